@@ -1,0 +1,6 @@
+#include "ide/StartUp.h"
+
+int main(int argc, char* argv[])
+{
+    return Main(argc, argv);
+}
