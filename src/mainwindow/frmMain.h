@@ -1,0 +1,129 @@
+#pragma once
+// The main window. One class; its handlers are defined in the folder of the subsystem
+// they belong to (frmMain_<feature>.cpp). Each section below names the file that
+// defines it; add members only to your own section.
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QMenu;
+class QTextEdit;
+class QToolBar;
+class SplitterBar;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- Controls (created in mainwindow/frmMain.cpp) --------------------------------
+    QToolBar* Toolbar1 = nullptr;
+    QComboBox* cmbDatabase = nullptr;
+    QComboBox* cmbSelector = nullptr;
+    QComboBox* cmbRange = nullptr;
+    QLineEdit* txtInput = nullptr;
+    QListWidget* lstConst = nullptr;
+    QListWidget* lstDeclare = nullptr;
+    QListWidget* lstType = nullptr;
+    QListWidget* SelectList = nullptr; // the current category list, or nullptr
+    QLineEdit* txtFind = nullptr;
+    QListWidget* lstFind = nullptr;
+    QListView* lstAdd = nullptr;
+    QListView* lstShare = nullptr;
+    QTextEdit* RTB = nullptr;
+    SplitterBar* PosMainWidth = nullptr;
+    SplitterBar* PosAddHeight = nullptr;
+    SplitterBar* PosRtbHeight = nullptr;
+
+    QMenu* mnuDatabase = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuImport = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuAdd = nullptr;
+    QAction* mnuDeleteDbItem = nullptr;
+    QAction* mnuRename = nullptr;
+
+    // The toolbar button with this key ("new", "open", "save", "add", "delete", "copy",
+    // "export", "insert", "find", "settings"), or nullptr.
+    QAction* toolbarButton(const QString& key) const;
+
+    // ---- Lifecycle and layout (mainwindow/frmMain.cpp, frmMain_layout.cpp) ----------
+    void Form_Load();
+    void Form_Resize();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload(int& cancel);
+
+    int MainWidth = 300;
+    int RtbHeight = 146;
+    int AddHeight = 300;
+    bool Dragging = false;
+    bool DragCancelled = false;
+    int DragStart = 0;
+    bool RestoringPlacement = false;
+    bool LayoutApplied = false;
+
+    // ---- Category lists and typing selection (mainwindow/frmMain_lists.cpp) ---------
+    void FillList(QListWidget* list, const QStringList& names);
+    void cmbSelector_Click();
+    void txtInput_Change();
+    void txtInput_KeyDown(int& keyCode, int shift);
+    void SelectList_Click();
+    void SelectList_DblClick();
+    void SelectList_KeyDown(int& keyCode, int shift);
+    void SelectList_KeyPress(int& keyAscii);
+    bool SelectingFromInput = false;
+
+    // ---- Showing an item (language/frmMain_display.cpp) -----------------------------
+    void lstConst_Click();
+    void lstDeclare_Click();
+    void lstType_Click();
+    // Replaces the text display's content with the coloured text.
+    void PrintFormatText(const QString& text);
+
+    // ---- Database file and catalogue (store/frmMain_database.cpp) -------------------
+    void setupDatabaseCommands(); // connects the database menu and its toolbar buttons
+    void LoadDatabase(const QString& path);
+    void mnuSave_Click();
+    void EnumDatabases();
+    void LoadDatabaseByName(const QString& name);
+    void cmbDatabase_Click();
+    bool AskToSaveChanges();
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSaveAs_Click();
+    void mnuRename_Click();
+    void mnuDeleteDbItem_Click();
+    void mnuDatabase_Click();
+    // Enables or disables save, save-as, import, export, add and rename together.
+    void setDatabaseCommandsEnabled(bool enabled);
+    QString SelectedDatabaseText;
+    bool SuppressDatabaseClick = false;
+    int LastAcceptedDatabaseIndex = 0;
+
+    // ---- Import, add and export (language/frmMain_import.cpp) -----------------------
+    void setupLanguageCommands(); // connects import, export and add
+    void mnuImport_Click();
+    void mnuExport_Click();
+    void mnuAdd_Click();
+    // Clears the three category lists and sets the selector to -1 and back, so that the
+    // current list is filled again from the store.
+    void RefreshCategoryLists();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The one main window of the process, created on first use.
+frmMain& MainWindow();
+bool MainWindowExists();
+extern bool MainWindowLoaded;
