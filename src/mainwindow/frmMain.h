@@ -108,7 +108,7 @@ public:
     bool SuppressDatabaseClick = false;
     int LastAcceptedDatabaseIndex = 0;
     // The failure path of a load: messages, commands off, the selector's first entry.
-    void showInvalidDatabase(bool readFailed);
+    void showInvalidDatabase(const QString& path, bool readFailed);
     bool FallingBackToFirstDatabase = false; // guards the fallback against a bad first entry
 
     // ---- Import, add and export (language/frmMain_import.cpp) -----------------------
