@@ -253,8 +253,16 @@ private Q_SLOTS:
         }
         for (qsizetype i = 0; i < names(Types).size(); ++i) {
             const QString& definition = definitions(Types).at(i);
-            // an unclosed block leaves the definition empty
-            if (!definition.contains(HeaderSeparator) || definition.section(HeaderSeparator, 1).isEmpty())
+            // an unclosed block leaves the definition empty; a closing line that is not
+            // plain "End Type" lets the block swallow the statements after it
+            bool swallowed = false;
+            for (const QString& member : definition.section(HeaderSeparator, 1).split(MemberSeparator)) {
+                static const QSet<QString> statements{u"end"_s, u"type"_s, u"public"_s, u"private"_s,
+                                                      u"const"_s, u"declare"_s};
+                swallowed = swallowed || statements.contains(member.section(u' ', 0, 0).toLower());
+            }
+            if (!definition.contains(HeaderSeparator) || definition.section(HeaderSeparator, 1).isEmpty()
+                || swallowed)
                 faults.append(u"Type "_s + names(Types).at(i));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u", "_s)));
