@@ -273,6 +273,7 @@ std::optional<RegistryHive> RegistryHive::parse(const QByteArray& bytes)
         return std::nullopt;
 
     HiveKey* current = nullptr;
+    bool inKey = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
@@ -293,6 +294,7 @@ std::optional<RegistryHive> RegistryHive::parse(const QByteArray& bytes)
                 path.remove(0, 1);
             if (!IsValidKeyPath(path))
                 return std::nullopt;
+            inKey = true;
             if (remove) {
                 removeKeyTree(hive.keys_, path);
                 current = nullptr;
@@ -304,7 +306,7 @@ std::optional<RegistryHive> RegistryHive::parse(const QByteArray& bytes)
         if (!line.startsWith(u'"') && !line.startsWith(u'@'))
             return std::nullopt;
         std::optional<ParsedValue> value = parseValueLine(line);
-        if (!value || !IsValidValueName(value->name))
+        if (!value || !IsValidValueName(value->name) || !inKey)
             return std::nullopt;
         if (!current)
             continue; // a value of a removed key, as the editor skips it
