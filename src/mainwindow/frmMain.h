@@ -107,6 +107,9 @@ public:
     QString SelectedDatabaseText;
     bool SuppressDatabaseClick = false;
     int LastAcceptedDatabaseIndex = 0;
+    // The failure path of a load: messages, commands off, the selector's first entry.
+    void showInvalidDatabase(bool readFailed);
+    bool FallingBackToFirstDatabase = false; // guards the fallback against a bad first entry
 
     // ---- Import, add and export (language/frmMain_import.cpp) -----------------------
     void setupLanguageCommands(); // connects import, export and add

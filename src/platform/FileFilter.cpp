@@ -1,0 +1,27 @@
+#include "platform/FileFilter.h"
+
+QStringList QtNameFilters(const QString& basicFilter)
+{
+    const QStringList parts = basicFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString trimmed = pattern.trimmed();
+            if (!trimmed.isEmpty())
+                patterns << trimmed;
+        }
+        if (patterns.isEmpty())
+            continue;
+        QString description = parts[i].trimmed();
+        if (description.isEmpty())
+            description = patterns.join(QLatin1Char(' '));
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+QString QtFilterString(const QString& basicFilter)
+{
+    return QtNameFilters(basicFilter).join(QStringLiteral(";;"));
+}
