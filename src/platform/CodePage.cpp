@@ -1,0 +1,189 @@
+#include "platform/CodePage.h"
+
+#include "platform/CodePageTables.h"
+
+#include <QLocale>
+#include <QSet>
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace CodePage {
+
+namespace {
+
+constexpr int DefaultPage = 1252;
+
+QString& overrideName()
+{
+    static QString name;
+    return name;
+}
+
+// "windows-1250", "cp1250", "1250" (any letter case) give 1250; anything else 0.
+int pageNumber(const QString& name)
+{
+    QString text = name.trimmed().toLower();
+    if (text.startsWith(u"windows-"))
+        text = text.mid(8);
+    else if (text.startsWith(u"cp"))
+        text = text.mid(2);
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || text.isEmpty() || !text.at(0).isDigit())
+        return 0;
+    for (int page : tables::Pages)
+        if (page == number)
+            return number;
+    return 0;
+}
+
+QString canonicalName(int page)
+{
+    return QStringLiteral("windows-") + QString::number(page);
+}
+
+struct Table {
+    std::array<char16_t, 256> toUnit{};
+    std::array<char, 65536> toByte{}; // '?' for units the code page lacks
+};
+
+const Table& tableFor(int page)
+{
+    static std::array<std::unique_ptr<Table>, tables::PageCount> built;
+    static std::once_flag once[tables::PageCount];
+    int slot = 0;
+    while (slot < tables::PageCount && tables::Pages[slot] != page)
+        ++slot;
+    if (slot == tables::PageCount)
+        slot = 2; // windows-1252; callers only pass supported pages
+    std::call_once(once[slot], [slot] {
+        auto table = std::make_unique<Table>();
+        table->toByte.fill('?');
+        for (int b = 0; b < 256; ++b) {
+            const char16_t unit = b < 0x80 ? char16_t(b) : tables::High[slot][b - 0x80];
+            table->toUnit[size_t(b)] = unit;
+            table->toByte[unit] = char(b);
+        }
+        built[size_t(slot)] = std::move(table);
+    });
+    return *built[size_t(slot)];
+}
+
+QString localeFromEnvironment()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return QLocale::system().name();
+}
+
+int currentPage()
+{
+    if (!overrideName().isEmpty())
+        return pageNumber(overrideName());
+    if (const int page = pageNumber(qEnvironmentVariable("QUILLORY_CODEPAGE")))
+        return page;
+    return pageNumber(nameForLocale(localeFromEnvironment()));
+}
+
+} // namespace
+
+bool setOverride(const QString& name)
+{
+    const int page = pageNumber(name);
+    if (page == 0)
+        return false;
+    overrideName() = canonicalName(page);
+    return true;
+}
+
+void clearOverride()
+{
+    overrideName().clear();
+}
+
+QString currentName()
+{
+    return canonicalName(currentPage());
+}
+
+QString nameForLocale(const QString& localeName)
+{
+    // "sr_RS.UTF-8@latin" -> language "sr", script from the modifier or a "_Latn" part.
+    const QString lower = localeName.trimmed().toLower();
+    const bool latin = lower.contains(u"@latin") || lower.contains(u"latn");
+    const bool cyrillic = lower.contains(u"@cyrillic") || lower.contains(u"cyrl");
+    qsizetype end = 0;
+    while (end < lower.size() && lower.at(end).isLetter())
+        ++end;
+    const QString language = lower.left(end);
+
+    static const QSet<QString> centralEuropean{
+        QStringLiteral("cs"),  QStringLiteral("sk"),  QStringLiteral("pl"),  QStringLiteral("hu"),
+        QStringLiteral("sl"),  QStringLiteral("hr"),  QStringLiteral("ro"),  QStringLiteral("sq"),
+        QStringLiteral("bs"),  QStringLiteral("hsb"), QStringLiteral("dsb"), QStringLiteral("szl")};
+    static const QSet<QString> cyrillicLanguages{
+        QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("be"), QStringLiteral("bg"),
+        QStringLiteral("mk"), QStringLiteral("kk"), QStringLiteral("ky"), QStringLiteral("tt"),
+        QStringLiteral("mn"), QStringLiteral("ba"), QStringLiteral("tg"), QStringLiteral("sah"),
+        QStringLiteral("cv"), QStringLiteral("os"), QStringLiteral("ce")};
+    static const QSet<QString> baltic{QStringLiteral("lt"), QStringLiteral("lv"), QStringLiteral("et"),
+                                      QStringLiteral("ltg")};
+
+    int page = DefaultPage;
+    if (language == u"sr")
+        page = latin ? 1250 : 1251;
+    else if (language == u"az" || language == u"uz")
+        page = cyrillic ? 1251 : 1254;
+    else if (centralEuropean.contains(language))
+        page = 1250;
+    else if (cyrillicLanguages.contains(language))
+        page = 1251;
+    else if (language == u"el")
+        page = 1253;
+    else if (language == u"tr")
+        page = 1254;
+    else if (baltic.contains(language))
+        page = 1257;
+    return canonicalName(page);
+}
+
+bool isSupported(const QString& name)
+{
+    return pageNumber(name) != 0;
+}
+
+QString toUnicode(const QByteArray& bytes)
+{
+    const Table& table = tableFor(currentPage());
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = table.toUnit[in[i]];
+    return text;
+}
+
+QByteArray fromUnicode(const QString& text)
+{
+    const Table& table = tableFor(currentPage());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = in[i];
+        out[written++] = table.toByte[unit];
+        // A character outside the basic plane is one character: one '?', not two.
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
+            ++i;
+    }
+    bytes.truncate(written);
+    return bytes;
+}
+
+} // namespace CodePage

@@ -1,0 +1,282 @@
+#include "common/TestRegistry.h"
+#include "store/ItemStore.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+NewItems newItems(int category, const QStringList& names, const QStringList& definitions)
+{
+    NewItems items;
+    items.Names[size_t(category)] = names;
+    items.Definitions[size_t(category)] = definitions;
+    return items;
+}
+
+ItemStore storeWith(int category, const QStringList& names, const QStringList& definitions)
+{
+    ItemStore store;
+    store.Names[size_t(category)] = names;
+    store.Definitions[size_t(category)] = definitions;
+    return store;
+}
+
+// The insertion sort with its jump search, step by step, as the reference result.
+QStringList insertionSorted(const QStringList& values)
+{
+    QStringList work(values.size());
+    auto empty = [](const QString& s) { return s.isEmpty(); };
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString& v = values.at(i);
+        auto meets = [&](qsizetype k) { return empty(work.at(k)) || QStringView(work.at(k)).compare(v) > 0; };
+        qsizetype step = qsizetype(std::lround(std::sqrt(double(i))));
+        if (step < 1)
+            step = 1;
+        qsizetype q = -1;
+        for (qsizetype k = 0; k <= i; k += step) {
+            if (meets(k)) {
+                q = k;
+                break;
+            }
+        }
+        if (q < 0)
+            q = i;
+        qsizetype p = std::max<qsizetype>(q - step, 0);
+        while (!meets(p))
+            ++p;
+        for (qsizetype k = i - 1; k >= p; --k)
+            work[k + 1] = work[k];
+        work[p] = v;
+    }
+    return work;
+}
+
+} // namespace
+
+class ItemStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void findItemIndex_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("case ignored") << QStringList{u"BeginPaint"_s, u"WM_CLOSE"_s, u"WM_PAINT"_s}
+                                      << u"wm_paint"_s << 2;
+        QTest::newRow("empty category") << QStringList{} << u"A"_s << -1;
+        QTest::newRow("one item, found") << QStringList{u"Abc"_s} << u"ABC"_s << 0;
+        QTest::newRow("one item, missing") << QStringList{u"Abc"_s} << u"Abd"_s << -1;
+        QTest::newRow("first") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s} << u"A"_s << 0;
+        QTest::newRow("last") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s} << u"e"_s << 4;
+        QTest::newRow("prefix is not equal") << QStringList{u"ab"_s, u"abc"_s} << u"a"_s << -1;
+        QTest::newRow("non-ASCII letters") << QStringList{QStringLiteral("Čaj"), QStringLiteral("Ďaleko")}
+                                           << QStringLiteral("ďALEKO") << 1;
+    }
+    void findItemIndex()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, name);
+        QFETCH(int, expected);
+        QCOMPARE(FindItemIndex(name, names), expected);
+    }
+
+    // With bounds 0 to 99 the step is 10: names equal ignoring case at 18 to 22 are found
+    // from the block that starts at the probe 20, so the first found is 20 (a step of 9
+    // would give 18).
+    void findItemIndexStepOfTen()
+    {
+        QStringList names;
+        for (int i = 0; i < 100; ++i)
+            names << QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0'));
+        for (int i = 18; i <= 22; ++i)
+            names[i] = (i % 2) ? u"N020"_s : u"n020"_s;
+        QCOMPARE(FindItemIndex(u"n020"_s, names), 20);
+        QCOMPARE(FindItemIndex(u"N050"_s, names), 50);
+        QCOMPARE(FindItemIndex(u"n0205"_s, names), -1);
+    }
+
+    // Out of order, the jump search can miss a name that is present.
+    void findItemIndexDependsOnOrder()
+    {
+        QStringList names;
+        for (int i = 0; i < 16; ++i)
+            names << QStringLiteral("b%1").arg(i, 2, 10, QLatin1Char('0'));
+        names[15] = u"a"_s;
+        QCOMPARE(FindItemIndex(u"a"_s, names), -1);
+    }
+
+    void sortStrings()
+    {
+        QStringList values{u"b"_s, u"a"_s, u"b"_s, u"A"_s};
+        SortStrings(values);
+        QCOMPARE(values, (QStringList{u"A"_s, u"a"_s, u"b"_s, u"b"_s}));
+
+        // Code units, not code points: U+FF01 sorts after the surrogate pair of U+1F600.
+        QStringList wide{QStringLiteral("\uFF01"), QString::fromUcs4(U"\U0001F600"), u"z"_s};
+        SortStrings(wide);
+        QCOMPARE(wide, (QStringList{u"z"_s, QString::fromUcs4(U"\U0001F600"), QStringLiteral("\uFF01")}));
+    }
+
+    void sortStringsMatchesInsertionSort()
+    {
+        QRandomGenerator random(7);
+        const QString alphabet = QStringLiteral("aAbB_1\x1b\u00e1\u00c1") + QChar(0xD83D) + QChar(0xFF01);
+        for (int round = 0; round < 20; ++round) {
+            QStringList values;
+            const int count = random.bounded(1, 300);
+            for (int i = 0; i < count; ++i) {
+                QString s;
+                const int length = random.bounded(1, 5);
+                for (int j = 0; j < length; ++j)
+                    s += alphabet.at(random.bounded(int(alphabet.size())));
+                values << s;
+            }
+            const QStringList expected = insertionSorted(values);
+            SortStrings(values);
+            QCOMPARE(values, expected);
+        }
+    }
+
+    void mergeKeepsOldOnSameName()
+    {
+        ItemStore store = storeWith(Constants, {u"Bar"_s, u"Foo"_s}, {u"bar"_s, u"old"_s});
+        MergeItems(store, newItems(Constants, {u"Foo"_s}, {u"new"_s}), true);
+        QCOMPARE(store.Names[Constants], (QStringList{u"Bar"_s, u"Foo"_s}));
+        QCOMPARE(store.Definitions[Constants], (QStringList{u"bar"_s, u"old"_s}));
+
+        MergeItems(store, newItems(Constants, {u"foo"_s}, {u"lower"_s}), true);
+        QCOMPARE(store.Names[Constants], (QStringList{u"Bar"_s, u"foo"_s, u"Foo"_s}));
+        QCOMPARE(store.Definitions[Constants], (QStringList{u"bar"_s, u"lower"_s, u"old"_s}));
+        QCOMPARE(FindItemIndex(u"FOO"_s, store.Names[Constants]), 1);
+    }
+
+    // Keys order positions as text: 1, 10, 11, 2, ..., 9, so of eleven items named X the
+    // ninth survives.
+    void mergePositionAsTextDecides()
+    {
+        QStringList names, definitions;
+        for (int i = 1; i <= 11; ++i) {
+            names << u"X"_s;
+            definitions << QString::number(i);
+        }
+        ItemStore store;
+        MergeItems(store, newItems(Declares, names, definitions), false);
+        QCOMPARE(store.Names[Declares], QStringList{u"X"_s});
+        QCOMPARE(store.Definitions[Declares], QStringList{u"9"_s});
+    }
+
+    // The same name in different cases interleaved: one item per exact name, the one whose
+    // key is last, still next to each other.
+    void mergeInterleavedCase()
+    {
+        ItemStore store;
+        MergeItems(store,
+                   newItems(Types, {u"Foo"_s, u"foo"_s, u"Foo"_s, u"a"_s},
+                            {u"1"_s, u"2"_s, u"3"_s, u"4"_s}),
+                   false);
+        QCOMPARE(store.Names[Types], (QStringList{u"a"_s, u"foo"_s, u"Foo"_s}));
+        QCOMPARE(store.Definitions[Types], (QStringList{u"4"_s, u"2"_s, u"3"_s}));
+    }
+
+    void mergeEdgeCases_data()
+    {
+        QTest::addColumn<QStringList>("oldNames");
+        QTest::addColumn<QStringList>("newNames");
+        QTest::addColumn<QStringList>("newDefinitions");
+        QTest::addColumn<bool>("keepOld");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("definitions");
+        QTest::newRow("drop old, nothing new") << QStringList{u"A"_s} << QStringList{} << QStringList{} << false
+                                               << QStringList{} << QStringList{};
+        QTest::newRow("empty names never stored")
+            << QStringList{} << QStringList{u""_s, u"B"_s, u""_s} << QStringList{u"e"_s, u"b"_s, u"f"_s}
+            << false << QStringList{u"B"_s} << QStringList{u"b"_s};
+        QTest::newRow("only empty names") << QStringList{} << QStringList{u""_s} << QStringList{u"x"_s}
+                                          << true << QStringList{} << QStringList{};
+        QTest::newRow("missing definitions read as empty")
+            << QStringList{} << QStringList{u"B"_s, u"A"_s} << QStringList{u"b"_s} << false
+            << QStringList{u"A"_s, u"B"_s} << QStringList{u""_s, u"b"_s};
+        QTest::newRow("control characters before code 27")
+            << QStringList{u"a"_s} << QStringList{QStringLiteral("a\x05")} << QStringList{u"n"_s} << true
+            << QStringList{QStringLiteral("a\x05"), u"a"_s} << QStringList{u"n"_s, u"o0"_s};
+        QTest::newRow("name holding code 27")
+            << QStringList{QStringLiteral("a\x1b" "1")} << QStringList{QStringLiteral("a\x1b" "1"), u"a"_s}
+            << QStringList{u"n"_s, u"m"_s} << true << QStringList{QStringLiteral("a\x1b" "1"), u"a"_s}
+            << QStringList{u"o0"_s, u"m"_s};
+        QTest::newRow("sorted by lower-cased name")
+            << QStringList{u"b"_s, u"D"_s} << QStringList{u"C"_s, u"a"_s} << QStringList{u"c"_s, u"a"_s}
+            << true << QStringList{u"a"_s, u"b"_s, u"C"_s, u"D"_s}
+            << QStringList{u"a"_s, u"o0"_s, u"c"_s, u"o1"_s};
+    }
+    void mergeEdgeCases()
+    {
+        QFETCH(QStringList, oldNames);
+        QFETCH(QStringList, newNames);
+        QFETCH(QStringList, newDefinitions);
+        QFETCH(bool, keepOld);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, definitions);
+        QStringList oldDefinitions;
+        for (int i = 0; i < oldNames.size(); ++i)
+            oldDefinitions << QStringLiteral("o%1").arg(i);
+        ItemStore store = storeWith(Declares, oldNames, oldDefinitions);
+        MergeItems(store, newItems(Declares, newNames, newDefinitions), keepOld);
+        QCOMPARE(store.Names[Declares], names);
+        QCOMPARE(store.Definitions[Declares], definitions);
+    }
+
+    void mergeLeavesOtherCategoriesWhenKept()
+    {
+        ItemStore store = storeWith(Types, {u"T"_s}, {u"t"_s});
+        MergeItems(store, newItems(Constants, {u"C"_s}, {u"c"_s}), true);
+        QCOMPARE(store.Names[Types], QStringList{u"T"_s});
+        QCOMPARE(store.Names[Constants], QStringList{u"C"_s});
+        MergeItems(store, newItems(Constants, {u"D"_s}, {u"d"_s}), false);
+        QCOMPARE(store.Names[Types], QStringList{});
+        QCOMPARE(store.Names[Constants], QStringList{u"D"_s});
+    }
+
+    void removeArrayItem()
+    {
+        QStringList values{u"a"_s, u"b"_s, u"c"_s};
+        RemoveArrayItem(values, -1);
+        RemoveArrayItem(values, 3);
+        QCOMPARE(values, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        RemoveArrayItem(values, 1);
+        QCOMPARE(values, (QStringList{u"a"_s, u"c"_s}));
+        QCOMPARE(ArrayUpperBound(values), 1);
+        RemoveArrayItem(values, 0);
+        RemoveArrayItem(values, 0);
+        QCOMPARE(ArrayUpperBound(values), -1);
+    }
+
+    void databaseName()
+    {
+        ItemStore store;
+        QStringList heard;
+        SetDatabaseNameListener([&](const QString& name) { heard << name; });
+        SetCurrentDatabaseName(store, u"MyDb"_s);
+        SetCurrentDatabaseName(store, QString());
+        SetDatabaseNameListener({});
+        SetCurrentDatabaseName(store, u"Quiet"_s);
+        QCOMPARE(heard, (QStringList{u"MyDb"_s, QString()}));
+        QCOMPARE(GetCurrentDatabaseName(store), u"Quiet"_s);
+        QCOMPARE(WindowTitleFor(QString()), u" - Quillory 3.0"_s);
+        QCOMPARE(WindowTitleFor(u"MyDb"_s), u"MyDb - Quillory 3.0"_s);
+    }
+
+    void missingDefinitionReadsEmpty()
+    {
+        ItemStore store = storeWith(Constants, {u"A"_s, u"B"_s}, {u"a"_s});
+        QCOMPARE(store.definition(Constants, 0), u"a"_s);
+        QCOMPARE(store.definition(Constants, 1), QString());
+        QCOMPARE(store.definition(Constants, -1), QString());
+        QCOMPARE(store.definition(7, 0), QString());
+    }
+};
+
+QUILLORY_TEST(ItemStoreTest);
+#include "ItemStoreTest.moc"
