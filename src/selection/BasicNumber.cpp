@@ -73,61 +73,55 @@ bool isDigit(QChar c)
 
 double readDecimal(Reader& in)
 {
-    std::string number;
+    bool negative = false;
     if (in.peek() == u'+' || in.peek() == u'-') {
-        number += char(in.peek().unicode());
+        negative = in.peek() == u'-';
         in.next();
     }
-    bool anyDigit = false;
-    for (; isDigit(in.peek()); in.next()) {
-        number += char(in.peek().unicode());
-        anyDigit = true;
-    }
+    std::string whole;
+    std::string fraction;
+    for (; isDigit(in.peek()); in.next())
+        whole += char(in.peek().unicode());
     if (in.peek() == u'.') {
-        number += '.';
         in.next();
-        for (; isDigit(in.peek()); in.next()) {
-            number += char(in.peek().unicode());
-            anyDigit = true;
-        }
+        for (; isDigit(in.peek()); in.next())
+            fraction += char(in.peek().unicode());
     }
-    if (!anyDigit)
+    if (whole.empty() && fraction.empty())
         return 0;
+    long long exponent = 0;
     const QChar e = in.peek();
     if (e == u'e' || e == u'E' || e == u'd' || e == u'D') {
         const qsizetype start = in.mark();
-        std::string exponent = "e";
         in.next();
+        bool expNegative = false;
         if (in.peek() == u'+' || in.peek() == u'-') {
-            exponent += char(in.peek().unicode());
+            expNegative = in.peek() == u'-';
             in.next();
         }
         bool expDigit = false;
         for (; isDigit(in.peek()); in.next()) {
-            exponent += char(in.peek().unicode());
+            exponent = std::min(exponent * 10 + (in.peek().unicode() - u'0'), 1000000000LL);
             expDigit = true;
         }
-        if (expDigit)
-            number += exponent;
-        else
+        if (!expDigit)
             in.reset(start);
+        if (expNegative)
+            exponent = -exponent;
     }
-    const char* begin = number.data();
-    if (*begin == '+')
-        ++begin;
+    const std::string number = whole + '.' + fraction + 'e' + std::to_string(exponent);
     double value = 0;
-    const auto [end, error] = std::from_chars(begin, number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // from_chars leaves the value alone here; tell overflow from underflow by trying
-        // the mantissa alone.
-        const bool negative = number.front() == '-';
-        const std::size_t ePos = number.find('e');
-        const bool bigExponent = ePos != std::string::npos && number.find('-', ePos) == std::string::npos;
-        const double huge = std::numeric_limits<double>::max();
-        return bigExponent ? (negative ? -huge : huge) : (negative ? -0.0 : 0.0);
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: the position of the first significant
+        // digit tells which.
+        const std::size_t firstWhole = whole.find_first_not_of('0');
+        const long long magnitude =
+            firstWhole != std::string::npos ? (long long)(whole.size() - firstWhole) - 1 + exponent
+                                            : -(long long)fraction.find_first_not_of('0') - 1 + exponent;
+        value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
     }
-    return value;
+    return negative ? -value : value;
 }
 
 } // namespace
