@@ -9,34 +9,47 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-void appendStatement(QString& out, const QString& scope, const SelectionRecordParts& item)
+// Appends piece by piece, so that a long selection costs no temporary texts per entry.
+void appendStatement(QString& out, const QString& scope, int category, QStringView name,
+                     const QString& definition)
 {
-    switch (item.category) {
+    if (category == 2)
+        out += LineBreak; // every type is set off by an empty line
+    out += scope;
+    switch (category) {
     case 0: {
-        const ItemRecord::Constant c = ItemRecord::splitConstant(item.definition);
-        out += scope + QStringLiteral(" Const ") + item.name;
-        if (!c.type.isEmpty())
-            out += QStringLiteral(" As ") + c.type;
-        out += QStringLiteral(" = ") + c.value;
+        const ItemRecord::Constant c = ItemRecord::splitConstant(definition);
+        out += QStringLiteral(" Const ");
+        out += name;
+        if (!c.type.isEmpty()) {
+            out += QStringLiteral(" As ");
+            out += c.type;
+        }
+        out += QStringLiteral(" = ");
+        out += c.value;
         break;
     }
     case 1: {
-        const ItemRecord::Declare d = ItemRecord::splitDeclare(item.definition);
-        out += scope + QStringLiteral(" Declare ") +
-               (d.isFunction ? QStringLiteral("Function ") : QStringLiteral("Sub ")) + item.name +
-               QStringLiteral(" Lib ") + d.rest;
+        const ItemRecord::Declare d = ItemRecord::splitDeclare(definition);
+        out += d.isFunction ? QStringLiteral(" Declare Function ") : QStringLiteral(" Declare Sub ");
+        out += name;
+        out += QStringLiteral(" Lib ");
+        out += d.rest;
         break;
     }
     default: {
-        const ItemRecord::Type t = ItemRecord::splitType(item.definition);
-        out += LineBreak;
-        out += scope + QStringLiteral(" Type ") + item.name;
-        if (!t.header.isEmpty())
-            out += u' ' + t.header;
+        const ItemRecord::Type t = ItemRecord::splitType(definition);
+        out += QStringLiteral(" Type ");
+        out += name;
+        if (!t.header.isEmpty()) {
+            out += u' ';
+            out += t.header;
+        }
         out += LineBreak;
         for (const QString& member : t.members) {
             out += member.startsWith(u'\'') ? QStringLiteral("\t\t\t") : QStringLiteral("\t");
-            out += member + LineBreak;
+            out += member;
+            out += LineBreak;
         }
         out += QStringLiteral("End Type");
         break;
@@ -49,15 +62,22 @@ void appendStatement(QString& out, const QString& scope, const SelectionRecordPa
 
 QString CreateSelect(const Selection& selection, const QString& scope)
 {
-    QString out;
     const ItemList& list = selection.list();
+    const QStringList& records = selection.SelectionRecords();
+    qsizetype expected = 0;
+    for (const QString& record : records)
+        expected += record.size() + scope.size() + 24;
+    QString out;
+    out.reserve(expected);
     for (int position = 1; position <= list.count(); ++position) {
         const std::optional<QString> record = selection.RecordOf(position);
         if (!record)
             continue;
-        const std::optional<SelectionRecordParts> item = SplitSelectionRecord(*record);
-        if (item)
-            appendStatement(out, scope, *item);
+        // A found record always has its two separators: it begins with its key.
+        const qsizetype first = record->indexOf(QChar(0));
+        const qsizetype second = record->indexOf(QChar(0), first + 1);
+        appendStatement(out, scope, record->at(0).unicode() - u'0',
+                        QStringView(*record).mid(first + 1, second - first - 1), record->mid(second + 1));
     }
     out.replace(LineBreak + LineBreak + LineBreak, LineBreak + LineBreak);
     qsizetype end = out.size();
@@ -66,7 +86,10 @@ QString CreateSelect(const Selection& selection, const QString& scope)
     qsizetype start = 0;
     while (start + 2 <= end && QStringView(out).mid(start, 2) == LineBreak)
         start += 2;
-    return out.mid(start, end - start) + LineBreak;
+    out.truncate(end);
+    out.remove(0, start);
+    out += LineBreak;
+    return out;
 }
 
 bool IsModuleFileName(const QString& fileName)

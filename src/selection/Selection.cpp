@@ -8,7 +8,13 @@ const QChar RecordSeparator{0};
 
 QString recordKey(int category, const QString& name)
 {
-    return QString::number(category) + RecordSeparator + name + RecordSeparator;
+    QString key;
+    key.reserve(name.size() + 3);
+    key += QChar(u'0' + category);
+    key += RecordSeparator;
+    key += name;
+    key += RecordSeparator;
+    return key;
 }
 
 } // namespace
@@ -92,7 +98,8 @@ std::optional<QString> Selection::RecordOf(int position) const
 {
     if (position < 1 || position > m_list.count())
         return std::nullopt;
-    return FindRecord(m_list.icon(position) - 1, m_list.text(position));
+    const ItemEntry& entry = m_list.entries().at(position - 1);
+    return FindRecord(entry.icon - 1, entry.text);
 }
 
 std::optional<QString> Selection::ShowSelectedEntry(ItemList& shared)
