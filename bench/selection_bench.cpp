@@ -4,8 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -54,26 +55,45 @@ void BM_CreateSelect(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-// The median of several repetitions keeps a busy machine from deciding the ratio.
-BENCHMARK(BM_CreateSelect)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreateSelect)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// Keeps the console output and remembers each run's time for the ratio.
+// The two sizes timed in turns, each by its fastest round, so that other load on the
+// machine does not decide the ratio.
+void BM_CreateSelectRatio(benchmark::State& state)
+{
+    const std::unique_ptr<Selection> small = makeSelection(1000);
+    const std::unique_ptr<Selection> large = makeSelection(2000);
+    const auto time = [](const Selection& selection) {
+        const auto start = std::chrono::steady_clock::now();
+        QString text = CreateSelect(selection, QStringLiteral("Private"));
+        benchmark::DoNotOptimize(text);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    };
+    double best1000 = std::numeric_limits<double>::max();
+    double best2000 = std::numeric_limits<double>::max();
+    for (auto _ : state) {
+        best1000 = std::min(best1000, time(*small));
+        best2000 = std::min(best2000, time(*large));
+    }
+    state.counters["us_1000"] = best1000;
+    state.counters["us_2000"] = best2000;
+    state.counters["ratio"] = best2000 / best1000;
+}
+BENCHMARK(BM_CreateSelectRatio)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Keeps the console output and remembers the ratio for the closing line.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            const auto it = run.counters.find("ratio");
+            if (it != run.counters.end())
+                ratio = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    double ratio = 0;
 };
 
 } // namespace
@@ -84,12 +104,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto small = reporter.times.find("BM_CreateSelect/1000/repeats:7");
-    const auto large = reporter.times.find("BM_CreateSelect/2000/repeats:7");
-    if (small != reporter.times.end() && large != reporter.times.end() && small->second > 0) {
-        const double ratio = large->second / small->second;
-        std::printf("CreateSelect 2000/1000 entries: ratio %.2f (limit 2.20) %s\n", ratio,
-                    ratio <= 2.2 ? "ok" : "TOO SLOW");
-    }
+    if (reporter.ratio > 0)
+        std::printf("CreateSelect 2000/1000 entries: ratio %.2f (limit 2.20) %s\n", reporter.ratio,
+                    reporter.ratio <= 2.2 ? "ok" : "TOO SLOW");
     return 0;
 }
