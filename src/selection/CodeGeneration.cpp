@@ -9,6 +9,19 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\r\n");
 
+// The marker characters become their keywords wherever they stand, as in the shown text.
+void appendWithKeywords(QString& out, QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == ItemRecord::SubMarker)
+            out += QStringLiteral("Sub ");
+        else if (c == ItemRecord::FunctionMarker)
+            out += QStringLiteral("Function ");
+        else
+            out += c;
+    }
+}
+
 // Appends piece by piece, so that a long selection costs no temporary texts per entry.
 void appendStatement(QString& out, const QString& scope, int category, QStringView name,
                      const QString& definition)
@@ -30,11 +43,11 @@ void appendStatement(QString& out, const QString& scope, int category, QStringVi
         break;
     }
     case 1: {
-        const ItemRecord::Declare d = ItemRecord::splitDeclare(definition);
-        out += d.isFunction ? QStringLiteral(" Declare Function ") : QStringLiteral(" Declare Sub ");
-        out += name;
+        out += QStringLiteral(" Declare ");
+        appendWithKeywords(out, QStringView(definition).left(1));
+        appendWithKeywords(out, name);
         out += QStringLiteral(" Lib ");
-        out += d.rest;
+        appendWithKeywords(out, QStringView(definition).mid(1));
         break;
     }
     default: {

@@ -1,9 +1,12 @@
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
+#include "language/DeclarationText.h"
 #include "selection/CodeGeneration.h"
 #include "store/FileText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +78,33 @@ private Q_SLOTS:
         Selection selection;
         fill(selection, items);
         QCOMPARE(CreateSelect(selection, scope), expected);
+    }
+
+    // Apart from the scope word and the line breaks, a statement is the text that showing
+    // the item draws, also for definitions that do not keep to the layout.
+    void statementsMatchTheShownText_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("definition");
+        QTest::newRow("constant with type") << 0 << u"Long"_s + QChar(14) + u"&H10 ' sixteen"_s;
+        QTest::newRow("constant without separator") << 0 << u"5"_s;
+        QTest::newRow("sub") << 1 << QChar(10) + u"\"k\" (ByVal a As Long)"_s;
+        QTest::newRow("declare without marker") << 1 << u"\"k\" ()"_s;
+        QTest::newRow("empty declare") << 1 << u""_s;
+        QTest::newRow("type") << 2 << typeDef(u"'c"_s, {u"' note"_s, u"x As Long"_s, u""_s});
+    }
+    void statementsMatchTheShownText()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, definition);
+        Selection selection;
+        selection.AddToSelection(category, u"X"_s, definition, AddVariant::Main);
+        QString shown = DeclarationText(category, u"X"_s, definition);
+        if (category == 2)
+            shown.replace(u"Type X"_s, u"Scope Type X"_s);
+        else
+            shown.prepend(u"Scope "_s);
+        QCOMPARE(CreateSelect(selection, u"Scope"_s), shown + u"\r\n"_s);
     }
 
     void createSelectUsesRecordsNotTheStore()
@@ -183,6 +213,18 @@ private Q_SLOTS:
         QVERIFY(outcome.readFailed);
         QVERIFY(!outcome.written);
         QCOMPARE(dir.read(path), QByteArray("Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n"));
+    }
+
+    void exportDoesNotWriteWhereTheReadFailed()
+    {
+        ScratchDir dir;
+        const QString path = dir.file(u"Folder.bas"_s);
+        QVERIFY(QDir().mkdir(path));
+        const ExportOutcome outcome = ExportSelectionText(path, u"x\r\n"_s);
+        QVERIFY(outcome.readFailed);
+        QVERIFY(!outcome.written);
+        QVERIFY(!outcome.writeFailed); // no write was tried
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void exportIntoMissingFolderFails()
