@@ -2,8 +2,11 @@
 // The main window. One class; its handlers are defined in the folder of the subsystem
 // they belong to (frmMain_<feature>.cpp). Each section below names the file that
 // defines it; add members only to your own section.
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -13,6 +16,8 @@ class QListWidget;
 class QMenu;
 class QTextEdit;
 class QToolBar;
+class QWidget;
+class ItemList;
 class SplitterBar;
 
 class frmMain : public QMainWindow {
@@ -55,11 +60,38 @@ public:
     // "export", "insert", "find", "settings"), or nullptr.
     QAction* toolbarButton(const QString& key) const;
 
-    // ---- Lifecycle and layout (mainwindow/frmMain.cpp, frmMain_layout.cpp) ----------
+    // The window's inner area (below the menu bar): every control is placed in it.
+    QWidget* ClientArea = nullptr;
+    // Keeps the toolbar's buttons clear of the three combo boxes in its row.
+    QWidget* ToolbarComboSpace = nullptr;
+
+    // ---- Lifecycle and layout (mainwindow/frmMain.cpp, frmMain_lifecycle.cpp,
+    //      frmMain_layout.cpp) ----------------------------------------------------------
     void Form_Load();
     void Form_Resize();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
+    // Connects the controls' signals to the handlers (frmMain.cpp).
+    void connectControls();
+
+    // The program's command line (a database path or empty); set by the start-up.
+    QString CommandLine;
+    // Ends the process when the window closes with no development environment attached;
+    // tests replace it to watch the exit. Default: leave the event loop with the code.
+    std::function<void(int)> ExitProcess;
+    // True while an attached development environment still answers; closing then only
+    // hides the window. Unset means none is attached.
+    std::function<bool()> AnotherIdeAlive;
+
+    // The splitter bars' events (frmMain_layout.cpp); `screen` is the pointer's screen
+    // coordinate along the bar's direction of movement.
+    void PosBar_MouseDown(SplitterBar* bar, int button, int shift, int screen);
+    void PosBar_MouseMove(SplitterBar* bar, int button, int shift, int screen);
+    void PosBar_MouseUp(SplitterBar* bar, int button, int shift, int screen);
+    void PosBar_KeyDown(SplitterBar* bar, int& keyCode, int shift);
+    void PosBar_DblClick(SplitterBar* bar);
+    // Where the bar stands when no drag is under way.
+    int BarRestingPlace(const SplitterBar* bar) const;
 
     int MainWidth = 300;
     int RtbHeight = 146;
@@ -80,13 +112,26 @@ public:
     void SelectList_KeyDown(int& keyCode, int shift);
     void SelectList_KeyPress(int& keyAscii);
     bool SelectingFromInput = false;
+    // The chosen index of a category list changed: its own click handler and, for the
+    // current list, SelectList_Click.
+    void CategoryList_IndexChanged(QListWidget* list);
+    // The text of the list's chosen entry, "" when nothing is chosen.
+    static QString ListText(const QListWidget* list);
+    // The names a category list was filled with (shared with the store, not copied).
+    QHash<const QListWidget*, QStringList> ListNames;
+    QStringList ListEntries(const QListWidget* list) const;
 
     // ---- Showing an item (language/frmMain_display.cpp) -----------------------------
     void lstConst_Click();
     void lstDeclare_Click();
     void lstType_Click();
+    void lstConst_GotFocus();
+    void lstDeclare_GotFocus();
+    void lstType_GotFocus();
     // Replaces the text display's content with the coloured text.
     void PrintFormatText(const QString& text);
+    // lstShare's model: what the item shown last needs.
+    ItemList* SharedItems = nullptr;
 
     // ---- Database file and catalogue (store/frmMain_database.cpp) -------------------
     void setupDatabaseCommands(); // connects the database menu and its toolbar buttons
@@ -108,7 +153,7 @@ public:
     bool SuppressDatabaseClick = false;
     int LastAcceptedDatabaseIndex = 0;
     // The failure path of a load: messages, commands off, the selector's first entry.
-    void showInvalidDatabase(bool readFailed);
+    void showInvalidDatabase(const QString& path, bool readFailed);
     bool FallingBackToFirstDatabase = false; // guards the fallback against a bad first entry
 
     // ---- Import, add and export (language/frmMain_import.cpp) -----------------------
@@ -126,7 +171,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The one main window of the process, created on first use.
+// The main window of the process: the most recently constructed one that still lives,
+// created on first use.
 frmMain& MainWindow();
 bool MainWindowExists();
 extern bool MainWindowLoaded;

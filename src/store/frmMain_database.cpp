@@ -2,6 +2,7 @@
 // and the commands that create, open, rename and edit databases.
 #include "mainwindow/frmMain.h"
 
+#include "ide/frmSplash.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -77,7 +78,7 @@ void frmMain::LoadDatabase(const QString& path)
         Screen::DoEvents();
     }
     if (!result.database) {
-        showInvalidDatabase(result.readFailed);
+        showInvalidDatabase(path, result.readFailed);
         return;
     }
 
@@ -106,20 +107,26 @@ void frmMain::LoadDatabase(const QString& path)
     emptyItemView(lstShare);
 }
 
-void frmMain::showInvalidDatabase(bool readFailed)
+void frmMain::showInvalidDatabase(const QString& path, bool readFailed)
 {
+    // The splash stays on top of everything and would hide the message.
+    if (SplashShown)
+        UnloadSplash();
     if (readFailed)
         dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
     dialogs().messageBox(InvalidFormatMessage, Msg::OKOnly | Msg::Critical);
     SelectedDatabaseText.clear();
     setDatabaseCommandsEnabled(false);
-    // The first entry may itself be the bad file; choosing it again would never end.
-    if (cmbDatabase->count() > 0 && !FallingBackToFirstDatabase) {
-        FallingBackToFirstDatabase = true;
-        cmbDatabase->setCurrentIndex(0);
-        cmbDatabase_Click();
-        FallingBackToFirstDatabase = false;
-    }
+    if (cmbDatabase->count() == 0 || FallingBackToFirstDatabase)
+        return;
+    // The first entry may be the bad file itself; choosing it again would never end.
+    const int first = FindDatabaseByName(DatabaseCatalog(), cmbDatabase->itemText(0));
+    if (first < 0 || FindDatabaseByFile(DatabaseCatalog(), path) == first)
+        return;
+    FallingBackToFirstDatabase = true;
+    cmbDatabase->setCurrentIndex(0);
+    cmbDatabase_Click();
+    FallingBackToFirstDatabase = false;
 }
 
 void frmMain::mnuSave_Click()
@@ -184,8 +191,10 @@ void frmMain::cmbDatabase_Click()
         return;
     if (cmbDatabase->currentText() == SelectedDatabaseText)
         return;
+    // Saving in the question enumerates the catalogue again, which may move the entries.
+    const QString chosen = cmbDatabase->currentText();
     if (AskToSaveChanges()) {
-        LoadDatabaseByName(cmbDatabase->currentText());
+        LoadDatabaseByName(chosen);
         SelectedDatabaseText = cmbDatabase->currentText();
         LastAcceptedDatabaseIndex = cmbDatabase->currentIndex();
     } else {

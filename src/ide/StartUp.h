@@ -1,0 +1,11 @@
+#pragma once
+// The process's start: the program's directory becomes current; a direct start shows
+// the splash window and the main window, then the event loop runs.
+#include <QStringList>
+
+// Steps of a direct start inside a running application: the directory, the splash
+// window, the main window's load with the command line (the arguments after the
+// program's name, joined by spaces, as one path).
+void StartDirectly(const QStringList& arguments);
+
+int Main(int argc, char* argv[]);

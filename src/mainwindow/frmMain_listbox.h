@@ -1,0 +1,13 @@
+#pragma once
+// A list box as the category lists need it: getting the focus does not choose an entry
+// by itself, so nothing is chosen until the user or the code chooses.
+#include <QListWidget>
+
+class CategoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit CategoryListBox(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
