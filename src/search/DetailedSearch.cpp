@@ -49,17 +49,18 @@ public:
         if (listCount_ == lastCount_)
             return;
         const qint64 now = clock_.milliseconds();
-        if (!lastRefresh_ || now - *lastRefresh_ > CountRefreshMilliseconds) {
+        if (!refreshed_ || now - lastRefresh_ > CountRefreshMilliseconds) {
             lastCount_ = listCount_;
             progress_.showCount(FoundCountText(lastCount_));
             lastRefresh_ = now;
+            refreshed_ = true;
         }
     }
 
     // The last step writes the exact final count, however recent the last refresh.
     void finish()
     {
-        lastRefresh_.reset();
+        refreshed_ = false;
         --counter_;
         step();
         progress_.setBarValue(0);
@@ -73,7 +74,8 @@ private:
     qint64 counter_ = -1;
     int listCount_;
     int lastCount_ = -1;
-    std::optional<qint64> lastRefresh_;
+    bool refreshed_ = false; // false: the label was never written, so the next change shows at once
+    qint64 lastRefresh_ = 0;
 };
 
 } // namespace

@@ -51,8 +51,9 @@ private Q_SLOTS:
         store.Definitions[Declares] = {QChar(11) + u"\"user32\" (lpMsg As MSG) As Long"_s,
                                        QChar(10) + u"\"user32\" (ByVal code As Long)"_s,
                                        QChar(11) + u"\"user32\" (lpMsg As MSG, ByVal hwnd As Long) As Long"_s};
-        store.Names[Types] = {u"MSG"_s};
-        store.Definitions[Types] = {QChar(12) + u"hwnd As Long"_s + QChar(13) + u"message As Long"_s};
+        store.Names[Types] = {u"MSG"_s, u"RECT"_s};
+        store.Definitions[Types] = {QChar(12) + u"hwnd As Long"_s + QChar(13) + u"message As Long"_s,
+                                    QChar(12) + u"left As Long"_s};
         database_ = dir_.file(u"Sample.api"_s);
         QVERIFY(WriteFileText(database_, ComposeDatabaseText(store)));
     }

@@ -13,7 +13,7 @@ namespace {
 ItemStore declaresStore()
 {
     ItemStore store;
-    store.Names[Declares] = {u"DispatchMessage"_s, u"GetMessage"_s, u"GetWindowText"_s, u"GetWindowTextA"_s,
+    store.Names[Declares] = {u"DispatchMessage"_s, u"GetMessage"_s, u"GetTextA"_s, u"GetWindowText"_s, u"GetWindowTextA"_s,
                              u"MSGPROC"_s, u"PeekMsg"_s, u"SendMessage"_s};
     store.Definitions[Declares] = QStringList(store.Names[Declares].size(), QString(QChar(11)));
     return store;
@@ -49,7 +49,7 @@ private Q_SLOTS:
         QTest::newRow("any letter case") << u"msg"_s << QStringList{u"MSGPROC"_s, u"PeekMsg"_s};
         QTest::newRow("upper-case fragment") << u"MSG"_s << QStringList{u"MSGPROC"_s, u"PeekMsg"_s};
         QTest::newRow("wildcards keep their meaning")
-            << u"get?ext*"_s << QStringList{u"GetWindowText"_s, u"GetWindowTextA"_s};
+            << u"get?ext*"_s << QStringList{u"GetTextA"_s};
         QTest::newRow("bracket list") << u"e[ek]"_s << QStringList{u"PeekMsg"_s};
         QTest::newRow("anywhere in the name")
             << u"message"_s << QStringList{u"DispatchMessage"_s, u"GetMessage"_s, u"SendMessage"_s};

@@ -78,8 +78,8 @@ private Q_SLOTS:
         QTest::newRow("needs backtracking") << u"mississippi"_s << u"m*iss*ppi"_s << true;
         QTest::newRow("too few characters") << u"aaa"_s << u"a*a*a*a"_s << false;
         QTest::newRow("just enough") << u"aaaa"_s << u"a*a*a*a"_s << true;
-        QTest::newRow("spec example") << u"get_text_ex"_s << u"*get?ext*"_s << true;
-        QTest::newRow("spec example, missing char") << u"getext"_s << u"*get?ext*"_s << false;
+        QTest::newRow("spec example") << u"xgettextx"_s << u"*get?ext*"_s << true;
+        QTest::newRow("spec example, missing char") << u"getextent"_s << u"*get?ext*"_s << false;
         QTest::newRow("range in") << u"b"_s << u"[a-c]"_s << true;
         QTest::newRow("range out") << u"d"_s << u"[a-c]"_s << false;
         QTest::newRow("list of singles and ranges") << u"_"_s << u"[a-z0-9_]"_s << true;
@@ -153,17 +153,17 @@ private Q_SLOTS:
                 const QString piece = pieces.at(random.bounded(int(pieces.size())));
                 pattern += piece;
                 if (piece == u"?")
-                    elements.append({Element::Any, {}});
+                    elements.append(Element{Element::Any, {}});
                 else if (piece == u"*")
-                    elements.append({Element::Star, {}});
+                    elements.append(Element{Element::Star, {}});
                 else if (piece == u"#")
-                    elements.append({Element::Digit, {}});
+                    elements.append(Element{Element::Digit, {}});
                 else if (piece == u"[a1]")
-                    elements.append({Element::Set, QStringLiteral("a1"), false});
+                    elements.append(Element{Element::Set, QStringLiteral("a1"), false});
                 else if (piece == u"[!a]")
-                    elements.append({Element::Set, QStringLiteral("a"), true});
+                    elements.append(Element{Element::Set, QStringLiteral("a"), true});
                 else
-                    elements.append({Element::Literal, piece});
+                    elements.append(Element{Element::Literal, piece});
             }
             QString text;
             const int textLength = random.bounded(9);
