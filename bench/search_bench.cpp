@@ -28,7 +28,7 @@ const QStringList Syllables{QStringLiteral("Get"),    QStringLiteral("Set"),   Q
 const QStringList Prefixes{QStringLiteral("WM_"), QStringLiteral("SW_"), QStringLiteral("WS_"),
                            QStringLiteral("ERROR_"), QStringLiteral("HKEY_"), QStringLiteral("MB_"),
                            QStringLiteral("CB_"), QStringLiteral("LB_")};
-const QStringList Types{QStringLiteral("Long"), QStringLiteral("Integer"), QStringLiteral("String"),
+const QStringList TypeWords{QStringLiteral("Long"), QStringLiteral("Integer"), QStringLiteral("String"),
                         QStringLiteral("Byte"), QStringLiteral("Any"), QStringLiteral("RECT")};
 const QStringList Libraries{QStringLiteral("user32"), QStringLiteral("kernel32"), QStringLiteral("gdi32"),
                             QStringLiteral("advapi32")};
@@ -61,7 +61,7 @@ struct Generator {
         }
         if (pick(4) == 0)
             value += QStringLiteral(" '") + word(2).toLower();
-        return (pick(3) ? pick(Types) : QString()) + QChar(14) + value;
+        return (pick(3) ? pick(TypeWords) : QString()) + QChar(14) + value;
     }
 
     QString declareDefinition()
@@ -74,10 +74,10 @@ struct Generator {
         const int count = pick(6);
         for (int i = 0; i < count; ++i)
             params.append((pick(3) ? QStringLiteral("ByVal ") : QStringLiteral("ByRef ")) + word(1).toLower()
-                          + word(1) + QStringLiteral(" As ") + pick(Types));
+                          + word(1) + QStringLiteral(" As ") + pick(TypeWords));
         rest += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
         if (isFunction)
-            rest += QStringLiteral(" As ") + pick(Types);
+            rest += QStringLiteral(" As ") + pick(TypeWords);
         return QChar(isFunction ? 11 : 10) + rest;
     }
 
@@ -92,7 +92,7 @@ struct Generator {
             case 1: members.append(word(1).toLower() + QStringLiteral(" As String * ") + QString::number(pick(300)));
                     break;
             case 2: members.append(QStringLiteral("' ") + word(3).toLower()); break;
-            default: members.append(word(2).toLower() + QStringLiteral(" As ") + pick(Types)); break;
+            default: members.append(word(2).toLower() + QStringLiteral(" As ") + pick(TypeWords)); break;
             }
         }
         return QStringLiteral("' ") + word(2) + QChar(12) + members.join(QChar(13));

@@ -6,16 +6,55 @@
 #include "selection/BasicNumber.h"
 #include "store/ItemStore.h"
 
+#include <cmath>
+
+// The criteria run over every item of a large database, so the texts are taken apart
+// with plain loops over views and reused buffers instead of string operations that
+// allocate.
 namespace {
 
 constexpr QStringView Blank = u" ";
 constexpr QStringView CommentStart = u" '";
 constexpr QStringView AsWord = u" as ";
 constexpr QStringView AsStringTimes = u" as string * ";
+constexpr QStringView ParameterSeparator = u", ";
+
+QStringView view(const std::u16string& text)
+{
+    return QStringView(text.data(), qsizetype(text.size()));
+}
 
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// Position of needle in text at or after `from`, or -1.
+qsizetype find(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = needle.size();
+    const char16_t* t = text.utf16();
+    const char16_t* k = needle.utf16();
+    for (qsizetype i = from; i + m <= n; ++i) {
+        if (t[i] != k[0])
+            continue;
+        qsizetype j = 1;
+        while (j < m && t[i + j] == k[j])
+            ++j;
+        if (j == m)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype find(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* t = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (t[i] == c)
+            return i;
+    return -1;
 }
 
 QStringView trimmedBlanks(QStringView text)
@@ -40,36 +79,36 @@ QStringView rightTrimmedBlanks(QStringView text)
 // The text before the first occurrence of `mark`, or the whole text.
 QStringView cutBefore(QStringView text, QStringView mark)
 {
-    const qsizetype at = text.indexOf(mark);
+    const qsizetype at = find(text, mark);
     return at < 0 ? text : text.first(at);
 }
 
 // The text up to its first blank, or the whole text.
 QStringView firstWord(QStringView text)
 {
-    return cutBefore(text, Blank);
+    const qsizetype at = find(text, u' ');
+    return at < 0 ? text : text.first(at);
 }
 
-// Calls test(word) for each piece of text between separators; stops and returns true
-// at the first piece for which test returns true. An empty piece names nothing.
+// Calls test(piece) for each piece of text between separators; true at the first piece
+// for which test is true. An empty piece names nothing and is not offered.
 template <typename Test> bool anyPiece(QStringView text, QStringView separator, Test test)
 {
     qsizetype from = 0;
     while (from <= text.size()) {
-        qsizetype at = text.indexOf(separator, from);
+        qsizetype at = find(text, separator, from);
         if (at < 0)
             at = text.size();
-        const QStringView piece = text.sliced(from, at - from);
-        if (!piece.isEmpty() && test(piece))
+        if (at > from && test(text.sliced(from, at - from)))
             return true;
         from = at + separator.size();
     }
     return false;
 }
 
-// A word that the constant criterion looks at: not a keyword, not a number, not a
-// hexadecimal or octal literal. The keyword test runs last, as it is the costly one.
-bool passesIdentifierFilter(QStringView word)
+// Words that can name a constant: not a number, not a hexadecimal or octal literal,
+// not a keyword. The keyword test is left to the caller, to run after the pattern.
+bool mayBeIdentifier(QStringView word)
 {
     return !isDigit(word.front()) && word.front() != u'&';
 }
@@ -79,42 +118,101 @@ bool isKeyword(QStringView word)
     return IsKeyword(word.toString());
 }
 
-void appendWithout(QString& out, QStringView text, QStringView removed)
+void lowerInto(std::u16string& out, QStringView text)
 {
-    for (QChar c : text)
-        if (!removed.contains(c))
-            out.append(c);
+    out.resize(size_t(text.size()));
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[size_t(i)] = search::lowerChar(in[i]);
 }
 
-void appendFullTextForm(QString& out, QStringView lowered)
+// The text without the characters of `removed` (at most a few).
+void copyWithout(std::u16string& out, QStringView text, QStringView removed)
 {
     out.clear();
-    const QStringView trimmed = trimmedBlanks(lowered);
-    out.reserve(trimmed.size() + 2);
-    out.append(u' ');
-    for (QChar c : trimmed) {
-        switch (c.unicode()) {
-        case u'.':
-        case u',':
-        case u'(':
-        case u')':
-        case u'\'':
-            out.append(u' ');
-            break;
-        default:
-            out.append(c);
+    for (QChar c : text)
+        if (find(removed, c.unicode()) < 0)
+            out.push_back(c.unicode());
+}
+
+void removeAll(std::u16string& text, QStringView word)
+{
+    const std::u16string_view w(word.utf16(), size_t(word.size()));
+    size_t keep = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text.compare(i, w.size(), w) == 0) {
+            i += w.size();
+            continue;
         }
+        text[keep++] = text[i++];
     }
-    out.append(u' ');
+    text.resize(keep);
+}
+
+// The full-text normal form of a text that is already lower-cased.
+void fullTextFormInto(std::u16string& out, QStringView lowered)
+{
+    const QStringView trimmed = trimmedBlanks(lowered);
+    out.resize(size_t(trimmed.size()) + 2);
+    out.front() = u' ';
+    out.back() = u' ';
+    const char16_t* in = trimmed.utf16();
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char16_t c = in[i];
+        const bool blank = c == u'.' || c == u',' || c == u'(' || c == u')' || c == u'\'';
+        out[size_t(i) + 1] = blank ? u' ' : c;
+    }
+}
+
+// The number-mode text of a value into `out`. Whole numbers of up to 15 digits are
+// written here as plain digits, which is what the number-to-text conversion gives for
+// them; everything else goes through that conversion.
+void numberTextInto(std::u16string& out, QStringView text)
+{
+    const double value = BasicNumber::Val(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
+    out.clear();
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        long long whole = static_cast<long long>(value);
+        if (whole == 0) {
+            out.push_back(u'0');
+            return;
+        }
+        const bool negative = whole < 0;
+        if (negative)
+            whole = -whole;
+        char16_t digits[20];
+        int n = 0;
+        while (whole > 0) {
+            digits[n++] = char16_t(u'0' + whole % 10);
+            whole /= 10;
+        }
+        if (negative)
+            out.push_back(u'-');
+        while (n > 0)
+            out.push_back(digits[--n]);
+        return;
+    }
+    const QString written = BasicNumber::NumberText(value);
+    out.assign(reinterpret_cast<const char16_t*>(written.utf16()), size_t(written.size()));
 }
 
 } // namespace
 
 QString FullTextNormalForm(QStringView text)
 {
-    QString out;
-    appendFullTextForm(out, search::lowerText(text));
-    return out;
+    std::u16string lowered;
+    std::u16string out;
+    lowerInto(lowered, text);
+    fullTextFormInto(out, view(lowered));
+    return view(out).toString();
+}
+
+QString SearchNumberText(QStringView text)
+{
+    std::u16string out;
+    numberTextInto(out, text);
+    return view(out).toString();
 }
 
 CriteriaMatcher::CriteriaMatcher(const CriterionPatterns& patterns)
@@ -124,23 +222,26 @@ CriteriaMatcher::CriteriaMatcher(const CriterionPatterns& patterns)
 
 bool CriteriaMatcher::othersMatch(int category, QStringView definition)
 {
-    lowered_.clear();
+    const CriterionPatterns& p = patterns_;
     switch (category) {
     case Constants: {
-        const qsizetype separator = definition.indexOf(ItemRecord::ValueSeparator);
-        if (separator >= 0)
-            search::appendLower(lowered_, definition.sliced(separator + 1));
-        return constantMatches(lowered_);
+        if (!p.constant && !p.value && !p.fullText)
+            return false;
+        const qsizetype separator = find(definition, ItemRecord::ValueSeparator.unicode());
+        lowerInto(lowered_, separator < 0 ? QStringView() : definition.sliced(separator + 1));
+        return constantMatches(view(lowered_));
     }
     case Declares:
-        if (!definition.isEmpty())
-            search::appendLower(lowered_, definition.sliced(1));
-        return declareMatches(lowered_);
+        if (!p.type && !p.argument && !p.fullText)
+            return false;
+        lowerInto(lowered_, definition.isEmpty() ? definition : definition.sliced(1));
+        return declareMatches(view(lowered_));
     case Types: {
-        const qsizetype separator = definition.indexOf(ItemRecord::HeaderSeparator);
-        if (separator >= 0)
-            search::appendLower(lowered_, definition.sliced(separator + 1));
-        return typeMatches(lowered_);
+        if (!p.othersGiven())
+            return false;
+        const qsizetype separator = find(definition, ItemRecord::HeaderSeparator.unicode());
+        lowerInto(lowered_, separator < 0 ? QStringView() : definition.sliced(separator + 1));
+        return typeMatches(view(lowered_));
     }
     default:
         return false;
@@ -151,24 +252,24 @@ bool CriteriaMatcher::fullTextMatches(QStringView text)
 {
     if (!patterns_.fullText)
         return false;
-    appendFullTextForm(normal_, text);
-    return patterns_.fullText->matches(normal_);
+    fullTextFormInto(normal_, text);
+    return patterns_.fullText->matches(view(normal_));
 }
 
 bool CriteriaMatcher::valueMatches(QStringView text)
 {
-    if (patterns_.numberMode)
-        return patterns_.value->matches(SearchNumberText(text));
-    return patterns_.value->matches(text);
+    if (!patterns_.numberMode)
+        return patterns_.value->matches(text);
+    numberTextInto(number_, text);
+    return patterns_.value->matches(view(number_));
 }
 
 bool CriteriaMatcher::constantMatches(QStringView value)
 {
     if (patterns_.constant || patterns_.value) {
         // The cleaned value: no trailing comment, no parentheses, no enclosing quotes.
-        work_.clear();
-        appendWithout(work_, cutBefore(value, CommentStart), u"()");
-        QStringView cleaned = work_;
+        copyWithout(work_, cutBefore(value, CommentStart), u"()");
+        QStringView cleaned = view(work_);
         if (cleaned.startsWith(u'"'))
             cleaned = cleaned.sliced(1);
         if (cleaned.endsWith(u'"'))
@@ -177,8 +278,8 @@ bool CriteriaMatcher::constantMatches(QStringView value)
         if (patterns_.constant && !cleaned.isEmpty()) {
             const WildcardPattern& pattern = *patterns_.constant;
             const bool found = anyPiece(cleaned, Blank, [&](QStringView word) {
-                return passesIdentifierFilter(word) && !word.startsWith(u'"') && !word.endsWith(u'"')
-                    && pattern.matches(word) && !isKeyword(word);
+                return mayBeIdentifier(word) && !word.startsWith(u'"') && !word.endsWith(u'"') && pattern.matches(word)
+                    && !isKeyword(word);
             });
             if (found)
                 return true;
@@ -192,26 +293,25 @@ bool CriteriaMatcher::constantMatches(QStringView value)
 bool CriteriaMatcher::declareMatches(QStringView rest)
 {
     if (patterns_.type) {
-        work_.clear();
-        appendWithout(work_, cutBefore(rest, CommentStart), u"(),");
-        work_.append(u' ');
-        const QStringView text = work_;
-        for (qsizetype at = text.indexOf(AsWord); at >= 0; at = text.indexOf(AsWord, at + 1)) {
+        copyWithout(work_, cutBefore(rest, CommentStart), u"(),");
+        work_.push_back(u' ');
+        const QStringView text = view(work_);
+        for (qsizetype at = find(text, AsWord); at >= 0; at = find(text, AsWord, at + 1)) {
             const QStringView word = firstWord(text.sliced(at + AsWord.size()));
             if (!word.isEmpty() && patterns_.type->matches(word))
                 return true;
         }
     }
     if (patterns_.argument) {
-        const qsizetype open = rest.indexOf(u'(');
-        const qsizetype close = open < 0 ? -1 : rest.indexOf(u')', open + 1);
+        const qsizetype open = find(rest, u'(');
+        const qsizetype close = open < 0 ? -1 : find(rest, u')', open + 1);
         if (close >= 0) {
-            work_.clear();
-            work_.append(rest.sliced(open + 1, close - open - 1));
-            work_.remove(QStringLiteral("byval "));
-            work_.remove(QStringLiteral("byref "));
+            const QStringView list = rest.sliced(open + 1, close - open - 1);
+            work_.assign(list.utf16(), size_t(list.size()));
+            removeAll(work_, u"byval ");
+            removeAll(work_, u"byref ");
             const WildcardPattern& pattern = *patterns_.argument;
-            if (anyPiece(work_, u", ", [&](QStringView part) {
+            if (anyPiece(view(work_), ParameterSeparator, [&](QStringView part) {
                     const QStringView name = firstWord(part);
                     return !name.isEmpty() && pattern.matches(name);
                 }))
@@ -226,14 +326,14 @@ bool CriteriaMatcher::typeMatches(QStringView members)
     const QStringView lineBreak(&ItemRecord::MemberSeparator, 1);
     if (patterns_.type || patterns_.constant || patterns_.value) {
         const bool found = anyPiece(members, lineBreak, [&](QStringView line) {
-            const qsizetype comment = line.indexOf(u'\'');
+            const qsizetype comment = find(line, u'\'');
             if (comment >= 0)
                 line = rightTrimmedBlanks(line.first(comment));
             if (line.isEmpty())
                 return false;
 
             if (patterns_.type) {
-                const qsizetype at = line.indexOf(AsWord);
+                const qsizetype at = find(line, AsWord);
                 if (at >= 0) {
                     const QStringView word = firstWord(line.sliced(at + AsWord.size()));
                     if (!word.isEmpty() && patterns_.type->matches(word))
@@ -241,23 +341,22 @@ bool CriteriaMatcher::typeMatches(QStringView members)
                 }
             }
             if (patterns_.constant || patterns_.value) {
-                const qsizetype open = line.indexOf(u'(');
-                const qsizetype close = open < 0 ? -1 : line.indexOf(u')', open + 1);
+                const qsizetype open = find(line, u'(');
+                const qsizetype close = open < 0 ? -1 : find(line, u')', open + 1);
                 if (close >= 0) {
                     const QStringView bounds = line.sliced(open + 1, close - open - 1);
                     if (patterns_.constant && anyPiece(bounds, Blank, [&](QStringView word) {
-                            return passesIdentifierFilter(word) && patterns_.constant->matches(word)
-                                && !isKeyword(word);
+                            return mayBeIdentifier(word) && patterns_.constant->matches(word) && !isKeyword(word);
                         }))
                         return true;
                     if (patterns_.value
                         && anyPiece(bounds, Blank, [&](QStringView word) { return valueMatches(word); }))
                         return true;
                 }
-                const qsizetype length = line.indexOf(AsStringTimes);
+                const qsizetype length = find(line, AsStringTimes);
                 if (length >= 0) {
                     const QStringView size = line.sliced(length + AsStringTimes.size());
-                    if (patterns_.constant && !size.isEmpty() && passesIdentifierFilter(size)
+                    if (patterns_.constant && !size.isEmpty() && mayBeIdentifier(size)
                         && patterns_.constant->matches(size))
                         return true;
                     if (patterns_.value && valueMatches(size))
@@ -281,9 +380,4 @@ bool CriteriaMatcher::typeMatches(QStringView members)
             return true;
     }
     return false;
-}
-
-QString SearchNumberText(QStringView text)
-{
-    return BasicNumber::NumberText(BasicNumber::Val(text.toString()));
 }

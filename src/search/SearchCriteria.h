@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string>
 
 // The criterion patterns of one run, already lower-cased; a criterion without a
 // pattern takes no part.
@@ -48,7 +49,9 @@ private:
     bool valueMatches(QStringView text);
 
     const CriterionPatterns& patterns_;
-    QString lowered_;
-    QString work_;
-    QString normal_;
+    // Work buffers kept between items, so that testing an item allocates nothing.
+    std::u16string lowered_;
+    std::u16string work_;
+    std::u16string normal_;
+    std::u16string number_;
 };

@@ -84,6 +84,20 @@ WildcardPattern::WildcardPattern(QStringView pattern)
             literal_.push_back(tokens_[p].ch);
         }
     }
+    if (hasStar_ && !starLiteralStar_) {
+        std::u16string run;
+        for (const Token& token : tokens_) {
+            if (token.kind == Kind::Literal) {
+                run.push_back(token.ch);
+                if (run.size() > required_.size())
+                    required_ = run;
+            } else {
+                run.clear();
+            }
+        }
+        if (required_.size() < 2)
+            required_.clear(); // a single character is not worth a pass of its own
+    }
 }
 
 bool WildcardPattern::tokenMatches(const Token& token, char16_t c) const
@@ -111,19 +125,20 @@ bool WildcardPattern::tokenMatches(const Token& token, char16_t c) const
     return false;
 }
 
-template <typename Map> bool WildcardPattern::containsLiteral(QStringView text, Map map) const
+template <typename Map>
+bool WildcardPattern::contains(QStringView text, const std::u16string& literal, Map map)
 {
-    const qsizetype m = qsizetype(literal_.size());
+    const qsizetype m = qsizetype(literal.size());
     const qsizetype n = text.size();
     if (m > n)
         return false;
-    const QChar* data = text.data();
-    const char16_t head = literal_[0];
+    const char16_t* data = text.utf16();
+    const char16_t head = literal[0];
     for (qsizetype t = 0; t + m <= n; ++t) {
-        if (map(data[t].unicode()) != head)
+        if (map(data[t]) != head)
             continue;
         qsizetype k = 1;
-        while (k < m && map(data[t + k].unicode()) == literal_[size_t(k)])
+        while (k < m && map(data[t + k]) == literal[size_t(k)])
             ++k;
         if (k == m)
             return true;
@@ -146,7 +161,9 @@ template <typename Map> bool WildcardPattern::matchImpl(QStringView text, Map ma
         return true;
     }
     if (starLiteralStar_)
-        return literal_.empty() || containsLiteral(text, map);
+        return literal_.empty() || contains(text, literal_, map);
+    if (!required_.empty() && !contains(text, required_, map))
+        return false;
 
     // Greedy matching that on a mismatch lets only the last star take one more
     // character: every other token takes exactly one character, so this is complete.

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class WildcardPattern {
@@ -49,13 +50,14 @@ private:
     };
 
     template <typename Map> bool matchImpl(QStringView text, Map map) const;
-    template <typename Map> bool containsLiteral(QStringView text, Map map) const;
+    template <typename Map> static bool contains(QStringView text, const std::u16string& literal, Map map);
     bool tokenMatches(const Token& token, char16_t c) const;
 
     std::vector<Token> tokens_;
     std::vector<Range> ranges_;
     std::vector<std::uint32_t> fixedAfter_; // non-star tokens from each position to the end
     std::u16string literal_;                 // the middle of a "*literal*" pattern
+    std::u16string required_;                // the longest run of plain characters, which every match holds
     bool starLiteralStar_ = false;
     bool hasStar_ = false;
 };

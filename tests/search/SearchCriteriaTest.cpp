@@ -1,6 +1,7 @@
 #include "common/TestRegistry.h"
 #include "search/DetailedSearch.h"
 #include "search/SearchCriteria.h"
+#include "selection/BasicNumber.h"
 #include "store/ItemStore.h"
 
 #include <QTest>
@@ -228,6 +229,18 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(SearchNumberText(text), expected);
+    }
+
+    // Whole numbers are written without the general conversion; the text must be the
+    // one that conversion gives.
+    void numberTextAgreesWithConversion()
+    {
+        const QStringList texts{u"0"_s, u"-0"_s, u"7"_s, u"-7"_s, u"123456789012345"_s, u"999999999999999"_s,
+                                u"1000000000000000"_s, u"-123456789012345678"_s, u"&hffff"_s, u"&h8000"_s,
+                                u"&h8000&"_s, u"&hffffffff"_s, u"&o777"_s, u"1e3"_s, u"2.5"_s, u"-0.125"_s,
+                                u"1d-7"_s, QString(), u"x"_s, u"1e400"_s, u"12 34"_s};
+        for (const QString& text : texts)
+            QCOMPARE(SearchNumberText(text), BasicNumber::NumberText(BasicNumber::Val(text)));
     }
 
     // Nothing that a user can type makes the criteria fail or hang, and odd patterns
