@@ -9,27 +9,26 @@
 
 #include <QRandomGenerator>
 #include <QSet>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <string>
 
 namespace {
 
-const QStringList Syllables{QStringLiteral("Get"),    QStringLiteral("Set"),   QStringLiteral("Window"),
-                            QStringLiteral("Text"),   QStringLiteral("Msg"),   QStringLiteral("Rect"),
-                            QStringLiteral("Create"), QStringLiteral("File"),  QStringLiteral("Path"),
-                            QStringLiteral("Reg"),    QStringLiteral("Key"),   QStringLiteral("Value"),
-                            QStringLiteral("Ex"),     QStringLiteral("Info"),  QStringLiteral("Dc"),
-                            QStringLiteral("Brush"),  QStringLiteral("Menu"),  QStringLiteral("Item"),
-                            QStringLiteral("Process"), QStringLiteral("Thread"), QStringLiteral("Module"),
-                            QStringLiteral("Handle"), QStringLiteral("Close"), QStringLiteral("Open")};
-const QStringList Prefixes{QStringLiteral("WM_"), QStringLiteral("SW_"), QStringLiteral("WS_"),
+const QStringList Syllables{
+    QStringLiteral("Get"),    QStringLiteral("Set"),    QStringLiteral("Window"),  QStringLiteral("Text"),
+    QStringLiteral("Msg"),    QStringLiteral("Rect"),   QStringLiteral("Create"),  QStringLiteral("File"),
+    QStringLiteral("Path"),   QStringLiteral("Reg"),    QStringLiteral("Key"),     QStringLiteral("Value"),
+    QStringLiteral("Ex"),     QStringLiteral("Info"),   QStringLiteral("Dc"),      QStringLiteral("Brush"),
+    QStringLiteral("Menu"),   QStringLiteral("Item"),   QStringLiteral("Process"), QStringLiteral("Thread"),
+    QStringLiteral("Module"), QStringLiteral("Handle"), QStringLiteral("Close"),   QStringLiteral("Open")};
+const QStringList Prefixes{QStringLiteral("WM_"),    QStringLiteral("SW_"),   QStringLiteral("WS_"),
                            QStringLiteral("ERROR_"), QStringLiteral("HKEY_"), QStringLiteral("MB_"),
-                           QStringLiteral("CB_"), QStringLiteral("LB_")};
+                           QStringLiteral("CB_"),    QStringLiteral("LB_")};
 const QStringList TypeWords{QStringLiteral("Long"), QStringLiteral("Integer"), QStringLiteral("String"),
-                        QStringLiteral("Byte"), QStringLiteral("Any"), QStringLiteral("RECT")};
+                            QStringLiteral("Byte"), QStringLiteral("Any"),     QStringLiteral("RECT")};
 const QStringList Libraries{QStringLiteral("user32"), QStringLiteral("kernel32"), QStringLiteral("gdi32"),
                             QStringLiteral("advapi32")};
 
@@ -46,18 +45,31 @@ struct Generator {
             w += pick(Syllables);
         return w;
     }
-    QString constantName() { return pick(Prefixes) + word(1 + pick(3)).toUpper() + QString::number(pick(1000)); }
+    QString constantName()
+    {
+        return pick(Prefixes) + word(1 + pick(3)).toUpper() + QString::number(pick(1000));
+    }
     QString procedureName() { return word(2 + pick(3)) + (pick(3) == 0 ? QStringLiteral("A") : QString()); }
 
     QString constantDefinition()
     {
         QString value;
         switch (pick(5)) {
-        case 0: value = QStringLiteral("&H") + QString::number(pick(0x10000), 16).toUpper(); break;
-        case 1: value = QString::number(pick(100000)); break;
-        case 2: value = QStringLiteral("(") + constantName() + QStringLiteral(" Or ") + constantName() + u')'; break;
-        case 3: value = constantName() + QStringLiteral(" + ") + QString::number(pick(100)); break;
-        default: value = u'"' + word(2) + u'"'; break;
+        case 0:
+            value = QStringLiteral("&H") + QString::number(pick(0x10000), 16).toUpper();
+            break;
+        case 1:
+            value = QString::number(pick(100000));
+            break;
+        case 2:
+            value = QStringLiteral("(") + constantName() + QStringLiteral(" Or ") + constantName() + u')';
+            break;
+        case 3:
+            value = constantName() + QStringLiteral(" + ") + QString::number(pick(100));
+            break;
+        default:
+            value = u'"' + word(2) + u'"';
+            break;
         }
         if (pick(4) == 0)
             value += QStringLiteral(" '") + word(2).toLower();
@@ -73,8 +85,8 @@ struct Generator {
         QStringList params;
         const int count = pick(6);
         for (int i = 0; i < count; ++i)
-            params.append((pick(3) ? QStringLiteral("ByVal ") : QStringLiteral("ByRef ")) + word(1).toLower()
-                          + word(1) + QStringLiteral(" As ") + pick(TypeWords));
+            params.append((pick(3) ? QStringLiteral("ByVal ") : QStringLiteral("ByRef ")) +
+                          word(1).toLower() + word(1) + QStringLiteral(" As ") + pick(TypeWords));
         rest += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
         if (isFunction)
             rest += QStringLiteral(" As ") + pick(TypeWords);
@@ -87,12 +99,20 @@ struct Generator {
         const int count = 2 + pick(9);
         for (int i = 0; i < count; ++i) {
             switch (pick(6)) {
-            case 0: members.append(word(1).toLower() + QStringLiteral("(0 To ") + QString::number(pick(300))
-                                   + QStringLiteral(") As Byte")); break;
-            case 1: members.append(word(1).toLower() + QStringLiteral(" As String * ") + QString::number(pick(300)));
-                    break;
-            case 2: members.append(QStringLiteral("' ") + word(3).toLower()); break;
-            default: members.append(word(2).toLower() + QStringLiteral(" As ") + pick(TypeWords)); break;
+            case 0:
+                members.append(word(1).toLower() + QStringLiteral("(0 To ") + QString::number(pick(300)) +
+                               QStringLiteral(") As Byte"));
+                break;
+            case 1:
+                members.append(word(1).toLower() + QStringLiteral(" As String * ") +
+                               QString::number(pick(300)));
+                break;
+            case 2:
+                members.append(QStringLiteral("' ") + word(3).toLower());
+                break;
+            default:
+                members.append(word(2).toLower() + QStringLiteral(" As ") + pick(TypeWords));
+                break;
             }
         }
         return QStringLiteral("' ") + word(2) + QChar(12) + members.join(QChar(13));
@@ -105,17 +125,19 @@ void fillCategory(ItemStore& store, int category, int count, Generator& g)
     QSet<QString> seen;
     QStringList names;
     while (names.size() < count) {
-        const QString name = category == Constants ? g.constantName() : g.procedureName() + QString::number(g.pick(100));
+        const QString name =
+            category == Constants ? g.constantName() : g.procedureName() + QString::number(g.pick(100));
         if (!seen.contains(name)) {
             seen.insert(name);
             names.append(name);
         }
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
     store.Names[size_t(category)] = names;
     QStringList definitions;
     for (int i = 0; i < count; ++i)
-        definitions.append(category == Constants ? g.constantDefinition()
+        definitions.append(category == Constants  ? g.constantDefinition()
                            : category == Declares ? g.declareDefinition()
                                                   : g.typeDefinition());
     store.Definitions[size_t(category)] = definitions;
@@ -169,8 +191,8 @@ void BM_SubstringScanNamesAndDefinitions(benchmark::State& state)
         int found = 0;
         for (int c = 0; c < CategoryCount; ++c)
             for (qsizetype i = 0; i < store.Names[size_t(c)].size(); ++i)
-                found += store.Names[size_t(c)].at(i).contains(fragment, Qt::CaseInsensitive)
-                      || store.Definitions[size_t(c)].at(i).contains(fragment, Qt::CaseInsensitive);
+                found += store.Names[size_t(c)].at(i).contains(fragment, Qt::CaseInsensitive) ||
+                         store.Definitions[size_t(c)].at(i).contains(fragment, Qt::CaseInsensitive);
         benchmark::DoNotOptimize(found);
     }
 }
@@ -188,8 +210,14 @@ void quickFind(benchmark::State& state, const QString& fragment)
         benchmark::DoNotOptimize(found);
     }
 }
-void BM_QuickFindPlain(benchmark::State& state) { quickFind(state, QStringLiteral("window")); }
-void BM_QuickFindWildcards(benchmark::State& state) { quickFind(state, QStringLiteral("get?ind*t[e-x]")); }
+void BM_QuickFindPlain(benchmark::State& state)
+{
+    quickFind(state, QStringLiteral("window"));
+}
+void BM_QuickFindWildcards(benchmark::State& state)
+{
+    quickFind(state, QStringLiteral("get?ind*t[e-x]"));
+}
 BENCHMARK(BM_QuickFindPlain);
 BENCHMARK(BM_QuickFindWildcards);
 
@@ -209,18 +237,36 @@ SearchRequest with(QString SearchRequest::*field, const QString& text)
     r.*field = text;
     return r;
 }
-void BM_DetailedName(benchmark::State& s) { detailed(s, with(&SearchRequest::name, QStringLiteral("window"))); }
-void BM_DetailedType(benchmark::State& s) { detailed(s, with(&SearchRequest::type, QStringLiteral("string"))); }
-void BM_DetailedConstant(benchmark::State& s) { detailed(s, with(&SearchRequest::constant, QStringLiteral("wm_*"))); }
-void BM_DetailedValue(benchmark::State& s) { detailed(s, with(&SearchRequest::value, QStringLiteral("260"))); }
+void BM_DetailedName(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::name, QStringLiteral("window")));
+}
+void BM_DetailedType(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::type, QStringLiteral("string")));
+}
+void BM_DetailedConstant(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::constant, QStringLiteral("wm_*")));
+}
+void BM_DetailedValue(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::value, QStringLiteral("260")));
+}
 void BM_DetailedValueText(benchmark::State& s)
 {
     SearchRequest r = with(&SearchRequest::value, QStringLiteral("260"));
     r.checks[8] = 0;
     detailed(s, r);
 }
-void BM_DetailedArgument(benchmark::State& s) { detailed(s, with(&SearchRequest::argument, QStringLiteral("h*"))); }
-void BM_DetailedFullText(benchmark::State& s) { detailed(s, with(&SearchRequest::fullText, QStringLiteral("kernel32"))); }
+void BM_DetailedArgument(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::argument, QStringLiteral("h*")));
+}
+void BM_DetailedFullText(benchmark::State& s)
+{
+    detailed(s, with(&SearchRequest::fullText, QStringLiteral("kernel32")));
+}
 void BM_DetailedFullTextWords(benchmark::State& s)
 {
     SearchRequest r = with(&SearchRequest::fullText, QStringLiteral("kernel32"));
@@ -256,9 +302,18 @@ void wildcard(benchmark::State& state, const QString& pattern)
     for (auto _ : state)
         benchmark::DoNotOptimize(MatchWildcard(text, pattern));
 }
-void BM_WildcardSimple(benchmark::State& s) { wildcard(s, QStringLiteral("*b*")); }
-void BM_WildcardPathological(benchmark::State& s) { wildcard(s, QStringLiteral("*a*a*a*a*a*a*a*b")); }
-void BM_WildcardPathologicalSets(benchmark::State& s) { wildcard(s, QStringLiteral("*?*[a-c]*a*?*a*[!b]*b")); }
+void BM_WildcardSimple(benchmark::State& s)
+{
+    wildcard(s, QStringLiteral("*b*"));
+}
+void BM_WildcardPathological(benchmark::State& s)
+{
+    wildcard(s, QStringLiteral("*a*a*a*a*a*a*a*b"));
+}
+void BM_WildcardPathologicalSets(benchmark::State& s)
+{
+    wildcard(s, QStringLiteral("*?*[a-c]*a*?*a*[!b]*b"));
+}
 BENCHMARK(BM_WildcardSimple);
 BENCHMARK(BM_WildcardPathological);
 BENCHMARK(BM_WildcardPathologicalSets);

@@ -88,8 +88,8 @@ const SearchClock& SteadySearchClock()
 
 bool SearchRequest::allCriteriaEmpty() const
 {
-    return name.isEmpty() && type.isEmpty() && constant.isEmpty() && value.isEmpty() && argument.isEmpty()
-        && fullText.isEmpty();
+    return name.isEmpty() && type.isEmpty() && constant.isEmpty() && value.isEmpty() && argument.isEmpty() &&
+           fullText.isEmpty();
 }
 
 CriterionPatterns BuildCriterionPatterns(const SearchRequest& request)
@@ -102,9 +102,9 @@ CriterionPatterns BuildCriterionPatterns(const SearchRequest& request)
     patterns.argument = criterionPattern(request.argument, request.ticked(10));
     if (!request.fullText.isEmpty()) {
         const QString lowered = search::lowerText(request.fullText);
-        patterns.fullText = WildcardPattern(request.ticked(8)
-                                                ? QStringLiteral("*[!a-z!0-9]") + lowered + QStringLiteral("[!a-z!0-9]*")
-                                                : u'*' + lowered + u'*');
+        patterns.fullText = WildcardPattern(request.ticked(8) ? QStringLiteral("*[!a-z!0-9]") + lowered +
+                                                                    QStringLiteral("[!a-z!0-9]*")
+                                                              : u'*' + lowered + u'*');
     }
     patterns.numberMode = request.ticked(9);
     return patterns;
@@ -154,7 +154,8 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
             bool listed = !nameGiven || patterns.name->matchesLowered(name);
             if (listed && othersGiven) {
                 // A file may hold fewer definitions than names; such an item has an empty one.
-                const QStringView definition = i < definitions.size() ? QStringView(definitions.at(i)) : QStringView();
+                const QStringView definition =
+                    i < definitions.size() ? QStringView(definitions.at(i)) : QStringView();
                 listed = matcher.othersMatch(category, definition);
             }
             if (listed) {

@@ -170,7 +170,8 @@ void fullTextFormInto(std::u16string& out, QStringView lowered)
 // them; everything else goes through that conversion.
 void numberTextInto(std::u16string& out, QStringView text)
 {
-    const double value = BasicNumber::Val(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
+    const double value =
+        BasicNumber::Val(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
     out.clear();
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
         long long whole = static_cast<long long>(value);
@@ -215,10 +216,7 @@ QString SearchNumberText(QStringView text)
     return view(out).toString();
 }
 
-CriteriaMatcher::CriteriaMatcher(const CriterionPatterns& patterns)
-    : patterns_(patterns)
-{
-}
+CriteriaMatcher::CriteriaMatcher(const CriterionPatterns& patterns) : patterns_(patterns) {}
 
 bool CriteriaMatcher::othersMatch(int category, QStringView definition)
 {
@@ -278,8 +276,8 @@ bool CriteriaMatcher::constantMatches(QStringView value)
         if (patterns_.constant && !cleaned.isEmpty()) {
             const WildcardPattern& pattern = *patterns_.constant;
             const bool found = anyPiece(cleaned, Blank, [&](QStringView word) {
-                return mayBeIdentifier(word) && !word.startsWith(u'"') && !word.endsWith(u'"') && pattern.matches(word)
-                    && !isKeyword(word);
+                return mayBeIdentifier(word) && !word.startsWith(u'"') && !word.endsWith(u'"') &&
+                       pattern.matches(word) && !isKeyword(word);
             });
             if (found)
                 return true;
@@ -346,18 +344,19 @@ bool CriteriaMatcher::typeMatches(QStringView members)
                 if (close >= 0) {
                     const QStringView bounds = line.sliced(open + 1, close - open - 1);
                     if (patterns_.constant && anyPiece(bounds, Blank, [&](QStringView word) {
-                            return mayBeIdentifier(word) && patterns_.constant->matches(word) && !isKeyword(word);
+                            return mayBeIdentifier(word) && patterns_.constant->matches(word) &&
+                                   !isKeyword(word);
                         }))
                         return true;
-                    if (patterns_.value
-                        && anyPiece(bounds, Blank, [&](QStringView word) { return valueMatches(word); }))
+                    if (patterns_.value &&
+                        anyPiece(bounds, Blank, [&](QStringView word) { return valueMatches(word); }))
                         return true;
                 }
                 const qsizetype length = find(line, AsStringTimes);
                 if (length >= 0) {
                     const QStringView size = line.sliced(length + AsStringTimes.size());
-                    if (patterns_.constant && !size.isEmpty() && mayBeIdentifier(size)
-                        && patterns_.constant->matches(size))
+                    if (patterns_.constant && !size.isEmpty() && mayBeIdentifier(size) &&
+                        patterns_.constant->matches(size))
                         return true;
                     if (patterns_.value && valueMatches(size))
                         return true;

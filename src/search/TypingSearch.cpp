@@ -36,8 +36,8 @@ int TypingSearchIndex(const QStringList& entries, const QString& typed)
     qsizetype start = -1;
     for (qsizetype i = 0; i <= count - 1; i += step) {
         // An index past the last entry stands for the empty text, which is below t.
-        if (comparePrefix(entries.at(i), t) <= 0 && i + step < count
-            && comparePrefix(entries.at(i + step), t) >= 0) {
+        if (comparePrefix(entries.at(i), t) <= 0 && i + step < count &&
+            comparePrefix(entries.at(i + step), t) >= 0) {
             start = i;
             break;
         }

@@ -40,8 +40,8 @@ private:
     struct Token {
         Kind kind = Kind::Literal;
         bool negated = false;
-        char16_t ch = 0;          // Literal
-        std::uint32_t first = 0;  // Set: its ranges in ranges_
+        char16_t ch = 0;         // Literal
+        std::uint32_t first = 0; // Set: its ranges in ranges_
         std::uint32_t count = 0;
     };
     struct Range {
@@ -56,8 +56,8 @@ private:
     std::vector<Token> tokens_;
     std::vector<Range> ranges_;
     std::vector<std::uint32_t> fixedAfter_; // non-star tokens from each position to the end
-    std::u16string literal_;                 // the middle of a "*literal*" pattern
-    std::u16string required_;                // the longest run of plain characters, which every match holds
+    std::u16string literal_;                // the middle of a "*literal*" pattern
+    std::u16string required_;               // the longest run of plain characters, which every match holds
     bool starLiteralStar_ = false;
     bool hasStar_ = false;
 };

@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "search/DetailedSearch.h"
+#include "common/TestRegistry.h"
 
 #include <QTest>
 
@@ -69,7 +69,7 @@ ItemStore sampleStore()
     return store;
 }
 
-SearchRequest request(std::initializer_list<std::pair<QString*(*)(SearchRequest&), QString>> texts)
+SearchRequest request(std::initializer_list<std::pair<QString* (*)(SearchRequest&), QString>> texts)
 {
     SearchRequest r;
     for (const auto& [field, text] : texts)
@@ -77,10 +77,22 @@ SearchRequest request(std::initializer_list<std::pair<QString*(*)(SearchRequest&
     return r;
 }
 
-QString* nameBox(SearchRequest& r) { return &r.name; }
-QString* typeBox(SearchRequest& r) { return &r.type; }
-QString* valueBox(SearchRequest& r) { return &r.value; }
-QString* argumentBox(SearchRequest& r) { return &r.argument; }
+QString* nameBox(SearchRequest& r)
+{
+    return &r.name;
+}
+QString* typeBox(SearchRequest& r)
+{
+    return &r.type;
+}
+QString* valueBox(SearchRequest& r)
+{
+    return &r.value;
+}
+QString* argumentBox(SearchRequest& r)
+{
+    return &r.argument;
+}
 
 using Entries = QList<SearchResultEntry>;
 
@@ -100,39 +112,36 @@ private Q_SLOTS:
         QTest::newRow("name only, every category, store order")
             << request({{nameBox, u"w?_*"_s}})
             << Entries{{1, u"WM_CLOSE"_s}, {1, u"WM_PAINT"_s}, {1, u"WM_USER"_s}};
-        QTest::newRow("name part, letter case ignored")
-            << request({{nameBox, u"WM"_s}})
-            << Entries{{1, u"WM_CLOSE"_s}, {1, u"WM_PAINT"_s}, {1, u"WM_USER"_s}, {2, u"WmHelp"_s}, {3, u"WMRECT"_s}};
+        QTest::newRow("name part, letter case ignored") << request({{nameBox, u"WM"_s}})
+                                                        << Entries{{1, u"WM_CLOSE"_s},
+                                                                   {1, u"WM_PAINT"_s},
+                                                                   {1, u"WM_USER"_s},
+                                                                   {2, u"WmHelp"_s},
+                                                                   {3, u"WMRECT"_s}};
         // Default boxes: whole values, as numbers.
         QTest::newRow("name and value both must match")
             << request({{nameBox, u"wm_"_s}, {valueBox, u"16"_s}}) << Entries{{1, u"WM_CLOSE"_s}};
-        QTest::newRow("name and a criterion that never applies to constants")
-            << [] {
-                   SearchRequest r = request({{nameBox, u"wm_"_s}, {typeBox, u"long"_s}});
-                   r.checks[1] = r.checks[2] = 0;
-                   return r;
-               }()
-            << Entries{};
+        QTest::newRow("name and a criterion that never applies to constants") << [] {
+            SearchRequest r = request({{nameBox, u"wm_"_s}, {typeBox, u"long"_s}});
+            r.checks[1] = r.checks[2] = 0;
+            return r;
+        }() << Entries{};
         QTest::newRow("either other criterion, listed once")
             << request({{typeBox, u"integer"_s}, {argumentBox, u"hwnd"_s}})
             << Entries{{2, u"GetWindowText"_s}, {2, u"PostMessage"_s}, {2, u"WmHelp"_s}, {3, u"WMRECT"_s}};
         QTest::newRow("name narrows the others")
             << request({{nameBox, u"wm"_s}, {typeBox, u"integer"_s}, {argumentBox, u"hwnd"_s}})
             << Entries{{2, u"WmHelp"_s}, {3, u"WMRECT"_s}};
-        QTest::newRow("unticked category is not searched")
-            << [] {
-                   SearchRequest r = request({{nameBox, u"wm"_s}});
-                   r.checks[0] = 0;
-                   return r;
-               }()
-            << Entries{{2, u"WmHelp"_s}, {3, u"WMRECT"_s}};
-        QTest::newRow("grey check box is not ticked")
-            << [] {
-                   SearchRequest r = request({{nameBox, u"wm"_s}});
-                   r.checks[1] = 2;
-                   return r;
-               }()
-            << Entries{{1, u"WM_CLOSE"_s}, {1, u"WM_PAINT"_s}, {1, u"WM_USER"_s}, {3, u"WMRECT"_s}};
+        QTest::newRow("unticked category is not searched") << [] {
+            SearchRequest r = request({{nameBox, u"wm"_s}});
+            r.checks[0] = 0;
+            return r;
+        }() << Entries{{2, u"WmHelp"_s}, {3, u"WMRECT"_s}};
+        QTest::newRow("grey check box is not ticked") << [] {
+            SearchRequest r = request({{nameBox, u"wm"_s}});
+            r.checks[1] = 2;
+            return r;
+        }() << Entries{{1, u"WM_CLOSE"_s}, {1, u"WM_PAINT"_s}, {1, u"WM_USER"_s}, {3, u"WMRECT"_s}};
     }
 
     void combination()
@@ -152,20 +161,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("oneItemStore");
         QTest::addColumn<QString>("message");
         QTest::newRow("no criterion") << SearchRequest{} << false << NoCriteriaMessage;
-        QTest::newRow("no category ticked")
-            << [] {
-                   SearchRequest r = request({{nameBox, u"a"_s}});
-                   r.checks[0] = r.checks[1] = r.checks[2] = 0;
-                   return r;
-               }()
-            << false << NothingToSearchMessage;
-        QTest::newRow("one ticked category with one item")
-            << [] {
-                   SearchRequest r = request({{nameBox, u"a"_s}});
-                   r.checks[1] = r.checks[2] = 0;
-                   return r;
-               }()
-            << true << NothingToSearchMessage;
+        QTest::newRow("no category ticked") << [] {
+            SearchRequest r = request({{nameBox, u"a"_s}});
+            r.checks[0] = r.checks[1] = r.checks[2] = 0;
+            return r;
+        }() << false << NothingToSearchMessage;
+        QTest::newRow("one ticked category with one item") << [] {
+            SearchRequest r = request({{nameBox, u"a"_s}});
+            r.checks[1] = r.checks[2] = 0;
+            return r;
+        }() << true << NothingToSearchMessage;
     }
 
     void messages()
@@ -200,7 +205,8 @@ private Q_SLOTS:
             store.Definitions[Types].append(QString(QChar(12)));
         }
         RecordingProgress progress;
-        const DetailedSearchResult result = RunDetailedSearch(store, request({{nameBox, u"c00"_s}}), 0, progress);
+        const DetailedSearchResult result =
+            RunDetailedSearch(store, request({{nameBox, u"c00"_s}}), 0, progress);
         QCOMPARE(result.entries.size(), 100);
         QCOMPARE(progress.maximums, QList<int>{1038});
         // The bar moves every 5th item up to the maximum, and goes back to 0 at the end.

@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "search/QuickFind.h"
+#include "common/TestRegistry.h"
 #include "search/TypingSearch.h"
 
 #include <QRandomGenerator>
@@ -13,8 +13,8 @@ namespace {
 ItemStore declaresStore()
 {
     ItemStore store;
-    store.Names[Declares] = {u"DispatchMessage"_s, u"GetMessage"_s, u"GetTextA"_s, u"GetWindowText"_s, u"GetWindowTextA"_s,
-                             u"MSGPROC"_s, u"PeekMsg"_s, u"SendMessage"_s};
+    store.Names[Declares] = {u"DispatchMessage"_s, u"GetMessage"_s, u"GetTextA"_s, u"GetWindowText"_s,
+                             u"GetWindowTextA"_s,  u"MSGPROC"_s,    u"PeekMsg"_s,  u"SendMessage"_s};
     store.Definitions[Declares] = QStringList(store.Names[Declares].size(), QString(QChar(11)));
     return store;
 }
@@ -48,8 +48,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("any letter case") << u"msg"_s << QStringList{u"MSGPROC"_s, u"PeekMsg"_s};
         QTest::newRow("upper-case fragment") << u"MSG"_s << QStringList{u"MSGPROC"_s, u"PeekMsg"_s};
-        QTest::newRow("wildcards keep their meaning")
-            << u"get?ext*"_s << QStringList{u"GetTextA"_s};
+        QTest::newRow("wildcards keep their meaning") << u"get?ext*"_s << QStringList{u"GetTextA"_s};
         QTest::newRow("bracket list") << u"e[ek]"_s << QStringList{u"PeekMsg"_s};
         QTest::newRow("anywhere in the name")
             << u"message"_s << QStringList{u"DispatchMessage"_s, u"GetMessage"_s, u"SendMessage"_s};
@@ -95,8 +94,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(int, expected);
-        const QStringList names{u"Abc"_s, u"MAX_PATH"_s, u"WM_CLOSE"_s, u"wm_paint"_s, u"WM_PAINT"_s, u"WM_USER"_s,
-                                u"zz"_s};
+        const QStringList names{u"Abc"_s,      u"MAX_PATH"_s, u"WM_CLOSE"_s, u"wm_paint"_s,
+                                u"WM_PAINT"_s, u"WM_USER"_s,  u"zz"_s};
         QCOMPARE(TypingSearchIndex(names, typed), expected);
     }
 

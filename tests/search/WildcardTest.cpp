@@ -1,6 +1,6 @@
+#include "search/Wildcard.h"
 #include "common/TestRegistry.h"
 #include "search/TextCase.h"
-#include "search/Wildcard.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -44,7 +44,8 @@ bool referenceMatch(const QList<Element>& pattern, qsizetype p, const QString& t
                 return true;
         return false;
     }
-    return t < text.size() && elementMatches(pattern[p], text[t]) && referenceMatch(pattern, p + 1, text, t + 1);
+    return t < text.size() && elementMatches(pattern[p], text[t]) &&
+           referenceMatch(pattern, p + 1, text, t + 1);
 }
 
 } // namespace
@@ -108,9 +109,13 @@ private Q_SLOTS:
         QTest::newRow("unclosed [ at end") << u"ab["_s << u"*["_s << true;
         QTest::newRow("lone ]") << u"]"_s << u"]"_s << true;
         QTest::newRow("apostrophe and quote") << u"it's \"x\""_s << u"*'s \"*"_s << true;
-        QTest::newRow("control characters") << QStringLiteral("a\x01\x0d" "b") << u"a??b"_s << true;
-        QTest::newRow("whole-word pattern") << u" \"kernel32\" "_s << u"*[!a-z!0-9]kernel32[!a-z!0-9]*"_s << true;
-        QTest::newRow("whole-word pattern, glued") << u" xkernel32 "_s << u"*[!a-z!0-9]kernel32[!a-z!0-9]*"_s << false;
+        QTest::newRow("control characters") << QStringLiteral("a\x01\x0d"
+                                                              "b")
+                                            << u"a??b"_s << true;
+        QTest::newRow("whole-word pattern")
+            << u" \"kernel32\" "_s << u"*[!a-z!0-9]kernel32[!a-z!0-9]*"_s << true;
+        QTest::newRow("whole-word pattern, glued")
+            << u" xkernel32 "_s << u"*[!a-z!0-9]kernel32[!a-z!0-9]*"_s << false;
         QTest::newRow("non-ASCII by code") << QStringLiteral("žltý") << QStringLiteral("ž?t[ý]") << true;
     }
 
@@ -142,9 +147,9 @@ private Q_SLOTS:
         // Random short patterns and texts over a small alphabet, so that stars have to
         // try many splits.
         QRandomGenerator random(4711);
-        const QStringList pieces{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("?"),
-                                 QStringLiteral("*"), QStringLiteral("#"), QStringLiteral("[a1]"),
-                                 QStringLiteral("[!a]")};
+        const QStringList pieces{QStringLiteral("a"),    QStringLiteral("b"),   QStringLiteral("1"),
+                                 QStringLiteral("?"),    QStringLiteral("*"),   QStringLiteral("#"),
+                                 QStringLiteral("[a1]"), QStringLiteral("[!a]")};
         for (int round = 0; round < 4000; ++round) {
             QString pattern;
             QList<Element> elements;

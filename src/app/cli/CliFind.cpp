@@ -23,8 +23,9 @@ int runFind(const cli::Arguments& args)
     // An empty fragment finds nothing: the window's find does not run for it.
     const QStringList found = QuickFind(store, category, args.positional.at(2)).value_or(QStringList());
     if (args.json) {
-        cli::out(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(found)).toJson(QJsonDocument::Compact))
-                 + u'\n');
+        cli::out(QString::fromUtf8(
+                     QJsonDocument(QJsonArray::fromStringList(found)).toJson(QJsonDocument::Compact)) +
+                 u'\n');
     } else {
         for (const QString& name : found)
             cli::out(name + u'\n');

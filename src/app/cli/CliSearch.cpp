@@ -8,8 +8,9 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("search DB [--name T] [--type T] [--constant T] [--value T] [--argument T] "
-                                     "[--fulltext T] [--boxes DIGITS]");
+const QString Usage =
+    QStringLiteral("search DB [--name T] [--type T] [--constant T] [--value T] [--argument T] "
+                   "[--fulltext T] [--boxes DIGITS]");
 
 // Nobody watches the progress of a run from the command line.
 class SilentProgress : public SearchProgress {
@@ -73,12 +74,13 @@ int runSearch(const cli::Arguments& args)
     return cli::Success;
 }
 
-const cli::Registration registration(
-    QStringLiteral("search"),
-    {Usage,
-     {QStringLiteral("--name"), QStringLiteral("--type"), QStringLiteral("--constant"), QStringLiteral("--value"),
-      QStringLiteral("--argument"), QStringLiteral("--fulltext"), QStringLiteral("--boxes")},
-     {},
-     runSearch});
+const cli::Registration registration(QStringLiteral("search"),
+                                     {Usage,
+                                      {QStringLiteral("--name"), QStringLiteral("--type"),
+                                       QStringLiteral("--constant"), QStringLiteral("--value"),
+                                       QStringLiteral("--argument"), QStringLiteral("--fulltext"),
+                                       QStringLiteral("--boxes")},
+                                      {},
+                                      runSearch});
 
 } // namespace
