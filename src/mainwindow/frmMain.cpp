@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "platform/Dialogs.h"
+#include "selection/ItemList.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
@@ -176,6 +177,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     };
     itemList(lstAdd, "lstAdd");
     itemList(lstShare, "lstShare");
+    SharedItems = new ItemList(this);
+    SharedItems->setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
+    lstShare->setModel(SharedItems);
 
     RTB = new QTextEdit(ClientArea);
     RTB->setObjectName(QStringLiteral("RTB"));
