@@ -18,8 +18,12 @@ bool CreateRegistryKey(RootKey root, const QString& path);
 bool WriteRegistryValue(RootKey root, const QString& path, const QString& name, int type,
                         const QVariant& value);
 
-// `type` in: the expected type; out: the stored type (unchanged when nothing was read).
-// The stored value, or `fallback` when the key or value is missing or unreadable.
+// `type` in: the expected type; out: the stored type (unchanged when there is no value).
+// The stored value, as a number for type 4 and as a text otherwise, or `fallback` when
+// the key or value is missing or cannot stand for the expected kind. A value of another
+// type is converted when it means the same: a dword of 4 bytes (or 4 binary bytes) read
+// as a number, a text holding a decimal 32-bit number read as a number, a number read as
+// its decimal text; anything else gives the fallback.
 QVariant ReadRegistryValue(RootKey root, const QString& path, const QString& name, int& type,
                            const QVariant& fallback);
 
