@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -119,6 +120,7 @@ public:
     {
         QMessageBox box(iconOf(style), titleOrApplication(title), prompt, QMessageBox::NoButton,
                         dialogParent());
+        box.setTextFormat(Qt::PlainText); // a name such as "a<b>" is shown as it is
         const QList<Choice> choices = choicesOf(style);
         int escapeAnswer = choices.front().answer;
         for (const Choice& choice : choices) {
@@ -150,6 +152,8 @@ public:
         dialog.setLabelText(prompt);
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(defaultText);
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            label->setTextFormat(Qt::PlainText);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(QStringLiteral("Zrušiť"));
         if (dialog.exec() != QDialog::Accepted)

@@ -2,6 +2,7 @@
 // and the commands that create, open, rename and edit databases.
 #include "mainwindow/frmMain.h"
 
+#include "ide/frmSplash.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -108,7 +109,9 @@ void frmMain::LoadDatabase(const QString& path)
 
 void frmMain::showInvalidDatabase(const QString& path, bool readFailed)
 {
-    // SPLASH-PENDING
+    // The splash stays on top of everything and would hide the message.
+    if (SplashShown)
+        UnloadSplash();
     if (readFailed)
         dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
     dialogs().messageBox(InvalidFormatMessage, Msg::OKOnly | Msg::Critical);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Runs every registered test class on the offscreen platform with a fixed locale, so
@@ -10,6 +11,10 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    // No test may touch the user's own settings: every run gets a hive of its own
+    // unless a test names one itself.
+    QTemporaryDir settingsDir;
+    qputenv("QUILLORY_HIVE", settingsDir.filePath(QStringLiteral("hive.reg")).toLocal8Bit());
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("quillory-tests"));
     int failures = 0;

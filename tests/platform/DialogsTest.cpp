@@ -111,15 +111,20 @@ private Q_SLOTS:
         }
     }
 
-    void messageBoxKeepsItsOwnTitle()
+    void messageBoxKeepsItsOwnTitleAndShowsPlainText()
     {
         QString title;
+        int format = -1;
         whenDialogOpens([&](QWidget* dialog) {
             title = dialog->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                format = int(box->textFormat());
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        dialogs().messageBox(QStringLiteral("x"), Msg::OKOnly, QStringLiteral("Vlastný"));
+        dialogs().messageBox(QStringLiteral("Vložiť do '<b>Form1</b>' ?"), Msg::OKOnly,
+                             QStringLiteral("Vlastný"));
         QCOMPARE(title, QStringLiteral("Vlastný"));
+        QCOMPARE(format, int(Qt::PlainText));
     }
 
     void inputBox()

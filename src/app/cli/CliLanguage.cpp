@@ -1,0 +1,167 @@
+// quillory-cli parse, import and export: the declaration language's commands.
+#include "app/cli/CliCommand.h"
+
+#include "language/DeclarationText.h"
+#include "language/ExportDatabase.h"
+#include "language/ImportDeclarations.h"
+#include "language/SourceParser.h"
+#include "store/DatabaseFile.h"
+#include "store/FileText.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+
+namespace {
+
+const std::array<QString, CategoryCount> CategoryKeys{
+    QStringLiteral("constants"), QStringLiteral("declares"), QStringLiteral("types")};
+
+void printJson(const QJsonObject& object)
+{
+    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n');
+}
+
+// Reads a source file as the window's reader does; on failure the exit status.
+std::optional<QString> readSource(const QString& path, int& status)
+{
+    if (!QFileInfo::exists(path)) {
+        err(ReadErrorMessage + u'\n');
+        status = NotFound;
+        return std::nullopt;
+    }
+    const SourceFileText file = ReadSourceFile(path);
+    if (!file.text) {
+        err(file.errorMessage + u'\n');
+        status = FileError;
+    }
+    return file.text;
+}
+
+// Loads an existing database into the store; the exit status on failure, else Success.
+int loadDatabase(const QString& path, ItemStore& store)
+{
+    LoadResult loaded = ReadDatabaseFile(path);
+    if (!loaded.database) {
+        err(loaded.errorMessage + u'\n');
+        return FileError;
+    }
+    ApplyParsedDatabase(store, std::move(*loaded.database), path);
+    return Success;
+}
+
+QJsonObject countsObject(const ItemStore& store)
+{
+    QJsonObject counts;
+    for (int category = 0; category < CategoryCount; ++category)
+        counts.insert(CategoryKeys[size_t(category)], store.count(category));
+    return counts;
+}
+
+int runParse(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return usageError(QStringLiteral("usage: parse FILE"));
+    int status = Success;
+    const std::optional<QString> text = readSource(args.positional.at(0), status);
+    if (!text)
+        return status;
+    const NewItems items = ParseSourceText(*text);
+
+    if (args.json) {
+        QJsonObject document;
+        for (int category = 0; category < CategoryCount; ++category) {
+            QJsonArray list;
+            const QStringList& names = items.Names[size_t(category)];
+            const QStringList& definitions = items.Definitions[size_t(category)];
+            for (qsizetype i = 0; i < names.size(); ++i)
+                list.append(QJsonArray{names.at(i), definitions.at(i)});
+            document.insert(CategoryKeys[size_t(category)], list);
+        }
+        printJson(document);
+        return Success;
+    }
+    QString report;
+    for (int category = 0; category < CategoryCount; ++category) {
+        const QStringList& names = items.Names[size_t(category)];
+        report += CategoryKeys[size_t(category)] + QStringLiteral(": ") + QString::number(names.size()) + u'\n';
+        for (qsizetype i = 0; i < names.size(); ++i)
+            report += DeclarationText(category, names.at(i), items.Definitions[size_t(category)].at(i)) + u'\n';
+    }
+    out(report);
+    return Success;
+}
+
+int runImport(const Arguments& args)
+{
+    if (args.positional.size() != 2)
+        return usageError(QStringLiteral("usage: import DB FILE [--replace] [--name NAME]"));
+    const QString databasePath = args.positional.at(0);
+    const QString sourcePath = args.positional.at(1);
+
+    ItemStore store;
+    if (QFileInfo::exists(databasePath)) {
+        if (const int status = loadDatabase(databasePath, store); status != Success)
+            return status;
+    } else {
+        store.CurrentDatabaseFile = databasePath;
+        SetCurrentDatabaseName(store, args.value(QStringLiteral("--name"), QFileInfo(databasePath).completeBaseName()));
+    }
+
+    int status = Success;
+    const std::optional<QString> text = readSource(sourcePath, status);
+    if (!text)
+        return status;
+    ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
+
+    if (!WriteFileText(databasePath, ComposeDatabaseText(store))) {
+        err(WriteErrorMessage + u'\n');
+        return FileError;
+    }
+    if (args.json) {
+        printJson(countsObject(store));
+    } else {
+        out(QStringLiteral("%1: %2 constants, %3 declares, %4 types\n")
+                .arg(databasePath)
+                .arg(store.count(Constants))
+                .arg(store.count(Declares))
+                .arg(store.count(Types)));
+    }
+    return Success;
+}
+
+int runExport(const Arguments& args)
+{
+    if (args.positional.size() != 2)
+        return usageError(QStringLiteral("usage: export DB OUT"));
+    const QString databasePath = args.positional.at(0);
+    if (!QFileInfo::exists(databasePath)) {
+        err(ReadErrorMessage + u'\n');
+        return NotFound;
+    }
+    ItemStore store;
+    if (const int status = loadDatabase(databasePath, store); status != Success)
+        return status;
+    if (!ExportDatabase(store, args.positional.at(1))) {
+        err(WriteErrorMessage + u'\n');
+        return FileError;
+    }
+    return Success;
+}
+
+const Registration parseCommand(QStringLiteral("parse"),
+                                {QStringLiteral("parse FILE"), {}, {}, runParse});
+const Registration importCommand(QStringLiteral("import"),
+                                 {QStringLiteral("import DB FILE [--replace] [--name NAME]"),
+                                  {QStringLiteral("--name")},
+                                  {QStringLiteral("--replace")},
+                                  runImport});
+const Registration exportCommand(QStringLiteral("export"),
+                                 {QStringLiteral("export DB OUT"), {}, {}, runExport});
+
+} // namespace
+
+} // namespace cli

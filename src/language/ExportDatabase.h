@@ -1,0 +1,13 @@
+#pragma once
+// The export of a whole database as one Basic module.
+#include "store/ItemStore.h"
+
+#include <QString>
+
+// Every item's declaration text, constants then declares then types in store order,
+// joined by CR LF with no break after the last; "" for a database without items.
+QString ExportDatabaseText(const ItemStore& store);
+
+// Writes that text to the file, replacing it whole; false when it could not be written
+// (the window then shows WriteErrorMessage). An empty database writes an empty file.
+bool ExportDatabase(const ItemStore& store, const QString& path);

@@ -1,0 +1,71 @@
+#include "language/ItemRecord.h"
+
+namespace ItemRecord {
+
+Constant splitConstant(const QString& definition)
+{
+    const qsizetype at = definition.indexOf(ValueSeparator);
+    if (at < 0)
+        return {definition, QString()};
+    return {definition.left(at), definition.mid(at + 1)};
+}
+
+Declare splitDeclare(const QString& definition)
+{
+    if (definition.isEmpty())
+        return {};
+    return {definition.front() == FunctionMarker, definition.mid(1)};
+}
+
+Type splitType(const QString& definition)
+{
+    Type type;
+    const qsizetype at = definition.indexOf(HeaderSeparator);
+    if (at < 0) {
+        // A block the parser never saw closed: nothing but what stands before.
+        type.header = definition;
+        type.hasSeparator = false;
+        return type;
+    }
+    type.header = definition.left(at);
+    const QStringView list = QStringView(definition).mid(at + 1);
+    if (!list.isEmpty()) {
+        for (const QStringView member : list.tokenize(MemberSeparator))
+            type.members.append(member.toString());
+    }
+    return type;
+}
+
+QString joinConstant(const QString& type, const QString& value)
+{
+    QString definition;
+    definition.reserve(type.size() + 1 + value.size());
+    definition.append(type).append(ValueSeparator).append(value);
+    return definition;
+}
+
+QString joinDeclare(bool isFunction, const QString& rest)
+{
+    QString definition;
+    definition.reserve(1 + rest.size());
+    definition.append(isFunction ? FunctionMarker : SubMarker).append(rest);
+    return definition;
+}
+
+QString joinType(const QString& header, const QStringList& members)
+{
+    qsizetype size = header.size() + 1;
+    for (const QString& member : members)
+        size += member.size() + 1;
+    QString definition;
+    definition.reserve(size);
+    definition.append(header).append(HeaderSeparator);
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        if (i > 0)
+            definition.append(MemberSeparator);
+        definition.append(members.at(i));
+    }
+    return definition;
+}
+
+} // namespace ItemRecord

@@ -1,0 +1,88 @@
+#include "selection/ItemLookup.h"
+
+#include "language/DeclarationText.h"
+#include "selection/SharedItems.h"
+
+namespace {
+
+bool equalLowered(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).toLower() != b.at(i).toLower())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name)
+{
+    if (category < 0 || category >= CategoryCount)
+        return std::nullopt;
+    const QStringList& names = store.Names[size_t(category)];
+    int index = FindItemIndex(name, names);
+    if (index < 0 || index >= names.size())
+        return std::nullopt;
+    if (names.at(index) != name) {
+        // Names equal ignoring case stand next to each other.
+        for (int i = index - 1; i >= 0 && equalLowered(names.at(i), name); --i) {
+            if (names.at(i) == name)
+                index = i;
+        }
+        for (int i = index + 1; i < names.size() && equalLowered(names.at(i), name); ++i) {
+            if (names.at(i) == name) {
+                index = i;
+                break;
+            }
+        }
+    }
+    return StoredItem{category, index, names.at(index), store.definition(category, index)};
+}
+
+std::optional<QString> ShowStoredItem(const ItemStore& store, int category, const QString& name,
+                                      ItemList& shared)
+{
+    const std::optional<StoredItem> item = LookUpItem(store, category, name);
+    if (!item)
+        return std::nullopt;
+    return ShowItem(category, item->name, item->definition, shared);
+}
+
+bool AddStoredItem(Selection& selection, const ItemStore& store, int category, const QString& name,
+                   AddVariant variant)
+{
+    const std::optional<StoredItem> item = LookUpItem(store, category, name);
+    if (!item)
+        return false;
+    return selection.AddToSelection(category, name, item->definition, variant);
+}
+
+SharedItemShown ShowSharedEntry(const ItemStore& store, const ItemEntry& entry)
+{
+    SharedItemShown shown;
+    if (entry.icon != 1 && entry.icon != 3)
+        return shown;
+    const int category = entry.icon - 1;
+    const std::optional<StoredItem> item = LookUpItem(store, category, entry.text);
+    if (!item) {
+        shown.status = SharedItemShown::NotInDatabase;
+        return shown;
+    }
+    shown.status = SharedItemShown::Shown;
+    shown.text = DeclarationText(category, entry.text, item->definition);
+    shown.record = MakeSelectionRecord(category, entry.text, item->definition);
+    return shown;
+}
+
+QString SharedItemMissingMessage(const QString& entryText)
+{
+    return QStringLiteral("Položka '") + entryText + QStringLiteral("' nie je v databáze.");
+}
+
+QString UnsupportedIconMessage()
+{
+    return QStringLiteral("Fatal error.\r\nRozhranie nepodporuje túto funkciu.");
+}

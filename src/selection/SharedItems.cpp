@@ -1,0 +1,172 @@
+#include "selection/SharedItems.h"
+
+#include "language/DeclarationText.h"
+#include "language/ItemRecord.h"
+#include "language/SyntaxColour.h"
+#include "selection/BasicNumber.h"
+
+namespace {
+
+const QString TwoSpaces = QStringLiteral("  ");
+const QString OneSpace = QStringLiteral(" ");
+
+QString collapseSpaces(QString text)
+{
+    while (text.contains(TwoSpaces))
+        text.replace(TwoSpaces, OneSpace);
+    return text;
+}
+
+// Tokens of a constant's value that are operators or literals, not names.
+bool isSkippedConstToken(const QString& token)
+{
+    static const QStringList operators{
+        QStringLiteral("\\"), QStringLiteral("^"), QStringLiteral("/"),  QStringLiteral("="),
+        QStringLiteral("-"),  QStringLiteral("+"), QStringLiteral("*"),  QStringLiteral("<"),
+        QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
+    return BasicNumber::IsCanonicalNumber(token) || token.startsWith(QStringLiteral("&O")) ||
+           token.startsWith(QStringLiteral("&H")) || token.endsWith(u'&') || token.startsWith(u'-') ||
+           operators.contains(token) || IsKeyword(token);
+}
+
+void addSharedName(ItemList& shared, const QString& name, int icon)
+{
+    // An empty name (such as the bound of a dynamic array) is nothing to look up.
+    if (!name.isEmpty())
+        shared.insertGrouped(name, icon);
+}
+
+} // namespace
+
+void CreateShared_Const(const QString& value, ItemList& shared)
+{
+    shared.clear();
+    QString work = collapseSpaces(value);
+    work.remove(u'(');
+    work.remove(u')');
+    work.remove(u',');
+
+    QString cleaned;
+    cleaned.reserve(work.size());
+    bool inString = false;
+    bool inComment = false;
+    for (const QChar c : std::as_const(work)) {
+        if (c == u'"')
+            inString = !inString;
+        else if (c == u'\'' && !inString)
+            inComment = true;
+        if (!inString && c != u'"' && !inComment)
+            cleaned += c;
+    }
+    if (cleaned.contains(TwoSpaces))
+        cleaned.replace(TwoSpaces, OneSpace);
+    if (cleaned.isEmpty())
+        return;
+
+    const QStringList tokens = cleaned.split(u' ');
+    for (const QString& token : tokens) {
+        if (token.isEmpty() || isSkippedConstToken(token))
+            continue;
+        addSharedName(shared, token, 1);
+    }
+}
+
+void CreateShared_Declare(const QString& definition, ItemList& shared)
+{
+    const QString work = collapseSpaces(definition);
+    shared.clear();
+    QString word;
+    bool afterAs = false;
+    const qsizetype length = work.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = work.at(i);
+        word += c;
+        if (c == u'"' || c == QChar(13) || c == QChar(10) || c == u'\'')
+            continue;
+        if (c != u' ' && c != u')' && c != u',' && i != length - 1)
+            continue;
+        if (afterAs) {
+            word.remove(u' ');
+            word.remove(u',');
+            word.remove(u')');
+            if (!IsKeyword(word))
+                addSharedName(shared, word, 3);
+            afterAs = false;
+        }
+        if (word.toLower() == u"as ")
+            afterAs = true;
+        word.clear();
+    }
+}
+
+void CreateShared_Type(const QString& definition, ItemList& shared)
+{
+    shared.clear();
+    const ItemRecord::Type type = ItemRecord::splitType(definition);
+    if (!type.hasSeparator)
+        return; // a block that was never closed has no member part
+    const QString as = QStringLiteral("As");
+    const QString to = QStringLiteral("To");
+    for (const QString& member : type.members) {
+        const QString line = collapseSpaces(member);
+        if (line.isEmpty() || line.startsWith(u'\''))
+            continue;
+        const QStringList words = line.split(u' ');
+        const auto word = [&words](qsizetype i) { return i < words.size() ? words.at(i) : QString(); };
+
+        if (word(1) == as && words.size() > 2 && !IsKeyword(word(2)))
+            addSharedName(shared, word(2), 3);
+
+        if (words.size() >= 5 && word(2) == u"String" && word(3) == u"*" && !word(4).startsWith(u'\'') &&
+            !BasicNumber::IsCanonicalNumber(word(4)))
+            addSharedName(shared, word(4), 1);
+
+        const QStringList pieces = word(0).split(u'(');
+        if (pieces.size() < 2)
+            continue;
+        if (word(1) != to) {
+            const QString bound = pieces.at(1).split(u')').first();
+            if (!IsNumber(bound))
+                addSharedName(shared, bound, 1);
+        } else {
+            if (!IsNumber(pieces.at(1)))
+                addSharedName(shared, pieces.at(1), 1);
+            QString upper = word(2);
+            upper.remove(u')');
+            if (!IsNumber(upper))
+                addSharedName(shared, upper, 1);
+        }
+    }
+}
+
+bool IsNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    return c == u'&' || c == u'-' || (c.unicode() >= u'0' && c.unicode() <= u'9');
+}
+
+void ResolveSharedItems(int category, const QString& definition, ItemList& shared)
+{
+    switch (category) {
+    case 0:
+        CreateShared_Const(ItemRecord::splitConstant(definition).value, shared);
+        break;
+    case 1:
+        CreateShared_Declare(definition, shared);
+        break;
+    case 2:
+        CreateShared_Type(definition, shared);
+        break;
+    default:
+        shared.clear();
+        break;
+    }
+}
+
+QString ShowItem(int category, const QString& name, const QString& definition, ItemList& shared)
+{
+    ResolveSharedItems(category, definition, shared);
+    return DeclarationText(category, name, definition);
+}
