@@ -6,6 +6,7 @@
 #include "mainwindow/frmMain_splitter.h"
 #include "platform/Dialogs.h"
 #include "selection/ItemList.h"
+#include "selection/Selection.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
@@ -180,6 +181,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     SharedItems = new ItemList(this);
     SharedItems->setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
     lstShare->setModel(SharedItems);
+    ItemList& selection = CurrentSelection().list();
+    selection.setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
+    lstAdd->setModel(&selection);
 
     RTB = new QTextEdit(ClientArea);
     RTB->setObjectName(QStringLiteral("RTB"));
