@@ -1,6 +1,6 @@
 #include "language/frmAdd.h"
 
-#include "language/SourceParser.h"
+#include "language/ImportDeclarations.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"
@@ -67,11 +67,11 @@ void frmAdd::Command1_Click()
         HourglassScope hourglass;
         // The text box's line breaks are CR LF, as in a source file.
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        ItemStore& store = Store();
-        MergeItems(store, ParseSourceText(text), true);
+        // The merge keeps the present items and sets the changed flag.
+        const MergeSummary summary = AddDeclarations(Store(), text);
         hide();
-        MainWindow().RefreshCategoryLists();
-        store.DatabaseChanged = true;
+        if (summary.merged)
+            MainWindow().RefreshCategoryLists();
     }
     accept();
 }
