@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/Screen.h"
+#include "search/TypingSearch.h"
 #include "selection/Selection.h"
 #include "store/ItemStore.h"
 
@@ -86,6 +87,9 @@ void frmMain::txtInput_Change()
         return;
     }
     SelectingFromInput = true;
+    const int found = TypingSearchIndex(ListEntries(SelectList), typed);
+    if (found >= 0)
+        SelectList->setCurrentRow(found);
     SelectingFromInput = false;
 }
 

@@ -190,8 +190,11 @@ private Q_SLOTS:
             QTest::keyClick(w.lstConst, Qt::Key_Return);
             break;
         case 2: {
-            const QRect r = w.lstConst->visualItemRect(w.lstConst->currentItem());
-            QTest::mouseDClick(w.lstConst->viewport(), Qt::LeftButton, {}, r.center());
+            // A double click as the mouse gives it: a click, then the second press.
+            const QPoint at = w.lstConst->visualItemRect(w.lstConst->currentItem()).center();
+            QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w.lstConst->viewport(), Qt::LeftButton, {}, at);
             break;
         }
         case 3:

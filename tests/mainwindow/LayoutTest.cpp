@@ -206,6 +206,8 @@ private Q_SLOTS:
         frmMain& w = shown();
         QVERIFY(resizeInner(w, 700, 520));
         const int addHeight = w.AddHeight;
+        // A double click as the mouse gives it: press, release, the second press, release.
+        QTest::mouseClick(w.PosRtbHeight, Qt::LeftButton, {}, QPoint(10, 1));
         QTest::mouseDClick(w.PosRtbHeight, Qt::LeftButton, {}, QPoint(10, 1));
         QVERIFY(w.DragCancelled);
         // A move after the double click, with the button still down, moves nothing.
