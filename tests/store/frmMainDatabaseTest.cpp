@@ -3,6 +3,7 @@
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
+#include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "store/FileText.h"
@@ -133,6 +134,7 @@ private Q_SLOTS:
         QCOMPARE(dir.read(QStringLiteral("fresh.api")), QByteArray("Fresh\x02\x02"));
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("fresh.api")));
         QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Fresh"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Fresh - Quillory 3.0"));
         QCOMPARE(Store().totalCount(), 0);
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"A", "Fresh"})));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Fresh"));
@@ -261,6 +263,30 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY(Store().CurrentDatabaseFile.isEmpty());
         QVERIFY(!w.mnuSave->isEnabled());
+    }
+
+    void splashClosesBeforeInvalidFormatMessage()
+    {
+        // Records whether the splash was still up when a message box came.
+        struct Watching : ScriptedDialogs {
+            bool splashAtMessage = true;
+            int messageBox(const QString& prompt, int style, const QString& title) override
+            {
+                splashAtMessage = SplashShown || (SplashWindow() && SplashWindow()->isVisible());
+                return ScriptedDialogs::messageBox(prompt, style, title);
+            }
+        } script;
+        ScratchDir dir;
+        const QString bad = dir.write(QStringLiteral("bad.api"), QByteArray("Bad"));
+        frmMain& w = freshWindow(dir.path());
+        ShowSplash();
+        QVERIFY(SplashShown);
+        script.expectOpenFile(bad);
+        script.expectMessage(Invalid, Failure);
+        w.mnuOpen->trigger();
+        QVERIFY(script.finished());
+        QVERIFY(!script.splashAtMessage);
+        QVERIFY(!SplashShown);
     }
 
     void failedSaveKeepsTheFlag()
