@@ -4,7 +4,9 @@
 #include "selection/CodeGeneration.h"
 #include "store/FileText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -211,6 +213,18 @@ private Q_SLOTS:
         QVERIFY(outcome.readFailed);
         QVERIFY(!outcome.written);
         QCOMPARE(dir.read(path), QByteArray("Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n"));
+    }
+
+    void exportDoesNotWriteWhereTheReadFailed()
+    {
+        ScratchDir dir;
+        const QString path = dir.file(u"Folder.bas"_s);
+        QVERIFY(QDir().mkdir(path));
+        const ExportOutcome outcome = ExportSelectionText(path, u"x\r\n"_s);
+        QVERIFY(outcome.readFailed);
+        QVERIFY(!outcome.written);
+        QVERIFY(!outcome.writeFailed); // no write was tried
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void exportIntoMissingFolderFails()

@@ -2,6 +2,7 @@
 #include "selection/SharedItems.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +160,43 @@ private Q_SLOTS:
         shared.insert(1, u"OLD"_s, 2);
         CreateShared_Type(definition, shared);
         QCOMPARE(describe(shared), expected);
+    }
+
+    // Any text, however malformed, leaves a grouped list without empty names.
+    void anyInputKeepsTheList()
+    {
+        const QStringList pieces{u" "_s,  u"  "_s, u"As "_s, u"AS "_s, u"String "_s, u"* "_s, u"To "_s,
+                                 u"("_s,  u")"_s,  u","_s,   u"\""_s,  u"'"_s,       u"&H"_s, u"&"_s,
+                                 u"-"_s,  u"1"_s,  u"1E3"_s, u"Long"_s, u"RECT"_s,    u"rect"_s, u"A_B"_s,
+                                 QChar(10), QChar(11), QChar(12), QChar(13), QChar(14), QString(QChar(0))};
+        QRandomGenerator random(11);
+        ItemList shared;
+        for (int round = 0; round < 2000; ++round) {
+            QString text;
+            const int length = random.bounded(40);
+            for (int i = 0; i < length; ++i)
+                text += pieces.at(random.bounded(int(pieces.size())));
+            switch (round % 3) {
+            case 0:
+                CreateShared_Const(text, shared);
+                break;
+            case 1:
+                CreateShared_Declare(text, shared);
+                break;
+            default:
+                CreateShared_Type(text, shared);
+                break;
+            }
+            for (int p = 1; p <= shared.count(); ++p) {
+                QVERIFY(!shared.text(p).isEmpty());
+                QVERIFY(shared.icon(p) == 1 || shared.icon(p) == 3);
+                if (p > 1) {
+                    QVERIFY(shared.icon(p) >= shared.icon(p - 1));
+                    if (shared.icon(p) == shared.icon(p - 1))
+                        QVERIFY(shared.text(p - 1).toLower() < shared.text(p).toLower());
+                }
+            }
+        }
     }
 
     void isNumber_data()

@@ -29,7 +29,7 @@ void printJson(const QJsonObject& object)
 std::optional<QString> readSource(const QString& path, int& status)
 {
     if (!QFileInfo::exists(path)) {
-        err(ReadErrorMessage + u'\n');
+        err(QStringLiteral("no such file: ") + path + u'\n');
         status = NotFound;
         return std::nullopt;
     }
@@ -46,8 +46,9 @@ int loadDatabase(const QString& path, ItemStore& store)
 {
     LoadResult loaded = ReadDatabaseFile(path);
     if (!loaded.database) {
+        // An unreadable file is a file error; a file in another format is the load's refusal.
         err(loaded.errorMessage + u'\n');
-        return FileError;
+        return loaded.readFailed ? FileError : Usage;
     }
     ApplyParsedDatabase(store, std::move(*loaded.database), path);
     return Success;
@@ -139,7 +140,7 @@ int runExport(const Arguments& args)
         return usageError(QStringLiteral("usage: export DB OUT"));
     const QString databasePath = args.positional.at(0);
     if (!QFileInfo::exists(databasePath)) {
-        err(ReadErrorMessage + u'\n');
+        err(QStringLiteral("no such file: ") + databasePath + u'\n');
         return NotFound;
     }
     ItemStore store;
