@@ -6,6 +6,7 @@
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "selection/ItemList.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
@@ -187,12 +188,22 @@ private Q_SLOTS:
         chooseDatabase(w, 1);
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
 
-        // Opened by file, the second one is shown under the shared name.
+        // Opened by file, the second one is shown under the shared name; the load
+        // empties the quick-find results and the shared items.
+        auto* shared = qobject_cast<ItemList*>(w.lstShare->model());
+        if (!shared) {
+            shared = new ItemList(w.lstShare);
+            w.lstShare->setModel(shared);
+        }
+        shared->insert(1, QStringLiteral("SHOWN"), 1);
+        w.lstFind->addItem(QStringLiteral("FOUND"));
         script.expectOpenFile(dir.file(QStringLiteral("b.api")), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("open"))->trigger();
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"SECOND"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Same"));
+        QCOMPARE(shared->count(), 0);
+        QCOMPARE(w.lstFind->count(), 0);
         QVERIFY(script.finished());
     }
 
