@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <optional>
 
 namespace {
 
@@ -77,12 +78,14 @@ void frmMain::LoadDatabase(const QString& path)
 {
     // The whole file is parsed before anything changes, so that a bad file leaves the
     // open database as it was.
+    std::optional<HourglassScope> hourglass(std::in_place);
     LoadResult result = ReadDatabaseFile(path);
     if (!isVisible()) {
         show();
         Screen::DoEvents();
     }
     if (!result.database) {
+        hourglass.reset();
         showInvalidDatabase(path, result.readFailed);
         return;
     }

@@ -6,6 +6,7 @@
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
 #include "selection/ItemList.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
@@ -243,6 +244,7 @@ private Q_SLOTS:
         QVERIFY(!w.mnuSave->isEnabled());
         QVERIFY(!w.mnuImport->isEnabled());
         QVERIFY(!w.toolbarButton(QStringLiteral("save"))->isEnabled());
+        QCOMPARE(Screen::MousePointer(), Screen::DefaultPointer);
     }
 
     void invalidChoiceFallsBackToFirstEntry()
