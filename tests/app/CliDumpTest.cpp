@@ -1,5 +1,7 @@
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
+#include "platform/CodePage.h"
+#include "store/DatabaseFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -64,6 +66,33 @@ private Q_SLOTS:
         // The field characters travel as JSON escapes.
         QVERIFY(run.out.contains("\\u000e"));
         QVERIFY(run.out.contains("\\f"));
+    }
+
+    // Every byte 0x03 to 0xFF, quotes and backslashes included, survives the JSON text.
+    void jsonCarriesEveryCharacter()
+    {
+        ScratchDir dir;
+        const QString db = copyFixture(dir, u"store_all_bytes.api"_s);
+        const Run run = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1257"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith("{\"name\": "));
+        QJsonParseError error{};
+        const QJsonObject root = QJsonDocument::fromJson(run.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(CodePage::setOverride(u"windows-1257"_s));
+        const LoadResult expected = ReadDatabaseFile(db);
+        CodePage::clearOverride();
+        QVERIFY(expected.database);
+        QCOMPARE(root.value(u"name"_s).toString(), expected.database->Name);
+        const QString words[] = {u"constants"_s, u"declares"_s, u"types"_s};
+        for (int k = 0; k < CategoryCount; ++k) {
+            const QJsonArray items = root.value(words[k]).toArray();
+            QCOMPARE(items.size(), expected.database->Names[size_t(k)].size());
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QCOMPARE(items.at(i).toArray().at(0).toString(), expected.database->Names[size_t(k)].at(i));
+                QCOMPARE(items.at(i).toArray().at(1).toString(), expected.database->Definitions[size_t(k)].at(i));
+            }
+        }
     }
 
     // The same bytes give other characters under another code page.
