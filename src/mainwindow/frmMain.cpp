@@ -175,6 +175,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setIconSize(QSize(16, 16));
+        // One column as wide as the list: long names end at its edge.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     };
     itemList(lstAdd, "lstAdd");
     itemList(lstShare, "lstShare");
