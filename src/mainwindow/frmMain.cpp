@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -54,12 +56,16 @@ const ButtonSpec RightButtons[] = {
     {u"settings", u"Nastavenia...", true},
 };
 
+// Courier New 9.75 pt. Where it is missing, the font matching gives its nearest
+// substitute (a Courier clone); failing that, the system's fixed font.
 QFont displayFont()
 {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(9.75);
+    }
     return font;
 }
 

@@ -1,8 +1,13 @@
 // The category lists and the typing box, driven through the real window.
 #include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "language/SyntaxColour.h"
+#include "platform/Colour.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QTextCursor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -232,6 +237,62 @@ private Q_SLOTS:
                  QStringLiteral("Type RECT ' a rectangle\n\tLeft As Long\n\t\t\t' edges\n\tTop As Long\nEnd Type"));
         QCOMPARE(w.RTB->textCursor().position(), 0);
         QVERIFY(w.RTB->isVisible());
+    }
+
+    void theDisplayDrawsTheColourRuns()
+    {
+        frmMain& w = openSample();
+        QTest::keyClicks(w.txtInput, QStringLiteral("wm_p"));
+        const QString shown = QStringLiteral("Const WM_PAINT As Long = &HF ' paint");
+        QCOMPARE(w.RTB->toPlainText(), shown);
+        // Every character carries the colour of its run.
+        QTextCursor cursor(w.RTB->document());
+        int at = 0;
+        for (const ColourRun& run : ColourText(shown, CurrentColours())) {
+            for (int i = 0; i < run.text.size(); ++i, ++at) {
+                cursor.setPosition(at + 1);
+                QCOMPARE(cursor.charFormat().foreground().color(), ColourToQColor(run.colour));
+            }
+        }
+        cursor.setPosition(1);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(0, 0, 255)); // "Const"
+        cursor.setPosition(shown.size());
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(0, 128, 0)); // the comment
+        QCOMPARE(w.RTB->document()->defaultFont().pointSizeF(), 9.75);
+        QVERIFY(QFontInfo(w.RTB->document()->defaultFont()).fixedPitch());
+        // An empty text leaves the display empty and hidden.
+        w.PrintFormatText(QString());
+        QCOMPARE(w.RTB->toPlainText(), QString());
+        QVERIFY(!w.RTB->isVisible());
+    }
+
+    void focusInAListShowsItsChoiceAgain()
+    {
+        frmMain& w = openSample();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtInput->setFocus();
+        QTRY_VERIFY(w.txtInput->hasFocus());
+        QTest::keyClicks(w.txtInput, QStringLiteral("zeta"));
+        w.PrintFormatText(QStringLiteral("Const OTHER = 2"));
+        w.SharedItems->clear();
+        w.lstConst->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(w.RTB->toPlainText(), QStringLiteral("Const ZETA = ALPHA + 1"));
+        QCOMPARE(w.SharedItems->count(), 1);
+        QCOMPARE(w.lstConst->currentRow(), 4);
+    }
+
+    void focusInAListWithNothingChosenChoosesNothing()
+    {
+        frmMain& w = openSample();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.txtInput->setFocus();
+        QTRY_VERIFY(w.txtInput->hasFocus());
+        w.lstConst->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w.lstConst->hasFocus());
+        QCOMPARE(w.lstConst->currentRow(), -1);
+        QCOMPARE(w.txtInput->text(), QString());
     }
 };
 

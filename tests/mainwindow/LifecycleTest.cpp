@@ -62,6 +62,9 @@ private Q_SLOTS:
         QCOMPARE(w.windowTitle(), QStringLiteral("Quillory 3.0"));
         QCOMPARE(w.MainWidth, 300);
         QCOMPARE(w.RtbHeight, 146);
+        // The design size of the inner area, widened only to the smallest outer width.
+        QCOMPARE(w.ClientArea->height(), 501);
+        QCOMPARE(w.frameGeometry().width(), std::max(622, 614 + w.frameGeometry().width() - w.width()));
         QCOMPARE(CurrentColours().keyword, ColourValue(16711680));
         QCOMPARE(CurrentColours().comment, ColourValue(32768));
         QCOMPARE(CurrentColours().normal, ColourValue(0));
