@@ -638,6 +638,38 @@ Public Const BST_UNCHECKED = 0
 Public Const BST_CHECKED = 1
 Public Const BST_INDETERMINATE = 2
 
+' Progress bar messages
+Public Const PBM_SETRANGE = WM_USER + 1 ' lParam: low word minimum, high word maximum
+Public Const PBM_SETPOS = WM_USER + 2
+Public Const PBM_DELTAPOS = WM_USER + 3
+Public Const PBM_SETSTEP = WM_USER + 4
+Public Const PBM_STEPIT = WM_USER + 5
+Public Const PBM_SETRANGE32 = WM_USER + 6
+Public Const PBM_GETRANGE = WM_USER + 7
+Public Const PBM_GETPOS = WM_USER + 8
+Public Const PBM_SETBARCOLOR = WM_USER + 9
+
+' Status bar messages
+Public Const SB_SETTEXT = (WM_USER + 1)
+Public Const SB_GETTEXT = (WM_USER + 2)
+Public Const SB_GETTEXTLENGTH = (WM_USER + 3)
+Public Const SB_SETPARTS = (WM_USER + 4)
+Public Const SB_SETMINHEIGHT = (WM_USER + 8)
+Public Const SB_SIMPLE = (WM_USER + 9)
+
+' Rich text box messages
+Public Const EM_EXGETSEL = (WM_USER + 52)
+Public Const EM_EXLIMITTEXT = (WM_USER + 53)
+Public Const EM_EXSETSEL = (WM_USER + 55)
+Public Const EM_GETCHARFORMAT = (WM_USER + 58)
+Public Const EM_HIDESELECTION = (WM_USER + 63)
+Public Const EM_SETBKGNDCOLOR = (WM_USER + 67)
+Public Const EM_SETCHARFORMAT = (WM_USER + 68)
+Public Const EM_SETEVENTMASK = (WM_USER + 69)
+Public Const EM_SETTARGETDEVICE = (WM_USER + 72)
+Public Const EM_GETTEXTRANGE = (WM_USER + 75)
+Public Const EM_AUTOURLDETECT = (WM_USER + 91)
+
 ' GetSystemMetrics indexes
 Public Const SM_CXSCREEN = 0
 Public Const SM_CYSCREEN = 1

@@ -1,8 +1,8 @@
 // The main window's import, add and export commands.
 #include "mainwindow/frmMain.h"
 
-#include "language/DeclarationText.h"
-#include "language/SourceParser.h"
+#include "language/ExportDatabase.h"
+#include "language/ImportDeclarations.h"
 #include "language/frmAdd.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -52,9 +52,9 @@ void frmMain::mnuImport_Click()
     if (!file || file->isEmpty())
         return;
     // An unreadable file ends the import: going on with no text would empty the store.
-    const std::optional<QString> text = ReadFileText(*file);
-    if (!text) {
-        dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
+    const SourceFileText source = ReadSourceFile(*file);
+    if (!source.text) {
+        dialogs().messageBox(source.errorMessage, Msg::OKOnly | Msg::Critical);
         return;
     }
     ItemStore& store = Store();
@@ -62,12 +62,10 @@ void frmMain::mnuImport_Click()
     if (store.totalCount() > 0)
         keepOld = dialogs().messageBox(QStringLiteral("Ponechať pôvodné položky?"), Msg::YesNo | Msg::Exclamation)
                   == Msg::AnswerYes;
-    {
-        HourglassScope hourglass;
-        MergeItems(store, ParseSourceText(*text), keepOld);
+    HourglassScope hourglass;
+    // The merge sets the changed flag.
+    if (ImportSourceText(store, *source.text, keepOld).merged)
         RefreshCategoryLists();
-    }
-    store.DatabaseChanged = true;
 }
 
 void frmMain::mnuExport_Click()
@@ -78,14 +76,7 @@ void frmMain::mnuExport_Click()
     bool written = false;
     {
         HourglassScope hourglass;
-        const ItemStore& store = Store();
-        QStringList texts;
-        texts.reserve(store.totalCount());
-        for (int category = 0; category < CategoryCount; ++category) {
-            for (int i = 0; i < store.count(category); ++i)
-                texts << DeclarationText(category, store.Names[size_t(category)][i], store.definition(category, i));
-        }
-        written = WriteFileText(*file, texts.join(QStringLiteral("\r\n")));
+        written = ExportDatabase(Store(), *file);
     }
     if (!written)
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);

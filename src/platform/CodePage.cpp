@@ -4,9 +4,14 @@
 
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace CodePage {
 
@@ -156,31 +161,103 @@ bool isSupported(const QString& name)
     return pageNumber(name) != 0;
 }
 
+// Texts are mostly ASCII: blocks of 16 ASCII units are converted without the tables.
+constexpr qsizetype Block = 16;
+
+namespace {
+
+// Widens 16 bytes when all are ASCII; false (nothing written) otherwise.
+inline bool widenAsciiBlock(const unsigned char* in, char16_t* out)
+{
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    if (_mm_movemask_epi8(bytes) != 0)
+        return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+    return true;
+#else
+    unsigned char high = 0;
+    for (qsizetype j = 0; j < Block; ++j)
+        high |= in[j];
+    if (high >= 0x80)
+        return false;
+    for (qsizetype j = 0; j < Block; ++j)
+        out[j] = in[j];
+    return true;
+#endif
+}
+
+// Narrows 16 units when all are ASCII; false (nothing written) otherwise.
+inline bool narrowAsciiBlock(const char16_t* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    const __m128i mask = _mm_set1_epi16(short(0xFF80));
+    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), mask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    return true;
+#else
+    char16_t high = 0;
+    for (qsizetype j = 0; j < Block; ++j)
+        high |= in[j];
+    if (high >= 0x80)
+        return false;
+    for (qsizetype j = 0; j < Block; ++j)
+        out[j] = char(in[j]);
+    return true;
+#endif
+}
+
+} // namespace
+
 QString toUnicode(const QByteArray& bytes)
 {
     const Table& table = tableFor(currentPage());
-    QString text(bytes.size(), Qt::Uninitialized);
+    const qsizetype size = bytes.size();
+    QString text(size, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = table.toUnit[in[i]];
+    qsizetype i = 0;
+    while (i < size) {
+        if (size - i >= Block && widenAsciiBlock(in + i, out + i)) {
+            i += Block;
+            continue;
+        }
+        const qsizetype stop = std::min(size, i + Block);
+        for (; i < stop; ++i)
+            out[i] = table.toUnit[in[i]];
+    }
     return text;
 }
 
 QByteArray fromUnicode(const QString& text)
 {
     const Table& table = tableFor(currentPage());
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    const qsizetype size = text.size();
+    QByteArray bytes(size, Qt::Uninitialized);
     char* out = bytes.data();
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
     qsizetype written = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = in[i];
-        out[written++] = table.toByte[unit];
-        // A character outside the basic plane is one character: one '?', not two.
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
-            ++i;
+    qsizetype i = 0;
+    while (i < size) {
+        if (size - i >= Block && narrowAsciiBlock(in + i, out + written)) {
+            i += Block;
+            written += Block;
+            continue;
+        }
+        const qsizetype stop = std::min(size, i + Block);
+        for (; i < stop; ++i) {
+            const char16_t unit = in[i];
+            out[written++] = table.toByte[unit];
+            // A character outside the basic plane is one character: one '?', not two.
+            if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
+                ++i;
+        }
     }
     bytes.truncate(written);
     return bytes;

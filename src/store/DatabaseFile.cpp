@@ -5,61 +5,99 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t ItemSeparator = 0x00;
 constexpr char16_t CategorySeparator = 0x01;
 constexpr char16_t SectionSeparator = 0x02;
 
+// The items of a parsed file share one buffer: each item is a view into it (with its
+// own reference), so a big database costs one allocation instead of one per string.
+// Every item in the buffer is followed by a 0 unit, as Qt expects of a string's data.
+class SliceBuffer {
+public:
+    explicit SliceBuffer(QStringView text) : buffer_(text.toString())
+    {
+        QChar* data = buffer_.data();
+        for (qsizetype i = 0; i < buffer_.size(); ++i)
+            if (data[i].unicode() == CategorySeparator || data[i].unicode() == SectionSeparator)
+                data[i] = QChar(ItemSeparator);
+    }
+
+    QString slice(qsizetype start, qsizetype length) const
+    {
+        if (length == 0)
+            return QString();
+        QString::DataPointer d = buffer_.data_ptr();
+        d.ptr += start;
+        d.size = length;
+        return QString(std::move(d));
+    }
+
+private:
+    QString buffer_;
+};
+
 // An empty part gives no items; otherwise every text between two 0x00 is an item,
-// an empty one included.
-QStringList splitItems(QStringView part)
+// an empty one included. `text` is the original, positions index both it and `buffer`.
+QStringList splitItems(QStringView text, qsizetype start, qsizetype end, const SliceBuffer& buffer)
 {
     QStringList items;
-    if (part.isEmpty())
+    if (start == end)
         return items;
-    qsizetype start = 0;
+    const QStringView part = text.sliced(start, end - start);
+    items.reserve(part.count(QChar(ItemSeparator)) + 1);
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype end = part.indexOf(QChar(ItemSeparator), start);
-        if (end < 0) {
-            items.append(part.sliced(start).toString());
+        const qsizetype to = part.indexOf(QChar(ItemSeparator), from);
+        if (to < 0) {
+            items.append(buffer.slice(start + from, part.size() - from));
             return items;
         }
-        items.append(part.sliced(start, end - start).toString());
-        start = end + 1;
+        items.append(buffer.slice(start + from, to - from));
+        from = to + 1;
     }
 }
 
 // The three categories of a section; a fourth part and beyond are ignored.
-std::array<QStringList, CategoryCount> splitSection(QStringView section)
+std::array<QStringList, CategoryCount> splitSection(QStringView text, qsizetype start, qsizetype end,
+                                                    const SliceBuffer& buffer)
 {
     std::array<QStringList, CategoryCount> categories;
-    qsizetype start = 0;
-    for (int k = 0; k < CategoryCount && start <= section.size(); ++k) {
-        qsizetype end = section.indexOf(QChar(CategorySeparator), start);
-        if (end < 0)
-            end = section.size();
-        categories[size_t(k)] = splitItems(section.sliced(start, end - start));
-        start = end + 1;
+    const QStringView section = text.sliced(start, end - start);
+    qsizetype from = 0;
+    for (int k = 0; k < CategoryCount && from <= section.size(); ++k) {
+        qsizetype to = section.indexOf(QChar(CategorySeparator), from);
+        if (to < 0)
+            to = section.size();
+        categories[size_t(k)] = splitItems(text, start + from, start + to, buffer);
+        from = to + 1;
     }
     return categories;
 }
 
-void appendJoined(QString& text, const QStringList& parts, qsizetype count)
+// Appends the parts joined with 0x00; `count` parts, missing ones empty.
+QChar* appendJoined(QChar* out, const QStringList& parts, qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i) {
         if (i > 0)
-            text += QChar(ItemSeparator);
-        if (i < parts.size())
-            text += parts.at(i);
+            *out++ = QChar(ItemSeparator);
+        if (i < parts.size()) {
+            const QString& part = parts.at(i);
+            std::copy_n(part.constData(), part.size(), out);
+            out += part.size();
+        }
     }
+    return out;
 }
 
-qsizetype joinedLength(const QStringList& parts)
+qsizetype joinedLength(const QStringList& parts, qsizetype count)
 {
-    qsizetype length = parts.size();
-    for (const QString& part : parts)
-        length += part.size();
+    qsizetype length = count > 0 ? count - 1 : 0;
+    for (qsizetype i = 0; i < std::min(count, parts.size()); ++i)
+        length += parts.at(i).size();
     return length;
 }
 
@@ -78,10 +116,11 @@ std::optional<ParsedDatabase> ParseDatabaseText(const QString& text)
     if (third < 0)
         third = all.size();
 
+    const SliceBuffer buffer(all.first(third));
     ParsedDatabase parsed;
-    parsed.Name = all.first(first).toString();
-    parsed.Names = splitSection(all.sliced(first + 1, second - first - 1));
-    parsed.Definitions = splitSection(all.sliced(second + 1, third - second - 1));
+    parsed.Name = buffer.slice(0, first);
+    parsed.Names = splitSection(all, first + 1, second, buffer);
+    parsed.Definitions = splitSection(all, second + 1, third, buffer);
     // Definition k belongs to name k; a file that holds more or fewer is made to match,
     // so that no reader can run past the end of a list.
     for (int k = 0; k < CategoryCount; ++k) {
@@ -107,26 +146,26 @@ void ApplyParsedDatabase(ItemStore& store, ParsedDatabase&& parsed, const QStrin
 
 QString ComposeDatabaseText(const ItemStore& store)
 {
-    qsizetype length = store.CurrentDatabaseName.size() + 2 + 2 * CategoryCount;
-    for (int k = 0; k < CategoryCount; ++k)
-        length += joinedLength(store.Names[size_t(k)]) + joinedLength(store.Definitions[size_t(k)]);
-
-    QString text;
-    text.reserve(length);
-    text += store.CurrentDatabaseName;
-    text += QChar(SectionSeparator);
-    for (int k = 0; k < CategoryCount; ++k) {
-        if (k > 0)
-            text += QChar(CategorySeparator);
-        appendJoined(text, store.Names[size_t(k)], store.Names[size_t(k)].size());
-    }
-    text += QChar(SectionSeparator);
     // One definition per name, whatever the definition list holds.
+    qsizetype length = store.CurrentDatabaseName.size() + 2 + 2 * (CategoryCount - 1);
     for (int k = 0; k < CategoryCount; ++k) {
-        if (k > 0)
-            text += QChar(CategorySeparator);
-        appendJoined(text, store.Definitions[size_t(k)], store.Names[size_t(k)].size());
+        const qsizetype count = store.Names[size_t(k)].size();
+        length += joinedLength(store.Names[size_t(k)], count) + joinedLength(store.Definitions[size_t(k)], count);
     }
+
+    QString text(length, Qt::Uninitialized);
+    QChar* out = text.data();
+    out = std::copy_n(store.CurrentDatabaseName.constData(), store.CurrentDatabaseName.size(), out);
+    for (int section = 0; section < 2; ++section) {
+        *out++ = QChar(SectionSeparator);
+        const auto& lists = section == 0 ? store.Names : store.Definitions;
+        for (int k = 0; k < CategoryCount; ++k) {
+            if (k > 0)
+                *out++ = QChar(CategorySeparator);
+            out = appendJoined(out, lists[size_t(k)], store.Names[size_t(k)].size());
+        }
+    }
+    Q_ASSERT(out == text.constData() + text.size());
     return text;
 }
 

@@ -141,6 +141,36 @@ private Q_SLOTS:
         QCOMPARE(ComposeDatabaseText(store), latin("MyDb\x02\x01\x01\x02\x01\x01"));
     }
 
+    // The items of one file share storage; each must still behave as a string of its own.
+    void parsedItemsAreIndependent()
+    {
+        QString kept;
+        QString grown;
+        {
+            std::optional<ParsedDatabase> parsed =
+                ParseDatabaseText(latin(QByteArrayLiteral("Db\x02" "Alpha\x00" "Beta\x01" "Gamma\x02" "a\x00" "b\x01" "g")));
+            QVERIFY(parsed);
+            QStringList& names = parsed->Names[Constants];
+            // Each item's data ends with a 0, as Qt's own strings do.
+            QCOMPARE(names.at(0).utf16()[5], ushort(0));
+            QCOMPARE(parsed->Names[Declares].at(0).utf16()[5], ushort(0));
+            QCOMPARE(parsed->Name.utf16()[2], ushort(0));
+            names[0].append(u"XYZ"_s);
+            names[0][0] = u'a';
+            QCOMPARE(names.at(0), u"alphaXYZ"_s);
+            QCOMPARE(names.at(1), u"Beta"_s);
+            QCOMPARE(parsed->Names[Declares].at(0), u"Gamma"_s);
+            kept = names.at(1);
+            grown = parsed->Definitions[Declares].at(0);
+        }
+        // The parse is gone; the strings taken from it live on and can grow in place.
+        QCOMPARE(kept, u"Beta"_s);
+        grown += u"-more"_s;
+        grown.prepend(u'<');
+        QCOMPARE(grown, u"<g-more"_s);
+        QCOMPARE(kept, u"Beta"_s);
+    }
+
     // Every byte from 0x03 to 0xFF, undefined code points included, comes back as it was.
     void roundTripEveryByte_data()
     {

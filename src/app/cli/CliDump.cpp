@@ -3,9 +3,6 @@
 #include "store/DatabaseFile.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -28,19 +25,49 @@ QString readable(const QString& text)
     return result;
 }
 
+// A JSON string; the field characters become \n, \u000b, \f, \r, \u000e.
+void appendJson(QString& out, const QString& text)
+{
+    out += u'"';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\b': out += QStringLiteral("\\b"); break;
+        case u'\f': out += QStringLiteral("\\f"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+}
+
+// In the documented order: name first, then the categories in store order.
 QString jsonText(const ParsedDatabase& db)
 {
-    QJsonObject root;
-    root.insert(QStringLiteral("name"), db.Name);
+    QString out = QStringLiteral("{\"name\": ");
+    appendJson(out, db.Name);
     for (int k = 0; k < CategoryCount; ++k) {
         const QStringList& names = db.Names[size_t(k)];
         const QStringList& definitions = db.Definitions[size_t(k)];
-        QJsonArray items;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            items.append(QJsonArray{names.at(i), i < definitions.size() ? definitions.at(i) : QString()});
-        root.insert(CategoryWords[k], items);
+        out += QStringLiteral(", \"") + CategoryWords[k] + QStringLiteral("\": [");
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            out += i ? QStringLiteral(", [") : QStringLiteral("[");
+            appendJson(out, names.at(i));
+            out += QStringLiteral(", ");
+            appendJson(out, i < definitions.size() ? definitions.at(i) : QString());
+            out += u']';
+        }
+        out += u']';
     }
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)) + u'\n';
+    out += QStringLiteral("}\n");
+    return out;
 }
 
 QString plainText(const ParsedDatabase& db)

@@ -1,0 +1,86 @@
+// quillory-cli search DB [--name T] ... [--boxes DIGITS]: the detailed search.
+#include "app/cli/CliCommand.h"
+#include "app/cli/CliSearchLoad.h"
+#include "search/DetailedSearch.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+const QString Usage =
+    QStringLiteral("search DB [--name T] [--type T] [--constant T] [--value T] [--argument T] "
+                   "[--fulltext T] [--boxes DIGITS]");
+
+// Nobody watches the progress of a run from the command line.
+class SilentProgress : public SearchProgress {
+public:
+    void setBarMaximum(int) override {}
+    void setBarValue(int) override {}
+    void showCount(const QString&) override {}
+};
+
+// Ten digits 0 to 2, one per check box Check1..Check10.
+std::optional<std::array<int, 10>> parseBoxes(const QString& digits)
+{
+    if (digits.size() != 10)
+        return std::nullopt;
+    std::array<int, 10> checks{};
+    for (qsizetype i = 0; i < 10; ++i) {
+        const QChar c = digits.at(i);
+        if (c < u'0' || c > u'2')
+            return std::nullopt;
+        checks[size_t(i)] = c.unicode() - u'0';
+    }
+    return checks;
+}
+
+int runSearch(const cli::Arguments& args)
+{
+    if (args.positional.size() != 1)
+        return cli::usageError(QStringLiteral("usage: ") + Usage);
+    SearchRequest request;
+    request.name = args.value(QStringLiteral("--name"));
+    request.type = args.value(QStringLiteral("--type"));
+    request.constant = args.value(QStringLiteral("--constant"));
+    request.value = args.value(QStringLiteral("--value"));
+    request.argument = args.value(QStringLiteral("--argument"));
+    request.fullText = args.value(QStringLiteral("--fulltext"));
+    if (args.has(QStringLiteral("--boxes"))) {
+        const auto checks = parseBoxes(args.value(QStringLiteral("--boxes")));
+        if (!checks)
+            return cli::usageError(QStringLiteral("--boxes needs ten digits 0 to 2"));
+        request.checks = *checks;
+    }
+
+    ItemStore store;
+    if (const auto failed = cli::loadSearchDatabase(args.positional.at(0), store))
+        return *failed;
+
+    SilentProgress progress;
+    const DetailedSearchResult result = RunDetailedSearch(store, request, 0, progress);
+    if (!result.searched())
+        return cli::usageError(result.message);
+
+    if (args.json) {
+        QJsonArray entries;
+        for (const SearchResultEntry& entry : result.entries)
+            entries.append(QJsonArray{entry.icon, entry.name});
+        cli::out(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)) + u'\n');
+    } else {
+        for (const SearchResultEntry& entry : result.entries)
+            cli::out(QString::number(entry.icon) + u'\t' + entry.name + u'\n');
+    }
+    return cli::Success;
+}
+
+const cli::Registration registration(QStringLiteral("search"),
+                                     {Usage,
+                                      {QStringLiteral("--name"), QStringLiteral("--type"),
+                                       QStringLiteral("--constant"), QStringLiteral("--value"),
+                                       QStringLiteral("--argument"), QStringLiteral("--fulltext"),
+                                       QStringLiteral("--boxes")},
+                                      {},
+                                      runSearch});
+
+} // namespace
