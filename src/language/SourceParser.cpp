@@ -265,7 +265,6 @@ NewItems ParseSourceText(const QString& text)
 
     std::vector<qsizetype> closing;
     std::vector<PendingType> types;
-    std::vector<QStringView> typeNames;
     for (size_t i = 0; i < raw.spans.size(); ++i) {
         QStringView view;
         const Statement statement = classify(raw.line(i), view);
