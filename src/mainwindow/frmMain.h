@@ -165,6 +165,11 @@ public:
     // current list is filled again from the store.
     void RefreshCategoryLists();
 
+    // ---- Colour options (settings/frmMain_options.cpp) ------------------------------
+    void setupOptionsCommands(); // connects the toolbar's "settings" button
+    // Opens the colour options dialog and returns when it has closed.
+    void ShowOptionsDialog();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
