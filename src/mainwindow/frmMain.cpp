@@ -219,6 +219,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setupDatabaseCommands();
     setupLanguageCommands();
     setupSelectionCommands();
+    setupOptionsCommands();
 
     livingWindows().push_back(this);
     SetDatabaseNameListener([](const QString& name) {

@@ -167,6 +167,11 @@ public:
     // current list is filled again from the store.
     void RefreshCategoryLists();
 
+    // ---- Colour options (settings/frmMain_options.cpp) ------------------------------
+    void setupOptionsCommands(); // connects the toolbar's "settings" button
+    // Opens the colour options dialog and returns when it has closed.
+    void ShowOptionsDialog();
+
     // ---- Shared items, selection and output (selection/frmMain_selection.cpp,
     //      frmMain_output.cpp) ----------------------------------------------------------
     // Connects lstShare, lstAdd, the popup menu and the output buttons.
@@ -186,8 +191,9 @@ public:
     void mnuDelOnce_Click();
     void mnuDelGroup_Click();
     void mnuDelAll_Click();
-    // Runs the action of the toolbar button with this key (compared exactly); "new",
-    // "open", "save" and "add" are wired to their buttons by their own sections.
+    // Runs the action of the toolbar button with this key (compared exactly). Only
+    // "delete", "copy", "export" and "insert" are wired here; the other buttons are
+    // wired by their own sections.
     void Toolbar1_ButtonClick(const QString& key);
     // Enables "delete", "copy", "export" and "insert" by the selection and the active module.
     void SetCEI();
@@ -201,8 +207,9 @@ public:
     QString SharedRecord;                  // the record of the shared item shown last
     bool SharedItemHit = false;            // the last press in lstShare was on an entry
     QPersistentModelIndex SavedSharedItem; // lstShare's entry when it last lost the focus
-    // The "find" and "settings" buttons; set by the search dialog's and the options
-    // dialog's setup. Empty: the button does nothing.
+    // What Toolbar1_ButtonClick("find") and ("settings") run; set by the search dialog's
+    // and the options dialog's setup. Empty: "find" does nothing, "settings" opens
+    // ShowOptionsDialog.
     std::function<void()> OnFindClicked;
     std::function<void()> OnSettingsClicked;
 

@@ -18,9 +18,9 @@ namespace {
 const QString ExportFilter = QStringLiteral(
     "Zdrojové súbory pre Visual Basic|*.frm;*.ctl;*.dob;*.pag;*.bas;*.cls|Textové súbory|*.txt");
 
-// Buttons whose clicks come here; "new", "open", "save" and "add" are wired by the
-// database commands and the category lists.
-const char16_t* const OutputKeys[] = {u"delete", u"copy", u"export", u"insert", u"find", u"settings"};
+// Buttons whose clicks come here; the others are wired by the database commands, the
+// category lists, the search dialog and the options dialog.
+const char16_t* const OutputKeys[] = {u"delete", u"copy", u"export", u"insert"};
 
 } // namespace
 
@@ -81,6 +81,8 @@ void frmMain::Toolbar1_ButtonClick(const QString& key)
     } else if (key == u"settings") {
         if (OnSettingsClicked)
             OnSettingsClicked();
+        else
+            ShowOptionsDialog();
     }
 }
 

@@ -516,25 +516,26 @@ private Q_SLOTS:
         QVERIFY(!enabled(w, u"insert"));
     }
 
-    void findAndSettingsCallTheirHandlersByTheExactKey()
+    void findAndSettingsRunTheirHandlersByTheExactKey()
     {
         frmMain& w = openSample();
         int finds = 0;
         int settings = 0;
-        clickButton(w, u"find"); // nothing set: nothing happens
+        w.Toolbar1_ButtonClick(QStringLiteral("find")); // nothing set: nothing happens
         w.OnFindClicked = [&finds] { ++finds; };
         w.OnSettingsClicked = [&settings] { ++settings; };
-        clickButton(w, u"find");
-        clickButton(w, u"settings");
+        w.Toolbar1_ButtonClick(QStringLiteral("find"));
+        w.Toolbar1_ButtonClick(QStringLiteral("settings"));
         QCOMPARE(finds, 1);
         QCOMPARE(settings, 1);
-        w.Toolbar1_ButtonClick(QStringLiteral("Find"));
-        w.Toolbar1_ButtonClick(QStringLiteral("settings "));
-        w.Toolbar1_ButtonClick(QStringLiteral("unknown"));
+        typeAndAdd(w, 0, QStringLiteral("alpha"));
+        Clipboard::SetText(QStringLiteral("old"));
+        for (const char* key : {"Find", "settings ", "Copy", "DELETE", "unknown", ""})
+            w.Toolbar1_ButtonClick(QString::fromLatin1(key));
         QCOMPARE(finds, 1);
         QCOMPARE(settings, 1);
-        w.OnFindClicked = {};
-        w.OnSettingsClicked = {};
+        QCOMPARE(Clipboard::GetText(), QStringLiteral("old"));
+        QCOMPARE(CurrentSelection().list().count(), 1);
     }
 };
 
