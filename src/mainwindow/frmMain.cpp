@@ -218,6 +218,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectControls();
     setupDatabaseCommands();
     setupLanguageCommands();
+    setupSelectionCommands();
     setupOptionsCommands();
 
     livingWindows().push_back(this);
