@@ -8,7 +8,7 @@ namespace cli {
 
 std::optional<ParsedDatabase> readDatabase(const QString& path, int& status)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo::exists(path)) {
         err(QStringLiteral("no such file: ") + path + u'\n');
         status = NotFound;
         return std::nullopt;
