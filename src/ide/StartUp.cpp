@@ -9,11 +9,16 @@
 
 void StartDirectly(const QStringList& arguments)
 {
-    // Databases and every relative path are taken from the program's directory.
+    // A relative path on the command line means the directory the user started from,
+    // which stops being current in the next step.
+    QString commandLine = arguments.mid(1).join(QLatin1Char(' '));
+    if (!commandLine.isEmpty())
+        commandLine = QDir::current().absoluteFilePath(commandLine);
+    // Databases and every other relative path are taken from the program's directory.
     QDir::setCurrent(ProgramDirectory());
     ShowSplash();
     frmMain& window = MainWindow();
-    window.CommandLine = arguments.mid(1).join(QLatin1Char(' '));
+    window.CommandLine = commandLine;
     window.Form_Load();
 }
 

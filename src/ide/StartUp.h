@@ -5,7 +5,8 @@
 
 // Steps of a direct start inside a running application: the directory, the splash
 // window, the main window's load with the command line (the arguments after the
-// program's name, joined by spaces, as one path).
+// program's name, joined by spaces, as one path; a relative one is taken from the
+// directory that was current at the start).
 void StartDirectly(const QStringList& arguments);
 
 int Main(int argc, char* argv[]);

@@ -134,8 +134,10 @@ void ShowSplash()
 
 void StartSplashUnloadTimer()
 {
-    if (frmSplash* splash = SplashWindow())
+    if (frmSplash* splash = SplashWindow()) {
+        splash->raise(); // stays above the main window that just came up
         splash->tmrUnload->start();
+    }
 }
 
 void UnloadSplash()

@@ -2,103 +2,182 @@
 
 #include "language/ItemRecord.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-const QString SubWord = QStringLiteral("Sub ");
-const QString FunctionWord = QStringLiteral("Function ");
+constexpr QStringView SubWord = u"Sub ";
+constexpr QStringView FunctionWord = u"Function ";
 
-// Appends text with every marker character written out as its keyword, as the Declare
-// line replaces them over the whole line.
-void appendWithKeywords(QString& out, QStringView text)
+// Whether the text holds a character 10 or 11. Every Declare passes its whole text
+// through here, so eight characters are tested at a time where the processor can.
+bool hasMarker(QStringView text)
 {
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i ten = _mm_set1_epi16(10);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        // c - 10 with its lowest bit cleared is 0 exactly for 10 and 11.
+        const __m128i off = _mm_andnot_si128(one, _mm_sub_epi16(chunk, ten));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(off, zero)) != 0)
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (units[i] == 10 || units[i] == 11)
+            return true;
+    }
+    return false;
+}
+
+// Hands the text on in pieces with every marker character written out as its keyword,
+// as the Declare line replaces them over the whole line.
+template <typename Emit>
+void withKeywords(QStringView text, Emit& emit)
+{
+    if (!hasMarker(text)) {
+        emit(text);
+        return;
+    }
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != ItemRecord::SubMarker && c != ItemRecord::FunctionMarker)
             continue;
-        out.append(text.mid(from, i - from));
-        out.append(c == ItemRecord::SubMarker ? SubWord : FunctionWord);
+        emit(text.mid(from, i - from));
+        emit(c == ItemRecord::SubMarker ? SubWord : FunctionWord);
         from = i + 1;
     }
-    out.append(text.mid(from));
+    emit(text.mid(from));
 }
 
-qsizetype keywordGrowth(QStringView text)
+// The one description of the three texts: the pieces of an item's text, in order.
+template <typename Emit>
+void forEachPiece(int category, QStringView name, QStringView definition, Emit& emit)
 {
-    qsizetype growth = 0;
-    for (const QChar c : text) {
-        if (c == ItemRecord::SubMarker)
-            growth += SubWord.size() - 1;
-        else if (c == ItemRecord::FunctionMarker)
-            growth += FunctionWord.size() - 1;
+    switch (category) {
+    case 0: {
+        const ItemRecord::ConstantView constant = ItemRecord::viewConstant(definition);
+        emit(u"Const ");
+        emit(name);
+        if (!constant.type.isEmpty()) {
+            emit(u" As ");
+            emit(constant.type);
+        }
+        emit(u" = ");
+        emit(constant.value);
+        break;
     }
-    return growth;
+    case 1:
+        emit(u"Declare ");
+        withKeywords(definition.left(1), emit);
+        withKeywords(name, emit);
+        emit(u" Lib ");
+        withKeywords(definition.mid(1), emit);
+        break;
+    case 2: {
+        // Without the separator (a block never closed) the whole text counts as the header.
+        const ItemRecord::TypeView type = ItemRecord::viewType(definition);
+        emit(u"Type ");
+        emit(name);
+        if (!type.header.isEmpty()) {
+            emit(u" ");
+            emit(type.header);
+        }
+        emit(u"\r\n");
+        if (!type.memberList.isEmpty()) {
+            for (const QStringView entry : type.memberList.tokenize(ItemRecord::MemberSeparator)) {
+                emit(entry.startsWith(u'\'') ? QStringView(u"\t\t\t") : QStringView(u"\t"));
+                emit(entry);
+                emit(u"\r\n");
+            }
+        }
+        emit(u"End Type");
+        break;
+    }
+    default:
+        break;
+    }
 }
+
+// Writes the pieces at the end of a text, growing it in large steps; finish() cuts off
+// the room left over (the capacity stays for the next writer).
+class Writer {
+public:
+    explicit Writer(QString& out) : out_(out), at_(out.size()) {}
+
+    void operator()(QStringView piece)
+    {
+        if (at_ + piece.size() > out_.size()) {
+            // First the room reserved already, then twice the text.
+            const qsizetype room = out_.capacity() > out_.size() ? out_.capacity() : out_.size() * 2 + 256;
+            out_.resize(std::max(at_ + piece.size(), room));
+        }
+        if (!piece.isEmpty())
+            std::memcpy(static_cast<void*>(out_.data() + at_), piece.data(), size_t(piece.size()) * sizeof(QChar));
+        at_ += piece.size();
+    }
+
+    void finish() { out_.resize(at_); }
+
+private:
+    QString& out_;
+    qsizetype at_;
+};
 
 } // namespace
 
+void AppendDeclarationText(QString& out, int category, const QString& name, const QString& definition)
+{
+    Writer writer(out);
+    forEachPiece(category, name, definition, writer);
+    writer.finish();
+}
+
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions, int category,
+                            QStringView separator)
+{
+    static const QString missing;
+    Writer writer(out);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            writer(separator);
+        forEachPiece(category, names.at(i), i < definitions.size() ? definitions.at(i) : missing, writer);
+    }
+    writer.finish();
+}
+
 QString ConstText(const QString& name, const QString& definition)
 {
-    const qsizetype at = definition.indexOf(ItemRecord::ValueSeparator);
-    const QStringView type = at < 0 ? QStringView(definition) : QStringView(definition).left(at);
-    const QStringView value = at < 0 ? QStringView() : QStringView(definition).mid(at + 1);
-    QString text;
-    text.reserve(6 + name.size() + 4 + type.size() + 3 + value.size());
-    text.append(u"Const ").append(name);
-    if (!type.isEmpty())
-        text.append(u" As ").append(type);
-    text.append(u" = ").append(value);
-    return text;
+    return DeclarationText(0, name, definition);
 }
 
 QString DeclareText(const QString& name, const QString& definition)
 {
-    const QStringView marker = QStringView(definition).left(1);
-    const QStringView rest = QStringView(definition).mid(1);
-    QString text;
-    text.reserve(8 + 1 + name.size() + 5 + rest.size() + keywordGrowth(definition) + keywordGrowth(name));
-    text.append(u"Declare ");
-    appendWithKeywords(text, marker);
-    appendWithKeywords(text, name);
-    text.append(u" Lib ");
-    appendWithKeywords(text, rest);
-    return text;
+    return DeclarationText(1, name, definition);
 }
 
 QString TypeText(const QString& name, const QString& definition)
 {
-    const qsizetype at = definition.indexOf(ItemRecord::HeaderSeparator);
-    const QStringView header = at < 0 ? QStringView(definition) : QStringView(definition).left(at);
-    const QStringView list = at < 0 ? QStringView() : QStringView(definition).mid(at + 1);
-
-    const qsizetype entries = list.isEmpty() ? 0 : list.count(ItemRecord::MemberSeparator) + 1;
-    QString text;
-    // Each entry gains at most three tabs and a line break in place of its separator.
-    text.reserve(5 + name.size() + 1 + header.size() + 2 + list.size() + entries * 5 + 8);
-    text.append(u"Type ").append(name);
-    if (!header.isEmpty())
-        text.append(u' ').append(header);
-    text.append(u"\r\n");
-    if (!list.isEmpty()) {
-        for (const QStringView entry : list.tokenize(ItemRecord::MemberSeparator)) {
-            text.append(entry.startsWith(u'\'') ? QStringView(u"\t\t\t") : QStringView(u"\t"));
-            text.append(entry).append(u"\r\n");
-        }
-    }
-    text.append(u"End Type");
-    return text;
+    return DeclarationText(2, name, definition);
 }
 
 QString DeclarationText(int category, const QString& name, const QString& definition)
 {
-    switch (category) {
-    case 0:
-        return ConstText(name, definition);
-    case 1:
-        return DeclareText(name, definition);
-    case 2:
-        return TypeText(name, definition);
-    default:
-        return QString();
-    }
+    QString text;
+    text.reserve(name.size() + definition.size() * 2 + 24);
+    AppendDeclarationText(text, category, name, definition);
+    return text;
 }

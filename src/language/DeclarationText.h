@@ -2,6 +2,7 @@
 // The source text of an item, built the same way wherever an item is shown: the Const
 // and Declare lines and the Type block (lines joined by CR LF, no trailing break).
 #include <QString>
+#include <QStringList>
 
 QString ConstText(const QString& name, const QString& definition);
 QString DeclareText(const QString& name, const QString& definition);
@@ -9,3 +10,11 @@ QString TypeText(const QString& name, const QString& definition);
 
 // By category number 0, 1, 2; "" for any other category.
 QString DeclarationText(int category, const QString& name, const QString& definition);
+
+// Appends the same text to `out`, for callers that build one long text of many items.
+void AppendDeclarationText(QString& out, int category, const QString& name, const QString& definition);
+
+// Appends the texts of a category's items, separated by `separator`; a missing
+// definition counts as empty.
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions, int category,
+                            QStringView separator);

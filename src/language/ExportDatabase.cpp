@@ -3,19 +3,28 @@
 #include "language/DeclarationText.h"
 #include "store/FileText.h"
 
-#include <QStringList>
-
 QString ExportDatabaseText(const ItemStore& store)
 {
-    // Collected first and joined once, so the text is never rebuilt item by item.
-    QStringList texts;
-    texts.reserve(store.totalCount());
+    // Every text is written once into one growing buffer, so the whole text is never
+    // rebuilt item by item.
+    qsizetype room = 0;
     for (int category = 0; category < CategoryCount; ++category) {
-        const QStringList& names = store.Names[size_t(category)];
-        for (int i = 0; i < names.size(); ++i)
-            texts.append(DeclarationText(category, names.at(i), store.definition(category, i)));
+        for (const QString& name : store.Names[size_t(category)])
+            room += name.size() + 26;
+        for (const QString& definition : store.Definitions[size_t(category)])
+            room += category == Types ? definition.size() * 2 : definition.size();
     }
-    return texts.join(QStringView(u"\r\n"));
+    QString text;
+    text.reserve(room);
+    for (int category = 0; category < CategoryCount; ++category) {
+        if (store.Names[size_t(category)].isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text.append(u"\r\n");
+        AppendDeclarationTexts(text, store.Names[size_t(category)], store.Definitions[size_t(category)], category,
+                               u"\r\n");
+    }
+    return text;
 }
 
 bool ExportDatabase(const ItemStore& store, const QString& path)

@@ -24,7 +24,6 @@ frmAdd::frmAdd(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Pridať položku"));
     setFixedSize(7110 / 15, 3975 / 15);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     Label1 = new QLabel(QStringLiteral("Zdajte deklaráciu"), this);
     Label1->setGeometry(twips(120, 120, 2895, 255));
@@ -35,7 +34,8 @@ frmAdd::frmAdd(QWidget* parent)
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(false);
+    // Tab moves on to the buttons, as in the system's text boxes; pasted tabs stay.
+    Text1->setTabChangesFocus(true);
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
     font.setStyleHint(QFont::TypeWriter);

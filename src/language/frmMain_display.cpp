@@ -3,6 +3,7 @@
 #include "language/DeclarationText.h"
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
+#include "selection/SharedItems.h"
 #include "store/ItemStore.h"
 
 #include <QListWidget>
@@ -21,6 +22,8 @@ void showChosenItem(frmMain& window, QListWidget* list, int category)
     const QString name = frmMain::ListText(list);
     const QString definition = Store().definition(category, row);
     const QString text = DeclarationText(category, name, definition);
+    if (window.SharedItems)
+        ResolveSharedItems(category, definition, *window.SharedItems);
     window.PrintFormatText(text);
 }
 

@@ -5,11 +5,15 @@
 #include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "platform/Dialogs.h"
+#include "selection/ItemList.h"
+#include "selection/Selection.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -52,12 +56,16 @@ const ButtonSpec RightButtons[] = {
     {u"settings", u"Nastavenia...", true},
 };
 
+// Courier New 9.75 pt. Where it is missing, the font matching gives its nearest
+// substitute (a Courier clone); failing that, the system's fixed font.
 QFont displayFont()
 {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(9.75);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(9.75);
+    }
     return font;
 }
 
@@ -173,9 +181,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setIconSize(QSize(16, 16));
+        // One column as wide as the list: long names end at its edge.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     };
     itemList(lstAdd, "lstAdd");
     itemList(lstShare, "lstShare");
+    SharedItems = new ItemList(this);
+    SharedItems->setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
+    lstShare->setModel(SharedItems);
+    ItemList& selection = CurrentSelection().list();
+    selection.setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
+    lstAdd->setModel(&selection);
 
     RTB = new QTextEdit(ClientArea);
     RTB->setObjectName(QStringLiteral("RTB"));
@@ -202,6 +218,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectControls();
     setupDatabaseCommands();
     setupLanguageCommands();
+    setupSelectionCommands();
+    setupOptionsCommands();
 
     livingWindows().push_back(this);
     SetDatabaseNameListener([](const QString& name) {

@@ -49,6 +49,8 @@ void frmMain::Form_Resize()
     WindowUpdateLock freeze(this);
     Toolbar1->setGeometry(0, 0, w, ToolbarHeight);
     // The space in the toolbar's row reaches to the right edge of cmbRange.
+    if (QLayout* toolbarLayout = Toolbar1->layout())
+        toolbarLayout->activate();
     const int comboSpaceEnd = cmbRange->geometry().right() + 3;
     ToolbarComboSpace->setFixedWidth(std::max(0, comboSpaceEnd - ToolbarComboSpace->x()));
     for (QListWidget* list : {lstConst, lstDeclare, lstType})

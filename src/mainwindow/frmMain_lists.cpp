@@ -2,6 +2,8 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/Screen.h"
+#include "search/TypingSearch.h"
+#include "selection/Selection.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
@@ -85,6 +87,9 @@ void frmMain::txtInput_Change()
         return;
     }
     SelectingFromInput = true;
+    const int found = TypingSearchIndex(ListEntries(SelectList), typed);
+    if (found >= 0)
+        SelectList->setCurrentRow(found);
     SelectingFromInput = false;
 }
 
@@ -110,6 +115,10 @@ void frmMain::txtInput_KeyDown(int& keyCode, int)
         if (row < 0)
             return;
         keyCode = 0;
+        const int category = cmbSelector->currentIndex();
+        if (category >= 0 && category < CategoryCount)
+            CurrentSelection().AddToSelection(category, ListText(SelectList),
+                                              Store().definition(category, row), AddVariant::Main);
         break;
     }
     default:
@@ -122,6 +131,8 @@ void frmMain::SelectList_Click()
 {
     if (QAction* add = toolbarButton(QStringLiteral("add")))
         add->setEnabled(SelectList && SelectList->currentRow() >= 0);
+    CurrentSelection().list().setSelected(0);
+    CurrentSelection().setHideSelection(true);
     if (!SelectingFromInput)
         txtInput->setText(ListText(SelectList));
 }

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
+#include "selection/ItemList.h"
 #include "store/DatabaseCatalog.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
@@ -17,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <optional>
 
 namespace {
 
@@ -34,7 +36,11 @@ QString withoutSeparators(QString text)
 
 void emptyItemView(QListView* view)
 {
-    if (view && view->model())
+    if (!view || !view->model())
+        return;
+    if (auto* list = qobject_cast<ItemList*>(view->model()))
+        list->clear();
+    else
         view->model()->removeRows(0, view->model()->rowCount());
 }
 
@@ -72,12 +78,14 @@ void frmMain::LoadDatabase(const QString& path)
 {
     // The whole file is parsed before anything changes, so that a bad file leaves the
     // open database as it was.
+    std::optional<HourglassScope> hourglass(std::in_place);
     LoadResult result = ReadDatabaseFile(path);
     if (!isVisible()) {
         show();
         Screen::DoEvents();
     }
     if (!result.database) {
+        hourglass.reset();
         showInvalidDatabase(path, result.readFailed);
         return;
     }
@@ -93,7 +101,7 @@ void frmMain::LoadDatabase(const QString& path)
     if (cmbDatabase->count() > 0) {
         SuppressDatabaseClick = true;
         if (FindDatabaseByFile(DatabaseCatalog(), path) >= 0)
-            cmbDatabase->setCurrentIndex(cmbDatabase->findText(store.CurrentDatabaseName, Qt::MatchExactly));
+            cmbDatabase->setCurrentIndex(cmbDatabase->findText(store.CurrentDatabaseName, Qt::MatchExactly | Qt::MatchCaseSensitive));
         else
             cmbDatabase->setCurrentIndex(-1);
         SuppressDatabaseClick = false;
@@ -168,7 +176,7 @@ void frmMain::EnumDatabases()
     int position = -1;
     const int entry = FindDatabaseByFile(DatabaseCatalog(), Store().CurrentDatabaseFile);
     if (entry >= 0 && !Store().CurrentDatabaseFile.isEmpty())
-        position = cmbDatabase->findText(DatabaseCatalog()[entry].Name, Qt::MatchExactly);
+        position = cmbDatabase->findText(DatabaseCatalog()[entry].Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     cmbDatabase->setCurrentIndex(position);
     if (position >= 0 && !SelectedDatabaseText.isEmpty())
         SelectedDatabaseText = cmbDatabase->currentText();

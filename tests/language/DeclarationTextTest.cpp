@@ -28,6 +28,10 @@ private Q_SLOTS:
             << u"Declare Function GetTickCount Lib \"kernel32\" () As Long"_s;
         QTest::newRow("declare sub") << 1 << u"Sleep"_s << u"<10>\"kernel32\" (ByVal ms As Long)"_s
                                      << u"Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)"_s;
+        // Every marker in the line becomes its keyword, wherever it stands.
+        QTest::newRow("declare with markers inside")
+            << 1 << u"F<10>"_s << u"<11>\"kernel32.dll\" (ByVal a As Long)<10>x<11>"_s
+            << u"Declare Function FSub  Lib \"kernel32.dll\" (ByVal a As Long)Sub xFunction "_s;
         QTest::newRow("declare with empty definition") << 1 << u"F"_s << u""_s << u"Declare F Lib "_s;
         QTest::newRow("type with header")
             << 2 << u"POINTAPI"_s << u"'a point<12>x As Long<13>y As Long"_s
@@ -48,7 +52,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, definition);
         QFETCH(QString, expected);
-        QCOMPARE(DeclarationText(category, name, fields(definition)), expected);
+        QCOMPARE(DeclarationText(category, fields(name), fields(definition)), expected);
     }
 
     void recordsSplitAndJoin()

@@ -167,6 +167,11 @@ private Q_SLOTS:
         store = storeWithConstants({u"A=Long<14>1"_s, u"B=<14>2 'two"_s});
         QCOMPARE(ExportDatabaseText(store), u"Const A As Long = 1\r\nConst B = 2 'two"_s);
 
+        // A file may hold fewer definitions than names: the missing ones read as empty.
+        ItemStore fewer = store;
+        fewer.Definitions[Constants].removeLast();
+        QCOMPARE(ExportDatabaseText(fewer), u"Const A As Long = 1\r\nConst B = "_s);
+
         store.Names[Declares] = QStringList{u"F"_s};
         store.Definitions[Declares] = definitionsOf({u"F=<11>\"k\" () As Long"_s});
         store.Names[Types] = QStringList{u"R"_s, u"U"_s};

@@ -3,8 +3,11 @@
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
+#include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Screen.h"
+#include "selection/ItemList.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
@@ -133,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(dir.read(QStringLiteral("fresh.api")), QByteArray("Fresh\x02\x02"));
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("fresh.api")));
         QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Fresh"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Fresh - Quillory 3.0"));
         QCOMPARE(Store().totalCount(), 0);
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"A", "Fresh"})));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Fresh"));
@@ -185,12 +189,22 @@ private Q_SLOTS:
         chooseDatabase(w, 1);
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
 
-        // Opened by file, the second one is shown under the shared name.
+        // Opened by file, the second one is shown under the shared name; the load
+        // empties the quick-find results and the shared items.
+        auto* shared = qobject_cast<ItemList*>(w.lstShare->model());
+        if (!shared) {
+            shared = new ItemList(w.lstShare);
+            w.lstShare->setModel(shared);
+        }
+        shared->insert(1, QStringLiteral("SHOWN"), 1);
+        w.lstFind->addItem(QStringLiteral("FOUND"));
         script.expectOpenFile(dir.file(QStringLiteral("b.api")), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("open"))->trigger();
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"SECOND"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Same"));
+        QCOMPARE(shared->count(), 0);
+        QCOMPARE(w.lstFind->count(), 0);
         QVERIFY(script.finished());
     }
 
@@ -230,6 +244,7 @@ private Q_SLOTS:
         QVERIFY(!w.mnuSave->isEnabled());
         QVERIFY(!w.mnuImport->isEnabled());
         QVERIFY(!w.toolbarButton(QStringLiteral("save"))->isEnabled());
+        QCOMPARE(Screen::MousePointer(), Screen::DefaultPointer);
     }
 
     void invalidChoiceFallsBackToFirstEntry()
@@ -261,6 +276,30 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY(Store().CurrentDatabaseFile.isEmpty());
         QVERIFY(!w.mnuSave->isEnabled());
+    }
+
+    void splashClosesBeforeInvalidFormatMessage()
+    {
+        // Records whether the splash was still up when a message box came.
+        struct Watching : ScriptedDialogs {
+            bool splashAtMessage = true;
+            int messageBox(const QString& prompt, int style, const QString& title) override
+            {
+                splashAtMessage = SplashShown || (SplashWindow() && SplashWindow()->isVisible());
+                return ScriptedDialogs::messageBox(prompt, style, title);
+            }
+        } script;
+        ScratchDir dir;
+        const QString bad = dir.write(QStringLiteral("bad.api"), QByteArray("Bad"));
+        frmMain& w = freshWindow(dir.path());
+        ShowSplash();
+        QVERIFY(SplashShown);
+        script.expectOpenFile(bad);
+        script.expectMessage(Invalid, Failure);
+        w.mnuOpen->trigger();
+        QVERIFY(script.finished());
+        QVERIFY(!script.splashAtMessage);
+        QVERIFY(!SplashShown);
     }
 
     void failedSaveKeepsTheFlag()
