@@ -167,7 +167,10 @@ private Q_SLOTS:
         QCOMPARE(kept, u"Beta"_s);
         grown += u"-more"_s;
         grown.prepend(u'<');
-        QCOMPARE(grown, u"<g-more"_s);
+        grown.squeeze();
+        grown.resize(3);
+        grown += QString(300, u'z');
+        QCOMPARE(grown, u"<g-"_s + QString(300, u'z'));
         QCOMPARE(kept, u"Beta"_s);
     }
 
