@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -81,8 +81,8 @@ std::function<void(const QString&)>& nameListener()
 struct MergeKey {
     quint64 head0;
     quint64 head1;
-    quint32 offset;   // of the lower-cased name in the buffer
-    qint32 position;  // index into the new-then-present items; the key holds it + 1
+    quint32 offset;  // of the lower-cased name in the buffer
+    qint32 position; // index into the new-then-present items; the key holds it + 1
 };
 
 class MergeKeys {
@@ -143,7 +143,8 @@ public:
         const quint32 length = nameLength(a);
         if (length != nameLength(b))
             return false;
-        return std::equal(units_.data() + a.offset, units_.data() + a.offset + length, units_.data() + b.offset);
+        return std::equal(units_.data() + a.offset, units_.data() + a.offset + length,
+                          units_.data() + b.offset);
     }
 
     const std::vector<MergeKey>& keys() const { return keys_; }

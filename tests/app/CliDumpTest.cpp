@@ -90,7 +90,8 @@ private Q_SLOTS:
             QCOMPARE(items.size(), expected.database->Names[size_t(k)].size());
             for (qsizetype i = 0; i < items.size(); ++i) {
                 QCOMPARE(items.at(i).toArray().at(0).toString(), expected.database->Names[size_t(k)].at(i));
-                QCOMPARE(items.at(i).toArray().at(1).toString(), expected.database->Definitions[size_t(k)].at(i));
+                QCOMPARE(items.at(i).toArray().at(1).toString(),
+                         expected.database->Definitions[size_t(k)].at(i));
             }
         }
     }
@@ -126,9 +127,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("no such file") << u"missing"_s << 1 << QByteArray();
-        QTest::newRow("one separator") << u"store_one_separator.api"_s << 2
-                                       << QStringLiteral("Neplatný formát databázy.\n").toUtf8();
-        QTest::newRow("unreadable") << u"folder"_s << 3 << QStringLiteral("Chyba pri čítaní zo súboru.\n").toUtf8();
+        QTest::newRow("one separator")
+            << u"store_one_separator.api"_s << 2 << QStringLiteral("Neplatný formát databázy.\n").toUtf8();
+        QTest::newRow("unreadable") << u"folder"_s << 3
+                                    << QStringLiteral("Chyba pri čítaní zo súboru.\n").toUtf8();
     }
     void failures()
     {

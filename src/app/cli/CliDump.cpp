@@ -32,13 +32,27 @@ void appendJson(QString& out, const QString& text)
     out += u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\b': out += QStringLiteral("\\b"); break;
-        case u'\f': out += QStringLiteral("\\f"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\b':
+            out += QStringLiteral("\\b");
+            break;
+        case u'\f':
+            out += QStringLiteral("\\f");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
@@ -77,7 +91,8 @@ QString plainText(const ParsedDatabase& db)
     for (int k = 0; k < CategoryCount; ++k) {
         const QStringList& names = db.Names[size_t(k)];
         const QStringList& definitions = db.Definitions[size_t(k)];
-        text += CategoryWords[k] + QStringLiteral(" (") + QString::number(names.size()) + QStringLiteral("):\n");
+        text +=
+            CategoryWords[k] + QStringLiteral(" (") + QString::number(names.size()) + QStringLiteral("):\n");
         for (qsizetype i = 0; i < names.size(); ++i)
             text += QStringLiteral("  ") + readable(names.at(i)) + QStringLiteral(" = ") +
                     readable(i < definitions.size() ? definitions.at(i) : QString()) + u'\n';
