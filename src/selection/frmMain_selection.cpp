@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 
 namespace {
 
@@ -104,7 +105,8 @@ ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::fu
         model->following = false;
         clicked();
     };
-    QObject::connect(list, &ItemList::selectedChanged, model, [model](int position) { model->follow(position); });
+    QObject::connect(list, &ItemList::selectedChanged, model,
+                     [model](int position) { model->follow(position); });
     // A click on the entry that is already chosen shows it again.
     QObject::connect(view, &QAbstractItemView::clicked, model, [model, clicked](const QModelIndex&) {
         if (!model->changedSincePress)
@@ -120,7 +122,8 @@ void applyHideSelection(QListView* view, bool hide)
 {
     QPalette palette = view->parentWidget() ? view->parentWidget()->palette() : QPalette();
     if (hide) {
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         palette.color(QPalette::Inactive, QPalette::Base));
         palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          palette.color(QPalette::Inactive, QPalette::Text));
     }
@@ -134,7 +137,8 @@ void frmMain::setupSelectionCommands()
     Selection& selection = CurrentSelection();
     ItemList* added = &selection.list();
 
-    ChoiceSelectionModel* shareChoice = attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
+    ChoiceSelectionModel* shareChoice =
+        attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
     ChoiceSelectionModel* addChoice = attachChoiceModel(lstAdd, added, [this] { lstAdd_Click(); });
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu);
 
@@ -209,9 +213,8 @@ void frmMain::setupSelectionCommands()
     connect(mnuDelAll, &QAction::triggered, this, [this] { mnuDelAll_Click(); });
 
     connect(&selection, &Selection::commandStatesChanged, this, [this] { SetCEI(); });
-    connect(&selection, &Selection::entryMadeVisible, this, [this, added](int position) {
-        lstAdd->scrollTo(added->index(position - 1, 0));
-    });
+    connect(&selection, &Selection::entryMadeVisible, this,
+            [this, added](int position) { lstAdd->scrollTo(added->index(position - 1, 0)); });
     connect(&selection, &Selection::hideSelectionChanged, this,
             [this](bool hide) { applyHideSelection(lstAdd, hide); });
     applyHideSelection(lstAdd, selection.HideSelection());
@@ -275,8 +278,8 @@ void frmMain::lstShare_MouseDown(int, int, const QPoint& point)
 void frmMain::lstShare_LostFocus()
 {
     const int position = SharedItems->selected();
-    SavedSharedItem = position > 0 ? QPersistentModelIndex(SharedItems->index(position - 1, 0))
-                                   : QPersistentModelIndex();
+    SavedSharedItem =
+        position > 0 ? QPersistentModelIndex(SharedItems->index(position - 1, 0)) : QPersistentModelIndex();
     SharedItems->setSelected(0);
 }
 
@@ -331,7 +334,8 @@ void frmMain::lstAdd_MouseUp(int button, int, const QPoint& point)
         mnuDelOnce->setEnabled(true);
         mnuDelGroup->setEnabled(true);
         mnuDelOnce->setText(QStringLiteral("Odstrániť &položku '") + entry.text + u'\'');
-        mnuDelGroup->setText(QStringLiteral("Odstrániť &skupinu '") + cmbSelector->itemText(entry.icon - 1) + u'\'');
+        mnuDelGroup->setText(QStringLiteral("Odstrániť &skupinu '") + cmbSelector->itemText(entry.icon - 1) +
+                             u'\'');
         PopupItem = hit;
     }
     mnuPopupAddList->popup(lstAdd->viewport()->mapToGlobal(point));
