@@ -179,6 +179,9 @@ void frmOptions::picColor_DblClick(int index)
 {
     // Cancel leaves the swatch as it was.
     const std::optional<std::uint32_t> chosen = dialogs().chooseColour(picColor[index]->BackColor());
+    // Take the keyboard back from the closed colour dialog even where no window manager
+    // hands it back, so that Enter and Escape keep working here.
+    activateWindow();
     if (!chosen)
         return;
     picColor[index]->setBackColor(*chosen);

@@ -133,6 +133,8 @@ private Q_SLOTS:
             << QStringList{u"find"_s, u"DB"_s, u"enums"_s, u"m"_s} << 2 << QString();
         QTest::newRow("no such database")
             << QStringList{u"find"_s, u"MISSING"_s, u"types"_s, u"m"_s} << 1 << QString();
+        QTest::newRow("not a database")
+            << QStringList{u"search"_s, u"BAD"_s, u"--name"_s, u"m"_s} << 2 << u"Neplatný formát databázy."_s;
     }
 
     void failures()
@@ -145,6 +147,8 @@ private Q_SLOTS:
                 argument = database_;
             else if (argument == u"MISSING")
                 argument = dir_.file(u"missing.api"_s);
+            else if (argument == u"BAD")
+                argument = dir_.write(u"bad.api"_s, QByteArray("name\x02only one section"));
         }
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);

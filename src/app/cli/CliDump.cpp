@@ -1,5 +1,6 @@
 // quillory-cli dump DB: loads a database as the window would and prints it.
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliDatabase.h"
 #include "store/DatabaseFile.h"
 
 #include <QFileInfo>
@@ -89,20 +90,11 @@ int runDump(const cli::Arguments& args)
     if (args.positional.size() != 1)
         return cli::usageError(QStringLiteral("usage: dump DB [--json] [--codepage NAME]"));
     const QString path = args.positional.first();
-    if (!QFileInfo::exists(path)) {
-        cli::err(QStringLiteral("no such file: ") + path + u'\n');
-        return cli::NotFound;
-    }
-    LoadResult loaded = ReadDatabaseFile(path);
-    if (loaded.readFailed) {
-        cli::err(loaded.errorMessage + u'\n');
-        return cli::FileError;
-    }
-    if (!loaded.database) {
-        cli::err(loaded.errorMessage + u'\n');
-        return cli::Usage;
-    }
-    cli::out(args.json ? jsonText(*loaded.database) : plainText(*loaded.database));
+    int status = cli::Success;
+    const std::optional<ParsedDatabase> database = cli::readDatabase(path, status);
+    if (!database)
+        return status;
+    cli::out(args.json ? jsonText(*database) : plainText(*database));
     return cli::Success;
 }
 
