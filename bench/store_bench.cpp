@@ -270,13 +270,19 @@ NewItems newItemsFrom(const Generated& g, const char* suffix)
     return items;
 }
 
-// n new items (shuffled, as an import delivers them) into a store of n.
+// n new items (shuffled, as an import delivers them) into a store of n loaded from its
+// file, as an import into the open database does.
 void BM_MergeItems(benchmark::State& state)
 {
     const int divisor = int(state.range(0));
     const Generated g = generate(divisor);
     ItemStore base;
-    MergeItems(base, newItemsFrom(g, ""), false);
+    std::optional<ParsedDatabase> parsed = ParseDatabaseText(CodePage::toUnicode(g.bytes));
+    if (!parsed) {
+        state.SkipWithError("the generated database does not parse");
+        return;
+    }
+    ApplyParsedDatabase(base, std::move(*parsed), QString());
     NewItems incoming = newItemsFrom(g, "X");
     QRandomGenerator random(5);
     for (int k = 0; k < CategoryCount; ++k) {
@@ -287,11 +293,21 @@ void BM_MergeItems(benchmark::State& state)
             names.swapItemsAt(i, j);
             defs.swapItemsAt(i, j);
         }
+        // A parser allocates its items in the order it delivers them.
+        QStringList freshNames, freshDefinitions;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            freshNames << QString(names.at(i).constData(), names.at(i).size());
+            freshDefinitions << QString(defs.at(i).constData(), defs.at(i).size());
+        }
+        names = freshNames;
+        defs = freshDefinitions;
     }
+    ItemStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        // A store of its own, as the program's is: the merge may reuse its lists.
-        ItemStore store = base;
+        // A store of its own, as the program's is: the merge may reuse its lists. The
+        // previous result is freed here, outside the timing.
+        store = base;
         for (int k = 0; k < CategoryCount; ++k) {
             store.Names[size_t(k)].detach();
             store.Definitions[size_t(k)].detach();
