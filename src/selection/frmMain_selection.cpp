@@ -31,6 +31,7 @@ public:
     std::function<void(const QModelIndex&)> chosen;
     bool following = false;
     bool changedSincePress = false;
+    bool pressing = false; // a mouse button is down in the view
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -38,6 +39,11 @@ public:
         QItemSelectionModel::setCurrentIndex(index, command);
         if (following || !changed)
             return;
+        if (command == QItemSelectionModel::NoUpdate && !pressing) {
+            // The view's own pick of a first entry when it gets the focus: nobody chose it.
+            follow(static_cast<const ItemList*>(model())->selected());
+            return;
+        }
         changedSincePress = true;
         if (chosen)
             chosen(index);
@@ -163,8 +169,10 @@ void frmMain::setupSelectionCommands()
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            ChoiceSelectionModel* choice = share ? shareChoice : addChoice;
+            choice->pressing = true;
             if (event->type() == QEvent::MouseButtonPress)
-                (share ? shareChoice : addChoice)->changedSincePress = false;
+                choice->changedSincePress = false;
             if (share && watched == lstShare->viewport())
                 lstShare_MouseDown(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                    mouse->position().toPoint());
@@ -172,6 +180,7 @@ void frmMain::setupSelectionCommands()
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            (share ? shareChoice : addChoice)->pressing = mouse->buttons() != Qt::NoButton;
             if (add && watched == lstAdd->viewport())
                 lstAdd_MouseUp(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                mouse->position().toPoint());

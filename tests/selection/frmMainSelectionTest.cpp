@@ -284,6 +284,10 @@ private Q_SLOTS:
         // Into the shared list by keyboard, an entry chosen with the keys.
         w.lstShare->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w.lstShare->hasFocus());
+        // Getting the focus chooses nothing by itself.
+        QCOMPARE(w.SharedItems->selected(), 0);
+        QVERIFY(!w.lstShare->currentIndex().isValid());
+        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ZETA = ALPHA + 1"));
         QTest::keyClick(w.lstShare, Qt::Key_Down);
         QCOMPARE(w.SharedItems->selected(), 1);
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ALPHA = 1"));
