@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 
 namespace {
 
@@ -30,6 +31,7 @@ public:
     std::function<void(const QModelIndex&)> chosen;
     bool following = false;
     bool changedSincePress = false;
+    bool pressing = false; // a mouse button is down in the view
 
     void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
     {
@@ -37,6 +39,11 @@ public:
         QItemSelectionModel::setCurrentIndex(index, command);
         if (following || !changed)
             return;
+        if (command == QItemSelectionModel::NoUpdate && !pressing) {
+            // The view's own pick of a first entry when it gets the focus: nobody chose it.
+            follow(static_cast<const ItemList*>(model())->selected());
+            return;
+        }
         changedSincePress = true;
         if (chosen)
             chosen(index);
@@ -104,7 +111,8 @@ ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::fu
         model->following = false;
         clicked();
     };
-    QObject::connect(list, &ItemList::selectedChanged, model, [model](int position) { model->follow(position); });
+    QObject::connect(list, &ItemList::selectedChanged, model,
+                     [model](int position) { model->follow(position); });
     // A click on the entry that is already chosen shows it again.
     QObject::connect(view, &QAbstractItemView::clicked, model, [model, clicked](const QModelIndex&) {
         if (!model->changedSincePress)
@@ -120,7 +128,8 @@ void applyHideSelection(QListView* view, bool hide)
 {
     QPalette palette = view->parentWidget() ? view->parentWidget()->palette() : QPalette();
     if (hide) {
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Inactive, QPalette::Base));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         palette.color(QPalette::Inactive, QPalette::Base));
         palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                          palette.color(QPalette::Inactive, QPalette::Text));
     }
@@ -134,7 +143,8 @@ void frmMain::setupSelectionCommands()
     Selection& selection = CurrentSelection();
     ItemList* added = &selection.list();
 
-    ChoiceSelectionModel* shareChoice = attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
+    ChoiceSelectionModel* shareChoice =
+        attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
     ChoiceSelectionModel* addChoice = attachChoiceModel(lstAdd, added, [this] { lstAdd_Click(); });
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu);
 
@@ -159,8 +169,10 @@ void frmMain::setupSelectionCommands()
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            ChoiceSelectionModel* choice = share ? shareChoice : addChoice;
+            choice->pressing = true;
             if (event->type() == QEvent::MouseButtonPress)
-                (share ? shareChoice : addChoice)->changedSincePress = false;
+                choice->changedSincePress = false;
             if (share && watched == lstShare->viewport())
                 lstShare_MouseDown(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                    mouse->position().toPoint());
@@ -168,6 +180,7 @@ void frmMain::setupSelectionCommands()
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            (share ? shareChoice : addChoice)->pressing = mouse->buttons() != Qt::NoButton;
             if (add && watched == lstAdd->viewport())
                 lstAdd_MouseUp(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                mouse->position().toPoint());
@@ -209,9 +222,8 @@ void frmMain::setupSelectionCommands()
     connect(mnuDelAll, &QAction::triggered, this, [this] { mnuDelAll_Click(); });
 
     connect(&selection, &Selection::commandStatesChanged, this, [this] { SetCEI(); });
-    connect(&selection, &Selection::entryMadeVisible, this, [this, added](int position) {
-        lstAdd->scrollTo(added->index(position - 1, 0));
-    });
+    connect(&selection, &Selection::entryMadeVisible, this,
+            [this, added](int position) { lstAdd->scrollTo(added->index(position - 1, 0)); });
     connect(&selection, &Selection::hideSelectionChanged, this,
             [this](bool hide) { applyHideSelection(lstAdd, hide); });
     applyHideSelection(lstAdd, selection.HideSelection());
@@ -275,8 +287,8 @@ void frmMain::lstShare_MouseDown(int, int, const QPoint& point)
 void frmMain::lstShare_LostFocus()
 {
     const int position = SharedItems->selected();
-    SavedSharedItem = position > 0 ? QPersistentModelIndex(SharedItems->index(position - 1, 0))
-                                   : QPersistentModelIndex();
+    SavedSharedItem =
+        position > 0 ? QPersistentModelIndex(SharedItems->index(position - 1, 0)) : QPersistentModelIndex();
     SharedItems->setSelected(0);
 }
 
@@ -331,7 +343,8 @@ void frmMain::lstAdd_MouseUp(int button, int, const QPoint& point)
         mnuDelOnce->setEnabled(true);
         mnuDelGroup->setEnabled(true);
         mnuDelOnce->setText(QStringLiteral("Odstrániť &položku '") + entry.text + u'\'');
-        mnuDelGroup->setText(QStringLiteral("Odstrániť &skupinu '") + cmbSelector->itemText(entry.icon - 1) + u'\'');
+        mnuDelGroup->setText(QStringLiteral("Odstrániť &skupinu '") + cmbSelector->itemText(entry.icon - 1) +
+                             u'\'');
         PopupItem = hit;
     }
     mnuPopupAddList->popup(lstAdd->viewport()->mapToGlobal(point));

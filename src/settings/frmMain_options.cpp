@@ -6,8 +6,11 @@
 
 void frmMain::setupOptionsCommands()
 {
+    OnSettingsClicked = [this] { ShowOptionsDialog(); };
+    // The button goes through the toolbar's one dispatch, which runs OnSettingsClicked.
     if (QAction* settings = toolbarButton(QStringLiteral("settings")))
-        connect(settings, &QAction::triggered, this, [this] { ShowOptionsDialog(); });
+        connect(settings, &QAction::triggered, this,
+                [this] { Toolbar1_ButtonClick(QStringLiteral("settings")); });
 }
 
 void frmMain::ShowOptionsDialog()

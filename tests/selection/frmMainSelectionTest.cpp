@@ -29,8 +29,7 @@ QByteArray sampleDatabase()
 {
     return DatabaseBytes("Sample",
                          {QList<QByteArray>{"ALPHA", "BETA", "LOST", "ZETA"},
-                          QList<QByteArray>{"GetThing", "Sleep"},
-                          QList<QByteArray>{"BOX", "RECT"}},
+                          QList<QByteArray>{"GetThing", "Sleep"}, QList<QByteArray>{"BOX", "RECT"}},
                          {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"),
                                             ConstDef("", "ALPHA + NOWHERE"), ConstDef("", "ALPHA + 1")},
                           QList<QByteArray>{"\x0b\"kernel32\" (lpBox As BOX) As Long",
@@ -54,8 +53,9 @@ QPoint entryPoint(QListView* view, int position)
 // What the clipboard and the export get for ALPHA, BETA, GetThing and BOX.
 QString sampleText(const QString& scope)
 {
-    return scope + QStringLiteral(" Const ALPHA = 1\r\n") + scope + QStringLiteral(" Const BETA As Long = &H10\r\n") +
-           scope + QStringLiteral(" Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long\r\n\r\n") +
+    return scope + QStringLiteral(" Const ALPHA = 1\r\n") + scope +
+           QStringLiteral(" Const BETA As Long = &H10\r\n") + scope +
+           QStringLiteral(" Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long\r\n\r\n") +
            scope + QStringLiteral(" Type BOX\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n");
 }
 
@@ -97,7 +97,10 @@ class frmMainSelectionTest : public QObject {
         QTest::keyClick(w.txtInput, Qt::Key_Return);
     }
 
-    static bool enabled(frmMain& w, const char16_t* key) { return w.toolbarButton(QString::fromUtf16(key))->isEnabled(); }
+    static bool enabled(frmMain& w, const char16_t* key)
+    {
+        return w.toolbarButton(QString::fromUtf16(key))->isEnabled();
+    }
 
     static void clickButton(frmMain& w, const char16_t* key)
     {
@@ -179,12 +182,16 @@ private Q_SLOTS:
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("zeta"));
         const QPalette shown = w.lstAdd->palette();
-        QVERIFY(shown.color(QPalette::Inactive, QPalette::Highlight) != shown.color(QPalette::Inactive, QPalette::Base));
-        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, w.lstConst->visualItemRect(w.lstConst->item(0)).center());
+        QVERIFY(shown.color(QPalette::Inactive, QPalette::Highlight) !=
+                shown.color(QPalette::Inactive, QPalette::Base));
+        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {},
+                          w.lstConst->visualItemRect(w.lstConst->item(0)).center());
         QVERIFY(CurrentSelection().HideSelection());
         const QPalette hidden = w.lstAdd->palette();
-        QCOMPARE(hidden.color(QPalette::Inactive, QPalette::Highlight), hidden.color(QPalette::Inactive, QPalette::Base));
-        QCOMPARE(hidden.color(QPalette::Inactive, QPalette::HighlightedText), hidden.color(QPalette::Inactive, QPalette::Text));
+        QCOMPARE(hidden.color(QPalette::Inactive, QPalette::Highlight),
+                 hidden.color(QPalette::Inactive, QPalette::Base));
+        QCOMPARE(hidden.color(QPalette::Inactive, QPalette::HighlightedText),
+                 hidden.color(QPalette::Inactive, QPalette::Text));
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         QVERIFY(!CurrentSelection().HideSelection());
         QVERIFY(w.lstAdd->palette().color(QPalette::Inactive, QPalette::Highlight) !=
@@ -194,7 +201,8 @@ private Q_SLOTS:
     void clickingAndMovingInTheSelectionShowsTheEntry()
     {
         frmMain& w = openSample();
-        QAbstractItemModelTester tester(w.SharedItems, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(w.SharedItems,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         typeAndAdd(w, 0, QStringLiteral("zeta"));
         typeAndAdd(w, 1, QStringLiteral("getthing"));
         w.PrintFormatText(QStringLiteral("Const OTHER = 2"));
@@ -208,7 +216,8 @@ private Q_SLOTS:
 
         QTest::keyClick(w.lstAdd, Qt::Key_Down);
         QCOMPARE(CurrentSelection().list().selected(), 2);
-        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long"));
+        QCOMPARE(w.RTB->toPlainText(),
+                 QStringLiteral("Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long"));
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
         QCOMPARE(w.SharedItems->icon(1), 3);
 
@@ -216,7 +225,8 @@ private Q_SLOTS:
         Store().Definitions[1][0] = QStringLiteral("\x0a\"user32\" ()");
         w.PrintFormatText(QString());
         QTest::mouseClick(w.lstAdd->viewport(), Qt::LeftButton, {}, entryPoint(w.lstAdd, 2));
-        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long"));
+        QCOMPARE(w.RTB->toPlainText(),
+                 QStringLiteral("Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long"));
     }
 
     void aSharedItemIsShownByAClickAndAddedByADoubleClick()
@@ -229,11 +239,14 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 1));
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ALPHA = 1"));
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("ALPHA")}); // not rebuilt
-        QCOMPARE(w.SharedRecord, MakeSelectionRecord(0, QStringLiteral("ALPHA"), QStringLiteral("\x0e" "1")));
+        QCOMPARE(w.SharedRecord, MakeSelectionRecord(0, QStringLiteral("ALPHA"),
+                                                     QStringLiteral("\x0e"
+                                                                    "1")));
         QCOMPARE(CurrentSelection().list().count(), 1);
 
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
+        QCOMPARE(entryTexts(CurrentSelection().list()),
+                 QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
         QCOMPARE(CurrentSelection().SelectionRecords().last(), w.SharedRecord);
         // The selection list showed its entry, so the shared add leaves ZETA selected.
         QCOMPARE(CurrentSelection().list().selected(), 2);
@@ -250,11 +263,13 @@ private Q_SLOTS:
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         w.cmbSelector->setCurrentIndex(1);
-        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->visualItemRect(w.lstDeclare->item(0)).center());
+        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {},
+                          w.lstDeclare->visualItemRect(w.lstDeclare->item(0)).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
+        QCOMPARE(entryTexts(CurrentSelection().list()),
+                 QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
         QVERIFY(!CurrentSelection().HideSelection());
     }
@@ -269,6 +284,10 @@ private Q_SLOTS:
         // Into the shared list by keyboard, an entry chosen with the keys.
         w.lstShare->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(w.lstShare->hasFocus());
+        // Getting the focus chooses nothing by itself.
+        QCOMPARE(w.SharedItems->selected(), 0);
+        QVERIFY(!w.lstShare->currentIndex().isValid());
+        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ZETA = ALPHA + 1"));
         QTest::keyClick(w.lstShare, Qt::Key_Down);
         QCOMPARE(w.SharedItems->selected(), 1);
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ALPHA = 1"));
@@ -277,7 +296,8 @@ private Q_SLOTS:
         // A press on the entry, then Enter.
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 1));
         QTest::keyClick(w.lstShare, Qt::Key_Return);
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
+        QCOMPARE(entryTexts(CurrentSelection().list()),
+                 QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
     }
 
     void leavingTheSharedListAndComingBackShowsTheSameEntry()
@@ -310,7 +330,8 @@ private Q_SLOTS:
     {
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("lost"));
-        QCOMPARE(entryTexts(*w.SharedItems), QStringList({QStringLiteral("ALPHA"), QStringLiteral("NOWHERE")}));
+        QCOMPARE(entryTexts(*w.SharedItems),
+                 QStringList({QStringLiteral("ALPHA"), QStringLiteral("NOWHERE")}));
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 1));
         const QString before = w.RTB->toPlainText();
         QCOMPARE(before, QStringLiteral("Const ALPHA = 1"));
@@ -340,7 +361,8 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstAdd->viewport(), Qt::LeftButton, {}, entryPoint(w.lstAdd, 3));
         QTest::keyClick(w.lstAdd, Qt::Key_Delete);
         // The last one went: the one before it is selected and shown.
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList({QStringLiteral("ALPHA"), QStringLiteral("BETA")}));
+        QCOMPARE(entryTexts(CurrentSelection().list()),
+                 QStringList({QStringLiteral("ALPHA"), QStringLiteral("BETA")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
         QCOMPARE(w.lstAdd->currentIndex().row(), 1);
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const BETA As Long = &H10"));
@@ -411,7 +433,8 @@ private Q_SLOTS:
         QVERIFY(menu);
         QCOMPARE(w.mnuDelGroup->text(), QStringLiteral("Odstrániť &skupinu 'Constants'"));
         choose(menu, w.mnuDelGroup);
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList({QStringLiteral("GetThing"), QStringLiteral("BOX")}));
+        QCOMPARE(entryTexts(CurrentSelection().list()),
+                 QStringList({QStringLiteral("GetThing"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 1);
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 4);
     }
@@ -436,19 +459,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expectedAfter"); // around the generated text
         QTest::addColumn<bool>("readMessage");
 
-        QTest::newRow("module") << "Module1.bas" << QByteArray("Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n")
-                                << QByteArray("Attribute VB_Name = \"Module1\"\r\n") << QByteArray("\r\nOption Explicit\r\n")
-                                << false;
-        QTest::newRow("module in upper case") << "MOD.BAS" << QByteArray("Attribute VB_Name = \"MOD\"\r\n")
-                                              << QByteArray("Attribute VB_Name = \"MOD\"\r\n") << QByteArray("\r\n")
-                                              << false;
-        QTest::newRow("one line without a break") << "Old.bas" << QByteArray("Option Explicit") << QByteArray()
-                                                  << QByteArray("\r\nOption Explicit") << false;
-        QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n") << true;
-        QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n") << QByteArray()
-                                   << QByteArray() << false;
-        QTest::newRow("text file in upper case") << "OUT.TXT" << QByteArray("old") << QByteArray() << QByteArray()
-                                                 << false;
+        QTest::newRow("module") << "Module1.bas"
+                                << QByteArray("Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n")
+                                << QByteArray("Attribute VB_Name = \"Module1\"\r\n")
+                                << QByteArray("\r\nOption Explicit\r\n") << false;
+        QTest::newRow("module in upper case")
+            << "MOD.BAS" << QByteArray("Attribute VB_Name = \"MOD\"\r\n")
+            << QByteArray("Attribute VB_Name = \"MOD\"\r\n") << QByteArray("\r\n") << false;
+        QTest::newRow("one line without a break")
+            << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
+            << false;
+        QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
+                                    << true;
+        QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
+                                   << QByteArray() << QByteArray() << false;
+        QTest::newRow("text file in upper case")
+            << "OUT.TXT" << QByteArray("old") << QByteArray() << QByteArray() << false;
     }
 
     void exportWritesTheFile()
@@ -469,7 +495,8 @@ private Q_SLOTS:
         clickButton(w, u"export");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), expectedBefore + sampleText(QStringLiteral("Private")).toLatin1() + expectedAfter);
+        QCOMPARE(file.readAll(),
+                 expectedBefore + sampleText(QStringLiteral("Private")).toLatin1() + expectedAfter);
     }
 
     void aCancelledExportWritesNothing()
@@ -478,7 +505,8 @@ private Q_SLOTS:
         addSample(w);
         f->dialogs.expectSaveFile(std::nullopt, ExportFilter);
         clickButton(w, u"export");
-        QCOMPARE(QDir(f->scratch.path()).entryList({QStringLiteral("*.bas"), QStringLiteral("*.txt")}, QDir::Files),
+        QCOMPARE(QDir(f->scratch.path())
+                     .entryList({QStringLiteral("*.bas"), QStringLiteral("*.txt")}, QDir::Files),
                  QStringList());
     }
 

@@ -1,6 +1,5 @@
 // The colour options dialog, worked with the keyboard and the mouse as a user would.
 #include "settings/frmOptions.h"
-#include "common/DatabaseWindow.h"
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
@@ -18,6 +17,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -61,6 +61,30 @@ QRgb clientPixel(const QImage& swatch, int x, int y)
 QRgb rgbOf(std::uint32_t colour)
 {
     return ColourToQColor(colour).rgb() & 0xFFFFFFu;
+}
+
+// Triggers `action` and runs `use` on the options dialog that it opens; any further
+// dialog it opens is cancelled. Returns how many opened.
+template <typename Use> int triggerAndWork(QAction* action, Use use)
+{
+    int openings = 0;
+    QPointer<frmOptions> seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == seen)
+            return;
+        seen = dialog;
+        if (++openings == 1)
+            use(dialog);
+        // A failed check in `use`, or a second opening, must not leave a dialog waiting.
+        if (seen && seen->isVisible())
+            seen->reject();
+    });
+    timer.start();
+    action->trigger();
+    return openings;
 }
 
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -325,17 +349,14 @@ private Q_SLOTS:
 
         QPointer<frmOptions> opened;
         script.expectColour(0x0000C0);
-        bool ran = false;
-        database_window::whenModal<frmOptions>([&](frmOptions* dialog) {
-            ran = true;
+        const int openings = triggerAndWork(settings, [&](frmOptions* dialog) {
             opened = dialog;
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Nastavenia"));
             QCOMPARE(dialog->picColor[0]->BackColor(), StartColours.keyword);
             QTest::mouseDClick(dialog->picColor[0], Qt::LeftButton);
             QTest::mouseClick(dialog->Command2, Qt::LeftButton);
         });
-        settings->trigger();
-        QVERIFY(ran);
+        QCOMPARE(openings, 1);
         QVERIFY(script.finished());
         QApplication::processEvents();
         QVERIFY(opened.isNull()); // destroyed when closed
@@ -350,14 +371,12 @@ private Q_SLOTS:
         QCOMPARE(cursor.charFormat().foreground().color(), ColourToQColor(StartColours.normal));
 
         // The next opening starts from the stored colour; Escape leaves it.
-        ran = false;
-        database_window::whenModal<frmOptions>([&](frmOptions* dialog) {
-            ran = true;
-            QCOMPARE(dialog->picColor[0]->BackColor(), 0x0000C0u);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        settings->trigger();
-        QVERIFY(ran);
+        QCOMPARE(triggerAndWork(settings,
+                                [](frmOptions* dialog) {
+                                    QCOMPARE(dialog->picColor[0]->BackColor(), 0x0000C0u);
+                                    QTest::keyClick(dialog, Qt::Key_Escape);
+                                }),
+                 1);
         QCOMPARE(CurrentColours().keyword, 0x0000C0u);
         window.hide();
     }
