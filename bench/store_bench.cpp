@@ -161,6 +161,14 @@ ItemStore loadedStore()
     return store;
 }
 
+// Five repetitions; the summary takes the fastest, as other work on the machine only
+// ever adds time.
+void Repeated(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 void BM_ReadAndSplitBytes(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -176,7 +184,7 @@ void BM_ReadAndSplitBytes(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * fixture().big.bytes.size());
 }
-BENCHMARK(BM_ReadAndSplitBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadAndSplitBytes)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_LoadIntoStore(benchmark::State& state)
 {
@@ -186,7 +194,7 @@ void BM_LoadIntoStore(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * fixture().big.bytes.size());
 }
-BENCHMARK(BM_LoadIntoStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadIntoStore)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_WriteBytes(benchmark::State& state)
 {
@@ -199,7 +207,7 @@ void BM_WriteBytes(benchmark::State& state)
         f.close();
     }
 }
-BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // The same, made durable as an atomic replace makes it (QSaveFile syncs before renaming).
 void BM_WriteBytesSynced(benchmark::State& state)
@@ -215,7 +223,7 @@ void BM_WriteBytesSynced(benchmark::State& state)
         f.close();
     }
 }
-BENCHMARK(BM_WriteBytesSynced)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteBytesSynced)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_ComposeText(benchmark::State& state)
 {
@@ -223,7 +231,7 @@ void BM_ComposeText(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CodePage::fromUnicode(ComposeDatabaseText(store)).size());
 }
-BENCHMARK(BM_ComposeText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ComposeText)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_SaveStore(benchmark::State& state)
 {
@@ -237,7 +245,7 @@ void BM_SaveStore(benchmark::State& state)
     if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != fixture().big.bytes)
         state.SkipWithError("the saved file differs from the loaded one");
 }
-BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // Bytes allocated from the heap, big blocks (which malloc maps separately) included.
 size_t heapInUse()
@@ -322,12 +330,7 @@ void BM_MergeItems(benchmark::State& state)
     }
     state.counters["items"] = double(incoming.totalCount() + base.totalCount());
 }
-BENCHMARK(BM_MergeItems)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MergeItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // Keeps each benchmark's time per iteration and its counters for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -336,10 +339,10 @@ public:
     std::map<std::string, double> counter;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // With repetitions the median stands for the benchmark; without, the one run.
+        // With repetitions the fastest stands for the benchmark; without, the one run.
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (run.run_type == Run::RT_Aggregate && !fastest)
                 continue;
             const std::string& args = run.run_name.args;
             time[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime();

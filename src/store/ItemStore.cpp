@@ -124,12 +124,10 @@ public:
         for (Iterator key = present; inOrder && key != keys_.end() && key + 1 != keys_.end(); ++key)
             inOrder = less(*key, *(key + 1));
         if (!inOrder || present == keys_.begin()) {
-            sortRange(keys_.begin(), keys_.end(), 0);
+            sortRange(keys_.begin(), keys_.end());
             return;
         }
-        sortRange(keys_.begin(), present, 0);
-        for (Iterator key = keys_.begin(); key != present; ++key)
-            setHeads(*key, 0);
+        sortRange(keys_.begin(), present);
         std::vector<MergeKey> merged;
         merged.reserve(keys_.size());
         std::merge(keys_.begin(), present, present, keys_.end(), std::back_inserter(merged),
@@ -182,7 +180,11 @@ private:
 
     // Heads from unit `from` on; a key that ends earlier is padded with 0, which orders
     // it before every longer key with the same units, as the whole keys would be.
-    void setHeads(MergeKey& key, quint32 from) const
+    struct Heads {
+        quint64 head0;
+        quint64 head1;
+    };
+    Heads headsAt(const MergeKey& key, quint32 from) const
     {
         const quint32 nameUnits = nameLength(key);
         const quint32 length = nameUnits + 1 + digitCount(key);
@@ -192,8 +194,13 @@ private:
             const quint64 unit = at < length ? unitAt(key, nameUnits, length, at) : 0;
             head[i / 4] |= unit << (16 * (3 - i % 4));
         }
-        key.head0 = head[0];
-        key.head1 = head[1];
+        return Heads{head[0], head[1]};
+    }
+    void setHeads(MergeKey& key, quint32 from) const
+    {
+        const Heads heads = headsAt(key, from);
+        key.head0 = heads.head0;
+        key.head1 = heads.head1;
     }
 
     // Key order, for keys whose heads hold their first eight units.
@@ -203,14 +210,22 @@ private:
             return a.head0 < b.head0;
         if (a.head1 != b.head1)
             return a.head1 < b.head1;
-        return lessByUnits(a, b);
+        return lessByUnits(a, b, HeadUnits);
     }
 
-    bool lessByUnits(const MergeKey& a, const MergeKey& b) const
+    // Key order, given that the keys agree before unit `from`.
+    bool lessByUnits(const MergeKey& a, const MergeKey& b, quint32 from = 0) const
     {
         const quint32 an = nameLength(a), al = keyLength(a);
         const quint32 bn = nameLength(b), bl = keyLength(b);
-        for (quint32 at = 0; at < std::min(al, bl); ++at) {
+        // The names' units straight from the buffer, the rest as it follows.
+        const char16_t* x = units_.data() + a.offset;
+        const char16_t* y = units_.data() + b.offset;
+        quint32 at = from;
+        for (; at < std::min(an, bn); ++at)
+            if (x[at] != y[at])
+                return x[at] < y[at];
+        for (; at < std::min(al, bl); ++at) {
             const char16_t p = unitAt(a, an, al, at);
             const char16_t q = unitAt(b, bn, bl, at);
             if (p != q)
@@ -219,35 +234,87 @@ private:
         return al < bl;
     }
 
-    // Sorts by eight units at a time; keys whose units agree so far are sorted again by
-    // the next eight. Keys are unique (each ends with its own position), so runs end.
-    void sortRange(Iterator begin, Iterator end, quint32 from)
+    static bool headLess(const MergeKey& a, const MergeKey& b)
+    {
+        return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
+    }
+
+    // Many keys are first spread by their first unit, and each group is sorted on its
+    // own: the groups fit in the processor's caches where the whole would not.
+    static constexpr qsizetype BucketThreshold = 4096;
+    static void sortInBuckets(Iterator begin, Iterator end)
+    {
+        std::vector<quint32> start(65537, 0);
+        for (Iterator key = begin; key != end; ++key)
+            ++start[size_t(key->head0 >> 48) + 1];
+        for (size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        std::vector<quint32> next(start.begin(), start.end() - 1);
+        std::vector<MergeKey> spread(size_t(end - begin));
+        for (Iterator key = begin; key != end; ++key)
+            spread[next[size_t(key->head0 >> 48)]++] = *key;
+        std::copy(spread.begin(), spread.end(), begin);
+        for (size_t b = 0; b + 1 < start.size(); ++b)
+            if (start[b + 1] - start[b] > 1)
+                std::sort(begin + start[b], begin + start[b + 1], headLess);
+    }
+
+    // Sorts by the first eight units; keys that agree on them are sorted further by the
+    // next eight, and so on. The keys keep the heads of their first eight units.
+    void sortRange(Iterator begin, Iterator end)
     {
         if (end - begin < 2)
             return;
-        if (from > 0)
-            for (Iterator key = begin; key != end; ++key)
-                setHeads(*key, from);
-        std::sort(begin, end, [](const MergeKey& a, const MergeKey& b) {
-            return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
-        });
+        if (end - begin > BucketThreshold)
+            sortInBuckets(begin, end);
+        else
+            std::sort(begin, end, headLess);
         for (Iterator run = begin; run != end;) {
             Iterator runEnd = run + 1;
             while (runEnd != end && runEnd->head0 == run->head0 && runEnd->head1 == run->head1)
                 ++runEnd;
-            if (runEnd - run > 1) {
-                bool longer = false;
-                for (Iterator key = run; key != runEnd && !longer; ++key)
-                    longer = keyLength(*key) > from + HeadUnits;
-                if (longer) {
-                    sortRange(run, runEnd, from + HeadUnits);
-                } else {
-                    // Only a name holding code 0 gets here; compare unit by unit.
-                    std::sort(run, runEnd,
-                              [this](const MergeKey& a, const MergeKey& b) { return lessByUnits(a, b); });
-                }
-            }
+            if (runEnd - run > 1)
+                sortDeeper(run, runEnd, HeadUnits);
             run = runEnd;
+        }
+    }
+
+    // Sorts keys that agree before unit `from`. Keys are unique (each ends with its own
+    // position), so the runs end. The deeper heads are kept beside the keys, which keep
+    // their first ones.
+    void sortDeeper(Iterator begin, Iterator end, quint32 from)
+    {
+        bool longer = false;
+        for (Iterator key = begin; key != end && !longer; ++key)
+            longer = keyLength(*key) > from;
+        if (!longer) {
+            // Only a name holding code 0 gets here; compare unit by unit.
+            std::sort(begin, end, [this](const MergeKey& a, const MergeKey& b) { return lessByUnits(a, b); });
+            return;
+        }
+        struct Deeper {
+            Heads heads;
+            MergeKey key;
+        };
+        std::vector<Deeper> deeper;
+        deeper.reserve(size_t(end - begin));
+        for (Iterator key = begin; key != end; ++key)
+            deeper.push_back(Deeper{headsAt(*key, from), *key});
+        std::sort(deeper.begin(), deeper.end(), [](const Deeper& a, const Deeper& b) {
+            return a.heads.head0 != b.heads.head0 ? a.heads.head0 < b.heads.head0
+                                                  : a.heads.head1 < b.heads.head1;
+        });
+        for (size_t i = 0; i < deeper.size(); ++i)
+            *(begin + qsizetype(i)) = deeper[i].key;
+        // Runs at this depth, found from the kept heads.
+        for (size_t i = 0; i < deeper.size();) {
+            size_t j = i + 1;
+            while (j < deeper.size() && deeper[j].heads.head0 == deeper[i].heads.head0 &&
+                   deeper[j].heads.head1 == deeper[i].heads.head1)
+                ++j;
+            if (j - i > 1)
+                sortDeeper(begin + qsizetype(i), begin + qsizetype(j), from + HeadUnits);
+            i = j;
         }
     }
 

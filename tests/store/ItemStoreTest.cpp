@@ -294,7 +294,8 @@ private Q_SLOTS:
                                 u""_s,
                                 QStringLiteral("x\x1b"),
                                 QStringLiteral("x\x05"),
-                                QStringLiteral("\u00c1b")};
+                                QStringLiteral("\u00c1b"),
+                                u"y"_s + QChar(0) + u"z"_s};
         for (int round = 0; round < 40; ++round) {
             auto randomNames = [&](int count) {
                 QStringList names;
