@@ -218,6 +218,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectControls();
     setupDatabaseCommands();
     setupLanguageCommands();
+    setupFindCommands();
 
     livingWindows().push_back(this);
     SetDatabaseNameListener([](const QString& name) {

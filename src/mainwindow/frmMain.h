@@ -165,6 +165,14 @@ public:
     // current list is filled again from the store.
     void RefreshCategoryLists();
 
+    // ---- Quick find (search/frmMain_find.cpp) ----------------------------------------
+    void setupFindCommands(); // connects txtFind, lstFind and the search dialog's button
+    void txtFind_KeyDown(int& keyCode, int shift);
+    void lstFind_Click();
+    void lstFind_GotFocus();
+    void lstFind_DblClick();
+    void lstFind_KeyDown(int& keyCode, int shift);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

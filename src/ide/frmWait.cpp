@@ -1,0 +1,101 @@
+#include "ide/frmWait.h"
+
+#include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
+#include "platform/Screen.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+QPointer<frmWait>& currentWaitWindow()
+{
+    static QPointer<frmWait> window;
+    return window;
+}
+
+int shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return ShiftStateFromQt(modifiers);
+}
+
+} // namespace
+
+frmWait::frmWait(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmWait"));
+    setWindowTitle(ApplicationTitle);
+    // A fixed dialog frame without minimize and maximize buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFixedSize(2475 / 15, 840 / 15);
+
+    Label1 = new QLabel(QStringLiteral("Uvoľnuje sa pamäť.\r\nMôže to trvať niekoľko sekúnd.\r\nČakajte prosím..."),
+                        this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 4, width() - 16, height() - 8);
+    Label1->setAlignment(Qt::AlignCenter);
+    // A click on the text closes the window as a click on the picture box does.
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    picEvent = new QWidget(this);
+    picEvent->setObjectName(QStringLiteral("picEvent"));
+    picEvent->setGeometry(rect());
+    picEvent->lower();
+    picEvent->installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    currentWaitWindow() = this;
+}
+
+frmWait::~frmWait()
+{
+    if (currentWaitWindow() == this)
+        currentWaitWindow() = nullptr;
+}
+
+void frmWait::picEvent_MouseDown(int, int, int, int)
+{
+    close();
+}
+
+bool frmWait::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picEvent && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        picEvent_MouseDown(int(mouse->button()), shiftOf(mouse->modifiers()), at.x(), at.y());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmWait* WaitWindow()
+{
+    return currentWaitWindow().data();
+}
+
+void ShowWaitWindowUntilIdle()
+{
+    frmWait* window = WaitWindow();
+    if (!window)
+        window = new frmWait;
+    window->show();
+    window->raise();
+    Screen::DoEvents();
+    window->repaint();
+    // Posted, not sent: it waits in the queue behind the caller's work.
+    const QPointF at(1, 1);
+    QCoreApplication::postEvent(window->picEvent,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, window->picEvent->mapToGlobal(at),
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+}
