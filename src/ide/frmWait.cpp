@@ -68,6 +68,14 @@ void frmWait::picEvent_MouseDown(int, int, int, int)
     close();
 }
 
+void frmWait::hideEvent(QHideEvent* event)
+{
+    // A closing window waits for its deletion; the next caller gets a window of its own.
+    if (currentWaitWindow() == this)
+        currentWaitWindow() = nullptr;
+    QDialog::hideEvent(event);
+}
+
 bool frmWait::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picEvent && event->type() == QEvent::MouseButtonPress) {
@@ -86,12 +94,14 @@ frmWait* WaitWindow()
 
 void ShowWaitWindowUntilIdle()
 {
-    frmWait* window = WaitWindow();
+    QPointer<frmWait> window = WaitWindow();
     if (!window)
         window = new frmWait;
     window->show();
     window->raise();
     Screen::DoEvents();
+    if (!window)
+        return; // closed by a click while it painted
     window->repaint();
     // Posted, not sent: it waits in the queue behind the caller's work.
     const QPointF at(1, 1);
