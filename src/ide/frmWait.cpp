@@ -34,13 +34,14 @@ frmWait::frmWait(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFixedSize(2475 / 15, 840 / 15);
-
     Label1 = new QLabel(QStringLiteral("Uvoľnuje sa pamäť.\r\nMôže to trvať niekoľko sekúnd.\r\nČakajte prosím..."),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 4, width() - 16, height() - 8);
     Label1->setAlignment(Qt::AlignCenter);
+    // The design size, grown where this platform's font needs more room for the text.
+    const QSize text = Label1->sizeHint();
+    setFixedSize(qMax(2475 / 15, text.width() + 24), qMax(840 / 15, text.height() + 12));
+    Label1->setGeometry(0, 0, width(), height());
     // A click on the text closes the window as a click on the picture box does.
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
 

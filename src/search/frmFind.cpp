@@ -38,8 +38,8 @@ const QString DefaultCheckStates = QStringLiteral("1110111011");
 
 // Left column.
 constexpr int Margin = 8;
-constexpr int ColumnWidth = 330;
-constexpr int TextWidth = 186;
+constexpr int ColumnWidth = 340;
+constexpr int TextWidth = 176;
 constexpr int CheckLeft = 8 + TextWidth + 8;
 constexpr int CheckWidth = ColumnWidth - CheckLeft - 10;
 constexpr int RowHeight = 42;
