@@ -275,19 +275,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration) {
                 // The fastest repetition: the least disturbed by other work on the machine.
                 const auto [it, added] = seconds_.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
                 if (!added)
                     it->second = std::min(it->second, run.GetAdjustedRealTime());
+            } else if (run.aggregate_name == "median") {
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void printRatios() const
     {
-        std::printf("\nratios (limit 3.0):\n");
+        std::printf("\nratios (limit 3.0)%s:\n", medians_.empty() ? ", fastest run" : ", medians");
         ratio("parse 1 MB source / split into lines and words", "BM_ParseSource", "BM_SplitSourceIntoWords");
         ratio("import into 100,000 items / into an empty store", "BM_ImportInto100kStore", "BM_ImportIntoEmptyStore");
         ratio("export 100,000 items / plain write of the same bytes", "BM_ExportDatabase", "BM_WritePlainBytes");
@@ -299,9 +304,11 @@ public:
 private:
     void ratio(const char* what, const std::string& subject, const std::string& baseline, bool limited = true) const
     {
-        const auto s = seconds_.find(subject);
-        const auto b = seconds_.find(baseline);
-        if (s == seconds_.end() || b == seconds_.end() || b->second <= 0) {
+        // Medians when the benchmarks ran repeatedly, else the single runs.
+        const std::map<std::string, double>& times = medians_.empty() ? seconds_ : medians_;
+        const auto s = times.find(subject);
+        const auto b = times.find(baseline);
+        if (s == times.end() || b == times.end() || b->second <= 0) {
             std::printf("  %-56s (not run)\n", what);
             return;
         }
@@ -310,6 +317,7 @@ private:
     }
 
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> medians_;
 };
 
 } // namespace

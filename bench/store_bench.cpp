@@ -24,22 +24,24 @@ constexpr int ConstantCount = 70000;
 constexpr int DeclareCount = 25000;
 constexpr int TypeCount = 5000;
 
-const char* const Prefixes[] = {"WM_",  "ERROR_", "SM_",  "CB_",   "LB_",  "EM_",   "WS_",  "VK_",
-                                "HKEY_", "FILE_", "SW_",  "MB_",   "IDC_", "DRIVE_", "PS_",  "SPI_",
-                                "GENERIC_", "TOKEN_", "SE_", "CRYPT_", "NERR_", "RAS_", "DNS_", "WSA"};
-const char* const Words[] = {"WINDOW", "TEXT", "CLOSE", "PAINT", "ACCESS", "DENIED", "INVALID", "HANDLE",
-                             "BUFFER", "SIZE", "NAME", "PATH", "FILE", "NOT", "FOUND", "DEVICE", "ALL",
-                             "READ", "WRITE", "EXECUTE", "SHARE", "MODE", "FLAG", "STATE", "CHANGE",
-                             "NOTIFY", "ITEM", "DATA", "PARAM", "LIMIT", "USER", "GROUP", "KEY", "VALUE"};
-const char* const Verbs[] = {"Get", "Set", "Create", "Delete", "Open", "Close", "Find", "Query",
-                             "Enum", "Register", "Load", "Free", "Read", "Write", "Copy", "Move"};
-const char* const Nouns[] = {"Window", "Text", "File", "Process", "Thread", "Module", "Key", "Value",
-                             "Object", "Menu", "Icon", "Cursor", "Printer", "Service", "Event", "Handle",
-                             "Directory", "Volume", "Token", "Security", "Desktop", "Clipboard", "Font"};
+const char* const Prefixes[] = {"WM_",      "ERROR_", "SM_", "CB_",    "LB_",   "EM_",    "WS_",  "VK_",
+                                "HKEY_",    "FILE_",  "SW_", "MB_",    "IDC_",  "DRIVE_", "PS_",  "SPI_",
+                                "GENERIC_", "TOKEN_", "SE_", "CRYPT_", "NERR_", "RAS_",   "DNS_", "WSA"};
+const char* const Words[] = {"WINDOW", "TEXT",   "CLOSE", "PAINT",  "ACCESS", "DENIED",  "INVALID",
+                             "HANDLE", "BUFFER", "SIZE",  "NAME",   "PATH",   "FILE",    "NOT",
+                             "FOUND",  "DEVICE", "ALL",   "READ",   "WRITE",  "EXECUTE", "SHARE",
+                             "MODE",   "FLAG",   "STATE", "CHANGE", "NOTIFY", "ITEM",    "DATA",
+                             "PARAM",  "LIMIT",  "USER",  "GROUP",  "KEY",    "VALUE"};
+const char* const Verbs[] = {"Get",  "Set",      "Create", "Delete", "Open", "Close", "Find", "Query",
+                             "Enum", "Register", "Load",   "Free",   "Read", "Write", "Copy", "Move"};
+const char* const Nouns[] = {"Window",  "Text",     "File",    "Process",   "Thread",    "Module",
+                             "Key",     "Value",    "Object",  "Menu",      "Icon",      "Cursor",
+                             "Printer", "Service",  "Event",   "Handle",    "Directory", "Volume",
+                             "Token",   "Security", "Desktop", "Clipboard", "Font"};
 const char* const Libraries[] = {"kernel32", "user32", "gdi32", "advapi32", "shell32", "comdlg32"};
 const char* const Types[] = {"Long", "Integer", "String", "Byte", "Any", "Boolean"};
-const char* const Params[] = {"hwnd", "lpString", "cch", "dwFlags", "hKey", "lpBuffer", "nSize",
-                              "lpName", "hInstance", "wParam", "lParam", "dwAccess"};
+const char* const Params[] = {"hwnd",  "lpString", "cch",       "dwFlags", "hKey",   "lpBuffer",
+                              "nSize", "lpName",   "hInstance", "wParam",  "lParam", "dwAccess"};
 
 template <size_t N> const char* pick(QRandomGenerator& random, const char* const (&list)[N])
 {
@@ -56,9 +58,10 @@ QByteArrayList uniqueSorted(QByteArrayList names, int count)
 {
     std::sort(names.begin(), names.end(),
               [](const QByteArray& a, const QByteArray& b) { return a.toLower() < b.toLower(); });
-    names.erase(std::unique(names.begin(), names.end(),
-                            [](const QByteArray& a, const QByteArray& b) { return a.toLower() == b.toLower(); }),
-                names.end());
+    names.erase(
+        std::unique(names.begin(), names.end(),
+                    [](const QByteArray& a, const QByteArray& b) { return a.toLower() == b.toLower(); }),
+        names.end());
     names.resize(std::min<qsizetype>(names.size(), count));
     return names;
 }
@@ -85,7 +88,8 @@ Generated generate(int scaleDivisor = 1)
         g.definitions[0] << QByteArray(pick(random, Types)) + '\x0e' +
                                 (hex ? "&H" + QByteArray::number(random.bounded(0x10000), 16).toUpper()
                                      : QByteArray::number(random.bounded(100000))) +
-                                (random.bounded(3) == 0 ? QByteArray(" '") + pick(random, Words) : QByteArray());
+                                (random.bounded(3) == 0 ? QByteArray(" '") + pick(random, Words)
+                                                        : QByteArray());
     }
 
     candidates.clear();
@@ -270,13 +274,19 @@ NewItems newItemsFrom(const Generated& g, const char* suffix)
     return items;
 }
 
-// n new items (shuffled, as an import delivers them) into a store of n.
+// n new items (shuffled, as an import delivers them) into a store of n loaded from its
+// file, as an import into the open database does.
 void BM_MergeItems(benchmark::State& state)
 {
     const int divisor = int(state.range(0));
     const Generated g = generate(divisor);
     ItemStore base;
-    MergeItems(base, newItemsFrom(g, ""), false);
+    std::optional<ParsedDatabase> parsed = ParseDatabaseText(CodePage::toUnicode(g.bytes));
+    if (!parsed) {
+        state.SkipWithError("the generated database does not parse");
+        return;
+    }
+    ApplyParsedDatabase(base, std::move(*parsed), QString());
     NewItems incoming = newItemsFrom(g, "X");
     QRandomGenerator random(5);
     for (int k = 0; k < CategoryCount; ++k) {
@@ -287,11 +297,21 @@ void BM_MergeItems(benchmark::State& state)
             names.swapItemsAt(i, j);
             defs.swapItemsAt(i, j);
         }
+        // A parser allocates its items in the order it delivers them.
+        QStringList freshNames, freshDefinitions;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            freshNames << QString(names.at(i).constData(), names.at(i).size());
+            freshDefinitions << QString(defs.at(i).constData(), defs.at(i).size());
+        }
+        names = freshNames;
+        defs = freshDefinitions;
     }
+    ItemStore store;
     for (auto _ : state) {
         state.PauseTiming();
-        // A store of its own, as the program's is: the merge may reuse its lists.
-        ItemStore store = base;
+        // A store of its own, as the program's is: the merge may reuse its lists. The
+        // previous result is freed here, outside the timing.
+        store = base;
         for (int k = 0; k < CategoryCount; ++k) {
             store.Names[size_t(k)].detach();
             store.Definitions[size_t(k)].detach();
@@ -302,7 +322,12 @@ void BM_MergeItems(benchmark::State& state)
     }
     state.counters["items"] = double(incoming.totalCount() + base.totalCount());
 }
-BENCHMARK(BM_MergeItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MergeItems)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Keeps each benchmark's time per iteration and its counters for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -330,8 +355,9 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::printf("database: %lld bytes, %d items\n", static_cast<long long>(fixture().big.bytes.size()),
-                int(fixture().big.names[0].size() + fixture().big.names[1].size() + fixture().big.names[2].size()));
+    std::printf(
+        "database: %lld bytes, %d items\n", static_cast<long long>(fixture().big.bytes.size()),
+        int(fixture().big.names[0].size() + fixture().big.names[1].size() + fixture().big.names[2].size()));
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b) {
@@ -339,7 +365,8 @@ int main(int argc, char** argv)
         return y > 0 ? x / y : 0.0;
     };
     std::printf("\nsummary (limits in brackets)\n");
-    std::printf("  load / read+split bytes:     %.2f  [<= 4]\n", ratio("BM_LoadIntoStore", "BM_ReadAndSplitBytes"));
+    std::printf("  load / read+split bytes:     %.2f  [<= 4]\n",
+                ratio("BM_LoadIntoStore", "BM_ReadAndSplitBytes"));
     std::printf("  save / write bytes:          %.2f  [<= 4]\n", ratio("BM_SaveStore", "BM_WriteBytes"));
     std::printf("    (compose and convert alone / write bytes: %.2f; save / write bytes and sync: %.2f)\n",
                 ratio("BM_ComposeText", "BM_WriteBytes"), ratio("BM_SaveStore", "BM_WriteBytesSynced"));

@@ -69,17 +69,15 @@ void forEachPiece(int category, QStringView name, QStringView definition, Emit& 
 {
     switch (category) {
     case 0: {
-        const qsizetype at = definition.indexOf(ItemRecord::ValueSeparator);
-        const QStringView type = at < 0 ? definition : definition.left(at);
-        const QStringView value = at < 0 ? QStringView() : definition.mid(at + 1);
+        const ItemRecord::ConstantView constant = ItemRecord::viewConstant(definition);
         emit(u"Const ");
         emit(name);
-        if (!type.isEmpty()) {
+        if (!constant.type.isEmpty()) {
             emit(u" As ");
-            emit(type);
+            emit(constant.type);
         }
         emit(u" = ");
-        emit(value);
+        emit(constant.value);
         break;
     }
     case 1:
@@ -90,18 +88,17 @@ void forEachPiece(int category, QStringView name, QStringView definition, Emit& 
         withKeywords(definition.mid(1), emit);
         break;
     case 2: {
-        const qsizetype at = definition.indexOf(ItemRecord::HeaderSeparator);
         // Without the separator (a block never closed) the whole text counts as the header.
-        const QStringView header = at < 0 ? definition : definition.left(at);
+        const ItemRecord::TypeView type = ItemRecord::viewType(definition);
         emit(u"Type ");
         emit(name);
-        if (!header.isEmpty()) {
+        if (!type.header.isEmpty()) {
             emit(u" ");
-            emit(header);
+            emit(type.header);
         }
         emit(u"\r\n");
-        if (at >= 0 && at + 1 < definition.size()) {
-            for (const QStringView entry : definition.mid(at + 1).tokenize(ItemRecord::MemberSeparator)) {
+        if (!type.memberList.isEmpty()) {
+            for (const QStringView entry : type.memberList.tokenize(ItemRecord::MemberSeparator)) {
                 emit(entry.startsWith(u'\'') ? QStringView(u"\t\t\t") : QStringView(u"\t"));
                 emit(entry);
                 emit(u"\r\n");

@@ -2,12 +2,26 @@
 
 namespace ItemRecord {
 
-Constant splitConstant(const QString& definition)
+ConstantView viewConstant(QStringView definition)
 {
     const qsizetype at = definition.indexOf(ValueSeparator);
     if (at < 0)
-        return {definition, QString()};
+        return {definition, QStringView()};
     return {definition.left(at), definition.mid(at + 1)};
+}
+
+TypeView viewType(QStringView definition)
+{
+    const qsizetype at = definition.indexOf(HeaderSeparator);
+    if (at < 0) // a block the parser never saw closed: nothing but what stands before
+        return {definition, QStringView(), false};
+    return {definition.left(at), definition.mid(at + 1), true};
+}
+
+Constant splitConstant(const QString& definition)
+{
+    const ConstantView parts = viewConstant(definition);
+    return {parts.type.toString(), parts.value.toString()};
 }
 
 Declare splitDeclare(const QString& definition)
@@ -19,18 +33,12 @@ Declare splitDeclare(const QString& definition)
 
 Type splitType(const QString& definition)
 {
+    const TypeView parts = viewType(definition);
     Type type;
-    const qsizetype at = definition.indexOf(HeaderSeparator);
-    if (at < 0) {
-        // A block the parser never saw closed: nothing but what stands before.
-        type.header = definition;
-        type.hasSeparator = false;
-        return type;
-    }
-    type.header = definition.left(at);
-    const QStringView list = QStringView(definition).mid(at + 1);
-    if (!list.isEmpty()) {
-        for (const QStringView member : list.tokenize(MemberSeparator))
+    type.header = parts.header.toString();
+    type.hasSeparator = parts.hasSeparator;
+    if (!parts.memberList.isEmpty()) {
+        for (const QStringView member : parts.memberList.tokenize(MemberSeparator))
             type.members.append(member.toString());
     }
     return type;

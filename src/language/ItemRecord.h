@@ -33,6 +33,19 @@ Constant splitConstant(const QString& definition);
 Declare splitDeclare(const QString& definition);
 Type splitType(const QString& definition);
 
+// The same splits as views into the definition, for readers that go over many items.
+struct ConstantView {
+    QStringView type;
+    QStringView value;
+};
+struct TypeView {
+    QStringView header;
+    QStringView memberList; // the entries still joined by MemberSeparator
+    bool hasSeparator = true;
+};
+ConstantView viewConstant(QStringView definition);
+TypeView viewType(QStringView definition);
+
 QString joinConstant(const QString& type, const QString& value);
 QString joinDeclare(bool isFunction, const QString& rest);
 QString joinType(const QString& header, const QStringList& members);

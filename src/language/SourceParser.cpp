@@ -187,13 +187,9 @@ void parseConstant(QString line, NewItems& items)
     if (words[2] == u"As") {
         if (words.size() < 4)
             return;
-        QString definition = words[3].toString();
-        definition.append(ItemRecord::ValueSeparator).append(afterSpace(line, 5));
-        addItem(items, Constants, words[1], std::move(definition));
+        addItem(items, Constants, words[1], ItemRecord::joinConstant(words[3].toString(), afterSpace(line, 5)));
     } else {
-        QString definition(ItemRecord::ValueSeparator);
-        definition.append(afterSpace(line, 3));
-        addItem(items, Constants, words[1], std::move(definition));
+        addItem(items, Constants, words[1], ItemRecord::joinConstant(QString(), afterSpace(line, 3)));
     }
 }
 
@@ -202,16 +198,12 @@ void parseDeclare(const QString& line, NewItems& items)
     const std::vector<QStringView> words = splitWords(line);
     if (words.size() < 3 || words[2].isEmpty())
         return;
-    QChar marker;
-    if (equalsFolded(words[1], QLatin1StringView("sub")))
-        marker = ItemRecord::SubMarker;
-    else if (equalsFolded(words[1], QLatin1StringView("function")))
-        marker = ItemRecord::FunctionMarker;
-    else
+    bool isFunction = false;
+    if (equalsFolded(words[1], QLatin1StringView("function")))
+        isFunction = true;
+    else if (!equalsFolded(words[1], QLatin1StringView("sub")))
         return;
-    QString definition(marker);
-    definition.append(afterSpace(line, 4));
-    addItem(items, Declares, words[2], std::move(definition));
+    addItem(items, Declares, words[2], ItemRecord::joinDeclare(isFunction, afterSpace(line, 4)));
 }
 
 // A Type line whose definition is built once the whole text has been scanned.
@@ -233,14 +225,11 @@ std::vector<qsizetype> closingLines(const RawLines& raw)
 
 QString typeDefinition(const RawLines& raw, const PendingType& type)
 {
-    QString definition = type.header;
-    definition.append(ItemRecord::HeaderSeparator);
-    for (size_t m = type.firstMember; m < size_t(type.closing); ++m) {
-        if (m > type.firstMember)
-            definition.append(ItemRecord::MemberSeparator);
-        definition.append(NormalizeLine(raw.line(m).toString()));
-    }
-    return definition;
+    QStringList members;
+    members.reserve(qsizetype(size_t(type.closing) - type.firstMember));
+    for (size_t m = type.firstMember; m < size_t(type.closing); ++m)
+        members.append(NormalizeLine(raw.line(m).toString()));
+    return ItemRecord::joinType(type.header, members);
 }
 
 // Types are written as blocks, so every member line also belongs to any unclosed Type
@@ -276,7 +265,6 @@ NewItems ParseSourceText(const QString& text)
 
     std::vector<qsizetype> closing;
     std::vector<PendingType> types;
-    std::vector<QStringView> typeNames;
     for (size_t i = 0; i < raw.spans.size(); ++i) {
         QStringView view;
         const Statement statement = classify(raw.line(i), view);

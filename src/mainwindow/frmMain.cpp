@@ -219,6 +219,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setupDatabaseCommands();
     setupLanguageCommands();
     setupFindCommands();
+    setupSelectionCommands();
+    setupOptionsCommands();
 
     livingWindows().push_back(this);
     SetDatabaseNameListener([](const QString& name) {

@@ -4,6 +4,8 @@
 // defines it; add members only to your own section.
 #include <QHash>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -172,6 +174,52 @@ public:
     void lstFind_GotFocus();
     void lstFind_DblClick();
     void lstFind_KeyDown(int& keyCode, int shift);
+
+    // ---- Colour options (settings/frmMain_options.cpp) ------------------------------
+    void setupOptionsCommands(); // connects the toolbar's "settings" button
+    // Opens the colour options dialog and returns when it has closed.
+    void ShowOptionsDialog();
+
+    // ---- Shared items, selection and output (selection/frmMain_selection.cpp,
+    //      frmMain_output.cpp) ----------------------------------------------------------
+    // Connects lstShare, lstAdd, the popup menu and the output buttons.
+    void setupSelectionCommands();
+    void setupOutputCommands(); // the output buttons of Toolbar1 and the active module's listener
+    void lstShare_Click();
+    void lstShare_DblClick();
+    void lstShare_KeyDown(int& keyCode, int shift);
+    void lstShare_MouseDown(int button, int shift, const QPoint& point);
+    void lstShare_LostFocus();
+    void lstShare_GotFocus();
+    void lstAdd_Click();
+    void lstAdd_GotFocus();
+    void lstAdd_KeyDown(int& keyCode, int shift);
+    void lstAdd_MouseUp(int button, int shift, const QPoint& point);
+    void DeleteAddItem();
+    void mnuDelOnce_Click();
+    void mnuDelGroup_Click();
+    void mnuDelAll_Click();
+    // Runs the action of the toolbar button with this key (compared exactly). Only
+    // "delete", "copy", "export" and "insert" are wired here; the other buttons are
+    // wired by their own sections.
+    void Toolbar1_ButtonClick(const QString& key);
+    // Enables "delete", "copy", "export" and "insert" by the selection and the active module.
+    void SetCEI();
+    // The selection's source text with the scope word of cmbRange.
+    QString CreateSelect() const;
+    QMenu* mnuPopupAddList = nullptr;
+    QAction* mnuDelOnce = nullptr;
+    QAction* mnuDelGroup = nullptr;
+    QAction* mnuDelAll = nullptr;
+    QPersistentModelIndex PopupItem;       // the entry under the mouse at the last right release
+    QString SharedRecord;                  // the record of the shared item shown last
+    bool SharedItemHit = false;            // the last press in lstShare was on an entry
+    QPersistentModelIndex SavedSharedItem; // lstShare's entry when it last lost the focus
+    // What Toolbar1_ButtonClick("find") and ("settings") run; set by the search dialog's
+    // and the options dialog's setup. Empty: "find" does nothing, "settings" opens
+    // ShowOptionsDialog.
+    std::function<void()> OnFindClicked;
+    std::function<void()> OnSettingsClicked;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -127,9 +127,9 @@ QString nameForLocale(const QString& localeName)
     const QString language = lower.left(end);
 
     static const QSet<QString> centralEuropean{
-        QStringLiteral("cs"),  QStringLiteral("sk"),  QStringLiteral("pl"),  QStringLiteral("hu"),
-        QStringLiteral("sl"),  QStringLiteral("hr"),  QStringLiteral("ro"),  QStringLiteral("sq"),
-        QStringLiteral("bs"),  QStringLiteral("hsb"), QStringLiteral("dsb"), QStringLiteral("szl")};
+        QStringLiteral("cs"), QStringLiteral("sk"),  QStringLiteral("pl"),  QStringLiteral("hu"),
+        QStringLiteral("sl"), QStringLiteral("hr"),  QStringLiteral("ro"),  QStringLiteral("sq"),
+        QStringLiteral("bs"), QStringLiteral("hsb"), QStringLiteral("dsb"), QStringLiteral("szl")};
     static const QSet<QString> cyrillicLanguages{
         QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("be"), QStringLiteral("bg"),
         QStringLiteral("mk"), QStringLiteral("kk"), QStringLiteral("ky"), QStringLiteral("tt"),

@@ -54,8 +54,10 @@ void frmMain::setupFindCommands()
     lstFind->installEventFilter(events);
     connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });
     connect(lstFind, &QListWidget::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
+    OnFindClicked = [this] { ShowFindDialog(*this); };
+    // The button goes through the toolbar's one dispatch, which runs OnFindClicked.
     if (QAction* find = toolbarButton(QStringLiteral("find")))
-        connect(find, &QAction::triggered, this, [this] { ShowFindDialog(*this); });
+        connect(find, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("find")); });
 }
 
 void frmMain::txtFind_KeyDown(int& keyCode, int)

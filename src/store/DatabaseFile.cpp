@@ -150,7 +150,8 @@ QString ComposeDatabaseText(const ItemStore& store)
     qsizetype length = store.CurrentDatabaseName.size() + 2 + 2 * (CategoryCount - 1);
     for (int k = 0; k < CategoryCount; ++k) {
         const qsizetype count = store.Names[size_t(k)].size();
-        length += joinedLength(store.Names[size_t(k)], count) + joinedLength(store.Definitions[size_t(k)], count);
+        length +=
+            joinedLength(store.Names[size_t(k)], count) + joinedLength(store.Definitions[size_t(k)], count);
     }
 
     QString text(length, Qt::Uninitialized);

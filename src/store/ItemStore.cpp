@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,6 +49,24 @@ QString lowered(const QString& text)
     return result;
 }
 
+// Asks for a string's header and first units ahead of their use: the merge visits
+// strings in an order that has nothing to do with where they lie in memory.
+inline void prefetchAddress(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
+inline void prefetch(const QString& text)
+{
+    prefetchAddress(reinterpret_cast<const char*>(text.constData()) - 16);
+}
+
+constexpr qsizetype PrefetchDistance = 16;
+
 std::function<void(const QString&)>& nameListener()
 {
     static std::function<void(const QString&)> listener;
@@ -55,14 +74,14 @@ std::function<void(const QString&)>& nameListener()
 }
 
 // The merge keys: the lower-cased name, code 27, the 1-based position as decimal text.
-// All keys live in one buffer. The sort compares eight units at a time packed into two
-// integers held in the key itself, so that it rarely reaches into the buffer.
+// Only the lower-cased names are written out, into one buffer, each after its length;
+// the code 27 and the digits follow from the position. The sort compares eight units
+// at a time packed into two integers held in the key itself, so that it rarely reaches
+// into the buffer. A key is 24 bytes, as the merge of a big database is memory-bound.
 struct MergeKey {
     quint64 head0;
     quint64 head1;
-    quint32 offset;
-    quint32 length;
-    quint32 nameLength;
+    quint32 offset;  // of the lower-cased name in the buffer
     qint32 position; // index into the new-then-present items; the key holds it + 1
 };
 
@@ -77,63 +96,127 @@ public:
     // Adds the key of one name; true when the name holds code 27.
     bool add(const QString& name, int position)
     {
-        char16_t digits[12];
-        int count = 0;
-        for (unsigned value = unsigned(position + 1); value != 0 || count == 0; value /= 10)
-            digits[count++] = char16_t(u'0' + value % 10);
-        const size_t offset = units_.size();
-        const size_t length = size_t(name.size()) + 1 + size_t(count);
-        units_.resize(offset + length);
+        const size_t offset = units_.size() + 2;
+        units_.resize(offset + size_t(name.size()));
+        units_[offset - 2] = char16_t(quint32(name.size()) >> 16);
+        units_[offset - 1] = char16_t(quint32(name.size()) & 0xFFFF);
         char16_t* out = units_.data() + offset;
         const QChar* in = name.constData();
         bool escape = false;
         for (qsizetype i = 0; i < name.size(); ++i) {
-            escape = escape || in[i].unicode() == 27;
-            *out++ = lowerUnit(in[i]).unicode();
+            const char16_t unit = lowerUnit(in[i]).unicode();
+            escape = escape || unit == 27;
+            out[i] = unit;
         }
-        *out++ = 27;
-        while (count > 0)
-            *out++ = digits[--count];
-        keys_.push_back(MergeKey{0, 0, quint32(offset), quint32(length), quint32(name.size()), position});
+        MergeKey key{0, 0, quint32(offset), position};
+        setHeads(key, 0);
+        keys_.push_back(key);
         return escape;
     }
 
-    void sort() { sortRange(keys_.begin(), keys_.end(), 0); }
-
-    std::u16string_view text(const MergeKey& key) const
+    // Sorts the keys. The keys from `presentFrom` on belong to the present items, which
+    // are normally in key order already: then only the new ones are sorted and the two
+    // runs merged.
+    void sort(size_t presentFrom)
     {
-        return std::u16string_view(units_.data() + key.offset, key.length);
+        const Iterator present = keys_.begin() + qsizetype(presentFrom);
+        bool inOrder = true;
+        for (Iterator key = present; inOrder && key != keys_.end() && key + 1 != keys_.end(); ++key)
+            inOrder = less(*key, *(key + 1));
+        if (!inOrder || present == keys_.begin()) {
+            sortRange(keys_.begin(), keys_.end(), 0);
+            return;
+        }
+        sortRange(keys_.begin(), present, 0);
+        for (Iterator key = keys_.begin(); key != present; ++key)
+            setHeads(*key, 0);
+        std::vector<MergeKey> merged;
+        merged.reserve(keys_.size());
+        std::merge(keys_.begin(), present, present, keys_.end(), std::back_inserter(merged),
+                   [this](const MergeKey& a, const MergeKey& b) { return less(a, b); });
+        keys_ = std::move(merged);
     }
 
     // Whether two keys hold the same lower-cased name.
     bool sameName(const MergeKey& a, const MergeKey& b) const
     {
-        if (a.nameLength != b.nameLength)
+        const quint32 length = nameLength(a);
+        if (length != nameLength(b))
             return false;
-        return text(a).substr(0, a.nameLength) == text(b).substr(0, b.nameLength);
+        return std::equal(units_.data() + a.offset, units_.data() + a.offset + length,
+                          units_.data() + b.offset);
     }
 
     const std::vector<MergeKey>& keys() const { return keys_; }
 
 private:
     static constexpr quint32 HeadUnits = 8;
+    static constexpr quint32 Powers[10] = {1,      10,      100,      1000,      10000,
+                                           100000, 1000000, 10000000, 100000000, 1000000000};
     using Iterator = std::vector<MergeKey>::iterator;
+
+    quint32 nameLength(const MergeKey& key) const
+    {
+        return (quint32(units_[key.offset - 2]) << 16) | units_[key.offset - 1];
+    }
+
+    static quint32 digitCount(const MergeKey& key)
+    {
+        quint32 digits = 1;
+        while (digits < 10 && quint32(key.position + 1) >= Powers[digits])
+            ++digits;
+        return digits;
+    }
+
+    quint32 keyLength(const MergeKey& key) const { return nameLength(key) + 1 + digitCount(key); }
+
+    // Unit `at` of a key of `length` units whose name has `nameUnits` units.
+    char16_t unitAt(const MergeKey& key, quint32 nameUnits, quint32 length, quint32 at) const
+    {
+        if (at < nameUnits)
+            return units_[key.offset + at];
+        if (at == nameUnits)
+            return 27;
+        return char16_t(u'0' + (quint32(key.position + 1) / Powers[length - 1 - at]) % 10);
+    }
 
     // Heads from unit `from` on; a key that ends earlier is padded with 0, which orders
     // it before every longer key with the same units, as the whole keys would be.
-    void fillHeads(Iterator begin, Iterator end, quint32 from) const
+    void setHeads(MergeKey& key, quint32 from) const
     {
-        for (Iterator key = begin; key != end; ++key) {
-            const char16_t* text = units_.data() + key->offset;
-            quint64 head[2] = {0, 0};
-            for (quint32 i = 0; i < HeadUnits; ++i) {
-                const quint32 at = from + i;
-                const quint64 unit = at < key->length ? text[at] : 0;
-                head[i / 4] |= unit << (16 * (3 - i % 4));
-            }
-            key->head0 = head[0];
-            key->head1 = head[1];
+        const quint32 nameUnits = nameLength(key);
+        const quint32 length = nameUnits + 1 + digitCount(key);
+        quint64 head[2] = {0, 0};
+        for (quint32 i = 0; i < HeadUnits; ++i) {
+            const quint32 at = from + i;
+            const quint64 unit = at < length ? unitAt(key, nameUnits, length, at) : 0;
+            head[i / 4] |= unit << (16 * (3 - i % 4));
         }
+        key.head0 = head[0];
+        key.head1 = head[1];
+    }
+
+    // Key order, for keys whose heads hold their first eight units.
+    bool less(const MergeKey& a, const MergeKey& b) const
+    {
+        if (a.head0 != b.head0)
+            return a.head0 < b.head0;
+        if (a.head1 != b.head1)
+            return a.head1 < b.head1;
+        return lessByUnits(a, b);
+    }
+
+    bool lessByUnits(const MergeKey& a, const MergeKey& b) const
+    {
+        const quint32 an = nameLength(a), al = keyLength(a);
+        const quint32 bn = nameLength(b), bl = keyLength(b);
+        for (quint32 at = 0; at < std::min(al, bl); ++at) {
+            const char16_t p = unitAt(a, an, al, at);
+            const char16_t q = unitAt(b, bn, bl, at);
+            if (p != q)
+                return p < q;
+        }
+        return al < bl;
     }
 
     // Sorts by eight units at a time; keys whose units agree so far are sorted again by
@@ -142,23 +225,26 @@ private:
     {
         if (end - begin < 2)
             return;
-        fillHeads(begin, end, from);
+        if (from > 0)
+            for (Iterator key = begin; key != end; ++key)
+                setHeads(*key, from);
         std::sort(begin, end, [](const MergeKey& a, const MergeKey& b) {
             return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
         });
         for (Iterator run = begin; run != end;) {
             Iterator runEnd = run + 1;
-            bool longer = run->length > from + HeadUnits;
-            while (runEnd != end && runEnd->head0 == run->head0 && runEnd->head1 == run->head1) {
-                longer = longer || runEnd->length > from + HeadUnits;
+            while (runEnd != end && runEnd->head0 == run->head0 && runEnd->head1 == run->head1)
                 ++runEnd;
-            }
             if (runEnd - run > 1) {
+                bool longer = false;
+                for (Iterator key = run; key != runEnd && !longer; ++key)
+                    longer = keyLength(*key) > from + HeadUnits;
                 if (longer) {
                     sortRange(run, runEnd, from + HeadUnits);
                 } else {
-                    // Only a key holding code 0 gets here; compare the whole texts.
-                    std::sort(run, runEnd, [this](const MergeKey& a, const MergeKey& b) { return text(a) < text(b); });
+                    // Only a name holding code 0 gets here; compare unit by unit.
+                    std::sort(run, runEnd,
+                              [this](const MergeKey& a, const MergeKey& b) { return lessByUnits(a, b); });
                 }
             }
             run = runEnd;
@@ -192,17 +278,24 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
     MergeKeys merge;
     size_t units = 0;
     for (qsizetype i = 0; i < newCount + oldCount; ++i)
-        units += size_t(nameAt(i).size()) + 8;
+        units += size_t(nameAt(i).size()) + 2;
     merge.reserve(size_t(newCount + oldCount), units);
     bool nameHoldsEscape = false;
+    size_t presentFrom = 0;
     for (qsizetype i = 0; i < newCount + oldCount; ++i) {
+        if (i == newCount)
+            presentFrom = merge.keys().size();
+        if (i + PrefetchDistance < newCount + oldCount)
+            prefetch(nameAt(i + PrefetchDistance));
         const QString& name = nameAt(i);
         // An empty name cannot be an item: it would be written before the first index.
         if (name.isEmpty())
             continue;
         nameHoldsEscape = merge.add(name, int(i)) || nameHoldsEscape;
     }
-    merge.sort();
+    if (oldCount == 0)
+        presentFrom = merge.keys().size();
+    merge.sort(presentFrom);
     const std::vector<MergeKey>& keys = merge.keys();
 
     std::vector<char> keep(keys.size(), 1);
@@ -240,22 +333,32 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         }
     }
 
-    QStringList names;
-    QStringList definitions;
-    names.reserve(qsizetype(keys.size()));
-    definitions.reserve(qsizetype(keys.size()));
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (!keep[k])
+    // Each kept item's place in the result; the items are then visited in their own
+    // order, which is the order they lie in memory more often than the sorted one.
+    std::vector<qint32> place(size_t(newCount + oldCount), -1);
+    qint32 count = 0;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keep[k])
+            place[size_t(keys[k].position)] = count++;
+    QStringList names(count);
+    QStringList definitions(count);
+    QString* nameOut = names.data();
+    QString* definitionOut = definitions.data();
+    for (qsizetype i = 0; i < newCount; ++i) {
+        const qint32 at = place[size_t(i)];
+        if (at < 0)
             continue;
-        const qsizetype i = keys[k].position;
-        if (i < newCount) {
-            names.append(newNames.at(i));
-            definitions.append(i < newDefinitions.size() ? newDefinitions.at(i) : QString());
-        } else {
-            const qsizetype j = i - newCount;
-            names.append(std::move(oldNames[j]));
-            definitions.append(j < oldDefinitions.size() ? std::move(oldDefinitions[j]) : QString());
-        }
+        nameOut[at] = newNames.at(i);
+        if (i < newDefinitions.size())
+            definitionOut[at] = newDefinitions.at(i);
+    }
+    for (qsizetype j = 0; j < oldCount; ++j) {
+        const qint32 at = place[size_t(newCount + j)];
+        if (at < 0)
+            continue;
+        nameOut[at] = std::move(oldNames[j]);
+        if (j < oldDefinitions.size())
+            definitionOut[at] = std::move(oldDefinitions[j]);
     }
     storeNames = std::move(names);
     storeDefinitions = std::move(definitions);

@@ -1,3 +1,4 @@
+#include "app/CliRun.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "platform/CodePage.h"
@@ -7,31 +8,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLORY_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 QString copyFixture(const ScratchDir& dir, const QString& name)
 {
@@ -48,7 +29,7 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         const QString db = copyFixture(dir, u"store_sample.api"_s);
-        const Run run = runCli({u"dump"_s, db, u"--json"_s});
+        const CliRun run = runCli({u"dump"_s, db, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(run.out, &error);
@@ -73,7 +54,7 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         const QString db = copyFixture(dir, u"store_all_bytes.api"_s);
-        const Run run = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1257"_s});
+        const CliRun run = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1257"_s});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.startsWith("{\"name\": "));
         QJsonParseError error{};
@@ -90,7 +71,8 @@ private Q_SLOTS:
             QCOMPARE(items.size(), expected.database->Names[size_t(k)].size());
             for (qsizetype i = 0; i < items.size(); ++i) {
                 QCOMPARE(items.at(i).toArray().at(0).toString(), expected.database->Names[size_t(k)].at(i));
-                QCOMPARE(items.at(i).toArray().at(1).toString(), expected.database->Definitions[size_t(k)].at(i));
+                QCOMPARE(items.at(i).toArray().at(1).toString(),
+                         expected.database->Definitions[size_t(k)].at(i));
             }
         }
     }
@@ -100,7 +82,7 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         const QString db = dir.write(u"cp.api"_s, "N\xe1zov\x02\x8a\x02x");
-        Run run = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
+        CliRun run = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
         QCOMPARE(run.exitCode, 0);
         QJsonObject root = QJsonDocument::fromJson(run.out).object();
         QCOMPARE(root.value(u"name"_s).toString(), QStringLiteral("Názov"));
@@ -114,7 +96,7 @@ private Q_SLOTS:
     void plainText()
     {
         ScratchDir dir;
-        const Run run = runCli({u"dump"_s, copyFixture(dir, u"store_sample.api"_s)});
+        const CliRun run = runCli({u"dump"_s, copyFixture(dir, u"store_sample.api"_s)});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains("GetTickCount"));
         QVERIFY(run.out.contains("POINTAPI"));
@@ -126,9 +108,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("no such file") << u"missing"_s << 1 << QByteArray();
-        QTest::newRow("one separator") << u"store_one_separator.api"_s << 2
-                                       << QStringLiteral("Neplatný formát databázy.\n").toUtf8();
-        QTest::newRow("unreadable") << u"folder"_s << 3 << QStringLiteral("Chyba pri čítaní zo súboru.\n").toUtf8();
+        QTest::newRow("one separator")
+            << u"store_one_separator.api"_s << 2 << QStringLiteral("Neplatný formát databázy.\n").toUtf8();
+        QTest::newRow("unreadable") << u"folder"_s << 3
+                                    << QStringLiteral("Chyba pri čítaní zo súboru.\n").toUtf8();
     }
     void failures()
     {
@@ -141,11 +124,11 @@ private Q_SLOTS:
             path = dir.path();
         else if (file != u"missing")
             path = copyFixture(dir, file);
-        const Run run = runCli({u"dump"_s, path, u"--json"_s});
+        const CliRun run = runCli({u"dump"_s, path, u"--json"_s});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         if (!message.isEmpty())
-            QCOMPARE(run.err, message);
+            QCOMPARE(run.err.toUtf8(), message);
     }
 
     void usage()

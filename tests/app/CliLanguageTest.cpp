@@ -1,36 +1,17 @@
+#include "app/CliRun.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run cli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLORY_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QJsonValue json(const Run& run)
+QJsonValue json(const CliRun& run)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
@@ -62,8 +43,8 @@ private Q_SLOTS:
                                          "Const B = 2\r\nConst A As Long = 1 ' one\r\n"
                                          "Declare Function F Lib \"k\" () As Long\r\n"
                                          "Type T 'h\r\n  x As Long\r\nEnd Type\r\nConst B = 3\r\n");
-        const Run run = cli({u"parse"_s, source, u"--json"_s});
-        QCOMPARE(run.status, 0);
+        const CliRun run = runCli({u"parse"_s, source, u"--json"_s});
+        QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(R"("B","\u000e2")"));
         const QJsonObject document = json(run).toObject();
         QCOMPARE(document.keys(), (QStringList{u"constants"_s, u"declares"_s, u"types"_s}));
@@ -99,11 +80,11 @@ private Q_SLOTS:
         QFETCH(int, status);
         ScratchDir dir;
         dir.write(u"bad.api"_s, "no separators here");
-        QCOMPARE(cli({u"import"_s, dir.file(u"good.api"_s), fixture(u"language_codepage.bas"_s)}).status, 0);
+        QCOMPARE(runCli({u"import"_s, dir.file(u"good.api"_s), fixture(u"language_codepage.bas"_s)}).exitCode, 0);
         for (QString& argument : arguments)
             argument.replace(u'@', dir.path());
-        const Run run = cli(arguments);
-        QCOMPARE(run.status, status);
+        const CliRun run = runCli(arguments);
+        QCOMPARE(run.exitCode, status);
         QVERIFY(!run.err.isEmpty());
         QVERIFY(!QFile::exists(dir.file(u"db.api"_s)));
         QCOMPARE(dir.read(u"bad.api"_s), QByteArray("no separators here"));
@@ -120,29 +101,29 @@ private Q_SLOTS:
         const QString first = dir.write(u"first.bas"_s, "Const A = 1\r\nConst B = 2\r\nType T\r\nEnd Type\r\n");
         const QString second = dir.write(u"second.bas"_s, "Const B = 9\r\nConst C = 3\r\n");
 
-        Run run = cli({u"import"_s, db, first, u"--json"_s});
-        QCOMPARE(run.status, 0);
+        CliRun run = runCli({u"import"_s, db, first, u"--json"_s});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 1}}));
-        run = cli({u"dump"_s, db, u"--json"_s});
+        run = runCli({u"dump"_s, db, u"--json"_s});
         QCOMPARE(json(run).toObject().value(u"name"_s).toString(), u"My Base"_s);
 
-        run = cli({u"import"_s, db, second, u"--json"_s, u"--name"_s, u"Ignored"_s});
-        QCOMPARE(run.status, 0);
+        run = runCli({u"import"_s, db, second, u"--json"_s, u"--name"_s, u"Ignored"_s});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 3}, {u"declares"_s, 0}, {u"types"_s, 1}}));
-        const QJsonObject kept = json(cli({u"dump"_s, db, u"--json"_s})).toObject();
+        const QJsonObject kept = json(runCli({u"dump"_s, db, u"--json"_s})).toObject();
         QCOMPARE(kept.value(u"name"_s).toString(), u"My Base"_s);
         // The present B's key carries position 4 and sorts after the new B's position 1, so
         // the present B wins.
         QCOMPARE(kept.value(u"constants"_s).toArray(),
                  (QJsonArray{pair(u"A"_s, u"\x0e"_s "1"), pair(u"B"_s, u"\x0e"_s "2"), pair(u"C"_s, u"\x0e"_s "3")}));
 
-        run = cli({u"import"_s, db, second, u"--replace"_s, u"--json"_s});
-        QCOMPARE(run.status, 0);
+        run = runCli({u"import"_s, db, second, u"--replace"_s, u"--json"_s});
+        QCOMPARE(run.exitCode, 0);
         QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 0}}));
 
         const QString named = dir.file(u"x.api"_s);
-        QCOMPARE(cli({u"import"_s, named, first, u"--name"_s, u"Win32 API"_s}).status, 0);
-        QCOMPARE(json(cli({u"dump"_s, named, u"--json"_s})).toObject().value(u"name"_s).toString(), u"Win32 API"_s);
+        QCOMPARE(runCli({u"import"_s, named, first, u"--name"_s, u"Win32 API"_s}).exitCode, 0);
+        QCOMPARE(json(runCli({u"dump"_s, named, u"--json"_s})).toObject().value(u"name"_s).toString(), u"Win32 API"_s);
     }
 
     void codePageDecidesTheCharacters_data()
@@ -160,13 +141,13 @@ private Q_SLOTS:
         ScratchDir dir;
         const QString db = dir.file(u"cp.api"_s);
         const QString source = fixture(u"language_codepage.bas"_s);
-        QCOMPARE(cli({u"import"_s, db, source, u"--codepage"_s, codePage}).status, 0);
+        QCOMPARE(runCli({u"import"_s, db, source, u"--codepage"_s, codePage}).exitCode, 0);
         const QJsonArray constants =
-            json(cli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, codePage})).toObject().value(u"constants"_s).toArray();
+            json(runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, codePage})).toObject().value(u"constants"_s).toArray();
         QCOMPARE(constants.at(1), QJsonValue(pair(u"S"_s, u"String\x0e\""_s + letter + u"\""_s)));
 
         const QString out = dir.file(u"out.bas"_s);
-        QCOMPARE(cli({u"export"_s, db, out, u"--codepage"_s, codePage}).status, 0);
+        QCOMPARE(runCli({u"export"_s, db, out, u"--codepage"_s, codePage}).exitCode, 0);
         QCOMPARE(dir.read(out), QByteArray("Const N = 1\r\nConst S As String = \"\xe8\""));
     }
 
@@ -175,18 +156,18 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         const QString db = dir.file(u"a.api"_s);
-        QCOMPARE(cli({u"import"_s, db, fixture(u"language_round_trip.bas"_s)}).status, 0);
+        QCOMPARE(runCli({u"import"_s, db, fixture(u"language_round_trip.bas"_s)}).exitCode, 0);
         const QString module = dir.file(u"a.bas"_s);
-        const Run exported = cli({u"export"_s, db, module, u"--json"_s});
-        QCOMPARE(exported.status, 0);
+        const CliRun exported = runCli({u"export"_s, db, module, u"--json"_s});
+        QCOMPARE(exported.exitCode, 0);
         QVERIFY(exported.out.isEmpty());
         const QByteArray text = dir.read(module);
         QVERIFY(text.startsWith("Const EQUALS = = 3\r\n"));
         QVERIFY(text.endsWith("End Type"));
 
         const QString copy = dir.file(u"b.api"_s);
-        QCOMPARE(cli({u"import"_s, copy, module, u"--name"_s, u"a"_s}).status, 0);
-        QCOMPARE(json(cli({u"dump"_s, copy, u"--json"_s})), json(cli({u"dump"_s, db, u"--json"_s})));
+        QCOMPARE(runCli({u"import"_s, copy, module, u"--name"_s, u"a"_s}).exitCode, 0);
+        QCOMPARE(json(runCli({u"dump"_s, copy, u"--json"_s})), json(runCli({u"dump"_s, db, u"--json"_s})));
     }
 };
 

@@ -1,34 +1,15 @@
+#include "app/CliRun.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
 
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLORY_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QString constant(const QString& value)
 {
@@ -78,7 +59,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, json);
-        const Run run = runCli(QStringList{u"find"_s, database_} + arguments + QStringList{u"--json"_s});
+        const CliRun run = runCli(QStringList{u"find"_s, database_} + arguments + QStringList{u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(run.out), QJsonDocument::fromJson(json));
     }
@@ -110,7 +91,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, json);
-        const Run run = runCli(QStringList{u"search"_s, database_} + arguments + QStringList{u"--json"_s});
+        const CliRun run = runCli(QStringList{u"search"_s, database_} + arguments + QStringList{u"--json"_s});
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(run.out), QJsonDocument::fromJson(json));
@@ -133,6 +114,8 @@ private Q_SLOTS:
             << QStringList{u"find"_s, u"DB"_s, u"enums"_s, u"m"_s} << 2 << QString();
         QTest::newRow("no such database")
             << QStringList{u"find"_s, u"MISSING"_s, u"types"_s, u"m"_s} << 1 << QString();
+        QTest::newRow("not a database")
+            << QStringList{u"search"_s, u"BAD"_s, u"--name"_s, u"m"_s} << 2 << u"Neplatný formát databázy."_s;
     }
 
     void failures()
@@ -145,8 +128,10 @@ private Q_SLOTS:
                 argument = database_;
             else if (argument == u"MISSING")
                 argument = dir_.file(u"missing.api"_s);
+            else if (argument == u"BAD")
+                argument = dir_.write(u"bad.api"_s, QByteArray("name\x02only one section"));
         }
-        const Run run = runCli(arguments);
+        const CliRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());

@@ -1,3 +1,4 @@
+#include "app/CliRun.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "platform/CodePage.h"
@@ -7,33 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(QUILLORY_CLI), arguments);
-    Run run;
-    if (!process.waitForFinished(30000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QJsonDocument json(const Run& run)
+QJsonDocument json(const CliRun& run)
 {
     return QJsonDocument::fromJson(run.out);
 }
@@ -96,7 +77,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, text);
         QFETCH(QJsonArray, shared);
-        const Run run = runCli({u"show"_s, db, category, name, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
+        const CliRun run = runCli({u"show"_s, db, category, name, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject item = json(run).object();
         QCOMPARE(item.value(u"name"_s).toString(), stored);
@@ -106,7 +87,7 @@ private Q_SLOTS:
 
     void showWholeCategoryInStoreOrder()
     {
-        const Run run = runCli({u"show"_s, db, u"types"_s, u"--json"_s});
+        const CliRun run = runCli({u"show"_s, db, u"types"_s, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         const QJsonArray items = json(run).array();
         QCOMPARE(items.size(), 2);
@@ -133,10 +114,10 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, text);
-        const Run run = runCli(QStringList{u"generate"_s, db, u"--json"_s} + arguments);
+        const CliRun run = runCli(QStringList{u"generate"_s, db, u"--json"_s} + arguments);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(json(run).object().value(u"text"_s).toString(), text);
-        const Run plain = runCli(QStringList{u"generate"_s, db} + arguments);
+        const CliRun plain = runCli(QStringList{u"generate"_s, db} + arguments);
         QCOMPARE(plain.out, text.toUtf8());
     }
 
@@ -173,7 +154,7 @@ private Q_SLOTS:
             else if (a.startsWith(u"@dir/"))
                 a = dir.file(a.mid(5));
         }
-        const Run run = runCli(arguments);
+        const CliRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());

@@ -35,7 +35,9 @@ void checkInvariants(const NewItems& items)
             const QString& name = names.at(i);
             const QString& definition = definitions.at(i);
             QVERIFY2(!name.isEmpty(), "empty name");
-            const bool plainName = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 32; });
+            const bool plainName = std::none_of(name.begin(), name.end(), [](QChar c) {
+                return c.unicode() <= 2 || c.unicode() == 27 || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+            });
             if (!plainName)
                 QFAIL(qPrintable(QStringLiteral("name ") + notation(name)));
             const bool storable = std::none_of(definition.begin(), definition.end(), [](QChar c) {
@@ -281,6 +283,14 @@ private Q_SLOTS:
         for (int i = 0; i < 100000; ++i)
             words += vocabulary.at(random.bounded(int(vocabulary.size())));
         QTest::newRow("shuffled keywords") << words;
+        QString controls;
+        for (char16_t c = 0; c < 32; ++c) {
+            const QString n = QString::number(c);
+            const QString ch(QChar{c});
+            controls += u"Const N"_s + n + u" = a"_s + ch + u"b\r\nDeclare Sub S"_s + n + ch + u"x Lib \"k"_s + ch +
+                        u"\" ()\r\nType T"_s + n + ch + u"\r\n x"_s + ch + u"y\r\nEnd Type\r\n"_s;
+        }
+        QTest::newRow("every control character inside declarations") << controls;
         QTest::newRow("lone underscore") << u"_"_s;
         QTest::newRow("underscore at the end") << u"Const X = 1\r\n_"_s;
         QTest::newRow("underscore and break at the end") << u"Type T\r\nx_\r\n"_s;

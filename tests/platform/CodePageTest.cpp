@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "platform/CodePage.h"
+#include "common/TestRegistry.h"
 
 #include <QSet>
 #include <QTest>
@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(CodePage::setOverride(u"windows-1250"_s));
         QCOMPARE(CodePage::fromUnicode(QStringLiteral("a\u0416b")), QByteArray("a?b"));
         // One character outside the basic plane is one question mark.
-        QCOMPARE(CodePage::fromUnicode(u"x"_s + QString::fromUcs4(U"\U0001F600") + u"y"_s), QByteArray("x?y"));
+        QCOMPARE(CodePage::fromUnicode(u"x"_s + QString::fromUcs4(U"\U0001F600") + u"y"_s),
+                 QByteArray("x?y"));
         QCOMPARE(CodePage::fromUnicode(QString(QChar(0xD800))), QByteArray("?"));
     }
 
@@ -124,10 +125,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("page");
         const QString ce = u"windows-1250"_s, cy = u"windows-1251"_s, we = u"windows-1252"_s;
-        for (const char* l : {"cs_CZ.UTF-8", "sk_SK", "pl_PL.UTF-8", "hu_HU", "sl_SI", "hr_HR", "ro_RO", "sq_AL",
-                              "sr_RS@latin", "sr-Latn-RS"})
+        for (const char* l : {"cs_CZ.UTF-8", "sk_SK", "pl_PL.UTF-8", "hu_HU", "sl_SI", "hr_HR", "ro_RO",
+                              "sq_AL", "sr_RS@latin", "sr-Latn-RS"})
             QTest::newRow(l) << QString::fromLatin1(l) << ce;
-        for (const char* l : {"ru_RU.UTF-8", "uk_UA", "be_BY", "bg_BG", "mk_MK", "sr_RS", "kk_KZ", "uz_UZ@cyrillic"})
+        for (const char* l :
+             {"ru_RU.UTF-8", "uk_UA", "be_BY", "bg_BG", "mk_MK", "sr_RS", "kk_KZ", "uz_UZ@cyrillic"})
             QTest::newRow(l) << QString::fromLatin1(l) << cy;
         QTest::newRow("el_GR") << u"el_GR.UTF-8"_s << u"windows-1253"_s;
         QTest::newRow("tr_TR") << u"tr_TR"_s << u"windows-1254"_s;

@@ -73,17 +73,21 @@ private:
 
     QByteArray hiveBytes() const { return scratch->read(hive); }
 
+    QByteArray previousHive;
+
 private Q_SLOTS:
     void init()
     {
         scratch = std::make_unique<ScratchDir>();
         hive = scratch->file(QStringLiteral("settings/Quillory 3.0.reg"));
+        previousHive = qgetenv("QUILLORY_HIVE");
         qputenv("QUILLORY_HIVE", hive.toUtf8());
         QVERIFY(CodePage::setOverride(QStringLiteral("windows-1250")));
     }
     void cleanup()
     {
-        qunsetenv("QUILLORY_HIVE");
+        // Back to the run's own hive, so that no later test writes the user's settings.
+        qputenv("QUILLORY_HIVE", previousHive);
         CodePage::clearOverride();
         scratch.reset();
     }

@@ -16,15 +16,19 @@ private:
 
     QByteArray hiveBytes() const { return scratch->read(RegistryHivePath()); }
 
+    QByteArray previousHive;
+
 private Q_SLOTS:
     void init()
     {
         scratch = std::make_unique<ScratchDir>();
+        previousHive = qgetenv("QUILLORY_HIVE");
         qputenv("QUILLORY_HIVE", scratch->file(QStringLiteral("Quillory 3.0.reg")).toUtf8());
     }
     void cleanup()
     {
-        qunsetenv("QUILLORY_HIVE");
+        // Back to the run's own hive, so that no later test writes the user's settings.
+        qputenv("QUILLORY_HIVE", previousHive);
         scratch.reset();
     }
 

@@ -1,7 +1,7 @@
+#include "store/DatabaseFile.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "platform/CodePage.h"
-#include "store/DatabaseFile.h"
 #include "store/FileText.h"
 
 #include <QTest>
@@ -42,20 +42,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("declares");
         QTest::addColumn<QStringList>("types");
         QTest::addColumn<QStringList>("typeDefinitions");
-        QTest::newRow("example") << QByteArray("MyDb\x02" "A\x01\x01T\x02x\x01\x01y", 15) << u"MyDb"_s
-                                 << QStringList{u"A"_s} << QStringList{} << QStringList{u"T"_s}
+        QTest::newRow("example") << QByteArray("MyDb\x02"
+                                               "A\x01\x01T\x02x\x01\x01y",
+                                               15)
+                                 << u"MyDb"_s << QStringList{u"A"_s} << QStringList{} << QStringList{u"T"_s}
                                  << QStringList{u"y"_s};
-        QTest::newRow("saved empty") << QByteArray("MyDb\x02\x01\x01\x02\x01\x01") << u"MyDb"_s << QStringList{}
-                                     << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("saved empty") << QByteArray("MyDb\x02\x01\x01\x02\x01\x01") << u"MyDb"_s
+                                     << QStringList{} << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("new database") << QByteArray("MyDb\x02\x02") << u"MyDb"_s << QStringList{}
                                       << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("empty name") << QByteArray("\x02\x02") << QString() << QStringList{} << QStringList{}
                                     << QStringList{} << QStringList{};
-        QTest::newRow("empty item between separators")
-            << QByteArray("N\x02" "A\x00\x00" "B\x02" "a\x00" "b\x00" "c", 13) << u"N"_s
-            << QStringList{u"A"_s, QString(), u"B"_s} << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("empty item between separators") << QByteArray("N\x02"
+                                                                     "A\x00\x00"
+                                                                     "B\x02"
+                                                                     "a\x00"
+                                                                     "b\x00"
+                                                                     "c",
+                                                                     13)
+                                                       << u"N"_s << QStringList{u"A"_s, QString(), u"B"_s}
+                                                       << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("extra section and parts ignored")
-            << QByteArray("N\x02" "A\x01" "D\x01" "T\x01" "X\x02" "a\x01" "d\x01" "t\x01" "x\x02" "more")
+            << QByteArray("N\x02"
+                          "A\x01"
+                          "D\x01"
+                          "T\x01"
+                          "X\x02"
+                          "a\x01"
+                          "d\x01"
+                          "t\x01"
+                          "x\x02"
+                          "more")
             << u"N"_s << QStringList{u"A"_s} << QStringList{u"D"_s} << QStringList{u"T"_s}
             << QStringList{u"t"_s};
     }
@@ -86,7 +103,8 @@ private Q_SLOTS:
         QTest::newRow("empty file") << u"empty.api"_s << QByteArray("") << false;
         QTest::newRow("no separator") << u"name.api"_s << QByteArray("MyDb") << false;
         QTest::newRow("one separator") << fixture(u"store_one_separator.api"_s) << QByteArray() << false;
-        QTest::newRow("truncated") << u"cut.api"_s << fileBytes(fixture(u"store_sample.api"_s)).left(40) << false;
+        QTest::newRow("truncated") << u"cut.api"_s << fileBytes(fixture(u"store_sample.api"_s)).left(40)
+                                   << false;
         QTest::newRow("missing") << u"missing.api"_s << QByteArray() << true;
         QTest::newRow("directory") << u"."_s << QByteArray() << true;
     }
@@ -113,7 +131,9 @@ private Q_SLOTS:
         QVERIFY(result.database);
         const ParsedDatabase& db = *result.database;
         QCOMPARE(db.Names[Constants], (QStringList{u"A"_s, u"B"_s, u"C"_s}));
-        QCOMPARE(db.Definitions[Constants], (QStringList{QStringLiteral("\x0e" "a"), QString(), QString()}));
+        QCOMPARE(db.Definitions[Constants], (QStringList{QStringLiteral("\x0e"
+                                                                        "a"),
+                                                         QString(), QString()}));
         QCOMPARE(db.Definitions[Declares], QStringList{u"x"_s});
         QCOMPARE(db.Definitions[Types], QStringList{});
     }
@@ -134,7 +154,8 @@ private Q_SLOTS:
         QVERIFY(store.DatabaseChanged);
         QCOMPARE(store.Names[Constants], (QStringList{u"MAX_PATH"_s, u"WM_USER"_s}));
         QCOMPARE(store.definition(Declares, 0), QStringLiteral("\x0b\"kernel32\" () As Long"));
-        QCOMPARE(CodePage::fromUnicode(ComposeDatabaseText(store)), fileBytes(fixture(u"store_sample.api"_s)));
+        QCOMPARE(CodePage::fromUnicode(ComposeDatabaseText(store)),
+                 fileBytes(fixture(u"store_sample.api"_s)));
 
         store.clear();
         store.CurrentDatabaseName = u"MyDb"_s;
@@ -147,8 +168,13 @@ private Q_SLOTS:
         QString kept;
         QString grown;
         {
-            std::optional<ParsedDatabase> parsed =
-                ParseDatabaseText(latin(QByteArrayLiteral("Db\x02" "Alpha\x00" "Beta\x01" "Gamma\x02" "a\x00" "b\x01" "g")));
+            std::optional<ParsedDatabase> parsed = ParseDatabaseText(latin(QByteArrayLiteral("Db\x02"
+                                                                                             "Alpha\x00"
+                                                                                             "Beta\x01"
+                                                                                             "Gamma\x02"
+                                                                                             "a\x00"
+                                                                                             "b\x01"
+                                                                                             "g")));
             QVERIFY(parsed);
             QStringList& names = parsed->Names[Constants];
             // Each item's data ends with a 0, as Qt's own strings do.
@@ -167,7 +193,10 @@ private Q_SLOTS:
         QCOMPARE(kept, u"Beta"_s);
         grown += u"-more"_s;
         grown.prepend(u'<');
-        QCOMPARE(grown, u"<g-more"_s);
+        grown.squeeze();
+        grown.resize(3);
+        grown += QString(300, u'z');
+        QCOMPARE(grown, u"<g-"_s + QString(300, u'z'));
         QCOMPARE(kept, u"Beta"_s);
     }
 
@@ -175,8 +204,8 @@ private Q_SLOTS:
     void roundTripEveryByte_data()
     {
         QTest::addColumn<QString>("codePage");
-        for (const char* page : {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254",
-                                 "windows-1257"})
+        for (const char* page :
+             {"windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1254", "windows-1257"})
             QTest::newRow(page) << QString::fromLatin1(page);
     }
     void roundTripEveryByte()
@@ -211,7 +240,8 @@ private Q_SLOTS:
         QCOMPARE(ReadDatabaseName(dir.file(u"missing.api"_s), &found), QString());
         QVERIFY(!found);
         QVERIFY(CodePage::setOverride(u"windows-1250"_s));
-        QCOMPARE(ReadDatabaseName(dir.write(u"sk.api"_s, "Datab\xe1za \x9e" "ab\x02\x02")),
+        QCOMPARE(ReadDatabaseName(dir.write(u"sk.api"_s, "Datab\xe1za \x9e"
+                                                         "ab\x02\x02")),
                  QStringLiteral("Databáza žab"));
     }
 

@@ -1,7 +1,8 @@
-#include "common/TestRegistry.h"
 #include "store/ItemStore.h"
+#include "common/TestRegistry.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,6 +55,43 @@ QStringList insertionSorted(const QStringList& values)
     return work;
 }
 
+// The merge spelled out with real key texts: sort them, and of each exact name keep the
+// item whose key comes last; empty names are left out.
+void referenceMerge(QStringList& names, QStringList& definitions, const QStringList& newNames,
+                    const QStringList& newDefinitions)
+{
+    QStringList allNames = newNames + names;
+    QStringList allDefinitions = newDefinitions + definitions;
+    std::vector<std::pair<QString, int>> keys;
+    for (int i = 0; i < allNames.size(); ++i) {
+        QString lower;
+        for (const QChar c : allNames.at(i))
+            lower += c.toLower();
+        if (!allNames.at(i).isEmpty())
+            keys.emplace_back(lower + QChar(27) + QString::number(i + 1), i);
+    }
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(a.first.constData()),
+                                   size_t(a.first.size())) <
+               std::u16string_view(reinterpret_cast<const char16_t*>(b.first.constData()),
+                                   size_t(b.first.size()));
+    });
+    QSet<QString> seen;
+    std::vector<int> kept;
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        if (!seen.contains(allNames.at(k->second))) {
+            seen.insert(allNames.at(k->second));
+            kept.push_back(k->second);
+        }
+    }
+    names.clear();
+    definitions.clear();
+    for (auto i = kept.rbegin(); i != kept.rend(); ++i) {
+        names << allNames.at(*i);
+        definitions << allDefinitions.at(*i);
+    }
+}
+
 } // namespace
 
 class ItemStoreTest : public QObject {
@@ -64,16 +102,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("expected");
-        QTest::newRow("case ignored") << QStringList{u"BeginPaint"_s, u"WM_CLOSE"_s, u"WM_PAINT"_s}
-                                      << u"wm_paint"_s << 2;
+        QTest::newRow("case ignored")
+            << QStringList{u"BeginPaint"_s, u"WM_CLOSE"_s, u"WM_PAINT"_s} << u"wm_paint"_s << 2;
         QTest::newRow("empty category") << QStringList{} << u"A"_s << -1;
         QTest::newRow("one item, found") << QStringList{u"Abc"_s} << u"ABC"_s << 0;
         QTest::newRow("one item, missing") << QStringList{u"Abc"_s} << u"Abd"_s << -1;
         QTest::newRow("first") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s} << u"A"_s << 0;
         QTest::newRow("last") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s} << u"e"_s << 4;
         QTest::newRow("prefix is not equal") << QStringList{u"ab"_s, u"abc"_s} << u"a"_s << -1;
-        QTest::newRow("non-ASCII letters") << QStringList{QStringLiteral("Čaj"), QStringLiteral("Ďaleko")}
-                                           << QStringLiteral("ďALEKO") << 1;
+        QTest::newRow("non-ASCII letters")
+            << QStringList{QStringLiteral("Čaj"), QStringLiteral("Ďaleko")} << QStringLiteral("ďALEKO") << 1;
     }
     void findItemIndex()
     {
@@ -174,8 +212,7 @@ private Q_SLOTS:
     {
         ItemStore store;
         MergeItems(store,
-                   newItems(Types, {u"Foo"_s, u"foo"_s, u"Foo"_s, u"a"_s},
-                            {u"1"_s, u"2"_s, u"3"_s, u"4"_s}),
+                   newItems(Types, {u"Foo"_s, u"foo"_s, u"Foo"_s, u"a"_s}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}),
                    false);
         QCOMPARE(store.Names[Types], (QStringList{u"a"_s, u"foo"_s, u"Foo"_s}));
         QCOMPARE(store.Definitions[Types], (QStringList{u"4"_s, u"2"_s, u"3"_s}));
@@ -189,8 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keepOld");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("definitions");
-        QTest::newRow("drop old, nothing new") << QStringList{u"A"_s} << QStringList{} << QStringList{} << false
-                                               << QStringList{} << QStringList{};
+        QTest::newRow("drop old, nothing new") << QStringList{u"A"_s} << QStringList{} << QStringList{}
+                                               << false << QStringList{} << QStringList{};
         QTest::newRow("empty names never stored")
             << QStringList{} << QStringList{u""_s, u"B"_s, u""_s} << QStringList{u"e"_s, u"b"_s, u"f"_s}
             << false << QStringList{u"B"_s} << QStringList{u"b"_s};
@@ -202,10 +239,27 @@ private Q_SLOTS:
         QTest::newRow("control characters before code 27")
             << QStringList{u"a"_s} << QStringList{QStringLiteral("a\x05")} << QStringList{u"n"_s} << true
             << QStringList{QStringLiteral("a\x05"), u"a"_s} << QStringList{u"n"_s, u"o0"_s};
-        QTest::newRow("name holding code 27")
-            << QStringList{QStringLiteral("a\x1b" "1")} << QStringList{QStringLiteral("a\x1b" "1"), u"a"_s}
-            << QStringList{u"n"_s, u"m"_s} << true << QStringList{QStringLiteral("a\x1b" "1"), u"a"_s}
-            << QStringList{u"o0"_s, u"m"_s};
+        QTest::newRow("name holding code 27") << QStringList{QStringLiteral("a\x1b"
+                                                                            "1")}
+                                              << QStringList{QStringLiteral("a\x1b"
+                                                                            "1"),
+                                                             u"a"_s}
+                                              << QStringList{u"n"_s, u"m"_s} << true
+                                              << QStringList{QStringLiteral("a\x1b"
+                                                                            "1"),
+                                                             u"a"_s}
+                                              << QStringList{u"o0"_s, u"m"_s};
+        QTest::newRow("present items out of order")
+            << QStringList{u"b"_s, u"a"_s} << QStringList{u"c"_s} << QStringList{u"c"_s} << true
+            << QStringList{u"a"_s, u"b"_s, u"c"_s} << QStringList{u"o1"_s, u"o0"_s, u"c"_s};
+        // Present at positions 9 and 10, whose texts sort the other way round.
+        QTest::newRow("present case variants across 9 and 10")
+            << QStringList{u"Foo"_s, u"foo"_s}
+            << QStringList{u"n1"_s, u"n2"_s, u"n3"_s, u"n4"_s, u"n5"_s, u"n6"_s, u"n7"_s, u"n8"_s}
+            << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s} << true
+            << QStringList{u"foo"_s, u"Foo"_s, u"n1"_s, u"n2"_s, u"n3"_s,
+                           u"n4"_s,  u"n5"_s,  u"n6"_s, u"n7"_s, u"n8"_s}
+            << QStringList{u"o1"_s, u"o0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s};
         QTest::newRow("sorted by lower-cased name")
             << QStringList{u"b"_s, u"D"_s} << QStringList{u"C"_s, u"a"_s} << QStringList{u"c"_s, u"a"_s}
             << true << QStringList{u"a"_s, u"b"_s, u"C"_s, u"D"_s}
@@ -226,6 +280,47 @@ private Q_SLOTS:
         MergeItems(store, newItems(Declares, newNames, newDefinitions), keepOld);
         QCOMPARE(store.Names[Declares], names);
         QCOMPARE(store.Definitions[Declares], definitions);
+    }
+
+    // Long shared beginnings, letter case, control characters and code 27, present items
+    // in order and out of order, against the merge spelled out.
+    void mergeMatchesReference()
+    {
+        QRandomGenerator random(11);
+        const QStringList stems{u"ERROR_INVALID_PARAMETER_"_s,
+                                u"WM_"_s,
+                                u"wm_"_s,
+                                u"A"_s,
+                                u""_s,
+                                QStringLiteral("x\x1b"),
+                                QStringLiteral("x\x05"),
+                                QStringLiteral("\u00c1b")};
+        for (int round = 0; round < 40; ++round) {
+            auto randomNames = [&](int count) {
+                QStringList names;
+                for (int i = 0; i < count; ++i)
+                    names << stems.at(random.bounded(int(stems.size()))) +
+                                 QString::number(random.bounded(round % 2 ? 5 : 500));
+                return names;
+            };
+            const QStringList present = randomNames(random.bounded(0, 400));
+            const QStringList incoming = randomNames(random.bounded(0, 400));
+            QStringList presentDefinitions, incomingDefinitions;
+            for (int i = 0; i < present.size(); ++i)
+                presentDefinitions << QStringLiteral("p%1").arg(i);
+            for (int i = 0; i < incoming.size(); ++i)
+                incomingDefinitions << QStringLiteral("n%1").arg(i);
+
+            ItemStore store = storeWith(Types, present, presentDefinitions);
+            if (round % 4 < 2) // a store in order, as a merge leaves it
+                MergeItems(store, NewItems{}, true);
+            QStringList expectedNames = store.Names[Types];
+            QStringList expectedDefinitions = store.Definitions[Types];
+            referenceMerge(expectedNames, expectedDefinitions, incoming, incomingDefinitions);
+            MergeItems(store, newItems(Types, incoming, incomingDefinitions), true);
+            QCOMPARE(store.Names[Types], expectedNames);
+            QCOMPARE(store.Definitions[Types], expectedDefinitions);
+        }
     }
 
     void mergeLeavesOtherCategoriesWhenKept()

@@ -1,5 +1,6 @@
 // quillory-cli dump DB: loads a database as the window would and prints it.
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliDatabase.h"
 #include "store/DatabaseFile.h"
 
 #include <QFileInfo>
@@ -31,13 +32,27 @@ void appendJson(QString& out, const QString& text)
     out += u'"';
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\b': out += QStringLiteral("\\b"); break;
-        case u'\f': out += QStringLiteral("\\f"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\b':
+            out += QStringLiteral("\\b");
+            break;
+        case u'\f':
+            out += QStringLiteral("\\f");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
@@ -76,7 +91,8 @@ QString plainText(const ParsedDatabase& db)
     for (int k = 0; k < CategoryCount; ++k) {
         const QStringList& names = db.Names[size_t(k)];
         const QStringList& definitions = db.Definitions[size_t(k)];
-        text += CategoryWords[k] + QStringLiteral(" (") + QString::number(names.size()) + QStringLiteral("):\n");
+        text +=
+            CategoryWords[k] + QStringLiteral(" (") + QString::number(names.size()) + QStringLiteral("):\n");
         for (qsizetype i = 0; i < names.size(); ++i)
             text += QStringLiteral("  ") + readable(names.at(i)) + QStringLiteral(" = ") +
                     readable(i < definitions.size() ? definitions.at(i) : QString()) + u'\n';
@@ -89,20 +105,11 @@ int runDump(const cli::Arguments& args)
     if (args.positional.size() != 1)
         return cli::usageError(QStringLiteral("usage: dump DB [--json] [--codepage NAME]"));
     const QString path = args.positional.first();
-    if (!QFileInfo::exists(path)) {
-        cli::err(QStringLiteral("no such file: ") + path + u'\n');
-        return cli::NotFound;
-    }
-    LoadResult loaded = ReadDatabaseFile(path);
-    if (loaded.readFailed) {
-        cli::err(loaded.errorMessage + u'\n');
-        return cli::FileError;
-    }
-    if (!loaded.database) {
-        cli::err(loaded.errorMessage + u'\n');
-        return cli::Usage;
-    }
-    cli::out(args.json ? jsonText(*loaded.database) : plainText(*loaded.database));
+    int status = cli::Success;
+    const std::optional<ParsedDatabase> database = cli::readDatabase(path, status);
+    if (!database)
+        return status;
+    cli::out(args.json ? jsonText(*database) : plainText(*database));
     return cli::Success;
 }
 

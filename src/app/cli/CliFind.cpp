@@ -1,6 +1,6 @@
 // quillory-cli find DB CATEGORY FRAGMENT: the quick find of the main window.
 #include "app/cli/CliCommand.h"
-#include "app/cli/CliSearchLoad.h"
+#include "app/cli/CliDatabase.h"
 #include "search/QuickFind.h"
 
 #include <QJsonArray>
@@ -17,7 +17,7 @@ int runFind(const cli::Arguments& args)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
 
     ItemStore store;
-    if (const auto failed = cli::loadSearchDatabase(args.positional.at(0), store))
+    if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
     // An empty fragment finds nothing: the window's find does not run for it.

@@ -1,7 +1,7 @@
 // quillory-cli generate DB [--scope Private|Public] ITEM ...: the generated text of a
 // selection made of the given items, added in order as the category lists add them.
 #include "app/cli/CliCommand.h"
-#include "app/cli/CliSelectionLoad.h"
+#include "app/cli/CliDatabase.h"
 #include "selection/CodeGeneration.h"
 #include "selection/ItemLookup.h"
 
@@ -35,7 +35,7 @@ int runGenerate(const cli::Arguments& args)
     }
 
     ItemStore store;
-    if (const std::optional<int> failed = cli::loadDatabaseForSelection(args.positional.at(0), store))
+    if (const std::optional<int> failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
     Selection selection;
     for (const Wanted& w : wanted) {

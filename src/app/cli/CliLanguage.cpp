@@ -1,5 +1,6 @@
 // quillory-cli parse, import and export: the declaration language's commands.
 #include "app/cli/CliCommand.h"
+#include "app/cli/CliDatabase.h"
 
 #include "language/DeclarationText.h"
 #include "language/ExportDatabase.h"
@@ -39,19 +40,6 @@ std::optional<QString> readSource(const QString& path, int& status)
         status = FileError;
     }
     return file.text;
-}
-
-// Loads an existing database into the store; the exit status on failure, else Success.
-int loadDatabase(const QString& path, ItemStore& store)
-{
-    LoadResult loaded = ReadDatabaseFile(path);
-    if (!loaded.database) {
-        // An unreadable file is a file error; a file in another format is the load's refusal.
-        err(loaded.errorMessage + u'\n');
-        return loaded.readFailed ? FileError : Usage;
-    }
-    ApplyParsedDatabase(store, std::move(*loaded.database), path);
-    return Success;
 }
 
 QJsonObject countsObject(const ItemStore& store)
@@ -105,8 +93,8 @@ int runImport(const Arguments& args)
 
     ItemStore store;
     if (QFileInfo::exists(databasePath)) {
-        if (const int status = loadDatabase(databasePath, store); status != Success)
-            return status;
+        if (const std::optional<int> failed = loadDatabase(databasePath, store))
+            return *failed;
     } else {
         store.CurrentDatabaseFile = databasePath;
         SetCurrentDatabaseName(store, args.value(QStringLiteral("--name"), QFileInfo(databasePath).completeBaseName()));
@@ -139,13 +127,9 @@ int runExport(const Arguments& args)
     if (args.positional.size() != 2)
         return usageError(QStringLiteral("usage: export DB OUT"));
     const QString databasePath = args.positional.at(0);
-    if (!QFileInfo::exists(databasePath)) {
-        err(QStringLiteral("no such file: ") + databasePath + u'\n');
-        return NotFound;
-    }
     ItemStore store;
-    if (const int status = loadDatabase(databasePath, store); status != Success)
-        return status;
+    if (const std::optional<int> failed = loadDatabase(databasePath, store))
+        return *failed;
     if (!ExportDatabase(store, args.positional.at(1))) {
         err(WriteErrorMessage + u'\n');
         return FileError;

@@ -1,6 +1,6 @@
 // quillory-cli search DB [--name T] ... [--boxes DIGITS]: the detailed search.
 #include "app/cli/CliCommand.h"
-#include "app/cli/CliSearchLoad.h"
+#include "app/cli/CliDatabase.h"
 #include "search/DetailedSearch.h"
 
 #include <QJsonArray>
@@ -54,7 +54,7 @@ int runSearch(const cli::Arguments& args)
     }
 
     ItemStore store;
-    if (const auto failed = cli::loadSearchDatabase(args.positional.at(0), store))
+    if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
     SilentProgress progress;

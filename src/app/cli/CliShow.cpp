@@ -1,7 +1,7 @@
 // quillory-cli show DB CATEGORY [NAME]: an item's declaration text and its shared items,
 // as showing it in its category list builds them.
 #include "app/cli/CliCommand.h"
-#include "app/cli/CliSelectionLoad.h"
+#include "app/cli/CliDatabase.h"
 #include "selection/ItemLookup.h"
 #include "selection/SharedItems.h"
 
@@ -62,7 +62,7 @@ int runShow(const cli::Arguments& args)
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
     ItemStore store;
-    if (const std::optional<int> failed = cli::loadDatabaseForSelection(args.positional.at(0), store))
+    if (const std::optional<int> failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
     if (args.positional.size() == 3) {

@@ -1,0 +1,19 @@
+#pragma once
+// Reading the database file a command works on, with the one set of exit statuses:
+// 1 no such file, 3 unreadable, 2 not a database (the window's format message).
+#include "store/DatabaseFile.h"
+#include "store/ItemStore.h"
+
+#include <QString>
+#include <optional>
+
+namespace cli {
+
+// The parsed database; nullopt after the message went to standard error, with the
+// exit status in `status`.
+std::optional<ParsedDatabase> readDatabase(const QString& path, int& status);
+
+// Reads the file into the store; nullopt when loaded, else the exit status.
+std::optional<int> loadDatabase(const QString& path, ItemStore& store);
+
+} // namespace cli
