@@ -19,11 +19,6 @@ QPointer<frmWait>& currentWaitWindow()
     return window;
 }
 
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return ShiftStateFromQt(modifiers);
-}
-
 } // namespace
 
 frmWait::frmWait(QWidget* parent) : QDialog(parent)
@@ -34,8 +29,8 @@ frmWait::frmWait(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    Label1 = new QLabel(QStringLiteral("Uvoľnuje sa pamäť.\r\nMôže to trvať niekoľko sekúnd.\r\nČakajte prosím..."),
-                        this);
+    Label1 = new QLabel(
+        QStringLiteral("Uvoľnuje sa pamäť.\r\nMôže to trvať niekoľko sekúnd.\r\nČakajte prosím..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     // The design size, grown where this platform's font needs more room for the text.
@@ -82,7 +77,7 @@ bool frmWait::eventFilter(QObject* watched, QEvent* event)
     if (watched == picEvent && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
-        picEvent_MouseDown(int(mouse->button()), shiftOf(mouse->modifiers()), at.x(), at.y());
+        picEvent_MouseDown(int(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(), at.y());
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -106,7 +101,7 @@ void ShowWaitWindowUntilIdle()
     window->repaint();
     // Posted, not sent: it waits in the queue behind the caller's work.
     const QPointF at(1, 1);
-    QCoreApplication::postEvent(window->picEvent,
-                                new QMouseEvent(QEvent::MouseButtonPress, at, window->picEvent->mapToGlobal(at),
-                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        window->picEvent, new QMouseEvent(QEvent::MouseButtonPress, at, window->picEvent->mapToGlobal(at),
+                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
 }

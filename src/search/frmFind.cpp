@@ -128,13 +128,15 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     criterion(Text1, "Text1", QStringLiteral("Hľadaný názov"), Check4, 4, wholeNames);
     criterion(Text2, "Text2", QStringLiteral("Hľadaný typ"), Check5, 5, wholeNames);
     criterion(Text3, "Text3", QStringLiteral("Hľadaná konštanta"), Check6, 6, wholeNames);
-    criterion(Text4, "Text4", QStringLiteral("Hľadaná hodnota"), Check7, 7, QStringLiteral("Iba celé hodnoty"));
+    criterion(Text4, "Text4", QStringLiteral("Hľadaná hodnota"), Check7, 7,
+              QStringLiteral("Iba celé hodnoty"));
     Check9 = makeCheck(Frame2, 9, QStringLiteral("Hľadať ako číslo"));
     Check9->setGeometry(CheckLeft, top - RowHeight + CaptionHeight + BoxHeight, CheckWidth, BoxHeight);
     Check9->setToolTip(QStringLiteral("Budú prehľadávané všetky sústavy"));
     top += BoxHeight - 4;
     criterion(Text6, "Text6", QStringLiteral("Hľadaný argument"), Check10, 10, wholeNames);
-    criterion(Text5, "Text5", QStringLiteral("Fulltextové vyhľadávanie"), Check8, 8, QStringLiteral("Iba celé slová"));
+    criterion(Text5, "Text5", QStringLiteral("Fulltextové vyhľadávanie"), Check8, 8,
+              QStringLiteral("Iba celé slová"));
     const int frame2Top = Margin + 50 + 6;
     Frame2->setGeometry(Margin, frame2Top, ColumnWidth, top + 4);
 
@@ -183,9 +185,9 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     setTabOrder(Check1, Check2);
     setTabOrder(Check2, Check3);
     QWidget* previous = Check3;
-    for (QWidget* next : std::initializer_list<QWidget*>{Text1, Check4, Text2, Check5, Text3, Check6, Text4, Check7,
-                                                          Check9, Text6, Check10, Text5, Check8, Command2, Command1,
-                                                          LV1}) {
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{Text1, Check4, Text2, Check5, Text3, Check6, Text4, Check7, Check9,
+                                         Text6, Check10, Text5, Check8, Command2, Command1, LV1}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -235,7 +237,9 @@ void frmFind::Form_Load()
         if (state != u'0' && state != u'1' && state != u'2')
             state = DefaultCheckStates.at(i - 1);
         QCheckBox* box = checkBox(i);
-        box->setCheckState(state == u'1' ? Qt::Checked : state == u'2' ? Qt::PartiallyChecked : Qt::Unchecked);
+        box->setCheckState(state == u'1'   ? Qt::Checked
+                           : state == u'2' ? Qt::PartiallyChecked
+                                           : Qt::Unchecked);
     }
 }
 
@@ -330,7 +334,8 @@ void frmFind::LV1_ItemClick(const QModelIndex& item)
     // A result whose item is gone (deleted, or another database loaded) shows nothing.
     if (!owner_.SharedItems)
         return;
-    const std::optional<QString> text = ShowStoredItem(Store(), entry.icon - 1, entry.text, *owner_.SharedItems);
+    const std::optional<QString> text =
+        ShowStoredItem(Store(), entry.icon - 1, entry.text, *owner_.SharedItems);
     if (text)
         owner_.PrintFormatText(*text);
 }

@@ -1,10 +1,10 @@
 // The search dialog, driven through the real windows: its check boxes kept in the
 // settings, the run with its count and messages, the results shown and added, and the
 // wait window over the release of old results.
+#include "search/frmFind.h"
 #include "common/TestRegistry.h"
 #include "ide/frmWait.h"
 #include "mainwindow/MainWindowFixture.h"
-#include "search/frmFind.h"
 #include "selection/ItemList.h"
 #include "settings/Registry.h"
 #include "settings/Settings.h"
@@ -27,15 +27,14 @@ namespace {
 
 QByteArray searchDatabase()
 {
-    return DatabaseBytes("Search",
-                         {QList<QByteArray>{"ALPHA", "GET_FLAG", "WM_GETTEXT", "ZETA"},
-                          QList<QByteArray>{"GetTickCount", "Sleep"},
-                          QList<QByteArray>{"GETINFO", "RECT"}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HD"),
-                                            ConstDef("", "ALPHA + GET_FLAG")},
-                          QList<QByteArray>{"\x0b\"kernel32\" () As Long",
-                                            "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-                          QList<QByteArray>{"\x0cr As RECT\x0dn As Long", "\x0cLeft As Long\x0dTop As Long"}});
+    return DatabaseBytes(
+        "Search",
+        {QList<QByteArray>{"ALPHA", "GET_FLAG", "WM_GETTEXT", "ZETA"},
+         QList<QByteArray>{"GetTickCount", "Sleep"}, QList<QByteArray>{"GETINFO", "RECT"}},
+        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HD"),
+                           ConstDef("", "ALPHA + GET_FLAG")},
+         QList<QByteArray>{"\x0b\"kernel32\" () As Long", "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
+         QList<QByteArray>{"\x0cr As RECT\x0dn As Long", "\x0cLeft As Long\x0dTop As Long"}});
 }
 
 QList<ItemEntry> resultEntries(const frmFind& dialog)
@@ -226,13 +225,15 @@ private Q_SLOTS:
         QVERIFY(!dialog.LV1->currentIndex().isValid());
         QVERIFY(dialog.LV1->selectionModel()->selectedIndexes().isEmpty());
         // Each entry carries its category's picture.
-        QVERIFY(!dialog.Results->data(dialog.Results->index(2, 0), Qt::DecorationRole).value<QIcon>().isNull());
+        QVERIFY(
+            !dialog.Results->data(dialog.Results->index(2, 0), Qt::DecorationRole).value<QIcon>().isNull());
         // Whole names only, one category: the criteria boxes and options are read as
         // they stand and left as they are.
         QTest::mouseClick(dialog.Check4, Qt::LeftButton);
         QTest::mouseClick(dialog.Check2, Qt::LeftButton);
         search(dialog, dialog.Text1, QStringLiteral("get*"));
-        QCOMPARE(resultEntries(dialog), (QList<ItemEntry>{{QStringLiteral("GET_FLAG"), 1}, {QStringLiteral("GETINFO"), 3}}));
+        QCOMPARE(resultEntries(dialog),
+                 (QList<ItemEntry>{{QStringLiteral("GET_FLAG"), 1}, {QStringLiteral("GETINFO"), 3}}));
         QCOMPARE(dialog.labCount->text(), QStringLiteral("Nájdených: 2"));
         QCOMPARE(dialog.Text1->text(), QStringLiteral("get*"));
         QVERIFY(dialog.Check4->isChecked());
@@ -285,9 +286,8 @@ private Q_SLOTS:
         QCOMPARE(resultEntries(dialog).size(), 3);
         // The next run releases them behind the wait window, which is gone when the run ends.
         QStringList countsSeen;
-        connect(dialog.Results, &QAbstractItemModel::modelReset, this, [&] {
-            countsSeen << QString::number(int(waitWindowUp()));
-        });
+        connect(dialog.Results, &QAbstractItemModel::modelReset, this,
+                [&] { countsSeen << QString::number(int(waitWindowUp())); });
         search(dialog, dialog.Text1, QStringLiteral("zeta"));
         QCOMPARE(watch.shown, 1);
         QCOMPARE(countsSeen, QStringList{QStringLiteral("1")}); // up while the list emptied
@@ -324,8 +324,8 @@ private Q_SLOTS:
         search(dialog, dialog.Text1, QStringLiteral("zeta"));
         QTest::mouseClick(dialog.LV1->viewport(), Qt::LeftButton, {}, entryPoint(dialog, 0));
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ZETA = ALPHA + GET_FLAG"));
-        QCOMPARE(w.SharedItems->entries(), (QList<ItemEntry>{{QStringLiteral("ALPHA"), 1},
-                                                             {QStringLiteral("GET_FLAG"), 1}}));
+        QCOMPARE(w.SharedItems->entries(),
+                 (QList<ItemEntry>{{QStringLiteral("ALPHA"), 1}, {QStringLiteral("GET_FLAG"), 1}}));
         QCOMPARE(w.lstConst->currentRow(), 0);
         QCOMPARE(w.cmbSelector->currentIndex(), 0);
         // A type result, and a click on the entry already chosen shows it again.

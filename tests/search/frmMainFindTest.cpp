@@ -13,21 +13,21 @@ namespace {
 
 QByteArray findDatabase()
 {
-    return DatabaseBytes("Find",
-                         {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-                          QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
-                                            "SendMSG", "Sleep", "getwindowtextw"},
-                          QList<QByteArray>{}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
-                                            ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
-                          QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
-                                            "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
-                                            "\x0b\"kernel32\" () As Long",
-                                            "\x0b\"user32\" (ByVal hWnd As Long) As Long",
-                                            "\x0b\"user32\" (lpMsg As MSG) As Long",
-                                            "\x0a\"user32\" ()", "\x0a\"kernel32\" (ByVal ms As Long)",
-                                            "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
-                          QList<QByteArray>{}});
+    return DatabaseBytes(
+        "Find",
+        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
+         QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
+                           "SendMSG", "Sleep", "getwindowtextw"},
+         QList<QByteArray>{}},
+        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
+                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
+         QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
+                           "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
+                           "\x0b\"kernel32\" () As Long", "\x0b\"user32\" (ByVal hWnd As Long) As Long",
+                           "\x0b\"user32\" (lpMsg As MSG) As Long", "\x0a\"user32\" ()",
+                           "\x0a\"kernel32\" (ByVal ms As Long)",
+                           "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
+         QList<QByteArray>{}});
 }
 
 QStringList entries(const QListWidget* list)
@@ -74,20 +74,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("any letter case, as stored")
-            << 1 << QStringLiteral("msg")
-            << QStringList{QStringLiteral("SendMSG")};
+            << 1 << QStringLiteral("msg") << QStringList{QStringLiteral("SendMSG")};
         QTest::newRow("a fragment anywhere")
             << 1 << QStringLiteral("MESSAGE")
             << QStringList{QStringLiteral("GetMessageA"), QStringLiteral("PeekMessage")};
         QTest::newRow("wildcards keep their meaning")
-            << 1 << QStringLiteral("get?ext*")
-            << QStringList{QStringLiteral("GetNextWindow")};
+            << 1 << QStringLiteral("get?ext*") << QStringList{QStringLiteral("GetNextWindow")};
         QTest::newRow("a bracket list and a ?")
             << 1 << QStringLiteral("window?ext[aw]")
             << QStringList{QStringLiteral("GetWindowTextA"), QStringLiteral("getwindowtextw")};
-        QTest::newRow("constants")
-            << 0 << QStringLiteral("wm_")
-            << QStringList{QStringLiteral("WM_CLOSE"), QStringLiteral("WM_PAINT"), QStringLiteral("wm_size")};
+        QTest::newRow("constants") << 0 << QStringLiteral("wm_")
+                                   << QStringList{QStringLiteral("WM_CLOSE"), QStringLiteral("WM_PAINT"),
+                                                  QStringLiteral("wm_size")};
         QTest::newRow("no match") << 0 << QStringLiteral("xyz") << QStringList{};
         QTest::newRow("an empty category") << 2 << QStringLiteral("a") << QStringList{};
         QTest::newRow("a malformed bracket list") << 0 << QStringLiteral("[wm") << QStringList{};
@@ -206,7 +204,8 @@ private:
     // The user clicks the entry with this text.
     static bool clickEntry(QListWidget* list, const QString& text)
     {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const QList<QListWidgetItem*> found =
+            list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (found.isEmpty())
             return false;
         list->scrollToItem(found.first());
