@@ -34,19 +34,19 @@ std::vector<frmMain*>& livingWindows()
     return windows;
 }
 
-struct ButtonSpec {
+struct ToolbarButtonInfo {
     const char16_t* key;
     const char16_t* toolTip;
     bool enabled;
 };
 
 // Keys and tool tips of Toolbar1; the first three stand left of the combo boxes.
-const ButtonSpec LeftButtons[] = {
+const ToolbarButtonInfo LeftButtons[] = {
     {u"new", u"Nová databáza", true},
     {u"open", u"Otvoriť", true},
     {u"save", u"Uložiť", false},
 };
-const ButtonSpec RightButtons[] = {
+const ToolbarButtonInfo RightButtons[] = {
     {u"add", u"Pridať", false},
     {u"delete", u"Odstrániť", false},
     {u"copy", u"Kopírovať", false},
@@ -123,21 +123,21 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setContentsMargins(0, 0, 0, 0);
-    auto addButton = [this](const ButtonSpec& spec) {
-        const QString key = QString::fromUtf16(spec.key);
-        QAction* action = Toolbar1->addAction(ToolbarPicture(key), QString::fromUtf16(spec.toolTip));
+    auto addButton = [this](const ToolbarButtonInfo& button) {
+        const QString key = QString::fromUtf16(button.key);
+        QAction* action = Toolbar1->addAction(ToolbarPicture(key), QString::fromUtf16(button.toolTip));
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
-        action->setToolTip(QString::fromUtf16(spec.toolTip));
-        action->setEnabled(spec.enabled);
+        action->setToolTip(QString::fromUtf16(button.toolTip));
+        action->setEnabled(button.enabled);
     };
-    for (const ButtonSpec& spec : LeftButtons)
-        addButton(spec);
+    for (const ToolbarButtonInfo& button : LeftButtons)
+        addButton(button);
     ToolbarComboSpace = new QWidget(Toolbar1);
     ToolbarComboSpace->setObjectName(QStringLiteral("ToolbarComboSpace"));
     Toolbar1->addWidget(ToolbarComboSpace);
-    for (const ButtonSpec& spec : RightButtons)
-        addButton(spec);
+    for (const ToolbarButtonInfo& button : RightButtons)
+        addButton(button);
 
     auto combo = [this](QComboBox*& box, const char* name, const QString& toolTip, int left, int width) {
         box = new QComboBox(ClientArea);
@@ -218,6 +218,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectControls();
     setupDatabaseCommands();
     setupLanguageCommands();
+    setupFindCommands();
     setupSelectionCommands();
     setupOptionsCommands();
 

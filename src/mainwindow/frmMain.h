@@ -167,6 +167,14 @@ public:
     // current list is filled again from the store.
     void RefreshCategoryLists();
 
+    // ---- Quick find (search/frmMain_find.cpp) ----------------------------------------
+    void setupFindCommands(); // connects txtFind, lstFind and the search dialog's button
+    void txtFind_KeyDown(int& keyCode, int shift);
+    void lstFind_Click();
+    void lstFind_GotFocus();
+    void lstFind_DblClick();
+    void lstFind_KeyDown(int& keyCode, int shift);
+
     // ---- Colour options (settings/frmMain_options.cpp) ------------------------------
     void setupOptionsCommands(); // connects the toolbar's "settings" button
     // Opens the colour options dialog and returns when it has closed.

@@ -79,8 +79,8 @@ private Q_SLOTS:
         QTest::newRow("needs backtracking") << u"mississippi"_s << u"m*iss*ppi"_s << true;
         QTest::newRow("too few characters") << u"aaa"_s << u"a*a*a*a"_s << false;
         QTest::newRow("just enough") << u"aaaa"_s << u"a*a*a*a"_s << true;
-        QTest::newRow("spec example") << u"xgettextx"_s << u"*get?ext*"_s << true;
-        QTest::newRow("spec example, missing char") << u"getextent"_s << u"*get?ext*"_s << false;
+        QTest::newRow("one wildcard") << u"xgettextx"_s << u"*get?ext*"_s << true;
+        QTest::newRow("one wildcard, a character missing") << u"getextent"_s << u"*get?ext*"_s << false;
         QTest::newRow("range in") << u"b"_s << u"[a-c]"_s << true;
         QTest::newRow("range out") << u"d"_s << u"[a-c]"_s << false;
         QTest::newRow("list of singles and ranges") << u"_"_s << u"[a-z0-9_]"_s << true;

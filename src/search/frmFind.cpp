@@ -1,0 +1,398 @@
+#include "search/frmFind.h"
+
+#include "ide/frmWait.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_icons.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
+#include "platform/Screen.h"
+#include "search/DetailedSearch.h"
+#include "selection/ItemList.h"
+#include "selection/ItemLookup.h"
+#include "selection/Selection.h"
+#include "settings/Settings.h"
+#include "store/ItemStore.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QPointer<frmFind>& openDialog()
+{
+    static QPointer<frmFind> dialog;
+    return dialog;
+}
+
+// The default states of a first start; also stands in for a position that the stored
+// value lacks or holds no state for.
+const QString DefaultCheckStates = QStringLiteral("1110111011");
+
+// Left column.
+constexpr int Margin = 8;
+constexpr int ColumnWidth = 340;
+constexpr int TextWidth = 176;
+constexpr int CheckLeft = 8 + TextWidth + 8;
+constexpr int CheckWidth = ColumnWidth - CheckLeft - 10;
+constexpr int RowHeight = 42;
+constexpr int CaptionHeight = 16;
+constexpr int BoxHeight = 21;
+// Right column.
+constexpr int ListLeft = Margin + ColumnWidth + Margin;
+constexpr int ListWidth = 270;
+constexpr int DialogWidth = ListLeft + ListWidth + Margin;
+
+// Runs the bar and the count label for the engine; the label is repainted at once, as
+// the run does not let the message loop run.
+class DialogProgress : public SearchProgress {
+public:
+    explicit DialogProgress(frmFind& form) : form_(form) {}
+
+    void setBarMaximum(int maximum) override { form_.PB->setMaximum(maximum); }
+    void setBarValue(int value) override { form_.PB->setValue(value); }
+    void showCount(const QString& text) override
+    {
+        form_.labCount->setText(text);
+        form_.labCount->repaint();
+    }
+    void releaseOldResults() override
+    {
+        // Busy over the whole release: both message-loop runs could otherwise start a
+        // second search or close the dialog under the running one.
+        form_.Busy = true;
+        ShowWaitWindowUntilIdle();
+        form_.Results->clear();
+        Screen::DoEvents(); // delivers the posted press: the wait window goes
+        form_.Busy = false;
+    }
+
+private:
+    frmFind& form_;
+};
+
+} // namespace
+
+frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
+{
+    setObjectName(QStringLiteral("frmFind"));
+    setWindowTitle(QStringLiteral("Rozšírené vyhľadávanie"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto makeCheck = [this](QWidget* parent, int number, const QString& caption) {
+        auto* box = new QCheckBox(caption, parent);
+        box->setObjectName(QStringLiteral("Check") + QString::number(number));
+        checks_[size_t(number - 1)] = box;
+        return box;
+    };
+
+    // Categories, side by side.
+    Frame1 = new QGroupBox(QStringLiteral("Vyhľadávať v kategóriách"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(Margin, Margin, ColumnWidth, 50);
+    Check1 = makeCheck(Frame1, 1, QStringLiteral("Constants"));
+    Check1->setGeometry(10, 20, 95, 22);
+    Check2 = makeCheck(Frame1, 2, QStringLiteral("Declares"));
+    Check2->setGeometry(115, 20, 95, 22);
+    Check3 = makeCheck(Frame1, 3, QStringLiteral("Types"));
+    Check3->setGeometry(220, 20, 95, 22);
+
+    // The six criteria from top to bottom; the value has its second check box below.
+    Frame2 = new QGroupBox(QStringLiteral("Kritériá"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    int top = 22;
+    int labelNumber = 1;
+    auto criterion = [&](QLineEdit*& box, const char* name, const QString& caption, QCheckBox*& check,
+                         int checkNumber, const QString& checkCaption) {
+        auto* label = new QLabel(caption, Frame2);
+        label->setObjectName(QStringLiteral("Label") + QString::number(labelNumber++));
+        label->setGeometry(10, top, TextWidth, CaptionHeight);
+        box = new QLineEdit(Frame2);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(10, top + CaptionHeight, TextWidth, BoxHeight);
+        label->setBuddy(box);
+        check = makeCheck(Frame2, checkNumber, checkCaption);
+        check->setGeometry(CheckLeft, top + CaptionHeight, CheckWidth, BoxHeight);
+        top += RowHeight;
+    };
+    const QString wholeNames = QStringLiteral("Iba celé názvy");
+    criterion(Text1, "Text1", QStringLiteral("Hľadaný názov"), Check4, 4, wholeNames);
+    criterion(Text2, "Text2", QStringLiteral("Hľadaný typ"), Check5, 5, wholeNames);
+    criterion(Text3, "Text3", QStringLiteral("Hľadaná konštanta"), Check6, 6, wholeNames);
+    criterion(Text4, "Text4", QStringLiteral("Hľadaná hodnota"), Check7, 7,
+              QStringLiteral("Iba celé hodnoty"));
+    Check9 = makeCheck(Frame2, 9, QStringLiteral("Hľadať ako číslo"));
+    Check9->setGeometry(CheckLeft, top - RowHeight + CaptionHeight + BoxHeight, CheckWidth, BoxHeight);
+    Check9->setToolTip(QStringLiteral("Budú prehľadávané všetky sústavy"));
+    top += BoxHeight - 4;
+    criterion(Text6, "Text6", QStringLiteral("Hľadaný argument"), Check10, 10, wholeNames);
+    criterion(Text5, "Text5", QStringLiteral("Fulltextové vyhľadávanie"), Check8, 8,
+              QStringLiteral("Iba celé slová"));
+    const int frame2Top = Margin + 50 + 6;
+    Frame2->setGeometry(Margin, frame2Top, ColumnWidth, top + 4);
+
+    // Buttons, count and progress under the criteria.
+    const int buttonsTop = frame2Top + Frame2->height() + 8;
+    Command2 = new QPushButton(QStringLiteral("&Hľadať"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(Margin, buttonsTop, 100, 27);
+    Command2->setDefault(true);
+    Command1 = new QPushButton(QStringLiteral("&Zrušiť"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Margin + 108, buttonsTop, 100, 27);
+    labCount = new QLabel(this);
+    labCount->setObjectName(QStringLiteral("labCount"));
+    labCount->setGeometry(Margin + 220, buttonsTop, ColumnWidth - 220, 27);
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(Margin, buttonsTop + 27 + 8, ColumnWidth, 18);
+    PB = new QProgressBar(Picture1);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setGeometry(0, 0, ColumnWidth, 18);
+    PB->setTextVisible(false);
+    PB->setRange(0, 100);
+    PB->setValue(0);
+    const int dialogHeight = Picture1->geometry().bottom() + 1 + Margin;
+
+    // The results fill the right part.
+    ImageList1 = {CategoryPicture(1), CategoryPicture(2), CategoryPicture(3)};
+    Results = new ItemList(this);
+    Results->setDecorationProvider([this](int icon) {
+        return icon >= 1 && icon <= ImageList1.size() ? QVariant(ImageList1.at(icon - 1)) : QVariant();
+    });
+    LV1 = new QListView(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setModel(Results);
+    LV1->setUniformItemSizes(true);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV1->setIconSize(QSize(16, 16));
+    LV1->setGeometry(ListLeft, Margin + 6, ListWidth, dialogHeight - 2 * Margin - 6);
+    LV1->viewport()->installEventFilter(this);
+    LV1->installEventFilter(this);
+
+    setFixedSize(DialogWidth, dialogHeight);
+
+    setTabOrder(Check1, Check2);
+    setTabOrder(Check2, Check3);
+    QWidget* previous = Check3;
+    for (QWidget* next :
+         std::initializer_list<QWidget*>{Text1, Check4, Text2, Check5, Text3, Check6, Text4, Check7, Check9,
+                                         Text6, Check10, Text5, Check8, Command2, Command1, LV1}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(LV1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { LV1_ItemClick(current); });
+
+    Form_Load();
+    Text1->setFocus();
+}
+
+frmFind::~frmFind()
+{
+    if (openDialog() == this)
+        openDialog() = nullptr;
+}
+
+QCheckBox* frmFind::checkBox(int number) const
+{
+    return number >= 1 && number <= 10 ? checks_[size_t(number - 1)] : nullptr;
+}
+
+int frmFind::checkValue(int number) const
+{
+    const QCheckBox* box = checkBox(number);
+    if (!box)
+        return 0;
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void frmFind::Form_Load()
+{
+    const QString stored = readText(Setting::FindCheckBox);
+    for (int i = 1; i <= 10; ++i) {
+        // A stored value that is too short or holds something else than a box's state
+        // leaves that box at its first-start state.
+        QChar state = i - 1 < stored.size() ? stored.at(i - 1) : QChar();
+        if (state != u'0' && state != u'1' && state != u'2')
+            state = DefaultCheckStates.at(i - 1);
+        QCheckBox* box = checkBox(i);
+        box->setCheckState(state == u'1'   ? Qt::Checked
+                           : state == u'2' ? Qt::PartiallyChecked
+                                           : Qt::Unchecked);
+    }
+}
+
+void frmFind::Form_Unload(int&)
+{
+    QString states;
+    for (int i = 1; i <= 10; ++i)
+        states += QString::number(checkValue(i));
+    writeText(Setting::FindCheckBox, states);
+    if (Results->count() > 0) {
+        hide();
+        ShowWaitWindowUntilIdle();
+        // The release itself: the posted press closes the wait window once it is done.
+        Results->clear();
+    }
+}
+
+void frmFind::Command1_Click()
+{
+    close();
+}
+
+void frmFind::reject()
+{
+    close();
+}
+
+void frmFind::closeEvent(QCloseEvent* event)
+{
+    // A close that arrives while the old results are being released waits for the user.
+    if (Busy) {
+        event->ignore();
+        return;
+    }
+    if (!unloaded_) {
+        int cancel = 0;
+        Form_Unload(cancel);
+        if (cancel != 0) {
+            event->ignore();
+            return;
+        }
+        unloaded_ = true;
+    }
+    // Not QDialog's own close handling, which would reject (and so close) again.
+    QWidget::closeEvent(event);
+}
+
+void frmFind::Command2_Click()
+{
+    if (Busy)
+        return;
+    SearchRequest request;
+    request.name = Text1->text();
+    request.type = Text2->text();
+    request.constant = Text3->text();
+    request.value = Text4->text();
+    request.argument = Text6->text();
+    request.fullText = Text5->text();
+    for (int i = 1; i <= 10; ++i)
+        request.checks[size_t(i - 1)] = checkValue(i);
+
+    QPointer<frmFind> self(this);
+    DialogProgress progress(*this);
+    const DetailedSearchResult result = RunDetailedSearch(Store(), request, Results->count(), progress);
+    if (!self)
+        return;
+    if (!result.searched()) {
+        dialogs().messageBox(result.message, Msg::OKOnly | Msg::Exclamation);
+        return;
+    }
+    LV1->setUpdatesEnabled(false);
+    for (const SearchResultEntry& entry : result.entries)
+        Results->insert(Results->count() + 1, entry.name, entry.icon);
+    LV1->setUpdatesEnabled(true);
+    // The run leaves no entry chosen.
+    LV1->selectionModel()->clear();
+    MouseDownOnEntry = false;
+}
+
+void frmFind::LV1_MouseDown(int, int, int x, int y)
+{
+    MouseDownOnEntry = LV1->indexAt(QPoint(x, y)).isValid();
+}
+
+void frmFind::LV1_ItemClick(const QModelIndex& item)
+{
+    if (!item.isValid())
+        return;
+    const ItemEntry entry = Results->entry(item.row() + 1);
+    if (entry.icon < 1 || entry.icon > CategoryCount)
+        return;
+    // A result whose item is gone (deleted, or another database loaded) shows nothing.
+    if (!owner_.SharedItems)
+        return;
+    const std::optional<QString> text =
+        ShowStoredItem(Store(), entry.icon - 1, entry.text, *owner_.SharedItems);
+    if (text)
+        owner_.PrintFormatText(*text);
+}
+
+void frmFind::LV1_GotFocus()
+{
+    LV1_ItemClick(LV1->currentIndex());
+}
+
+void frmFind::LV1_DblClick()
+{
+    const QModelIndex chosen = LV1->currentIndex();
+    if (!chosen.isValid() || !MouseDownOnEntry)
+        return;
+    const ItemEntry entry = Results->entry(chosen.row() + 1);
+    if (entry.icon < 1 || entry.icon > CategoryCount)
+        return;
+    AddStoredItem(CurrentSelection(), Store(), entry.icon - 1, entry.text, AddVariant::SearchResult);
+}
+
+bool frmFind::eventFilter(QObject* watched, QEvent* event)
+{
+    if (LV1 && watched == LV1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            const QModelIndex before = LV1->currentIndex();
+            LV1_MouseDown(int(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(), at.y());
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                // The first press of the double click chose the entry.
+                LV1_DblClick();
+                return false;
+            }
+            // A click on the entry already chosen shows it again; a new choice shows
+            // itself through the current-entry change.
+            const QModelIndex hit = LV1->indexAt(at);
+            if (hit.isValid() && hit == before)
+                LV1_ItemClick(hit);
+        }
+    } else if (LV1 && watched == LV1 && event->type() == QEvent::FocusIn) {
+        LV1_GotFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmFind& ShowFindDialog(frmMain& owner)
+{
+    QPointer<frmFind>& dialog = openDialog();
+    if (!dialog)
+        dialog = new frmFind(owner);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return *dialog;
+}
+
+frmFind* FindDialog()
+{
+    return openDialog().data();
+}

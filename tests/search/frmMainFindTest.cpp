@@ -1,0 +1,218 @@
+// The quick find of the main window, driven through the real window.
+#include "common/TestRegistry.h"
+#include "mainwindow/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QByteArray findDatabase()
+{
+    return DatabaseBytes(
+        "Find",
+        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
+         QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
+                           "SendMSG", "Sleep", "getwindowtextw"},
+         QList<QByteArray>{}},
+        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
+                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
+         QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
+                           "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
+                           "\x0b\"kernel32\" () As Long", "\x0b\"user32\" (ByVal hWnd As Long) As Long",
+                           "\x0b\"user32\" (lpMsg As MSG) As Long", "\x0a\"user32\" ()",
+                           "\x0a\"kernel32\" (ByVal ms As Long)",
+                           "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
+         QList<QByteArray>{}});
+}
+
+QStringList entries(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class frmMainFindTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowFixture> f;
+
+    frmMain& open(int category)
+    {
+        f->writeDatabase(QStringLiteral("find.api"), findDatabase());
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("find.api")));
+        w.cmbSelector->setCurrentIndex(category);
+        return w;
+    }
+
+    static void find(frmMain& w, const QString& fragment)
+    {
+        w.txtFind->setFocus();
+        w.txtFind->setText(fragment);
+        QTest::keyClick(w.txtFind, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void cleanup()
+    {
+        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
+        f.reset();
+    }
+
+    void enterListsTheMatchesInStoreOrder_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("any letter case, as stored")
+            << 1 << QStringLiteral("msg") << QStringList{QStringLiteral("SendMSG")};
+        QTest::newRow("a fragment anywhere")
+            << 1 << QStringLiteral("MESSAGE")
+            << QStringList{QStringLiteral("GetMessageA"), QStringLiteral("PeekMessage")};
+        QTest::newRow("wildcards keep their meaning")
+            << 1 << QStringLiteral("get?ext*") << QStringList{QStringLiteral("GetNextWindow")};
+        QTest::newRow("a bracket list and a ?")
+            << 1 << QStringLiteral("window?ext[aw]")
+            << QStringList{QStringLiteral("GetWindowTextA"), QStringLiteral("getwindowtextw")};
+        QTest::newRow("constants") << 0 << QStringLiteral("wm_")
+                                   << QStringList{QStringLiteral("WM_CLOSE"), QStringLiteral("WM_PAINT"),
+                                                  QStringLiteral("wm_size")};
+        QTest::newRow("no match") << 0 << QStringLiteral("xyz") << QStringList{};
+        QTest::newRow("an empty category") << 2 << QStringLiteral("a") << QStringList{};
+        QTest::newRow("a malformed bracket list") << 0 << QStringLiteral("[wm") << QStringList{};
+    }
+    void enterListsTheMatchesInStoreOrder()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, fragment);
+        QFETCH(QStringList, expected);
+        frmMain& w = open(category);
+        w.lstFind->addItem(QStringLiteral("old entry"));
+        find(w, fragment);
+        QCOMPARE(entries(w.lstFind), expected);
+        QCOMPARE(w.txtFind->text(), fragment); // the box keeps what was typed
+    }
+
+    void onlyEnterWithTextFinds()
+    {
+        frmMain& w = open(0);
+        find(w, QStringLiteral("wm_"));
+        const QStringList found = entries(w.lstFind);
+        QCOMPARE(found.size(), 3);
+        // Another key does nothing and is not consumed.
+        int keyCode = 65;
+        w.txtFind_KeyDown(keyCode, 0);
+        QCOMPARE(keyCode, 65);
+        QTest::keyClick(w.txtFind, Qt::Key_A);
+        QCOMPARE(entries(w.lstFind), found);
+        // Enter in an empty box leaves the list as it was, key and all.
+        w.txtFind->clear();
+        keyCode = 13;
+        w.txtFind_KeyDown(keyCode, 0);
+        QCOMPARE(keyCode, 13);
+        QTest::keyClick(w.txtFind, Qt::Key_Return);
+        QCOMPARE(entries(w.lstFind), found);
+        // Enter with text is consumed.
+        w.txtFind->setText(QStringLiteral("zeta"));
+        keyCode = 13;
+        w.txtFind_KeyDown(keyCode, 0);
+        QCOMPARE(keyCode, 0);
+        QCOMPARE(entries(w.lstFind), QStringList{QStringLiteral("ZETA")});
+    }
+
+    void choosingAFoundNameShowsItInTheCategoryList()
+    {
+        frmMain& w = open(1);
+        find(w, QStringLiteral("message"));
+        QVERIFY(clickEntry(w.lstFind, QStringLiteral("PeekMessage")));
+        QCOMPARE(w.lstDeclare->currentRow(), 4);
+        QCOMPARE(w.txtInput->text(), QStringLiteral("PeekMessage"));
+        QCOMPARE(w.RTB->toPlainText(),
+                 QStringLiteral("Declare Function PeekMessage Lib \"user32\" (lpMsg As MSG) As Long"));
+        QCOMPARE(w.SharedItems->count(), 1);
+        QCOMPARE(w.SharedItems->text(1), QStringLiteral("MSG"));
+
+        // The category list moves elsewhere; the found list getting the focus brings the
+        // found item back.
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.lstDeclare->setCurrentRow(6);
+        QCOMPARE(frmMain::ListText(w.lstDeclare), QStringLiteral("Sleep"));
+        w.txtFind->setFocus();
+        w.lstFind->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.lstDeclare->currentRow(), 4);
+        QCOMPARE(w.txtInput->text(), QStringLiteral("PeekMessage"));
+    }
+
+    void enterOrDoubleClickAddsTheFoundItem_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("double click") << true;
+    }
+    void enterOrDoubleClickAddsTheFoundItem()
+    {
+        QFETCH(bool, doubleClick);
+        frmMain& w = open(0);
+        find(w, QStringLiteral("wm_"));
+        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
+        if (doubleClick) {
+            const QPoint at = w.lstFind->visualItemRect(w.lstFind->currentItem()).center();
+            QTest::mouseDClick(w.lstFind->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w.lstFind->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            w.lstFind->setFocus();
+            QTest::keyClick(w.lstFind, Qt::Key_Return);
+        }
+        const Selection& selection = CurrentSelection();
+        QCOMPARE(selection.list().count(), 1);
+        QCOMPARE(selection.list().text(1), QStringLiteral("WM_PAINT"));
+        QCOMPARE(selection.SelectionRecords().value(0),
+                 MakeSelectionRecord(0, QStringLiteral("WM_PAINT"), QStringLiteral("Long\x0e&HF")));
+        // The found list keeps its entries and its choice.
+        QCOMPARE(w.lstFind->count(), 3);
+        QCOMPARE(w.lstFind->currentItem()->text(), QStringLiteral("WM_PAINT"));
+    }
+
+    void aNameWhoseItemIsGoneChoosesNothing()
+    {
+        frmMain& w = open(0);
+        find(w, QStringLiteral("wm_"));
+        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_CLOSE")));
+        QCOMPARE(w.lstConst->currentRow(), 1);
+        // The item leaves the store behind the found list's back.
+        RemoveArrayItem(Store().Names[0], 2);
+        RemoveArrayItem(Store().Definitions[0], 2);
+        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
+        QCOMPARE(w.lstConst->currentRow(), -1);
+        // Enter then adds nothing.
+        w.lstFind->setFocus();
+        QTest::keyClick(w.lstFind, Qt::Key_Return);
+        QCOMPARE(CurrentSelection().list().count(), 0);
+    }
+
+private:
+    // The user clicks the entry with this text.
+    static bool clickEntry(QListWidget* list, const QString& text)
+    {
+        const QList<QListWidgetItem*> found =
+            list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found.isEmpty())
+            return false;
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        return list->currentItem() == found.first();
+    }
+};
+
+QUILLORY_TEST(frmMainFindTest);
+#include "frmMainFindTest.moc"
