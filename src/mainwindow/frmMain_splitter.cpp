@@ -57,19 +57,19 @@ int SplitterBar::screenCoordinate(const QMouseEvent* event) const
 void SplitterBar::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    owner_->PosBar_MouseDown(this, BasicButton(event->button()), ShiftStateFromQt(event->modifiers()),
+    owner_->PosBar_MouseDown(this, MouseButtonFromQt(event->button()), ShiftStateFromQt(event->modifiers()),
                              screenCoordinate(event));
 }
 
 void SplitterBar::mouseMoveEvent(QMouseEvent* event)
 {
-    owner_->PosBar_MouseMove(this, BasicButtons(event->buttons()), ShiftStateFromQt(event->modifiers()),
+    owner_->PosBar_MouseMove(this, MouseButtonsFromQt(event->buttons()), ShiftStateFromQt(event->modifiers()),
                              screenCoordinate(event));
 }
 
 void SplitterBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    owner_->PosBar_MouseUp(this, BasicButton(event->button()), ShiftStateFromQt(event->modifiers()),
+    owner_->PosBar_MouseUp(this, MouseButtonFromQt(event->button()), ShiftStateFromQt(event->modifiers()),
                            screenCoordinate(event));
 }
 
@@ -86,24 +86,4 @@ void SplitterBar::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QWidget::keyPressEvent(event);
-}
-
-int BasicButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int BasicButtons(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
 }

@@ -43,6 +43,3 @@ private:
     int pointer_ = 0;
 };
 
-// Basic's button numbers of a mouse event: 1 left, 2 right, 4 middle, added together.
-int BasicButton(Qt::MouseButton button);
-int BasicButtons(Qt::MouseButtons buttons);

@@ -9,6 +9,11 @@ int VirtualKeyFromQt(int qtKey);
 // 1 Shift, 2 Ctrl, 4 Alt, added together.
 int ShiftStateFromQt(Qt::KeyboardModifiers modifiers);
 
+// Basic's button numbers of a mouse event: 1 left, 2 right, 4 middle (added together
+// for the buttons held during a move).
+int MouseButtonFromQt(Qt::MouseButton button);
+int MouseButtonsFromQt(Qt::MouseButtons buttons);
+
 namespace Shift {
 inline constexpr int ShiftMask = 1;
 inline constexpr int CtrlMask = 2;

@@ -63,3 +63,23 @@ int ShiftStateFromQt(Qt::KeyboardModifiers modifiers)
         shift |= Shift::AltMask;
     return shift;
 }
+
+int MouseButtonFromQt(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int MouseButtonsFromQt(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}

@@ -83,19 +83,6 @@ bool isOwnFocusChange(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-int mouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 
 // Gives the view a selection model that reports the user's choices and follows `list`.
 ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::function<void()> clicked)
@@ -174,7 +161,7 @@ void frmMain::setupSelectionCommands()
             if (event->type() == QEvent::MouseButtonPress)
                 choice->changedSincePress = false;
             if (share && watched == lstShare->viewport())
-                lstShare_MouseDown(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
+                lstShare_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                    mouse->position().toPoint());
             return false;
         }
@@ -182,7 +169,7 @@ void frmMain::setupSelectionCommands()
             auto* mouse = static_cast<QMouseEvent*>(event);
             (share ? shareChoice : addChoice)->pressing = mouse->buttons() != Qt::NoButton;
             if (add && watched == lstAdd->viewport())
-                lstAdd_MouseUp(mouseButton(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
+                lstAdd_MouseUp(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
                                mouse->position().toPoint());
             return false;
         }
