@@ -3,7 +3,10 @@
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "language/SourceParser.h"
+#include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
+#include "selection/ItemList.h"
+#include "selection/SharedItems.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -35,20 +38,6 @@ QString collapseSpaces(QString text)
     return text;
 }
 
-// A bound or a length counts as a number when it starts like one.
-bool startsLikeNumber(const QString& text)
-{
-    return !text.isEmpty() && (text.front() == u'&' || text.front() == u'-' || text.front().isDigit());
-}
-
-// A token that reads back as the same text: the plain decimal integers of the module.
-// Anything else (010, 1E3, a name) is taken for a name, as the shared-items rules do.
-bool isCanonicalNumber(const QString& token)
-{
-    static const QRegularExpression integer(u"^(0|[1-9][0-9]{0,14})$"_s);
-    return integer.match(token).hasMatch();
-}
-
 QSet<QString> lowerCased(const QStringList& names)
 {
     QSet<QString> result;
@@ -57,109 +46,43 @@ QSet<QString> lowerCased(const QStringList& names)
     return result;
 }
 
-// The type names a Declare's definition refers to: every word after a word "As" that a
-// space ended, with spaces, commas and closing brackets removed, keywords left out.
-QStringList declareTypeNames(const QString& definition)
-{
-    const QString work = collapseSpaces(definition);
-    QStringList names;
-    QString word;
-    bool afterAs = false;
-    for (qsizetype i = 0; i < work.size(); ++i) {
-        const QChar c = work.at(i);
-        word += c;
-        if (c == u'"' || c == QChar(13) || c == QChar(10) || c == u'\'')
-            continue;
-        if (c == u' ' || c == u')' || c == u',' || i == work.size() - 1) {
-            if (afterAs) {
-                QString name = word;
-                name.remove(u' ').remove(u',').remove(u')');
-                if (!IsKeyword(name))
-                    names.append(name);
-                afterAs = false;
-            }
-            if (word.toLower() == u"as "_s)
-                afterAs = true;
-            word.clear();
-        }
-    }
-    return names;
-}
-
-struct TypeNeeds {
+// What showing the item lists as its shared items, by category icon (1 constants, 3 types):
+// the program's own resolution, so that every name a user can click is checked.
+struct Needs {
     QStringList constants;
     QStringList types;
 };
 
-// What a Type's members refer to: member types, named fixed string lengths and named
-// array bounds. The type of a member with "To" bounds is looked at as well.
-TypeNeeds typeNeeds(const QString& definition)
+Needs neededBy(int category, const QString& definition)
 {
-    TypeNeeds needs;
-    const QString work = collapseSpaces(definition);
-    const QStringList members = work.section(HeaderSeparator, 1, 1).split(MemberSeparator);
-    for (const QString& member : members) {
-        if (member.isEmpty() || member.startsWith(u'\''))
-            continue;
-        const QStringList words = member.split(u' ');
-        if (words.size() > 2 && words.at(1) == u"As" && !IsKeyword(words.at(2)))
-            needs.types.append(words.at(2));
-        if (words.size() >= 5 && words.at(2) == u"String" && words.at(3) == u"*"
-            && !words.at(4).startsWith(u'\'') && !isCanonicalNumber(words.at(4)))
-            needs.constants.append(words.at(4));
-        const QStringList pieces = words.at(0).split(u'(');
-        if (pieces.size() >= 2) {
-            if (words.size() < 2 || words.at(1) != u"To") {
-                const QString bound = pieces.at(1).split(u')').at(0);
-                if (!startsLikeNumber(bound))
-                    needs.constants.append(bound);
-            } else {
-                if (!startsLikeNumber(pieces.at(1)))
-                    needs.constants.append(pieces.at(1));
-                if (words.size() > 2) {
-                    QString upper = words.at(2);
-                    upper.remove(u')');
-                    if (!startsLikeNumber(upper))
-                        needs.constants.append(upper);
-                }
-            }
-        }
-        for (qsizetype k = 2; k + 1 < words.size() && !words.at(k).startsWith(u'\''); ++k) {
-            if (words.at(k) == u"As" && !IsKeyword(words.at(k + 1)))
-                needs.types.append(words.at(k + 1));
-        }
-    }
+    ItemList shared;
+    if (category == Constants)
+        CreateShared_Const(ItemRecord::splitConstant(definition).value, shared);
+    else if (category == Declares)
+        CreateShared_Declare(definition, shared);
+    else
+        CreateShared_Type(definition, shared);
+    Needs needs;
+    for (const ItemEntry& entry : shared.entries())
+        (entry.icon == 1 ? needs.constants : needs.types).append(entry.text);
     return needs;
 }
 
-// The names a constant's value refers to: what is left of the value without strings,
-// comment, brackets, commas, numbers, operators and keywords.
-QStringList valueNames(const QString& value)
+// Members with "To" bounds are not resolved for their type when shown; the module must
+// still hold those types.
+QStringList typesAfterBounds(const QString& definition)
 {
-    QString work = collapseSpaces(value);
-    work.remove(u'(').remove(u')').remove(u',');
-    QString cleaned;
-    bool inString = false;
-    bool inComment = false;
-    for (const QChar c : std::as_const(work)) {
-        if (c == u'"')
-            inString = !inString;
-        else if (c == u'\'' && !inString)
-            inComment = true;
-        if (!inString && c != u'"' && !inComment)
-            cleaned += c;
-    }
-    cleaned.replace(u"  "_s, u" "_s);
-    static const QStringList operators{u"\\"_s, u"^"_s, u"/"_s, u"="_s, u"-"_s, u"+"_s};
-    QStringList names;
-    for (const QString& token : cleaned.split(u' ')) {
-        if (token.isEmpty() || isCanonicalNumber(token) || token.startsWith(u"&O"_s)
-            || token.startsWith(u"&H"_s) || token.endsWith(u'&') || token.startsWith(u'-')
-            || operators.contains(token) || IsKeyword(token))
+    QStringList types;
+    for (const QString& member : ItemRecord::splitType(definition).members) {
+        const QStringList words = member.simplified().split(u' ');
+        if (member.startsWith(u'\'') || words.size() < 2 || words.at(1) != u"To")
             continue;
-        names.append(token);
+        for (qsizetype k = 2; k + 1 < words.size() && !words.at(k).startsWith(u'\''); ++k) {
+            if (words.at(k) == u"As" && !IsKeyword(words.at(k + 1)))
+                types.append(words.at(k + 1));
+        }
     }
-    return names;
+    return types;
 }
 
 QString valueOf(const QString& definition)
@@ -274,7 +197,7 @@ private Q_SLOTS:
         QStringList missing;
         int references = 0;
         for (qsizetype i = 0; i < names(Declares).size(); ++i) {
-            for (const QString& type : declareTypeNames(definitions(Declares).at(i))) {
+            for (const QString& type : neededBy(Declares, definitions(Declares).at(i)).types) {
                 ++references;
                 if (!types.contains(type.toLower()))
                     missing.append(names(Declares).at(i) + u" needs "_s + type);
@@ -292,7 +215,8 @@ private Q_SLOTS:
         int constantReferences = 0;
         int typeReferences = 0;
         for (qsizetype i = 0; i < names(Types).size(); ++i) {
-            const TypeNeeds needs = typeNeeds(definitions(Types).at(i));
+            Needs needs = neededBy(Types, definitions(Types).at(i));
+            needs.types += typesAfterBounds(definitions(Types).at(i));
             for (const QString& type : needs.types) {
                 ++typeReferences;
                 if (!types.contains(type.toLower()))
@@ -314,7 +238,7 @@ private Q_SLOTS:
         const QSet<QString> constants = lowerCased(names(Constants));
         QStringList missing;
         for (qsizetype i = 0; i < names(Constants).size(); ++i) {
-            for (const QString& name : valueNames(valueOf(definitions(Constants).at(i)))) {
+            for (const QString& name : neededBy(Constants, definitions(Constants).at(i)).constants) {
                 if (!constants.contains(name.toLower()))
                     missing.append(names(Constants).at(i) + u" needs "_s + name);
             }
