@@ -43,8 +43,9 @@ QString generatedSource()
             break;
         case 6:
         case 7:
-            text += QStringLiteral("Public Declare Function GetWindowValue%1 Lib \"user32\" Alias \"GetWindowValue%1A\" "
-                                   "(ByVal hWnd As Long, ByVal nIndex As Long) As Long\r\n")
+            text += QStringLiteral(
+                        "Public Declare Function GetWindowValue%1 Lib \"user32\" Alias \"GetWindowValue%1A\" "
+                        "(ByVal hWnd As Long, ByVal nIndex As Long) As Long\r\n")
                         .arg(n);
             break;
         case 8:
@@ -53,11 +54,14 @@ QString generatedSource()
                         .arg(n);
             break;
         case 9:
-            text += QStringLiteral("Public Type RECORD_%1 ' record %1\r\n    Left As Long\r\n    Top As Long\r\n"
-                                   "    ' the far edges\r\n    Right As Long\r\n    Bottom As Long\r\nEnd Type\r\n\r\n")
+            text += QStringLiteral(
+                        "Public Type RECORD_%1 ' record %1\r\n    Left As Long\r\n    Top As Long\r\n"
+                        "    ' the far edges\r\n    Right As Long\r\n    Bottom As Long\r\nEnd Type\r\n\r\n")
                         .arg(n);
-            text += QStringLiteral("Private Sub Handle%1()\r\n    Dim value As Long\r\n    value = %1\r\nEnd Sub\r\n\r\n")
-                        .arg(n);
+            text +=
+                QStringLiteral(
+                    "Private Sub Handle%1()\r\n    Dim value As Long\r\n    value = %1\r\nEnd Sub\r\n\r\n")
+                    .arg(n);
             break;
         }
     }
@@ -91,14 +95,16 @@ ItemStore generatedDatabase()
         case 7:
         case 8:
             items.Names[Declares].append(QStringLiteral("StoredFunction") + n);
-            items.Definitions[Declares].append(QChar(11) + QStringLiteral("\"kernel32\" Alias \"StoredFunction") +
-                                               n + QStringLiteral("A\" (ByVal hWnd As Long, lpText As String) As Long"));
+            items.Definitions[Declares].append(
+                QChar(11) + QStringLiteral("\"kernel32\" Alias \"StoredFunction") + n +
+                QStringLiteral("A\" (ByVal hWnd As Long, lpText As String) As Long"));
             break;
         case 9:
             items.Names[Types].append(QStringLiteral("STORED_TYPE_") + n);
-            items.Definitions[Types].append(QStringLiteral("'record") + QChar(12) + QStringLiteral("Left As Long") +
-                                            QChar(13) + QStringLiteral("'edge") + QChar(13) +
-                                            QStringLiteral("Right As Long") + QChar(13) + QStringLiteral("Name As String * 32"));
+            items.Definitions[Types].append(
+                QStringLiteral("'record") + QChar(12) + QStringLiteral("Left As Long") + QChar(13) +
+                QStringLiteral("'edge") + QChar(13) + QStringLiteral("Right As Long") + QChar(13) +
+                QStringLiteral("Name As String * 32"));
             break;
         }
     }
@@ -120,7 +126,8 @@ const QStringList& databaseTexts()
         const ItemStore& store = database();
         for (int category = 0; category < CategoryCount; ++category)
             for (int i = 0; i < store.count(category); ++i)
-                all.append(DeclarationText(category, store.Names[size_t(category)].at(i), store.definition(category, i)));
+                all.append(DeclarationText(category, store.Names[size_t(category)].at(i),
+                                           store.definition(category, i)));
         return all;
     }();
     return texts;
@@ -280,7 +287,8 @@ public:
                 continue;
             if (run.run_type == Run::RT_Iteration) {
                 // The fastest repetition: the least disturbed by other work on the machine.
-                const auto [it, added] = seconds_.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+                const auto [it, added] =
+                    seconds_.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
                 if (!added)
                     it->second = std::min(it->second, run.GetAdjustedRealTime());
             } else if (run.aggregate_name == "median") {
@@ -294,15 +302,20 @@ public:
     {
         std::printf("\nratios (limit 3.0)%s:\n", medians_.empty() ? ", fastest run" : ", medians");
         ratio("parse 1 MB source / split into lines and words", "BM_ParseSource", "BM_SplitSourceIntoWords");
-        ratio("import into 100,000 items / into an empty store", "BM_ImportInto100kStore", "BM_ImportIntoEmptyStore");
-        ratio("export 100,000 items / plain write of the same bytes", "BM_ExportDatabase", "BM_WritePlainBytes");
-        ratio("export 100,000 items / atomic write of the same bytes", "BM_ExportDatabase", "BM_WriteBytesAtomically");
+        ratio("import into 100,000 items / into an empty store", "BM_ImportInto100kStore",
+              "BM_ImportIntoEmptyStore");
+        ratio("export 100,000 items / plain write of the same bytes", "BM_ExportDatabase",
+              "BM_WritePlainBytes");
+        ratio("export 100,000 items / atomic write of the same bytes", "BM_ExportDatabase",
+              "BM_WriteBytesAtomically");
         ratio("  of which building the text / plain write", "BM_ExportText", "BM_WritePlainBytes", false);
-        ratio("colour every item text / split them into words", "BM_ColourItemTexts", "BM_SplitItemTextsIntoWords");
+        ratio("colour every item text / split them into words", "BM_ColourItemTexts",
+              "BM_SplitItemTextsIntoWords");
     }
 
 private:
-    void ratio(const char* what, const std::string& subject, const std::string& baseline, bool limited = true) const
+    void ratio(const char* what, const std::string& subject, const std::string& baseline,
+               bool limited = true) const
     {
         // Medians when the benchmarks ran repeatedly, else the single runs.
         const std::map<std::string, double>& times = medians_.empty() ? seconds_ : medians_;

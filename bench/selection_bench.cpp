@@ -29,17 +29,18 @@ std::unique_ptr<Selection> makeSelection(int size)
         case 2:
         case 3:
             selection->AddToSelection(1, QStringLiteral("GetThing") + n,
-                                      QChar(11) + QStringLiteral("\"user32\" Alias \"GetThingA\" (ByVal hWnd As "
-                                                                 "Long, lpRect As RECT, ByVal n As Long) As Long"),
+                                      QChar(11) +
+                                          QStringLiteral("\"user32\" Alias \"GetThingA\" (ByVal hWnd As "
+                                                         "Long, lpRect As RECT, ByVal n As Long) As Long"),
                                       AddVariant::Main);
             break;
         default:
-            selection->AddToSelection(2, QStringLiteral("RECORD_") + n,
-                                      QStringLiteral("' a record") + QChar(12) + QStringLiteral("left As Long") +
-                                          QChar(13) + QStringLiteral("' edge") + QChar(13) +
-                                          QStringLiteral("szName As String * MAX_PATH") + QChar(13) +
-                                          QStringLiteral("rc As RECT"),
-                                      AddVariant::Main);
+            selection->AddToSelection(
+                2, QStringLiteral("RECORD_") + n,
+                QStringLiteral("' a record") + QChar(12) + QStringLiteral("left As Long") + QChar(13) +
+                    QStringLiteral("' edge") + QChar(13) + QStringLiteral("szName As String * MAX_PATH") +
+                    QChar(13) + QStringLiteral("rc As RECT"),
+                AddVariant::Main);
             break;
         }
     }

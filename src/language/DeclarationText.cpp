@@ -44,8 +44,7 @@ bool hasMarker(QStringView text)
 
 // Hands the text on in pieces with every marker character written out as its keyword,
 // as the Declare line replaces them over the whole line.
-template <typename Emit>
-void withKeywords(QStringView text, Emit& emit)
+template <typename Emit> void withKeywords(QStringView text, Emit& emit)
 {
     if (!hasMarker(text)) {
         emit(text);
@@ -64,8 +63,7 @@ void withKeywords(QStringView text, Emit& emit)
 }
 
 // The one description of the three texts: the pieces of an item's text, in order.
-template <typename Emit>
-void forEachPiece(int category, QStringView name, QStringView definition, Emit& emit)
+template <typename Emit> void forEachPiece(int category, QStringView name, QStringView definition, Emit& emit)
 {
     switch (category) {
     case 0: {
@@ -126,7 +124,8 @@ public:
             out_.resize(std::max(at_ + piece.size(), room));
         }
         if (!piece.isEmpty())
-            std::memcpy(static_cast<void*>(out_.data() + at_), piece.data(), size_t(piece.size()) * sizeof(QChar));
+            std::memcpy(static_cast<void*>(out_.data() + at_), piece.data(),
+                        size_t(piece.size()) * sizeof(QChar));
         at_ += piece.size();
     }
 
@@ -146,8 +145,8 @@ void AppendDeclarationText(QString& out, int category, const QString& name, cons
     writer.finish();
 }
 
-void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions, int category,
-                            QStringView separator)
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
+                            int category, QStringView separator)
 {
     static const QString missing;
     Writer writer(out);

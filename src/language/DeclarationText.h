@@ -16,5 +16,5 @@ void AppendDeclarationText(QString& out, int category, const QString& name, cons
 
 // Appends the texts of a category's items, separated by `separator`; a missing
 // definition counts as empty.
-void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions, int category,
-                            QStringView separator);
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
+                            int category, QStringView separator);

@@ -21,8 +21,8 @@ QString ExportDatabaseText(const ItemStore& store)
             continue;
         if (!text.isEmpty())
             text.append(u"\r\n");
-        AppendDeclarationTexts(text, store.Names[size_t(category)], store.Definitions[size_t(category)], category,
-                               u"\r\n");
+        AppendDeclarationTexts(text, store.Names[size_t(category)], store.Definitions[size_t(category)],
+                               category, u"\r\n");
     }
     return text;
 }

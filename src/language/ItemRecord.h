@@ -22,8 +22,8 @@ struct Declare {
     QString rest;            // everything after "Lib "
 };
 struct Type {
-    QString header;      // comment after the name, normally starting with "'"
-    QStringList members; // member lines, comment lines ("'...") and empty lines, in order
+    QString header;           // comment after the name, normally starting with "'"
+    QStringList members;      // member lines, comment lines ("'...") and empty lines, in order
     bool hasSeparator = true; // false for a Type block that was never closed
 };
 

@@ -187,7 +187,8 @@ void parseConstant(QString line, NewItems& items)
     if (words[2] == u"As") {
         if (words.size() < 4)
             return;
-        addItem(items, Constants, words[1], ItemRecord::joinConstant(words[3].toString(), afterSpace(line, 5)));
+        addItem(items, Constants, words[1],
+                ItemRecord::joinConstant(words[3].toString(), afterSpace(line, 5)));
     } else {
         addItem(items, Constants, words[1], ItemRecord::joinConstant(QString(), afterSpace(line, 3)));
     }

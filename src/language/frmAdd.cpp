@@ -19,8 +19,7 @@ QRect twips(int left, int top, int width, int height)
 }
 } // namespace
 
-frmAdd::frmAdd(QWidget* parent)
-    : QDialog(parent)
+frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Pridať položku"));
     setFixedSize(7110 / 15, 3975 / 15);

@@ -60,8 +60,8 @@ void frmMain::mnuImport_Click()
     ItemStore& store = Store();
     bool keepOld = false;
     if (store.totalCount() > 0)
-        keepOld = dialogs().messageBox(QStringLiteral("Ponechať pôvodné položky?"), Msg::YesNo | Msg::Exclamation)
-                  == Msg::AnswerYes;
+        keepOld = dialogs().messageBox(QStringLiteral("Ponechať pôvodné položky?"),
+                                       Msg::YesNo | Msg::Exclamation) == Msg::AnswerYes;
     HourglassScope hourglass;
     // The merge sets the changed flag.
     if (ImportSourceText(store, *source.text, keepOld).merged)

@@ -6,10 +6,10 @@
 // Design-time places that the layout leaves alone.
 namespace DesignPlace {
 inline constexpr int ToolbarHeight = 26;
-inline constexpr int RowTop = 26;     // typing box, quick-find box, bars' tops
-inline constexpr int RowHeight = 19;  // typing box and quick-find box
+inline constexpr int RowTop = 26;    // typing box, quick-find box, bars' tops
+inline constexpr int RowHeight = 19; // typing box and quick-find box
 inline constexpr int ListsTop = 48;
-inline constexpr int Margin = 2;      // left edge of the lists, the typing box and RTB
+inline constexpr int Margin = 2; // left edge of the lists, the typing box and RTB
 inline constexpr int BarThickness = 3;
 // The smallest outer size of the window (9330 by 6000 twips at 15 twips a pixel).
 inline constexpr int MinimumOuterWidth = 622;

@@ -223,9 +223,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setupOptionsCommands();
 
     livingWindows().push_back(this);
-    SetDatabaseNameListener([](const QString& name) {
-        MainWindow().setWindowTitle(WindowTitleFor(name));
-    });
+    SetDatabaseNameListener([](const QString& name) { MainWindow().setWindowTitle(WindowTitleFor(name)); });
 }
 
 frmMain::~frmMain()

@@ -95,8 +95,8 @@ void frmMain::PosBar_MouseMove(SplitterBar* bar, int button, int, int screen)
     if ((button & 1) == 0 || !Dragging || DragCancelled)
         return;
     const int proposed = BarRestingPlace(bar) + (screen - DragStart);
-    bar->setPosition(LimitBarPosition(bar->kind(), proposed, ClientArea->width(),
-                                      ClientArea->height(), RtbHeight));
+    bar->setPosition(
+        LimitBarPosition(bar->kind(), proposed, ClientArea->width(), ClientArea->height(), RtbHeight));
 }
 
 void frmMain::PosBar_MouseUp(SplitterBar* bar, int button, int, int)

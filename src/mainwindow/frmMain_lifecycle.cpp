@@ -46,8 +46,8 @@ void frmMain::Form_Load()
         cmbRange->setCurrentIndex(range);
 
     const int state = readNumber(Setting::WindowState);
-    ShowWindow(this, state >= ShowCommand::Normal && state <= ShowCommand::Maximized ? state
-                                                                                    : ShowCommand::Normal);
+    ShowWindow(this,
+               state >= ShowCommand::Normal && state <= ShowCommand::Maximized ? state : ShowCommand::Normal);
     if (!LayoutApplied)
         Form_Resize();
     Screen::DoEvents();

@@ -174,7 +174,8 @@ void frmMain::CategoryList_IndexChanged(QListWidget* list)
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const bool isCategoryList = watched == lstConst || watched == lstDeclare || watched == lstType;
-    if (event->type() == QEvent::KeyPress && (watched == txtInput || (isCategoryList && watched == SelectList))) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == txtInput || (isCategoryList && watched == SelectList))) {
         auto* key = static_cast<QKeyEvent*>(event);
         int keyCode = VirtualKeyFromQt(key->key());
         const int shift = ShiftStateFromQt(key->modifiers());

@@ -11,7 +11,7 @@ SplitterBar::SplitterBar(BarKind kind, frmMain* owner, QWidget* parent)
     : QWidget(parent), kind_(kind), owner_(owner)
 {
     setAutoFillBackground(true);
-    setMouseTracking(true); // the pointer changes on a move without a button
+    setMouseTracking(true);         // the pointer changes on a move without a button
     setFocusPolicy(Qt::ClickFocus); // Escape reaches the bar being dragged
     setDragged(false);
 }

@@ -42,4 +42,3 @@ private:
     bool dragged_ = false;
     int pointer_ = 0;
 };
-

@@ -27,16 +27,25 @@ inline constexpr int AnswerCancel = 2;
 inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 
-inline constexpr int buttonsOf(int style) { return style & 7; }
-inline constexpr int iconOf(int style) { return style & 0x70; }
-inline constexpr int defaultButtonOf(int style) { return (style >> 8) & 3; } // 0, 1, 2
+inline constexpr int buttonsOf(int style)
+{
+    return style & 7;
+}
+inline constexpr int iconOf(int style)
+{
+    return style & 0x70;
+}
+inline constexpr int defaultButtonOf(int style)
+{
+    return (style >> 8) & 3;
+} // 0, 1, 2
 } // namespace Msg
 
 struct FileDialogRequest {
-    QString filter;       // Basic form: "Api Database|*.api|Text files|*.txt"
-    QString initialDir;   // "" for the dialog's own choice
-    QString fileName;     // proposed file name (may be a full path)
-    QString title;        // "" for the dialog's default
+    QString filter;     // Basic form: "Api Database|*.api|Text files|*.txt"
+    QString initialDir; // "" for the dialog's own choice
+    QString fileName;   // proposed file name (may be a full path)
+    QString title;      // "" for the dialog's default
 };
 
 class Dialogs {

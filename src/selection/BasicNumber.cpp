@@ -116,9 +116,9 @@ double readDecimal(Reader& in)
         // Too large or too small for a double: the position of the first significant
         // digit tells which.
         const std::size_t firstWhole = whole.find_first_not_of('0');
-        const long long magnitude =
-            firstWhole != std::string::npos ? (long long)(whole.size() - firstWhole) - 1 + exponent
-                                            : -(long long)fraction.find_first_not_of('0') - 1 + exponent;
+        const long long magnitude = firstWhole != std::string::npos
+                                        ? (long long)(whole.size() - firstWhole) - 1 + exponent
+                                        : -(long long)fraction.find_first_not_of('0') - 1 + exponent;
         value = magnitude > 0 ? std::numeric_limits<double>::max() : 0.0;
     }
     return negative ? -value : value;
@@ -152,7 +152,8 @@ QString NumberText(double value, const QString& decimalSeparator)
     if (value == 0)
         return QStringLiteral("0"); // also for -0
     if (!std::isfinite(value))
-        value = std::signbit(value) ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        value =
+            std::signbit(value) ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
     // 'g' with 15 digits gives the shortest form, plain digits for exponents from -5 to
     // 14 and a two-digit signed exponent otherwise, all in the C locale.
     QString text = QString::number(value, 'g', 15);

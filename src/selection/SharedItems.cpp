@@ -20,10 +20,10 @@ QString collapseSpaces(QString text)
 // Tokens of a constant's value that are operators or literals, not names.
 bool isSkippedConstToken(const QString& token)
 {
-    static const QStringList operators{
-        QStringLiteral("\\"), QStringLiteral("^"), QStringLiteral("/"),  QStringLiteral("="),
-        QStringLiteral("-"),  QStringLiteral("+"), QStringLiteral("*"),  QStringLiteral("<"),
-        QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
+    static const QStringList operators{QStringLiteral("\\"), QStringLiteral("^"),  QStringLiteral("/"),
+                                       QStringLiteral("="),  QStringLiteral("-"),  QStringLiteral("+"),
+                                       QStringLiteral("*"),  QStringLiteral("<"),  QStringLiteral(">"),
+                                       QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>")};
     return BasicNumber::IsCanonicalNumber(token) || token.startsWith(QStringLiteral("&O")) ||
            token.startsWith(QStringLiteral("&H")) || token.endsWith(u'&') || token.startsWith(u'-') ||
            operators.contains(token) || IsKeyword(token);

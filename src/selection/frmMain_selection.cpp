@@ -83,7 +83,6 @@ bool isOwnFocusChange(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-
 // Gives the view a selection model that reports the user's choices and follows `list`.
 ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::function<void()> clicked)
 {

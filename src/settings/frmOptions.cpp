@@ -134,8 +134,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent), picTemp1(focusMarkPat
     setWindowTitle(QStringLiteral("Nastavenia"));
     setFixedSize(233, 123);
 
-    const QString captions[3] = {QStringLiteral("Farba kľúčových slov"),
-                                 QStringLiteral("Farba komentárov"),
+    const QString captions[3] = {QStringLiteral("Farba kľúčových slov"), QStringLiteral("Farba komentárov"),
                                  QStringLiteral("Farba ostatných slov")};
     QLabel** labels[3] = {&Label1, &Label2, &Label3};
     for (int i = 0; i < 3; ++i) {

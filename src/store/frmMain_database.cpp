@@ -101,7 +101,8 @@ void frmMain::LoadDatabase(const QString& path)
     if (cmbDatabase->count() > 0) {
         SuppressDatabaseClick = true;
         if (FindDatabaseByFile(DatabaseCatalog(), path) >= 0)
-            cmbDatabase->setCurrentIndex(cmbDatabase->findText(store.CurrentDatabaseName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+            cmbDatabase->setCurrentIndex(
+                cmbDatabase->findText(store.CurrentDatabaseName, Qt::MatchExactly | Qt::MatchCaseSensitive));
         else
             cmbDatabase->setCurrentIndex(-1);
         SuppressDatabaseClick = false;
@@ -176,7 +177,8 @@ void frmMain::EnumDatabases()
     int position = -1;
     const int entry = FindDatabaseByFile(DatabaseCatalog(), Store().CurrentDatabaseFile);
     if (entry >= 0 && !Store().CurrentDatabaseFile.isEmpty())
-        position = cmbDatabase->findText(DatabaseCatalog()[entry].Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        position =
+            cmbDatabase->findText(DatabaseCatalog()[entry].Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     cmbDatabase->setCurrentIndex(position);
     if (position >= 0 && !SelectedDatabaseText.isEmpty())
         SelectedDatabaseText = cmbDatabase->currentText();
@@ -217,9 +219,9 @@ bool frmMain::AskToSaveChanges()
     ItemStore& store = Store();
     if (!store.DatabaseChanged)
         return true;
-    const int answer = dialogs().messageBox(
-        QStringLiteral("Uložiť zmeny prevedené v databáze '") + store.CurrentDatabaseName + QStringLiteral("' ?"),
-        Msg::YesNoCancel | Msg::Exclamation);
+    const int answer = dialogs().messageBox(QStringLiteral("Uložiť zmeny prevedené v databáze '") +
+                                                store.CurrentDatabaseName + QStringLiteral("' ?"),
+                                            Msg::YesNoCancel | Msg::Exclamation);
     if (answer == Msg::AnswerYes) {
         mnuSave_Click();
         // A failed save keeps the changes open rather than losing them.
@@ -282,8 +284,8 @@ void frmMain::mnuSaveAs_Click()
 void frmMain::mnuRename_Click()
 {
     ItemStore& store = Store();
-    const std::optional<QString> answer = dialogs().inputBox(
-        QStringLiteral("Zadajte nový názov databázy."), {}, store.CurrentDatabaseName);
+    const std::optional<QString> answer =
+        dialogs().inputBox(QStringLiteral("Zadajte nový názov databázy."), {}, store.CurrentDatabaseName);
     if (answer && !answer->isEmpty())
         SetCurrentDatabaseName(store, withoutSeparators(*answer));
     store.DatabaseChanged = true;
@@ -294,9 +296,9 @@ void frmMain::mnuDeleteDbItem_Click()
     if (!SelectList || !SelectList->currentItem())
         return;
     const QString text = SelectList->currentItem()->text();
-    const int answer = dialogs().messageBox(
-        QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") + text + QStringLiteral("' z databázy?"),
-        Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
+    const int answer = dialogs().messageBox(QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") +
+                                                text + QStringLiteral("' z databázy?"),
+                                            Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
     if (answer != Msg::AnswerYes)
         return;
     const int category = cmbSelector->currentIndex();
@@ -319,6 +321,7 @@ void frmMain::mnuDeleteDbItem_Click()
 
 void frmMain::mnuDatabase_Click()
 {
-    const bool chosen = SelectList && SelectList->currentItem() && !SelectList->currentItem()->text().isEmpty();
+    const bool chosen =
+        SelectList && SelectList->currentItem() && !SelectList->currentItem()->text().isEmpty();
     mnuDeleteDbItem->setEnabled(chosen);
 }

@@ -2,8 +2,8 @@
 // usable database, and everything a shown item asks for must be in it.
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
-#include "language/SourceParser.h"
 #include "language/ItemRecord.h"
+#include "language/SourceParser.h"
 #include "language/SyntaxColour.h"
 #include "selection/ItemList.h"
 #include "selection/SharedItems.h"
@@ -116,8 +116,10 @@ private Q_SLOTS:
     // the CR LF line ends the IDE writes.
     void fileIsAsciiWithCrLfLines()
     {
-        const auto nonAscii = std::find_if(bytes_.cbegin(), bytes_.cend(), [](char c) { return static_cast<unsigned char>(c) >= 128; });
-        QVERIFY2(nonAscii == bytes_.cend(), qPrintable(u"non-ASCII byte at offset %1"_s.arg(nonAscii - bytes_.cbegin())));
+        const auto nonAscii = std::find_if(bytes_.cbegin(), bytes_.cend(),
+                                           [](char c) { return static_cast<unsigned char>(c) >= 128; });
+        QVERIFY2(nonAscii == bytes_.cend(),
+                 qPrintable(u"non-ASCII byte at offset %1"_s.arg(nonAscii - bytes_.cbegin())));
         for (qsizetype at = bytes_.indexOf('\n'); at >= 0; at = bytes_.indexOf('\n', at + 1))
             QVERIFY2(at > 0 && bytes_.at(at - 1) == '\r', qPrintable(u"bare LF at offset %1"_s.arg(at)));
         QVERIFY(bytes_.startsWith("Attribute VB_Name = \"Win32API\"\r\n"));
@@ -170,7 +172,8 @@ private Q_SLOTS:
             const QString rest = definition.mid(1);
             const bool marked = definition.startsWith(FunctionMarker) || definition.startsWith(SubMarker);
             // a function returns a value; a wide ("W") entry point would garble Basic strings
-            const bool returns = definition.startsWith(FunctionMarker) == collapseSpaces(rest).contains(u") As "_s);
+            const bool returns =
+                definition.startsWith(FunctionMarker) == collapseSpaces(rest).contains(u") As "_s);
             if (!marked || !libraryAndList.match(rest).hasMatch() || !returns || rest.contains(u"W\" ("_s))
                 faults.append(u"Declare "_s + names(Declares).at(i));
         }
@@ -180,12 +183,12 @@ private Q_SLOTS:
             // plain "End Type" lets the block swallow the statements after it
             bool swallowed = false;
             for (const QString& member : definition.section(HeaderSeparator, 1).split(MemberSeparator)) {
-                static const QSet<QString> statements{u"end"_s, u"type"_s, u"public"_s, u"private"_s,
-                                                      u"const"_s, u"declare"_s};
+                static const QSet<QString> statements{u"end"_s,     u"type"_s,  u"public"_s,
+                                                      u"private"_s, u"const"_s, u"declare"_s};
                 swallowed = swallowed || statements.contains(member.section(u' ', 0, 0).toLower());
             }
-            if (!definition.contains(HeaderSeparator) || definition.section(HeaderSeparator, 1).isEmpty()
-                || swallowed)
+            if (!definition.contains(HeaderSeparator) || definition.section(HeaderSeparator, 1).isEmpty() ||
+                swallowed)
                 faults.append(u"Type "_s + names(Types).at(i));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u", "_s)));
@@ -254,8 +257,8 @@ private Q_SLOTS:
         const QString database = scratch.file(u"Win32 API.api"_s);
         QProcess import;
         import.start(QStringLiteral(QUILLORY_CLI),
-                     {u"import"_s, database, BundledSource, u"--name"_s, u"Win32 API"_s,
-                      u"--codepage"_s, u"windows-1250"_s, u"--json"_s});
+                     {u"import"_s, database, BundledSource, u"--name"_s, u"Win32 API"_s, u"--codepage"_s,
+                      u"windows-1250"_s, u"--json"_s});
         QVERIFY(import.waitForFinished(60000));
         QVERIFY2(import.exitCode() == 0, import.readAllStandardError().constData());
         const QJsonObject counts = QJsonDocument::fromJson(import.readAllStandardOutput()).object();

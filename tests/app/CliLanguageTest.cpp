@@ -39,19 +39,23 @@ private Q_SLOTS:
     void parsePrintsItemsInSourceOrder()
     {
         ScratchDir dir;
-        const QString source = dir.write(u"a.bas"_s,
-                                         "Const B = 2\r\nConst A As Long = 1 ' one\r\n"
-                                         "Declare Function F Lib \"k\" () As Long\r\n"
-                                         "Type T 'h\r\n  x As Long\r\nEnd Type\r\nConst B = 3\r\n");
+        const QString source =
+            dir.write(u"a.bas"_s, "Const B = 2\r\nConst A As Long = 1 ' one\r\n"
+                                  "Declare Function F Lib \"k\" () As Long\r\n"
+                                  "Type T 'h\r\n  x As Long\r\nEnd Type\r\nConst B = 3\r\n");
         const CliRun run = runCli({u"parse"_s, source, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(R"("B","\u000e2")"));
         const QJsonObject document = json(run).toObject();
         QCOMPARE(document.keys(), (QStringList{u"constants"_s, u"declares"_s, u"types"_s}));
-        QCOMPARE(document.value(u"constants"_s).toArray(),
-                 (QJsonArray{pair(u"B"_s, u"\x0e"_s "2"), pair(u"A"_s, u"Long\x0e"_s "1 'one"),
-                             pair(u"B"_s, u"\x0e"_s "3")}));
-        QCOMPARE(document.value(u"declares"_s).toArray(), QJsonArray{pair(u"F"_s, u"\x0b\"k\" () As Long"_s)});
+        QCOMPARE(document.value(u"constants"_s).toArray(), (QJsonArray{pair(u"B"_s, u"\x0e"_s
+                                                                                    "2"),
+                                                                       pair(u"A"_s, u"Long\x0e"_s
+                                                                                    "1 'one"),
+                                                                       pair(u"B"_s, u"\x0e"_s
+                                                                                    "3")}));
+        QCOMPARE(document.value(u"declares"_s).toArray(),
+                 QJsonArray{pair(u"F"_s, u"\x0b\"k\" () As Long"_s)});
         QCOMPARE(document.value(u"types"_s).toArray(), QJsonArray{pair(u"T"_s, u"'h\x0cx As Long"_s)});
     }
 
@@ -62,13 +66,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("databaseWritten");
         QTest::newRow("parse, no such file") << QStringList{u"parse"_s, u"@/none.bas"_s} << 1 << false;
         QTest::newRow("parse, a folder") << QStringList{u"parse"_s, u"@"_s} << 3 << false;
-        QTest::newRow("import, no such source") << QStringList{u"import"_s, u"@/db.api"_s, u"@/none.bas"_s} << 1 << false;
-        QTest::newRow("import, source is a folder") << QStringList{u"import"_s, u"@/db.api"_s, u"@"_s} << 3 << false;
+        QTest::newRow("import, no such source")
+            << QStringList{u"import"_s, u"@/db.api"_s, u"@/none.bas"_s} << 1 << false;
+        QTest::newRow("import, source is a folder")
+            << QStringList{u"import"_s, u"@/db.api"_s, u"@"_s} << 3 << false;
         QTest::newRow("import, database in another format")
             << QStringList{u"import"_s, u"@/bad.api"_s, fixture(u"language_codepage.bas"_s)} << 2 << false;
         QTest::newRow("import, database cannot be written")
-            << QStringList{u"import"_s, u"@/no/such/db.api"_s, fixture(u"language_codepage.bas"_s)} << 3 << false;
-        QTest::newRow("export, no such database") << QStringList{u"export"_s, u"@/none.api"_s, u"@/out.bas"_s} << 1 << false;
+            << QStringList{u"import"_s, u"@/no/such/db.api"_s, fixture(u"language_codepage.bas"_s)} << 3
+            << false;
+        QTest::newRow("export, no such database")
+            << QStringList{u"export"_s, u"@/none.api"_s, u"@/out.bas"_s} << 1 << false;
         QTest::newRow("export, output cannot be written")
             << QStringList{u"export"_s, u"@/good.api"_s, u"@/no/such/out.bas"_s} << 3 << false;
         QTest::newRow("wrong word count") << QStringList{u"import"_s, u"@/db.api"_s} << 2 << false;
@@ -80,7 +88,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         ScratchDir dir;
         dir.write(u"bad.api"_s, "no separators here");
-        QCOMPARE(runCli({u"import"_s, dir.file(u"good.api"_s), fixture(u"language_codepage.bas"_s)}).exitCode, 0);
+        QCOMPARE(runCli({u"import"_s, dir.file(u"good.api"_s), fixture(u"language_codepage.bas"_s)}).exitCode,
+                 0);
         for (QString& argument : arguments)
             argument.replace(u'@', dir.path());
         const CliRun run = runCli(arguments);
@@ -98,32 +107,41 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         const QString db = dir.file(u"My Base.api"_s);
-        const QString first = dir.write(u"first.bas"_s, "Const A = 1\r\nConst B = 2\r\nType T\r\nEnd Type\r\n");
+        const QString first =
+            dir.write(u"first.bas"_s, "Const A = 1\r\nConst B = 2\r\nType T\r\nEnd Type\r\n");
         const QString second = dir.write(u"second.bas"_s, "Const B = 9\r\nConst C = 3\r\n");
 
         CliRun run = runCli({u"import"_s, db, first, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 1}}));
+        QCOMPARE(json(run).toObject(),
+                 (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 1}}));
         run = runCli({u"dump"_s, db, u"--json"_s});
         QCOMPARE(json(run).toObject().value(u"name"_s).toString(), u"My Base"_s);
 
         run = runCli({u"import"_s, db, second, u"--json"_s, u"--name"_s, u"Ignored"_s});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 3}, {u"declares"_s, 0}, {u"types"_s, 1}}));
+        QCOMPARE(json(run).toObject(),
+                 (QJsonObject{{u"constants"_s, 3}, {u"declares"_s, 0}, {u"types"_s, 1}}));
         const QJsonObject kept = json(runCli({u"dump"_s, db, u"--json"_s})).toObject();
         QCOMPARE(kept.value(u"name"_s).toString(), u"My Base"_s);
         // The present B's key carries position 4 and sorts after the new B's position 1, so
         // the present B wins.
-        QCOMPARE(kept.value(u"constants"_s).toArray(),
-                 (QJsonArray{pair(u"A"_s, u"\x0e"_s "1"), pair(u"B"_s, u"\x0e"_s "2"), pair(u"C"_s, u"\x0e"_s "3")}));
+        QCOMPARE(kept.value(u"constants"_s).toArray(), (QJsonArray{pair(u"A"_s, u"\x0e"_s
+                                                                                "1"),
+                                                                   pair(u"B"_s, u"\x0e"_s
+                                                                                "2"),
+                                                                   pair(u"C"_s, u"\x0e"_s
+                                                                                "3")}));
 
         run = runCli({u"import"_s, db, second, u"--replace"_s, u"--json"_s});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(json(run).toObject(), (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 0}}));
+        QCOMPARE(json(run).toObject(),
+                 (QJsonObject{{u"constants"_s, 2}, {u"declares"_s, 0}, {u"types"_s, 0}}));
 
         const QString named = dir.file(u"x.api"_s);
         QCOMPARE(runCli({u"import"_s, named, first, u"--name"_s, u"Win32 API"_s}).exitCode, 0);
-        QCOMPARE(json(runCli({u"dump"_s, named, u"--json"_s})).toObject().value(u"name"_s).toString(), u"Win32 API"_s);
+        QCOMPARE(json(runCli({u"dump"_s, named, u"--json"_s})).toObject().value(u"name"_s).toString(),
+                 u"Win32 API"_s);
     }
 
     void codePageDecidesTheCharacters_data()
@@ -142,8 +160,10 @@ private Q_SLOTS:
         const QString db = dir.file(u"cp.api"_s);
         const QString source = fixture(u"language_codepage.bas"_s);
         QCOMPARE(runCli({u"import"_s, db, source, u"--codepage"_s, codePage}).exitCode, 0);
-        const QJsonArray constants =
-            json(runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, codePage})).toObject().value(u"constants"_s).toArray();
+        const QJsonArray constants = json(runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, codePage}))
+                                         .toObject()
+                                         .value(u"constants"_s)
+                                         .toArray();
         QCOMPARE(constants.at(1), QJsonValue(pair(u"S"_s, u"String\x0e\""_s + letter + u"\""_s)));
 
         const QString out = dir.file(u"out.bas"_s);

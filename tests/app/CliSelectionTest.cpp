@@ -41,7 +41,8 @@ private Q_SLOTS:
         store.Names[1] = {u"GetRect"_s};
         store.Definitions[1] = {QChar(11) + u"\"user32\" (ByVal h As Long, r As RECT) As Long"_s};
         store.Names[2] = {u"BOX"_s, u"RECT"_s};
-        store.Definitions[2] = {u"'a box"_s + QChar(12) + u"r As RECT"_s + QChar(13) + u"s As String * MAX_PATH"_s,
+        store.Definitions[2] = {u"'a box"_s + QChar(12) + u"r As RECT"_s + QChar(13) +
+                                    u"s As String * MAX_PATH"_s,
                                 QChar(12) + u"left As Long"_s};
         store.CurrentDatabaseName = u"Test"_s;
         CodePage::setOverride(u"windows-1250"_s);
@@ -62,10 +63,12 @@ private Q_SLOTS:
             << u"constants"_s << u"wm_user"_s << u"WM_USER"_s << u"Const WM_USER As Long = (BASE Or FLAG)"_s
             << QJsonArray{pair(1, u"BASE"_s), pair(1, u"FLAG"_s)};
         QTest::newRow("constant with comment")
-            << u"0"_s << u"WM_APP"_s << u"WM_APP"_s << u"Const WM_APP As Long = &H8000 ' aplikácia"_s << QJsonArray{};
-        QTest::newRow("declare") << u"declares"_s << u"GetRect"_s << u"GetRect"_s
-                                 << u"Declare Function GetRect Lib \"user32\" (ByVal h As Long, r As RECT) As Long"_s
-                                 << QJsonArray{pair(3, u"RECT"_s)};
+            << u"0"_s << u"WM_APP"_s << u"WM_APP"_s << u"Const WM_APP As Long = &H8000 ' aplikácia"_s
+            << QJsonArray{};
+        QTest::newRow("declare")
+            << u"declares"_s << u"GetRect"_s << u"GetRect"_s
+            << u"Declare Function GetRect Lib \"user32\" (ByVal h As Long, r As RECT) As Long"_s
+            << QJsonArray{pair(3, u"RECT"_s)};
         QTest::newRow("type") << u"types"_s << u"box"_s << u"BOX"_s
                               << u"Type BOX 'a box\r\n\tr As RECT\r\n\ts As String * MAX_PATH\r\nEnd Type"_s
                               << QJsonArray{pair(1, u"MAX_PATH"_s), pair(3, u"RECT"_s)};
@@ -77,7 +80,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, text);
         QFETCH(QJsonArray, shared);
-        const CliRun run = runCli({u"show"_s, db, category, name, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
+        const CliRun run =
+            runCli({u"show"_s, db, category, name, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject item = json(run).object();
         QCOMPARE(item.value(u"name"_s).toString(), stored);
@@ -92,7 +96,8 @@ private Q_SLOTS:
         const QJsonArray items = json(run).array();
         QCOMPARE(items.size(), 2);
         QCOMPARE(items.at(0).toObject().value(u"name"_s).toString(), u"BOX"_s);
-        QCOMPARE(items.at(1).toObject().value(u"text"_s).toString(), u"Type RECT\r\n\tleft As Long\r\nEnd Type"_s);
+        QCOMPARE(items.at(1).toObject().value(u"text"_s).toString(),
+                 u"Type RECT\r\n\tleft As Long\r\nEnd Type"_s);
         QCOMPARE(items.at(1).toObject().value(u"shared"_s).toArray(), QJsonArray{});
     }
 
@@ -126,21 +131,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("show unknown item") << QStringList{u"show"_s, u"@db"_s, u"types"_s, u"POINT"_s} << 1
-                                           << u"no such item: POINT"_s;
-        QTest::newRow("show missing file") << QStringList{u"show"_s, u"@dir/none.api"_s, u"types"_s} << 1
-                                           << u"no such file"_s;
-        QTest::newRow("show bad category") << QStringList{u"show"_s, u"@db"_s, u"enums"_s} << 2
-                                           << u"unknown category"_s;
-        QTest::newRow("show not a database") << QStringList{u"show"_s, u"@dir/junk.api"_s, u"0"_s} << 2
-                                             << u"Neplatný formát databázy."_s;
+        QTest::newRow("show unknown item")
+            << QStringList{u"show"_s, u"@db"_s, u"types"_s, u"POINT"_s} << 1 << u"no such item: POINT"_s;
+        QTest::newRow("show missing file")
+            << QStringList{u"show"_s, u"@dir/none.api"_s, u"types"_s} << 1 << u"no such file"_s;
+        QTest::newRow("show bad category")
+            << QStringList{u"show"_s, u"@db"_s, u"enums"_s} << 2 << u"unknown category"_s;
+        QTest::newRow("show not a database")
+            << QStringList{u"show"_s, u"@dir/junk.api"_s, u"0"_s} << 2 << u"Neplatný formát databázy."_s;
         QTest::newRow("show without category") << QStringList{u"show"_s, u"@db"_s} << 2 << u"usage"_s;
-        QTest::newRow("generate unknown item") << QStringList{u"generate"_s, u"@db"_s, u"0:NOPE"_s} << 1
-                                               << u"no such item: NOPE"_s;
+        QTest::newRow("generate unknown item")
+            << QStringList{u"generate"_s, u"@db"_s, u"0:NOPE"_s} << 1 << u"no such item: NOPE"_s;
         QTest::newRow("generate item without category")
             << QStringList{u"generate"_s, u"@db"_s, u"BASE"_s} << 2 << u"CATEGORY:NAME"_s;
         QTest::newRow("generate bad scope")
-            << QStringList{u"generate"_s, u"@db"_s, u"--scope"_s, u"Friend"_s, u"0:BASE"_s} << 2 << u"scope"_s;
+            << QStringList{u"generate"_s, u"@db"_s, u"--scope"_s, u"Friend"_s, u"0:BASE"_s} << 2
+            << u"scope"_s;
         QTest::newRow("generate without database") << QStringList{u"generate"_s} << 2 << u"usage"_s;
     }
     void failures()

@@ -10,10 +10,25 @@
 
 class ScriptedDialogs : public Dialogs {
 public:
-    struct Message { QString prompt; int style; int answer; };
-    struct Input { QString prompt; std::optional<QString> answer; QString expectedDefault; bool checkDefault; };
-    struct File { bool save; std::optional<QString> answer; QString expectedFilter; };
-    struct Colour { std::optional<std::uint32_t> answer; };
+    struct Message {
+        QString prompt;
+        int style;
+        int answer;
+    };
+    struct Input {
+        QString prompt;
+        std::optional<QString> answer;
+        QString expectedDefault;
+        bool checkDefault;
+    };
+    struct File {
+        bool save;
+        std::optional<QString> answer;
+        QString expectedFilter;
+    };
+    struct Colour {
+        std::optional<std::uint32_t> answer;
+    };
     using Step = std::variant<Message, Input, File, Colour>;
 
     ScriptedDialogs() { setDialogs(this); }
@@ -30,7 +45,8 @@ public:
         steps_.push_back(Input{prompt, std::move(answer), {}, false});
         return *this;
     }
-    ScriptedDialogs& expectInput(const QString& prompt, std::optional<QString> answer, const QString& expectedDefault)
+    ScriptedDialogs& expectInput(const QString& prompt, std::optional<QString> answer,
+                                 const QString& expectedDefault)
     {
         steps_.push_back(Input{prompt, std::move(answer), expectedDefault, true});
         return *this;
@@ -71,13 +87,17 @@ public:
         steps_.pop_front();
         if (expected.prompt != prompt || expected.style != style) {
             fail(QStringLiteral("message box \"%1\" style %2, expected \"%3\" style %4")
-                     .arg(prompt).arg(style).arg(expected.prompt).arg(expected.style));
+                     .arg(prompt)
+                     .arg(style)
+                     .arg(expected.prompt)
+                     .arg(expected.style));
             return Msg::AnswerCancel;
         }
         return expected.answer;
     }
 
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override
     {
         shown_ << prompt;
         lastTitle_ = title;
@@ -89,11 +109,15 @@ public:
         if (expected.prompt != prompt)
             fail(QStringLiteral("input box \"%1\", expected \"%2\"").arg(prompt, expected.prompt));
         else if (expected.checkDefault && expected.expectedDefault != defaultText)
-            fail(QStringLiteral("input box default \"%1\", expected \"%2\"").arg(defaultText, expected.expectedDefault));
+            fail(QStringLiteral("input box default \"%1\", expected \"%2\"")
+                     .arg(defaultText, expected.expectedDefault));
         return expected.answer;
     }
 
-    std::optional<QString> openFile(const FileDialogRequest& request) override { return file(false, request); }
+    std::optional<QString> openFile(const FileDialogRequest& request) override
+    {
+        return file(false, request);
+    }
     std::optional<QString> saveFile(const FileDialogRequest& request) override { return file(true, request); }
 
     std::optional<std::uint32_t> chooseColour(std::uint32_t) override
@@ -116,7 +140,8 @@ private:
         }
         T* step = std::get_if<T>(&steps_.front());
         if (!step) {
-            fail(QStringLiteral("unexpected ") + what + QStringLiteral(" (the script expects another dialog)"));
+            fail(QStringLiteral("unexpected ") + what +
+                 QStringLiteral(" (the script expects another dialog)"));
             steps_.clear();
         }
         return step;
@@ -134,15 +159,13 @@ private:
         if (expected.save != save)
             fail(QStringLiteral("file dialog of the wrong kind"));
         else if (!expected.expectedFilter.isEmpty() && expected.expectedFilter != request.filter)
-            fail(QStringLiteral("file filter \"%1\", expected \"%2\"").arg(request.filter, expected.expectedFilter));
+            fail(QStringLiteral("file filter \"%1\", expected \"%2\"")
+                     .arg(request.filter, expected.expectedFilter));
         return expected.answer;
     }
 
     // Records the failure in the running test; the test's own checks then stop it.
-    static void fail(const QString& message)
-    {
-        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
-    }
+    static void fail(const QString& message) { QTest::qFail(qPrintable(message), __FILE__, __LINE__); }
 
     std::deque<Step> steps_;
     QStringList shown_;

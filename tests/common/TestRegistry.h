@@ -21,6 +21,6 @@ struct TestRegistration {
 
 } // namespace testing_support
 
-#define QUILLORY_TEST(Class)                                                                       \
-    static const testing_support::TestRegistration registration_##Class(                           \
+#define QUILLORY_TEST(Class)                                                                                 \
+    static const testing_support::TestRegistration registration_##Class(                                     \
         [] { return std::unique_ptr<QObject>(new Class); })

@@ -19,13 +19,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("definition");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("const with type") << 0 << u"MAX_PATH"_s << u"Long<14>260"_s << u"Const MAX_PATH As Long = 260"_s;
-        QTest::newRow("const without type") << 0 << u"WM_USER"_s << u"<14>&H400"_s << u"Const WM_USER = &H400"_s;
+        QTest::newRow("const with type")
+            << 0 << u"MAX_PATH"_s << u"Long<14>260"_s << u"Const MAX_PATH As Long = 260"_s;
+        QTest::newRow("const without type")
+            << 0 << u"WM_USER"_s << u"<14>&H400"_s << u"Const WM_USER = &H400"_s;
         QTest::newRow("const with comment") << 0 << u"X"_s << u"<14>5 'five"_s << u"Const X = 5 'five"_s;
         QTest::newRow("const without separator") << 0 << u"X"_s << u""_s << u"Const X = "_s;
-        QTest::newRow("declare function")
-            << 1 << u"GetTickCount"_s << u"<11>\"kernel32\" () As Long"_s
-            << u"Declare Function GetTickCount Lib \"kernel32\" () As Long"_s;
+        QTest::newRow("declare function") << 1 << u"GetTickCount"_s << u"<11>\"kernel32\" () As Long"_s
+                                          << u"Declare Function GetTickCount Lib \"kernel32\" () As Long"_s;
         QTest::newRow("declare sub") << 1 << u"Sleep"_s << u"<10>\"kernel32\" (ByVal ms As Long)"_s
                                      << u"Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)"_s;
         // Every marker in the line becomes its keyword, wherever it stands.
@@ -36,7 +37,8 @@ private Q_SLOTS:
         QTest::newRow("type with header")
             << 2 << u"POINTAPI"_s << u"'a point<12>x As Long<13>y As Long"_s
             << u"Type POINTAPI 'a point\r\n\tx As Long\r\n\ty As Long\r\nEnd Type"_s;
-        QTest::newRow("type without header") << 2 << u"P"_s << u"<12>x As Long"_s << u"Type P\r\n\tx As Long\r\nEnd Type"_s;
+        QTest::newRow("type without header")
+            << 2 << u"P"_s << u"<12>x As Long"_s << u"Type P\r\n\tx As Long\r\nEnd Type"_s;
         QTest::newRow("type comment and empty entries")
             << 2 << u"R"_s << u"<12>x As Long 'left<13><13>'between<13>y"_s
             << u"Type R\r\n\tx As Long 'left\r\n\t\r\n\t\t\t'between\r\n\ty\r\nEnd Type"_s;

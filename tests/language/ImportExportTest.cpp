@@ -46,7 +46,9 @@ private Q_SLOTS:
     {
         ItemStore store;
         const MergeSummary summary = ImportSourceText(
-            store, u"Const B = 2\r\nConst A = 1\r\nDeclare Sub S Lib \"k\" ()\r\nType T\r\nx As Long\r\nEnd Type"_s, false);
+            store,
+            u"Const B = 2\r\nConst A = 1\r\nDeclare Sub S Lib \"k\" ()\r\nType T\r\nx As Long\r\nEnd Type"_s,
+            false);
         QVERIFY(summary.merged);
         QCOMPARE(summary.parsed, (std::array<int, CategoryCount>{2, 1, 1}));
         QCOMPARE(store.Names[Constants], (QStringList{u"A"_s, u"B"_s}));
@@ -65,11 +67,12 @@ private Q_SLOTS:
         QTest::newRow("keep") << u"Const C = 3"_s << true
                               << QStringList{u"A=<14>1"_s, u"B=<14>2"_s, u"C=<14>3"_s};
         // One new item has key position 1, which sorts first: the present item wins.
-        QTest::newRow("keep, same name") << u"Const B = 9"_s << true << QStringList{u"A=<14>1"_s, u"B=<14>2"_s};
-        QTest::newRow("keep, other letter case") << u"Const b = 9"_s << true
-                                                 << QStringList{u"A=<14>1"_s, u"b=<14>9"_s, u"B=<14>2"_s};
-        QTest::newRow("no declarations, keep") << u"Sub Main()\r\nEnd Sub"_s << true
-                                               << QStringList{u"A=<14>1"_s, u"B=<14>2"_s};
+        QTest::newRow("keep, same name")
+            << u"Const B = 9"_s << true << QStringList{u"A=<14>1"_s, u"B=<14>2"_s};
+        QTest::newRow("keep, other letter case")
+            << u"Const b = 9"_s << true << QStringList{u"A=<14>1"_s, u"b=<14>9"_s, u"B=<14>2"_s};
+        QTest::newRow("no declarations, keep")
+            << u"Sub Main()\r\nEnd Sub"_s << true << QStringList{u"A=<14>1"_s, u"B=<14>2"_s};
         QTest::newRow("no declarations, drop") << u"' nothing"_s << false << QStringList();
         QTest::newRow("empty text, keep") << QString() << true << QStringList{u"A=<14>1"_s, u"B=<14>2"_s};
     }
@@ -96,7 +99,8 @@ private Q_SLOTS:
         QVERIFY(!store.DatabaseChanged);
         QCOMPARE(store.count(Constants), 1);
 
-        summary = AddDeclarations(store, u"Const A = 1\r\nDeclare Function F Lib \"k\" _\r\n  (ByVal x As Long) As Long"_s);
+        summary = AddDeclarations(
+            store, u"Const A = 1\r\nDeclare Function F Lib \"k\" _\r\n  (ByVal x As Long) As Long"_s);
         QVERIFY(summary.merged);
         QVERIFY(store.DatabaseChanged);
         QCOMPARE(store.Names[Constants], (QStringList{u"A"_s, u"B"_s}));
@@ -176,11 +180,10 @@ private Q_SLOTS:
         store.Definitions[Declares] = definitionsOf({u"F=<11>\"k\" () As Long"_s});
         store.Names[Types] = QStringList{u"R"_s, u"U"_s};
         store.Definitions[Types] = definitionsOf({u"R='rect<12>x As Long<13>'c<13>"_s, u"U="_s});
-        QCOMPARE(ExportDatabaseText(store),
-                 u"Const A As Long = 1\r\nConst B = 2 'two\r\n"
-                 "Declare Function F Lib \"k\" () As Long\r\n"
-                 "Type R 'rect\r\n\tx As Long\r\n\t\t\t'c\r\n\t\r\nEnd Type\r\n"
-                 "Type U\r\nEnd Type"_s);
+        QCOMPARE(ExportDatabaseText(store), u"Const A As Long = 1\r\nConst B = 2 'two\r\n"
+                                            "Declare Function F Lib \"k\" () As Long\r\n"
+                                            "Type R 'rect\r\n\tx As Long\r\n\t\t\t'c\r\n\t\r\nEnd Type\r\n"
+                                            "Type U\r\nEnd Type"_s);
     }
 
     void exportWritesTheFile()

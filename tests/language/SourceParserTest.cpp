@@ -4,8 +4,8 @@
 #include "language/SourceParser.h"
 
 #include <QFile>
-#include <QTest>
 #include <QRandomGenerator>
+#include <QTest>
 
 #include <algorithm>
 
@@ -36,13 +36,13 @@ void checkInvariants(const NewItems& items)
             const QString& definition = definitions.at(i);
             QVERIFY2(!name.isEmpty(), "empty name");
             const bool plainName = std::none_of(name.begin(), name.end(), [](QChar c) {
-                return c.unicode() <= 2 || c.unicode() == 27 || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+                return c.unicode() <= 2 || c.unicode() == 27 || c == u' ' || c == u'\t' || c == u'\r' ||
+                       c == u'\n';
             });
             if (!plainName)
                 QFAIL(qPrintable(QStringLiteral("name ") + notation(name)));
-            const bool storable = std::none_of(definition.begin(), definition.end(), [](QChar c) {
-                return c.unicode() <= 2 || c.unicode() == 27;
-            });
+            const bool storable = std::none_of(definition.begin(), definition.end(),
+                                               [](QChar c) { return c.unicode() <= 2 || c.unicode() == 27; });
             if (!storable)
                 QFAIL(qPrintable(QStringLiteral("definition ") + notation(definition)));
             QVERIFY(!definition.contains(QStringLiteral("\r\n")));
@@ -77,12 +77,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("types");
         const QStringList none;
 
-        QTest::newRow("public const with As")
-            << u"Public Const MAX_PATH As Long = 260"_s << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
-        QTest::newRow("private const")
-            << u"Private Const MAX_PATH As Long = 260"_s << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
-        QTest::newRow("plain const")
-            << u"Const MAX_PATH As Long = 260"_s << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
+        QTest::newRow("public const with As") << u"Public Const MAX_PATH As Long = 260"_s
+                                              << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
+        QTest::newRow("private const") << u"Private Const MAX_PATH As Long = 260"_s
+                                       << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
+        QTest::newRow("plain const") << u"Const MAX_PATH As Long = 260"_s
+                                     << QStringList{u"MAX_PATH=Long<14>260"_s} << none << none;
         QTest::newRow("prefixes in any case, tab after them")
             << u"PUBLIC\tprivate Const A = 1"_s << QStringList{u"A=<14>1"_s} << none << none;
         QTest::newRow("private before public is not removed")
@@ -102,26 +102,27 @@ private Q_SLOTS:
         QTest::newRow("As clause without value")
             << u"Const X As Long"_s << QStringList{u"X=Long<14>"_s} << none << none;
         QTest::newRow("missing words skip the line")
-            << crlf({u"Const"_s, u"Const X"_s, u"Const X As"_s, u"Declare Function"_s,
-                     u"Declare Sub"_s, u"Type"_s})
+            << crlf({u"Const"_s, u"Const X"_s, u"Const X As"_s, u"Declare Function"_s, u"Declare Sub"_s,
+                     u"Type"_s})
             << none << none << none;
         QTest::newRow("empty name skips the line")
             << crlf({u"Const  X = 1"_s, u"Declare Function  F Lib \"k\" ()"_s, u"Type  T"_s, u"End Type"_s})
             << none << none << none;
         QTest::newRow("indented const inside a procedure")
-            << crlf({u"Sub Main()"_s, u"    Const X = 1"_s, u"End Sub"_s}) << QStringList{u"X=<14>1"_s} << none
-            << none;
+            << crlf({u"Sub Main()"_s, u"    Const X = 1"_s, u"End Sub"_s}) << QStringList{u"X=<14>1"_s}
+            << none << none;
         QTest::newRow("declare function")
             << u"Public Declare Function GetTickCount Lib \"kernel32\" () As Long"_s << none
             << QStringList{u"GetTickCount=<11>\"kernel32\" () As Long"_s} << none;
-        QTest::newRow("declare sub with empty parameters")
-            << u"Declare Sub Foo Lib \"user32\" ()"_s << none << QStringList{u"Foo=<10>\"user32\" ()"_s} << none;
+        QTest::newRow("declare sub with empty parameters") << u"Declare Sub Foo Lib \"user32\" ()"_s << none
+                                                           << QStringList{u"Foo=<10>\"user32\" ()"_s} << none;
         QTest::newRow("declare keywords in any case")
             << u"DECLARE function Foo Lib \"x\" Alias \"FooA\" (ByVal a As Long) As Long ' note"_s << none
             << QStringList{u"Foo=<11>\"x\" Alias \"FooA\" (ByVal a As Long) As Long 'note"_s} << none;
         QTest::newRow("continued declare over three lines")
-            << u"Declare Function A Lib \"k\" _\r\n    (ByVal x As Long, _\r\n    ByVal y As Long) As Long"_s << none
-            << QStringList{u"A=<11>\"k\"     (ByVal x As Long,     ByVal y As Long) As Long"_s} << none;
+            << u"Declare Function A Lib \"k\" _\r\n    (ByVal x As Long, _\r\n    ByVal y As Long) As Long"_s
+            << none << QStringList{u"A=<11>\"k\"     (ByVal x As Long,     ByVal y As Long) As Long"_s}
+            << none;
         QTest::newRow("PtrSafe and Global are skipped")
             << crlf({u"Declare PtrSafe Function F Lib \"k\" () As Long"_s, u"Global Const G = 1"_s}) << none
             << none << none;
@@ -129,12 +130,13 @@ private Q_SLOTS:
             << crlf({u"Attribute VB_Name = \"M\""_s, u"Option Explicit"_s, u"Dim Const"_s, u"Enum E"_s,
                      u"' Const X = 1"_s, u"Public Sub S()"_s})
             << none << none << none;
-        QTest::newRow("type block")
-            << crlf({u"Type POINTAPI ' a point"_s, u"    x As Long"_s, u"    y As Long"_s, u"End Type"_s})
-            << none << none << QStringList{u"POINTAPI='a point<12>x As Long<13>y As Long"_s};
+        QTest::newRow("type block") << crlf({u"Type POINTAPI ' a point"_s, u"    x As Long"_s,
+                                             u"    y As Long"_s, u"End Type"_s})
+                                    << none << none
+                                    << QStringList{u"POINTAPI='a point<12>x As Long<13>y As Long"_s};
         QTest::newRow("type with tabs, member comment, comment and empty lines")
-            << crlf({u"Private Type R"_s, u"\tx As Long ' left"_s, u""_s, u"\t\t' between"_s, u"\ty As Long"_s,
-                     u"End Type"_s})
+            << crlf({u"Private Type R"_s, u"\tx As Long ' left"_s, u""_s, u"\t\t' between"_s,
+                     u"\ty As Long"_s, u"End Type"_s})
             << none << none << QStringList{u"R=<12>x As Long 'left<13><13>'between<13>y As Long"_s};
         QTest::newRow("type without members")
             << crlf({u"Type E"_s, u"End Type"_s}) << none << none << QStringList{u"E=<12>"_s};
@@ -158,13 +160,13 @@ private Q_SLOTS:
         QTest::newRow("a final underscore stays")
             << u"Const X = 1 _"_s << QStringList{u"X=<14>1 _"_s} << none << none;
         QTest::newRow("continuation before an empty line joins only that line")
-            << u"Const X = 1__\r\n\r\nConst Y = 2"_s << QStringList{u"X=<14>1_"_s, u"Y=<14>2"_s} << none << none;
+            << u"Const X = 1__\r\n\r\nConst Y = 2"_s << QStringList{u"X=<14>1_"_s, u"Y=<14>2"_s} << none
+            << none;
         QTest::newRow("file separators become spaces")
-            << fields(u"Const X = \"a<0>b<1>c<2>d<27>e\""_s)
-            << QStringList{u"X=<14>\"a b c d e\""_s} << none << none;
+            << fields(u"Const X = \"a<0>b<1>c<2>d<27>e\""_s) << QStringList{u"X=<14>\"a b c d e\""_s} << none
+            << none;
         QTest::newRow("lone field characters become spaces")
-            << fields(u"Const X = 1<14>2<12>3<11>"_s)
-            << QStringList{u"X=<14>1 2 3 "_s} << none << none;
+            << fields(u"Const X = 1<14>2<12>3<11>"_s) << QStringList{u"X=<14>1 2 3 "_s} << none << none;
         QTest::newRow("separator inside a name splits it")
             << fields(u"Const A<1>B = 1"_s) << QStringList{u"A=<14>= 1"_s} << none << none;
     }
@@ -213,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(expected.Names[Constants].size(), 3);
         QCOMPARE(expected.Names[Declares].size(), 2);
         QCOMPARE(expected.Names[Types].size(), 1);
-        QCOMPARE(expected.Definitions[Types].at(0), fields(u"'rect<12>Left As Long<13>'edges<13><13>Right As Long"_s));
+        QCOMPARE(expected.Definitions[Types].at(0),
+                 fields(u"'rect<12>Left As Long<13>'edges<13><13>Right As Long"_s));
         for (const QString& text : {lfText, crText, mixed}) {
             const NewItems items = ParseSourceText(text);
             for (size_t c = 0; c < CategoryCount; ++c) {
@@ -277,9 +280,11 @@ private Q_SLOTS:
             binary += QChar(char16_t(random.bounded(256)));
         QTest::newRow("binary") << binary;
         QString words;
-        const QStringList vocabulary{u"Const"_s, u"Declare"_s, u"Type"_s, u"End Type"_s, u"As"_s, u"Sub"_s,
-                                     u"Function"_s, u"'"_s, u"_"_s, u"\t"_s, u" "_s, u"  "_s, u"\r\n"_s,
-                                     u"\n"_s, u"\r"_s, u"x"_s, u"="_s, QString(QChar(0)), QString(QChar(14))};
+        const QStringList vocabulary{
+            u"Const"_s,        u"Declare"_s, u"Type"_s, u"End Type"_s, u"As"_s, u"Sub"_s,
+            u"Function"_s,     u"'"_s,       u"_"_s,    u"\t"_s,       u" "_s,  u"  "_s,
+            u"\r\n"_s,         u"\n"_s,      u"\r"_s,   u"x"_s,        u"="_s,  QString(QChar(0)),
+            QString(QChar(14))};
         for (int i = 0; i < 100000; ++i)
             words += vocabulary.at(random.bounded(int(vocabulary.size())));
         QTest::newRow("shuffled keywords") << words;
@@ -287,18 +292,22 @@ private Q_SLOTS:
         for (char16_t c = 0; c < 32; ++c) {
             const QString n = QString::number(c);
             const QString ch(QChar{c});
-            controls += u"Const N"_s + n + u" = a"_s + ch + u"b\r\nDeclare Sub S"_s + n + ch + u"x Lib \"k"_s + ch +
-                        u"\" ()\r\nType T"_s + n + ch + u"\r\n x"_s + ch + u"y\r\nEnd Type\r\n"_s;
+            controls += u"Const N"_s + n + u" = a"_s + ch + u"b\r\nDeclare Sub S"_s + n + ch +
+                        u"x Lib \"k"_s + ch + u"\" ()\r\nType T"_s + n + ch + u"\r\n x"_s + ch +
+                        u"y\r\nEnd Type\r\n"_s;
         }
         QTest::newRow("every control character inside declarations") << controls;
         QTest::newRow("lone underscore") << u"_"_s;
         QTest::newRow("underscore at the end") << u"Const X = 1\r\n_"_s;
         QTest::newRow("underscore and break at the end") << u"Type T\r\nx_\r\n"_s;
         QTest::newRow("unterminated type") << u"Type T\r\nx As Long\r\n"_s;
-        QTest::newRow("long line") << (u"Const L = "_s + QString(100000, u'x') + u" '"_s + QString(100000, u' '));
-        QTest::newRow("long line of spaces before a mark") << (u"Const L "_s + QString(100000, u' ') + u"'x"_s);
+        QTest::newRow("long line") << (u"Const L = "_s + QString(100000, u'x') + u" '"_s +
+                                       QString(100000, u' '));
+        QTest::newRow("long line of spaces before a mark")
+            << (u"Const L "_s + QString(100000, u' ') + u"'x"_s);
         QTest::newRow("tab-only lines") << u"\t\r\n\t\t\r\n \t \r\nType T\r\n\t\r\nEnd Type"_s;
-        QTest::newRow("mixed line ends") << u"Const A = 1\rConst B = 2\nConst C = 3\r\n\n\r\r\nType T\rx\nEnd Type"_s;
+        QTest::newRow("mixed line ends")
+            << u"Const A = 1\rConst B = 2\nConst C = 3\r\n\n\r\r\nType T\rx\nEnd Type"_s;
     }
 
     void badInputKeepsInvariants()

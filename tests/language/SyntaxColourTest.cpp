@@ -16,7 +16,10 @@ QString describe(const QList<ColourRun>& runs)
 {
     QString text;
     for (const ColourRun& run : runs) {
-        const char16_t letter = run.colour == 1 ? u'K' : run.colour == 2 ? u'C' : run.colour == 3 ? u'N' : u'?';
+        const char16_t letter = run.colour == 1   ? u'K'
+                                : run.colour == 2 ? u'C'
+                                : run.colour == 3 ? u'N'
+                                                  : u'?';
         text += u'{' + QString(QChar(letter)) + u'}' + run.text;
     }
     return text;
@@ -52,8 +55,7 @@ private Q_SLOTS:
             << u"\"a 'b c\" Long"_s << u"{N}\"a {C}'b c\" Long"_s;
         QTest::newRow("comment colours peeled characters")
             << u"x 'a (b), Long"_s << u"{N}x {C}'a (b), Long"_s;
-        QTest::newRow("lone quote word leaves the counter")
-            << u"\" Long"_s << u"{N}\" {K}Long"_s;
+        QTest::newRow("lone quote word leaves the counter") << u"\" Long"_s << u"{N}\" {K}Long"_s;
         QTest::newRow("unbalanced quote keeps colour to the line end")
             << u"\"a Long\r\nLong"_s << u"{N}\"a Long\r\n{K}Long"_s;
         QTest::newRow("type text: tab hides keywords, not comments")
@@ -78,7 +80,8 @@ private Q_SLOTS:
     {
         QRandomGenerator random(42);
         const QString alphabet = u"()\",' \t\r\nAsLongx_"_s;
-        QStringList texts{u"("_s, u")"_s, u","_s, u"))"_s, u")("_s, u"((a,"_s, u"\r\n"_s, u"\r\r\n\n"_s, u"  "_s};
+        QStringList texts{u"("_s,    u")"_s,    u","_s,        u"))"_s, u")("_s,
+                          u"((a,"_s, u"\r\n"_s, u"\r\r\n\n"_s, u"  "_s};
         for (int n = 0; n < 300; ++n) {
             QString text;
             const int length = random.bounded(1, 40);
@@ -102,7 +105,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<bool>("keyword");
         const QString list =
-            u"Public,Private,As,Function,Sub,Const,Enum,String,Long,Currency,Double,Variant,Integer,Alias,Lib,"
+            u"Public,Private,As,Function,Sub,Const,Enum,String,Long,Currency,Double,Variant,Integer,Alias,"
+            u"Lib,"
             "Declare,ByVal,ByRef,Any,End,Type,Byte,Boolean,Not,And,Eqv,Imp,Not,Or,Xor,Mod,To"_s;
         for (const QString& word : list.split(u','))
             QTest::newRow(qPrintable(word)) << word << true;

@@ -1,9 +1,9 @@
 // The add dialog, opened from the main window's menu and typed into.
+#include "language/frmAdd.h"
 #include "common/DatabaseWindow.h"
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
-#include "language/frmAdd.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"

@@ -63,7 +63,8 @@ private Q_SLOTS:
         QFETCH(QStringList, constants);
         ScratchDir dir;
         ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e" "1"}}));
+        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e"
+                                                                        "1"}}));
         QVERIFY(clickListEntry(w.lstConst, QStringLiteral("OLD_ONE")));
         const QString source = dir.write(QStringLiteral("api.bas"), Module);
 
@@ -107,7 +108,8 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         ScratchDir dir;
         ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e" "1"}}));
+        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e"
+                                                                        "1"}}));
         if (cancel) {
             script.expectOpenFile(std::nullopt, SourceFilter);
         } else {
@@ -125,9 +127,13 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"MAX_PATH", "Long\x0e" "260"}, {"WM_USER", "\x0e&H400 'base"}},
-                                                    {{"GetTickCount", "\x0b\"kernel32\" () As Long"}},
-                                                    {{"POINTAPI", "'a point\x0c" "x As Long\x0d'c\x0dy As Long"}}));
+        frmMain& w = openDatabase(dir, databaseBytes("Db",
+                                                     {{"MAX_PATH", "Long\x0e"
+                                                                   "260"},
+                                                      {"WM_USER", "\x0e&H400 'base"}},
+                                                     {{"GetTickCount", "\x0b\"kernel32\" () As Long"}},
+                                                     {{"POINTAPI", "'a point\x0c"
+                                                                   "x As Long\x0d'c\x0dy As Long"}}));
         const QString target = dir.file(QStringLiteral("out.bas"));
         script.expectSaveFile(target, SourceFilter);
         w.mnuExport->trigger();
@@ -157,7 +163,8 @@ private Q_SLOTS:
     {
         ScratchDir dir;
         ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"ONE", "\x0e" "1"}}));
+        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"ONE", "\x0e"
+                                                                    "1"}}));
         script.expectSaveFile(std::nullopt, SourceFilter);
         w.mnuExport->trigger();
         script.expectSaveFile(dir.file(QStringLiteral("no/such/out.bas")), SourceFilter);

@@ -6,30 +6,28 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFontInfo>
-#include <QTextCursor>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
 
 QByteArray sampleDatabase()
 {
-    return DatabaseBytes("Sample",
-                         {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-                          QList<QByteArray>{"GetTickCount", "Sleep"},
-                          QList<QByteArray>{"POINT", "RECT"}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"),
-                                            ConstDef("Long", "&HF ' paint"), ConstDef("", "5"),
-                                            ConstDef("", "ALPHA + 1")},
-                          QList<QByteArray>{"\x0b\"kernel32\" () As Long",
-                                            "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-                          QList<QByteArray>{"\x0cx As Long\x0dy As Long",
-                                            "' a rectangle\x0cLeft As Long\x0d' edges\x0dTop As Long"}});
+    return DatabaseBytes(
+        "Sample",
+        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
+         QList<QByteArray>{"GetTickCount", "Sleep"}, QList<QByteArray>{"POINT", "RECT"}},
+        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF ' paint"),
+                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
+         QList<QByteArray>{"\x0b\"kernel32\" () As Long", "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
+         QList<QByteArray>{"\x0cx As Long\x0dy As Long",
+                           "' a rectangle\x0cLeft As Long\x0d' edges\x0dTop As Long"}});
 }
 
 } // namespace
@@ -85,7 +83,8 @@ private Q_SLOTS:
             names << QByteArray("N") + QByteArray::number(i).rightJustified(5, '0');
             definitions << ConstDef("", QByteArray::number(i));
         }
-        f->writeDatabase(QStringLiteral("long.api"), DatabaseBytes("Long", {names, {}, {}}, {definitions, {}, {}}));
+        f->writeDatabase(QStringLiteral("long.api"),
+                         DatabaseBytes("Long", {names, {}, {}}, {definitions, {}, {}}));
         frmMain& w = f->load(f->scratch.file(QStringLiteral("long.api")));
         w.cmbSelector->setCurrentIndex(0);
         QCOMPARE(w.lstConst->count(), 3000);
@@ -234,7 +233,8 @@ private Q_SLOTS:
         w.cmbSelector->setCurrentIndex(2);
         QTest::keyClicks(w.txtInput, QStringLiteral("rect"));
         QCOMPARE(w.RTB->toPlainText(),
-                 QStringLiteral("Type RECT ' a rectangle\n\tLeft As Long\n\t\t\t' edges\n\tTop As Long\nEnd Type"));
+                 QStringLiteral(
+                     "Type RECT ' a rectangle\n\tLeft As Long\n\t\t\t' edges\n\tTop As Long\nEnd Type"));
         QCOMPARE(w.RTB->textCursor().position(), 0);
         QVERIFY(w.RTB->isVisible());
     }

@@ -64,18 +64,17 @@ private Q_SLOTS:
         QTest::newRow("design size") << 614 << 501 << 300 << 146 << 300 << 300 << 282
                                      << QRect(305, 68, 152, 282) << QRect(460, 68, 152, 282)
                                      << QRect(2, 353, 610, 146);
-        QTest::newRow("narrow window") << 450 << 501 << 300 << 146 << 300 << 250 << 282
-                                       << QRect(255, 68, 95, 282) << QRect(353, 68, 95, 282)
-                                       << QRect(2, 353, 446, 146);
-        QTest::newRow("low window") << 614 << 300 << 300 << 146 << 100 << 300 << 81
-                                    << QRect(305, 68, 152, 81) << QRect(460, 68, 152, 81)
-                                    << QRect(2, 152, 610, 146);
+        QTest::newRow("narrow window")
+            << 450 << 501 << 300 << 146 << 300 << 250 << 282 << QRect(255, 68, 95, 282)
+            << QRect(353, 68, 95, 282) << QRect(2, 353, 446, 146);
+        QTest::newRow("low window") << 614 << 300 << 300 << 146 << 100 << 300 << 81 << QRect(305, 68, 152, 81)
+                                    << QRect(460, 68, 152, 81) << QRect(2, 152, 610, 146);
         QTest::newRow("odd pixel to the shared list")
             << 607 << 501 << 300 << 146 << 300 << 300 << 282 << QRect(305, 68, 148, 282)
             << QRect(456, 68, 149, 282) << QRect(2, 353, 603, 146);
-        QTest::newRow("sizes that fit stay") << 900 << 700 << 350 << 200 << 250 << 350 << 250
-                                             << QRect(355, 245, 270, 250) << QRect(628, 245, 270, 250)
-                                             << QRect(2, 498, 896, 200);
+        QTest::newRow("sizes that fit stay")
+            << 900 << 700 << 350 << 200 << 250 << 350 << 250 << QRect(355, 245, 270, 250)
+            << QRect(628, 245, 270, 250) << QRect(2, 498, 896, 200);
     }
     void formulas()
     {
@@ -91,9 +90,12 @@ private Q_SLOTS:
         QTEST(l.lstShare, "lstShare");
         QTEST(l.rtb, "rtb");
         // The bars stand at their resting places, which the release rule inverts.
-        QCOMPARE(l.posMainWidth.left(), BarRestingPlace(BarKind::MainWidth, h, l.mainWidth, rtbHeight, l.addHeight));
-        QCOMPARE(l.posRtbHeight.top(), BarRestingPlace(BarKind::RtbHeight, h, l.mainWidth, rtbHeight, l.addHeight));
-        QCOMPARE(l.posAddHeight.top(), BarRestingPlace(BarKind::AddHeight, h, l.mainWidth, rtbHeight, l.addHeight));
+        QCOMPARE(l.posMainWidth.left(),
+                 BarRestingPlace(BarKind::MainWidth, h, l.mainWidth, rtbHeight, l.addHeight));
+        QCOMPARE(l.posRtbHeight.top(),
+                 BarRestingPlace(BarKind::RtbHeight, h, l.mainWidth, rtbHeight, l.addHeight));
+        QCOMPARE(l.posAddHeight.top(),
+                 BarRestingPlace(BarKind::AddHeight, h, l.mainWidth, rtbHeight, l.addHeight));
         QCOMPARE(SizeFromBarPosition(BarKind::AddHeight, l.posAddHeight.top(), h, rtbHeight), l.addHeight);
         QCOMPARE(SizeFromBarPosition(BarKind::RtbHeight, l.posRtbHeight.top(), h, rtbHeight), rtbHeight);
         QCOMPARE(l.lists, QRect(2, 48, l.mainWidth, h - rtbHeight - 53));

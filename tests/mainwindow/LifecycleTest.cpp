@@ -18,9 +18,10 @@ namespace {
 
 QByteArray namedDatabase(const QByteArray& name, const QByteArray& constant)
 {
-    return DatabaseBytes(name, {QList<QByteArray>{constant}, QList<QByteArray>{"Beep"}, QList<QByteArray>{"BOX"}},
-                         {QList<QByteArray>{ConstDef("", "1")}, QList<QByteArray>{"\x0b\"kernel32\" () As Long"},
-                          QList<QByteArray>{"\x0cx As Long"}});
+    return DatabaseBytes(
+        name, {QList<QByteArray>{constant}, QList<QByteArray>{"Beep"}, QList<QByteArray>{"BOX"}},
+        {QList<QByteArray>{ConstDef("", "1")}, QList<QByteArray>{"\x0b\"kernel32\" () As Long"},
+         QList<QByteArray>{"\x0cx As Long"}});
 }
 
 const QString SaveQuestion = QStringLiteral("Uložiť zmeny prevedené v databáze 'Beta' ?");
@@ -158,7 +159,8 @@ private Q_SLOTS:
     {
         writeTwoDatabases();
         QDir(f->scratch.path()).mkdir(QStringLiteral("elsewhere"));
-        const QString path = f->writeDatabase(QStringLiteral("elsewhere/gamma.api"), namedDatabase("Gamma", "G_ONE"));
+        const QString path =
+            f->writeDatabase(QStringLiteral("elsewhere/gamma.api"), namedDatabase("Gamma", "G_ONE"));
         writeNumber(Setting::LastDatabaseIndex, 0);
         writeText(Setting::LastDatabaseName, QStringLiteral("Alpha"));
         frmMain& w = f->load(path);
@@ -196,7 +198,8 @@ private Q_SLOTS:
         frmMain& w = f->load();
         const QByteArray before = f->scratch.read(QStringLiteral("beta.api"));
         Store().Names[Constants] << QStringLiteral("B_TWO");
-        Store().Definitions[Constants] << QStringLiteral("\x0e" "2");
+        Store().Definitions[Constants] << QStringLiteral("\x0e"
+                                                         "2");
         Store().DatabaseChanged = true;
         w.cmbSelector->setCurrentIndex(0);
 
@@ -253,7 +256,8 @@ private Q_SLOTS:
         // Started from another directory with a path relative to it.
         writeTwoDatabases();
         QDir(f->scratch.path()).mkdir(QStringLiteral("start"));
-        const QString path = f->writeDatabase(QStringLiteral("start/delta.api"), namedDatabase("Delta", "D_ONE"));
+        const QString path =
+            f->writeDatabase(QStringLiteral("start/delta.api"), namedDatabase("Delta", "D_ONE"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(f->scratch.file(QStringLiteral("start")));
         StartDirectly({QStringLiteral("quillory"), QStringLiteral("delta.api")});

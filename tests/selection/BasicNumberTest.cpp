@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "selection/BasicNumber.h"
+#include "common/TestRegistry.h"
 
 #include <QLocale>
 #include <QTest>

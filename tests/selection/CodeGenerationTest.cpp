@@ -1,7 +1,7 @@
+#include "selection/CodeGeneration.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "language/DeclarationText.h"
-#include "selection/CodeGeneration.h"
 #include "store/FileText.h"
 
 #include <QDir>
@@ -50,11 +50,10 @@ private Q_SLOTS:
                             {1, u"GetThing"_s, getThing},
                             {0, u"BETA"_s, u"Long"_s + QChar(14) + u"&H10"_s},
                             {0, u"ALPHA"_s, QChar(14) + u"1"_s}};
-        QTest::newRow("the four kinds")
-            << example << u"Private"_s
-            << u"Private Const ALPHA = 1\r\nPrivate Const BETA As Long = &H10\r\n"
-               u"Private Declare Function GetThing Lib \"lib\" () As Long\r\n\r\n"
-               u"Private Type BOX\r\n\tx As Long\r\nEnd Type\r\n"_s;
+        QTest::newRow("the four kinds") << example << u"Private"_s
+                                        << u"Private Const ALPHA = 1\r\nPrivate Const BETA As Long = &H10\r\n"
+                                           u"Private Declare Function GetThing Lib \"lib\" () As Long\r\n\r\n"
+                                           u"Private Type BOX\r\n\tx As Long\r\nEnd Type\r\n"_s;
         QTest::newRow("public scope")
             << Items{{0, u"A"_s, QChar(14) + u"1"_s}, {1, u"S"_s, QChar(10) + u"\"k\" ()"_s}} << u"Public"_s
             << u"Public Const A = 1\r\nPublic Declare Sub S Lib \"k\" ()\r\n"_s;
@@ -67,8 +66,8 @@ private Q_SLOTS:
             << u"Private"_s
             << u"Private Type RECT\r\n\t\t\t' edges\r\n\tleft As Long\r\n\t\r\nEnd Type\r\n\r\n"
                u"Private Type RECTL 'long\r\n\tl As Long\r\nEnd Type\r\n"_s;
-        QTest::newRow("type without members") << Items{{2, u"E"_s, typeDef({}, {})}} << u"Private"_s
-                                              << u"Private Type E\r\nEnd Type\r\n"_s;
+        QTest::newRow("type without members")
+            << Items{{2, u"E"_s, typeDef({}, {})}} << u"Private"_s << u"Private Type E\r\nEnd Type\r\n"_s;
     }
     void createSelect()
     {
@@ -146,17 +145,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("expected");
         const QString t = u"T\r\n"_s;
-        QTest::newRow("standard module") << Module
-                                         << u"Attribute VB_Name = \"Module1\"\r\nT\r\n\r\nOption Explicit\r\n"_s;
+        QTest::newRow("standard module")
+            << Module << u"Attribute VB_Name = \"Module1\"\r\nT\r\n\r\nOption Explicit\r\n"_s;
         QTest::newRow("no line break") << u"Option Explicit"_s << u"T\r\n\r\nOption Explicit"_s;
         QTest::newRow("empty file") << u""_s << u"T\r\n\r\n"_s;
-        QTest::newRow("no attribute line") << u"Option Explicit\r\nDim x\r\n"_s
-                                           << u"Option Explicit\r\nT\r\n\r\nDim x\r\n"_s;
+        QTest::newRow("no attribute line")
+            << u"Option Explicit\r\nDim x\r\n"_s << u"Option Explicit\r\nT\r\n\r\nDim x\r\n"_s;
         QTest::newRow("several attribute lines")
-            << u"VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"C\"\r\nattribute VB_Exposed = False\r\n"
+            << u"VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"C\"\r\nattribute VB_Exposed = "
+               u"False\r\n"
                u"Option Explicit\r\nPublic Property Get Item()\r\nAttribute Item.VB_UserMemId = 0\r\nEnd Property\r\n"_s
-            << u"VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"C\"\r\nattribute VB_Exposed = False\r\n"
-               u"T\r\n\r\nOption Explicit\r\nPublic Property Get Item()\r\nAttribute Item.VB_UserMemId = 0\r\n"
+            << u"VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"C\"\r\nattribute VB_Exposed = "
+               u"False\r\n"
+               u"T\r\n\r\nOption Explicit\r\nPublic Property Get Item()\r\nAttribute Item.VB_UserMemId = "
+               u"0\r\n"
                u"End Property\r\n"_s;
         QTest::newRow("attribute block at the end")
             << u"X\r\nAttribute A\r\nAttribute B\r\n"_s << u"X\r\nAttribute A\r\nAttribute B\r\nT\r\n\r\n"_s;
@@ -187,8 +189,9 @@ private Q_SLOTS:
         const QString path = dir.write(u"Module1.BAS"_s, Module.toLatin1());
         const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
         QVERIFY(outcome.written);
-        QCOMPARE(dir.read(path),
-                 QByteArray("Attribute VB_Name = \"Module1\"\r\nPrivate Const A = 1\r\n\r\nOption Explicit\r\n"));
+        QCOMPARE(
+            dir.read(path),
+            QByteArray("Attribute VB_Name = \"Module1\"\r\nPrivate Const A = 1\r\n\r\nOption Explicit\r\n"));
     }
 
     void exportIntoNewModuleReportsTheReadAndWrites()
@@ -204,7 +207,8 @@ private Q_SLOTS:
     void exportLeavesAnUnreadableModuleWhole()
     {
         ScratchDir dir;
-        const QString path = dir.write(u"Locked.bas"_s, "Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n");
+        const QString path =
+            dir.write(u"Locked.bas"_s, "Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
         if (ReadFileText(path))
             QSKIP("the file stays readable for this user");

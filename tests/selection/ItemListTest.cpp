@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "selection/ItemList.h"
+#include "common/TestRegistry.h"
 
 #include <QAbstractItemModelTester>
 #include <QRandomGenerator>
@@ -98,9 +98,11 @@ private Q_SLOTS:
         QTest::newRow("no position examined") << abc << 4 << 3 << QStringLiteral("x") << 4;
         QTest::newRow("empty list") << QStringList() << 1 << 0 << QStringLiteral("x") << 1;
         QTest::newRow("prefix first") << words("abc:1") << 1 << 1 << QStringLiteral("ab") << 1;
-        QTest::newRow("underscore before letters") << words("a_b:1 aab:1") << 1 << 2 << QStringLiteral("a_a") << 1;
+        QTest::newRow("underscore before letters")
+            << words("a_b:1 aab:1") << 1 << 2 << QStringLiteral("a_a") << 1;
         QTest::newRow("digits before underscore") << words("a_:1") << 1 << 1 << QStringLiteral("a1") << 1;
-        QTest::newRow("underscore after upper letters lowered") << words("AB:1") << 1 << 1 << QStringLiteral("A_") << 1;
+        QTest::newRow("underscore after upper letters lowered")
+            << words("AB:1") << 1 << 1 << QStringLiteral("A_") << 1;
         QTest::newRow("last beyond list") << words("a:1") << 1 << 5 << QStringLiteral("b") << 2;
     }
     void getAlphabeticInsertion()

@@ -1,6 +1,6 @@
+#include "selection/Selection.h"
 #include "common/TestRegistry.h"
 #include "selection/ItemLookup.h"
-#include "selection/Selection.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,8 +43,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("items");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("groups whatever the order") << u"2:BOX 0:ZETA 1:GetThing 0:ALPHA"_s
-                                                   << u"ALPHA:1 ZETA:1 GetThing:2 BOX:3"_s;
+        QTest::newRow("groups whatever the order")
+            << u"2:BOX 0:ZETA 1:GetThing 0:ALPHA"_s << u"ALPHA:1 ZETA:1 GetThing:2 BOX:3"_s;
         QTest::newRow("declare before types") << u"2:A 1:Z"_s << u"Z:2 A:3"_s;
         QTest::newRow("declare after constants") << u"0:Z 1:A"_s << u"Z:1 A:2"_s;
         QTest::newRow("constant in front") << u"1:A 2:B 0:Z"_s << u"Z:1 A:2 B:3"_s;
@@ -69,7 +69,8 @@ private Q_SLOTS:
         QVERIFY(!selection.AddToSelection(0, u"WM_USER"_s, constDef(u"1"_s), AddVariant::SharedItems));
         QVERIFY(!selection.AddToSelection(3, u"X"_s, u""_s, AddVariant::Main));
         QCOMPARE(selection.SelectionRecordCount(), 1);
-        QCOMPARE(selection.SelectionRecords().at(0), u"0"_s + Nul + u"WM_USER"_s + Nul + constDef(u"&H400"_s));
+        QCOMPARE(selection.SelectionRecords().at(0),
+                 u"0"_s + Nul + u"WM_USER"_s + Nul + constDef(u"&H400"_s));
         QCOMPARE(states.count(), 1);
     }
 
@@ -149,7 +150,8 @@ private Q_SLOTS:
         QVERIFY(!selection.ShowSelectedEntry(shared));
         selection.AddToSelection(0, u"C"_s, u"Long"_s + QChar(14) + u"BASE Or FLAG"_s, AddVariant::Main);
         selection.AddToSelection(1, u"F"_s, QChar(11) + u"\"k\" (r As RECT) As Long"_s, AddVariant::Main);
-        selection.AddToSelection(2, u"T"_s, u"'box"_s + QChar(12) + u"p As POINTAPI"_s + QChar(13) + u"' note"_s,
+        selection.AddToSelection(2, u"T"_s,
+                                 u"'box"_s + QChar(12) + u"p As POINTAPI"_s + QChar(13) + u"' note"_s,
                                  AddVariant::Main);
         selection.list().setSelected(1);
         QSignalSpy states(&selection, &Selection::commandStatesChanged);
@@ -157,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(describe(shared), u"BASE:1 FLAG:1"_s);
         QCOMPARE(states.count(), 1);
         selection.list().setSelected(2);
-        QCOMPARE(selection.ShowSelectedEntry(shared).value(), u"Declare Function F Lib \"k\" (r As RECT) As Long"_s);
+        QCOMPARE(selection.ShowSelectedEntry(shared).value(),
+                 u"Declare Function F Lib \"k\" (r As RECT) As Long"_s);
         QCOMPARE(describe(shared), u"RECT:3"_s);
         selection.list().setSelected(3);
         QCOMPARE(selection.ShowSelectedEntry(shared).value(),
@@ -172,8 +175,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remaining");
         QTest::addColumn<int>("selectedAfter");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("middle selects the next") << u"0:A 0:B 0:C"_s << 2 << u"A:1 C:1"_s << 2 << u"Const C = def C"_s;
-        QTest::newRow("last selects the one before") << u"0:A 0:B"_s << 2 << u"A:1"_s << 1 << u"Const A = def A"_s;
+        QTest::newRow("middle selects the next")
+            << u"0:A 0:B 0:C"_s << 2 << u"A:1 C:1"_s << 2 << u"Const C = def C"_s;
+        QTest::newRow("last selects the one before")
+            << u"0:A 0:B"_s << 2 << u"A:1"_s << 1 << u"Const A = def A"_s;
         QTest::newRow("only entry") << u"0:A"_s << 1 << u""_s << 0 << QString();
         QTest::newRow("nothing selected") << u"0:A"_s << 0 << u"A:1"_s << 0 << QString();
     }
@@ -285,7 +290,8 @@ private Q_SLOTS:
     {
         store = ItemStore();
         store.Names[0] = QStringList{u"Foo"_s, u"foo"_s, u"MAX_PATH"_s};
-        store.Definitions[0] = QStringList{constDef(u"1"_s), constDef(u"2"_s), u"Long"_s + QChar(14) + u"260"_s};
+        store.Definitions[0] =
+            QStringList{constDef(u"1"_s), constDef(u"2"_s), u"Long"_s + QChar(14) + u"260"_s};
         store.Names[2] = QStringList{u"RECT"_s, u"SHORT"_s};
         store.Definitions[2] = QStringList{QChar(12) + u"left As Long"_s}; // one definition missing
     }
@@ -326,7 +332,8 @@ private Q_SLOTS:
         QCOMPARE(describe(shared), u"KEEP:1"_s);
         QCOMPARE(selection.SelectionRecordCount(), 0);
 
-        QCOMPARE(ShowStoredItem(store, 2, u"RECT"_s, shared).value(), u"Type RECT\r\n\tleft As Long\r\nEnd Type"_s);
+        QCOMPARE(ShowStoredItem(store, 2, u"RECT"_s, shared).value(),
+                 u"Type RECT\r\n\tleft As Long\r\nEnd Type"_s);
         QCOMPARE(describe(shared), u""_s);
         QVERIFY(AddStoredItem(selection, store, 0, u"foo"_s, AddVariant::SearchResult));
         QCOMPARE(selection.SelectionRecords().at(0), u"0"_s + Nul + u"foo"_s + Nul + constDef(u"2"_s));
@@ -345,8 +352,10 @@ private Q_SLOTS:
         QTest::newRow("type") << 3 << u"RECT"_s << int(SharedItemShown::Shown)
                               << u"Type RECT\r\n\tleft As Long\r\nEnd Type"_s
                               << u"2"_s + Nul + u"RECT"_s + Nul + QChar(12) + u"left As Long"_s;
-        QTest::newRow("not in database") << 1 << u"BASE"_s << int(SharedItemShown::NotInDatabase) << u""_s << u""_s;
-        QTest::newRow("declare icon") << 2 << u"Foo"_s << int(SharedItemShown::UnsupportedIcon) << u""_s << u""_s;
+        QTest::newRow("not in database")
+            << 1 << u"BASE"_s << int(SharedItemShown::NotInDatabase) << u""_s << u""_s;
+        QTest::newRow("declare icon")
+            << 2 << u"Foo"_s << int(SharedItemShown::UnsupportedIcon) << u""_s << u""_s;
     }
     void sharedEntry()
     {

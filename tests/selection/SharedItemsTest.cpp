@@ -1,5 +1,5 @@
-#include "common/TestRegistry.h"
 #include "selection/SharedItems.h"
+#include "common/TestRegistry.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -43,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("decimal") << u"10"_s << u""_s;
         QTest::newRow("hex long") << u"&H8000&"_s << u""_s;
         QTest::newRow("no blanks round operator") << u"BASE_ID+1"_s << u"BASE_ID+1:1"_s;
-        QTest::newRow("sorted, keyword skipped") << u"ALPHA Or GAMMA Or BETA"_s << u"ALPHA:1 BETA:1 GAMMA:1"_s;
+        QTest::newRow("sorted, keyword skipped")
+            << u"ALPHA Or GAMMA Or BETA"_s << u"ALPHA:1 BETA:1 GAMMA:1"_s;
         QTest::newRow("first spelling kept") << u"ALPHA + alpha"_s << u"ALPHA:1"_s;
         QTest::newRow("string and ampersand") << u"\"abc def\" & SUFFIX"_s << u"SUFFIX:1"_s;
         QTest::newRow("comment dropped") << u"5 'ALPHA"_s << u""_s;
@@ -56,8 +57,8 @@ private Q_SLOTS:
         QTest::newRow("only a string") << u"\"text\""_s << u""_s;
         QTest::newRow("commas and wide blanks") << u"(A,  B)"_s << u"A:1 B:1"_s;
         QTest::newRow("blanks left by removed brackets") << u"A ( ( B"_s << u"A:1 B:1"_s;
-        QTest::newRow("arithmetic operators") << u"A / B \\ C ^ D = E - F + G"_s
-                                              << u"A:1 B:1 C:1 D:1 E:1 F:1 G:1"_s;
+        QTest::newRow("arithmetic operators")
+            << u"A / B \\ C ^ D = E - F + G"_s << u"A:1 B:1 C:1 D:1 E:1 F:1 G:1"_s;
         QTest::newRow("multiplication and comparisons")
             << u"A * B < C > D <= E >= F <> G"_s << u"A:1 B:1 C:1 D:1 E:1 F:1 G:1"_s;
         QTest::newRow("keyword operators") << u"Not A And B Mod C Xor D"_s << u"A:1 B:1 C:1 D:1"_s;
@@ -83,7 +84,8 @@ private Q_SLOTS:
         QTest::newRow("one user type")
             << Function + u"\"user32\" (ByVal hWnd As Long, lpRect As RECT) As Long"_s << u"RECT:3"_s;
         QTest::newRow("two in order")
-            << Function + u"\"user32\" (lpPoint As POINTAPI, lpRect As RECT) As Long"_s << u"POINTAPI:3 RECT:3"_s;
+            << Function + u"\"user32\" (lpPoint As POINTAPI, lpRect As RECT) As Long"_s
+            << u"POINTAPI:3 RECT:3"_s;
         QTest::newRow("sorted whatever the order")
             << Sub + u"\"user32\" (lpRect As RECT, lpPoint As POINTAPI)"_s << u"POINTAPI:3 RECT:3"_s;
         QTest::newRow("Any is a keyword") << Sub + u"\"kernel32\" (Destination As Any)"_s << u""_s;
@@ -119,11 +121,13 @@ private Q_SLOTS:
         QTest::newRow("fixed string by constant")
             << typeDefinition({}, {u"szName As String * MAX_PATH"_s}) << u"MAX_PATH:1"_s;
         QTest::newRow("fixed string by number") << typeDefinition({}, {u"szName As String * 260"_s}) << u""_s;
-        QTest::newRow("fixed string by exponent") << typeDefinition({}, {u"s As String * 1E3"_s}) << u"1E3:1"_s;
+        QTest::newRow("fixed string by exponent")
+            << typeDefinition({}, {u"s As String * 1E3"_s}) << u"1E3:1"_s;
         QTest::newRow("fixed string with comment")
             << typeDefinition({}, {u"s As String * MAX_PATH 'name"_s}) << u"MAX_PATH:1"_s;
         QTest::newRow("fixed string only a comment") << typeDefinition({}, {u"s As String * 'x"_s}) << u""_s;
-        QTest::newRow("bound by constant") << typeDefinition({}, {u"aData(MAX_DATA) As Byte"_s}) << u"MAX_DATA:1"_s;
+        QTest::newRow("bound by constant")
+            << typeDefinition({}, {u"aData(MAX_DATA) As Byte"_s}) << u"MAX_DATA:1"_s;
         QTest::newRow("bound by number") << typeDefinition({}, {u"aData(16) As Byte"_s}) << u""_s;
         QTest::newRow("bound by exponent") << typeDefinition({}, {u"aData(1E3) As Byte"_s}) << u""_s;
         QTest::newRow("bounds with To")
@@ -134,7 +138,8 @@ private Q_SLOTS:
         QTest::newRow("types sorted")
             << typeDefinition({}, {u"rc As RECT"_s, u"pt As POINTAPI"_s}) << u"POINTAPI:3 RECT:3"_s;
         QTest::newRow("constant before type")
-            << typeDefinition({}, {u"rc As RECT"_s, u"szName As String * MAX_PATH"_s}) << u"MAX_PATH:1 RECT:3"_s;
+            << typeDefinition({}, {u"rc As RECT"_s, u"szName As String * MAX_PATH"_s})
+            << u"MAX_PATH:1 RECT:3"_s;
         QTest::newRow("constant before a type sorting first")
             << typeDefinition({}, {u"a As ABC_INFO"_s, u"s As String * MAX_PATH"_s})
             << u"MAX_PATH:1 ABC_INFO:3"_s;
@@ -148,7 +153,8 @@ private Q_SLOTS:
         QTest::newRow("one word") << typeDefinition({}, {u"x"_s}) << u""_s;
         QTest::newRow("wide blanks") << typeDefinition({}, {u"rc  As  RECT"_s}) << u"RECT:3"_s;
         QTest::newRow("lower As is no As") << typeDefinition({}, {u"rc as RECT"_s}) << u""_s;
-        QTest::newRow("first spelling") << typeDefinition({}, {u"x As rect"_s, u"y As RECT"_s}) << u"rect:3"_s;
+        QTest::newRow("first spelling")
+            << typeDefinition({}, {u"x As rect"_s, u"y As RECT"_s}) << u"rect:3"_s;
         QTest::newRow("no members") << typeDefinition(u"'c"_s, {}) << u""_s;
         QTest::newRow("never closed") << u"rc As RECT"_s << u""_s;
     }
@@ -165,10 +171,11 @@ private Q_SLOTS:
     // Any text, however malformed, leaves a grouped list without empty names.
     void anyInputKeepsTheList()
     {
-        const QStringList pieces{u" "_s,  u"  "_s, u"As "_s, u"AS "_s, u"String "_s, u"* "_s, u"To "_s,
-                                 u"("_s,  u")"_s,  u","_s,   u"\""_s,  u"'"_s,       u"&H"_s, u"&"_s,
-                                 u"-"_s,  u"1"_s,  u"1E3"_s, u"Long"_s, u"RECT"_s,    u"rect"_s, u"A_B"_s,
-                                 QChar(10), QChar(11), QChar(12), QChar(13), QChar(14), QString(QChar(0))};
+        const QStringList pieces{u" "_s,    u"  "_s,   u"As "_s,         u"AS "_s,  u"String "_s, u"* "_s,
+                                 u"To "_s,  u"("_s,    u")"_s,           u","_s,    u"\""_s,      u"'"_s,
+                                 u"&H"_s,   u"&"_s,    u"-"_s,           u"1"_s,    u"1E3"_s,     u"Long"_s,
+                                 u"RECT"_s, u"rect"_s, u"A_B"_s,         QChar(10), QChar(11),    QChar(12),
+                                 QChar(13), QChar(14), QString(QChar(0))};
         QRandomGenerator random(11);
         ItemList shared;
         for (int round = 0; round < 2000; ++round) {
@@ -225,10 +232,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("definition");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shared");
-        QTest::newRow("constant value only")
-            << 0 << u"Long"_s + QChar(14) + u"(BASE + 1)"_s << u"Const X As Long = (BASE + 1)"_s << u"BASE:1"_s;
-        QTest::newRow("declare")
-            << 1 << Sub + u"\"u\" (r As RECT)"_s << u"Declare Sub X Lib \"u\" (r As RECT)"_s << u"RECT:3"_s;
+        QTest::newRow("constant value only") << 0 << u"Long"_s + QChar(14) + u"(BASE + 1)"_s
+                                             << u"Const X As Long = (BASE + 1)"_s << u"BASE:1"_s;
+        QTest::newRow("declare") << 1 << Sub + u"\"u\" (r As RECT)"_s
+                                 << u"Declare Sub X Lib \"u\" (r As RECT)"_s << u"RECT:3"_s;
         QTest::newRow("type") << 2 << typeDefinition({}, {u"r As RECT"_s})
                               << u"Type X\r\n\tr As RECT\r\nEnd Type"_s << u"RECT:3"_s;
     }

@@ -46,8 +46,8 @@ bool sameColours(const DisplayColours& a, const DisplayColours& b)
 int storedValue(Setting setting)
 {
     int type = REG_DWORD;
-    return ReadRegistryValue(RootKey::CurrentUser, SettingsKey,
-                             QString::fromUtf16(settingInfo(setting).name), type, -12345)
+    return ReadRegistryValue(RootKey::CurrentUser, SettingsKey, QString::fromUtf16(settingInfo(setting).name),
+                             type, -12345)
         .toInt();
 }
 
@@ -304,9 +304,8 @@ private Q_SLOTS:
         QTest::newRow("Tab Tab") << QList<int>{Qt::Key_Tab, Qt::Key_Tab} << 2;
         QTest::newRow("Tab Tab Shift+Tab") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, -Qt::Key_Tab} << 1;
         QTest::newRow("on to OK") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << -1;
-        QTest::newRow("round to the first") << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
-                                                          Qt::Key_Tab}
-                                            << 0;
+        QTest::newRow("round to the first")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab} << 0;
     }
     void tabMovesTheFocusMark()
     {

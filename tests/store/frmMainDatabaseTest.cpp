@@ -33,7 +33,8 @@ QString saveQuestion(const QString& name)
 }
 QString deleteQuestion(const QString& name)
 {
-    return QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") + name + QStringLiteral("' z databázy?");
+    return QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") + name +
+           QStringLiteral("' z databázy?");
 }
 } // namespace
 
@@ -56,16 +57,19 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         ScratchDir dir;
-        const QByteArray aBytes = databaseBytes("A", {{"ONE", "\x0e" "1"}});
+        const QByteArray aBytes = databaseBytes("A", {{"ONE", "\x0e"
+                                                              "1"}});
         dir.write(QStringLiteral("a.api"), aBytes);
-        dir.write(QStringLiteral("b.api"), databaseBytes("B", {{"TWO", "\x0e" "2"}}));
+        dir.write(QStringLiteral("b.api"), databaseBytes("B", {{"TWO", "\x0e"
+                                                                       "2"}}));
         ScriptedDialogs script;
         frmMain& w = freshWindow(dir.path());
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"A", "B"})));
         chooseDatabase(w, 0);
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
 
-        script.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Renamed"), QStringLiteral("A"));
+        script.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Renamed"),
+                           QStringLiteral("A"));
         w.mnuRename->trigger();
         QVERIFY(Store().DatabaseChanged);
 
@@ -90,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(listTexts(w.lstConst), texts({"TWO"}));
         if (answer == Msg::AnswerYes) {
             QVERIFY(!Store().DatabaseChanged);
-            QCOMPARE(dir.read(QStringLiteral("a.api")), databaseBytes("Renamed", {{"ONE", "\x0e" "1"}}));
+            QCOMPARE(dir.read(QStringLiteral("a.api")), databaseBytes("Renamed", {{"ONE", "\x0e"
+                                                                                          "1"}}));
             QCOMPARE(comboTexts(w.cmbDatabase), (texts({"B", "Renamed"})));
         } else {
             // No keeps the flag: the question comes again, naming the database now open.
@@ -115,14 +120,16 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, created);
         ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", "\x0e" "1"}}));
+        dir.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", "\x0e"
+                                                                       "1"}}));
         ScriptedDialogs script;
         frmMain& w = freshWindow(dir.path());
         chooseDatabase(w, 0);
 
         script.expectInput(QStringLiteral("Zadajte názov databázy"), name);
         if (created)
-            script.expectSaveFile(dir.file(QStringLiteral("fresh.api")), QStringLiteral("Api Database|*.api"));
+            script.expectSaveFile(dir.file(QStringLiteral("fresh.api")),
+                                  QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("new"))->trigger();
         QVERIFY(script.finished());
 
@@ -148,7 +155,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("new name") << std::optional<QString>(QStringLiteral("Other")) << QStringLiteral("Other");
+        QTest::newRow("new name") << std::optional<QString>(QStringLiteral("Other"))
+                                  << QStringLiteral("Other");
         QTest::newRow("empty answer") << std::optional<QString>(QString()) << QStringLiteral("A");
         QTest::newRow("cancelled") << std::optional<QString>() << QStringLiteral("A");
     }
@@ -175,9 +183,12 @@ private Q_SLOTS:
     void twoFilesOfOneNameLoadTheFirstFound()
     {
         ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("Same", {{"FIRST", "\x0e" "1"}}));
-        dir.write(QStringLiteral("b.api"), databaseBytes("Same", {{"SECOND", "\x0e" "2"}}));
-        dir.write(QStringLiteral("c.api"), databaseBytes("Other", {{"THIRD", "\x0e" "3"}}));
+        dir.write(QStringLiteral("a.api"), databaseBytes("Same", {{"FIRST", "\x0e"
+                                                                            "1"}}));
+        dir.write(QStringLiteral("b.api"), databaseBytes("Same", {{"SECOND", "\x0e"
+                                                                             "2"}}));
+        dir.write(QStringLiteral("c.api"), databaseBytes("Other", {{"THIRD", "\x0e"
+                                                                             "3"}}));
         ScriptedDialogs script;
         frmMain& w = freshWindow(dir.path());
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"Other", "Same", "Same"})));
@@ -220,7 +231,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         ScratchDir programDir; // no catalogue: nothing to fall back to
         ScratchDir elsewhere;
-        const QString good = elsewhere.write(QStringLiteral("good.api"), databaseBytes("Good", {{"KEEP", "\x0e" "1"}}));
+        const QString good =
+            elsewhere.write(QStringLiteral("good.api"), databaseBytes("Good", {{"KEEP", "\x0e"
+                                                                                        "1"}}));
         const QString bad = bytes == "-" ? elsewhere.file(QStringLiteral("missing.api"))
                                          : elsewhere.write(QStringLiteral("bad.api"), bytes);
         ScriptedDialogs script;
@@ -239,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(Store().CurrentDatabaseFile, good);
         QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Good"));
         QCOMPARE(Store().Names[Constants], texts({"KEEP"}));
-        QCOMPARE(Store().Definitions[Constants], texts({"\x0e" "1"}));
+        QCOMPARE(Store().Definitions[Constants], texts({"\x0e"
+                                                        "1"}));
         QCOMPARE(listTexts(w.lstConst), texts({"KEEP"}));
         QVERIFY(!w.mnuSave->isEnabled());
         QVERIFY(!w.mnuImport->isEnabled());
@@ -250,7 +264,8 @@ private Q_SLOTS:
     void invalidChoiceFallsBackToFirstEntry()
     {
         ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("Alpha", {{"ALPHA", "\x0e" "1"}}));
+        dir.write(QStringLiteral("a.api"), databaseBytes("Alpha", {{"ALPHA", "\x0e"
+                                                                             "1"}}));
         dir.write(QStringLiteral("b.api"), QByteArray("Broken\x02NAMES"));
         ScriptedDialogs script;
         frmMain& w = freshWindow(dir.path());
@@ -306,7 +321,8 @@ private Q_SLOTS:
     {
         ScratchDir programDir;
         ScratchDir elsewhere;
-        const QString file = elsewhere.write(QStringLiteral("x.api"), databaseBytes("X", {{"ONE", "\x0e" "1"}}));
+        const QString file = elsewhere.write(QStringLiteral("x.api"), databaseBytes("X", {{"ONE", "\x0e"
+                                                                                                  "1"}}));
         ScriptedDialogs script;
         frmMain& w = freshWindow(programDir.path());
         script.expectOpenFile(file);
@@ -338,15 +354,22 @@ private Q_SLOTS:
         w.mnuSaveAs->trigger();
         QVERIFY(!Store().DatabaseChanged);
         QCOMPARE(Store().CurrentDatabaseFile, elsewhere.file(QStringLiteral("copy.api")));
-        QCOMPARE(elsewhere.read(QStringLiteral("copy.api")), databaseBytes("Y", {{"ONE", "\x0e" "1"}}));
+        QCOMPARE(elsewhere.read(QStringLiteral("copy.api")), databaseBytes("Y", {{"ONE", "\x0e"
+                                                                                         "1"}}));
         QVERIFY(script.finished());
     }
 
     void deleteItem()
     {
         ScratchDir dir;
-        dir.write(QStringLiteral("a.api"),
-                  databaseBytes("A", {{"Foo", "\x0e" "1"}, {"foo", "\x0e" "2"}}, {}, {{"T", "\x0c" "x As Long"}}));
+        dir.write(QStringLiteral("a.api"), databaseBytes("A",
+                                                         {{"Foo", "\x0e"
+                                                                  "1"},
+                                                          {"foo", "\x0e"
+                                                                  "2"}},
+                                                         {},
+                                                         {{"T", "\x0c"
+                                                                "x As Long"}}));
         ScriptedDialogs script;
         frmMain& w = freshWindow(dir.path());
         chooseDatabase(w, 0);
@@ -370,7 +393,8 @@ private Q_SLOTS:
         script.expectMessage(deleteQuestion(QStringLiteral("foo")), ask, Msg::AnswerYes);
         w.mnuDeleteDbItem->trigger();
         QCOMPARE(Store().Names[Constants], texts({"Foo"}));
-        QCOMPARE(Store().Definitions[Constants], texts({"\x0e" "1"}));
+        QCOMPARE(Store().Definitions[Constants], texts({"\x0e"
+                                                        "1"}));
         QCOMPARE(listTexts(w.lstConst), texts({"Foo"}));
         QCOMPARE(w.lstConst->currentRow(), -1);
         QVERIFY(Store().DatabaseChanged);
@@ -385,7 +409,9 @@ private Q_SLOTS:
         QCOMPARE(w.lstType->count(), 0);
         w.mnuSave->trigger();
         QVERIFY(script.finished());
-        QCOMPARE(dir.read(QStringLiteral("a.api")), QByteArray("A\x02" "Foo\x01\x01\x02\x0e" "1\x01\x01"));
+        QCOMPARE(dir.read(QStringLiteral("a.api")), QByteArray("A\x02"
+                                                               "Foo\x01\x01\x02\x0e"
+                                                               "1\x01\x01"));
         QVERIFY(!Store().DatabaseChanged);
     }
 };

@@ -48,9 +48,10 @@ int runGenerate(const cli::Arguments& args)
     }
     const QString text = CreateSelect(selection, scope);
     if (args.json)
-        cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("text"), text}})
-                                       .toJson(QJsonDocument::Compact)) +
-                 u'\n');
+        cli::out(
+            QString::fromUtf8(
+                QJsonDocument(QJsonObject{{QStringLiteral("text"), text}}).toJson(QJsonDocument::Compact)) +
+            u'\n');
     else
         cli::out(text);
     return cli::Success;

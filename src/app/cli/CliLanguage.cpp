@@ -18,8 +18,8 @@ namespace cli {
 
 namespace {
 
-const std::array<QString, CategoryCount> CategoryKeys{
-    QStringLiteral("constants"), QStringLiteral("declares"), QStringLiteral("types")};
+const std::array<QString, CategoryCount> CategoryKeys{QStringLiteral("constants"), QStringLiteral("declares"),
+                                                      QStringLiteral("types")};
 
 void printJson(const QJsonObject& object)
 {
@@ -76,9 +76,11 @@ int runParse(const Arguments& args)
     QString report;
     for (int category = 0; category < CategoryCount; ++category) {
         const QStringList& names = items.Names[size_t(category)];
-        report += CategoryKeys[size_t(category)] + QStringLiteral(": ") + QString::number(names.size()) + u'\n';
+        report +=
+            CategoryKeys[size_t(category)] + QStringLiteral(": ") + QString::number(names.size()) + u'\n';
         for (qsizetype i = 0; i < names.size(); ++i)
-            report += DeclarationText(category, names.at(i), items.Definitions[size_t(category)].at(i)) + u'\n';
+            report +=
+                DeclarationText(category, names.at(i), items.Definitions[size_t(category)].at(i)) + u'\n';
     }
     out(report);
     return Success;
@@ -97,7 +99,8 @@ int runImport(const Arguments& args)
             return *failed;
     } else {
         store.CurrentDatabaseFile = databasePath;
-        SetCurrentDatabaseName(store, args.value(QStringLiteral("--name"), QFileInfo(databasePath).completeBaseName()));
+        SetCurrentDatabaseName(
+            store, args.value(QStringLiteral("--name"), QFileInfo(databasePath).completeBaseName()));
     }
 
     int status = Success;
@@ -137,8 +140,7 @@ int runExport(const Arguments& args)
     return Success;
 }
 
-const Registration parseCommand(QStringLiteral("parse"),
-                                {QStringLiteral("parse FILE"), {}, {}, runParse});
+const Registration parseCommand(QStringLiteral("parse"), {QStringLiteral("parse FILE"), {}, {}, runParse});
 const Registration importCommand(QStringLiteral("import"),
                                  {QStringLiteral("import DB FILE [--replace] [--name NAME]"),
                                   {QStringLiteral("--name")},

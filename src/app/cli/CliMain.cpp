@@ -45,7 +45,8 @@ int runMain(const QStringList& arguments)
         } else if (info.flagOptions.contains(word)) {
             parsed.options[word] = QString();
         } else if (word.startsWith(QStringLiteral("--"))) {
-            return usageError(QStringLiteral("unknown option: ") + word + QStringLiteral("\nusage: ") + info.usage);
+            return usageError(QStringLiteral("unknown option: ") + word + QStringLiteral("\nusage: ") +
+                              info.usage);
         } else {
             parsed.positional.append(word);
         }

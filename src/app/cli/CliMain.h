@@ -4,4 +4,4 @@
 namespace cli {
 // Parses the common flags (--json, --codepage) and runs the named command.
 int runMain(const QStringList& arguments);
-}
+} // namespace cli

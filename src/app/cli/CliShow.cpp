@@ -79,7 +79,8 @@ int runShow(const cli::Arguments& args)
     QJsonArray all;
     QString plain;
     for (int i = 0; i < store.count(category); ++i) {
-        const Shown shown = show(category, store.Names[size_t(category)].at(i), store.definition(category, i));
+        const Shown shown =
+            show(category, store.Names[size_t(category)].at(i), store.definition(category, i));
         if (args.json)
             all.append(toJson(shown));
         else
