@@ -1,16 +1,19 @@
-// quillory-cli generate DB [--scope Private|Public] ITEM ...: the generated text of a
-// selection made of the given items, added in order as the category lists add them.
+// quillory-cli generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] ITEM ...:
+// the generated text of a selection made of the given items, added in order as the
+// category lists add them (with --with-needed, each with everything it needs).
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
 #include "selection/CodeGeneration.h"
 #include "selection/ItemLookup.h"
+#include "selection/NeededItems.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-const QString Usage = QStringLiteral("generate DB [--scope Private|Public] CATEGORY:NAME ... [--json]");
+const QString Usage = QStringLiteral(
+    "generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] CATEGORY:NAME ... [--json]");
 
 int runGenerate(const cli::Arguments& args)
 {
@@ -44,9 +47,12 @@ int runGenerate(const cli::Arguments& args)
             cli::err(QStringLiteral("no such item: ") + w.name + u'\n');
             return cli::NotFound;
         }
-        selection.AddToSelection(w.category, item->name, item->definition, AddVariant::Main);
+        if (args.has(QStringLiteral("--with-needed")))
+            AddWithNeeded(selection, store, w.category, item->name, AddVariant::Main);
+        else
+            selection.AddToSelection(w.category, item->name, item->definition, AddVariant::Main);
     }
-    const QString text = CreateSelect(selection, scope);
+    const QString text = CreateSelect(selection, scope, args.has(QStringLiteral("--ptrsafe")));
     if (args.json)
         cli::out(
             QString::fromUtf8(
@@ -58,6 +64,10 @@ int runGenerate(const cli::Arguments& args)
 }
 
 const cli::Registration registration(QStringLiteral("generate"),
-                                     cli::CommandInfo{Usage, {QStringLiteral("--scope")}, {}, runGenerate});
+                                     cli::CommandInfo{
+                                         Usage,
+                                         {QStringLiteral("--scope")},
+                                         {QStringLiteral("--ptrsafe"), QStringLiteral("--with-needed")},
+                                         runGenerate});
 
 } // namespace
