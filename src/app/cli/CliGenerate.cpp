@@ -1,15 +1,22 @@
-// quillory-cli generate DB [--scope Private|Public] ITEM ...: the generated text of a
-// selection made of the given items, added in order as the category lists add them.
+// quillory-cli generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] ITEM ...:
+// the generated text of a selection made of the given items, added in order as the
+// category lists add them (with --with-needed, each with everything it needs).
 #include "app/cli/CliGenerate.h"
 
 #include "app/cli/CliDatabase.h"
 #include "selection/CodeGeneration.h"
 #include "selection/ItemLookup.h"
+#include "selection/NeededItems.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace cli {
+
+QStringList selectionFlags()
+{
+    return {QStringLiteral("--ptrsafe"), QStringLiteral("--with-needed")};
+}
 
 std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsizetype firstItem)
 {
@@ -19,6 +26,8 @@ std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsi
         usageError(QStringLiteral("the scope is Private or Public: ") + request.scope);
         return std::nullopt;
     }
+    request.ptrSafe = args.has(QStringLiteral("--ptrsafe"));
+    request.withNeeded = args.has(QStringLiteral("--with-needed"));
     for (qsizetype i = firstItem; i < args.positional.size(); ++i) {
         const QString& item = args.positional.at(i);
         const qsizetype colon = item.indexOf(u':');
@@ -48,17 +57,21 @@ std::optional<QString> generateSelectionText(const QString& database, const Sele
             status = NotFound;
             return std::nullopt;
         }
-        selection.AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
+        if (request.withNeeded)
+            AddWithNeeded(selection, store, wanted.category, item->name, AddVariant::Main);
+        else
+            selection.AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
     }
     status = Success;
-    return CreateSelect(selection, request.scope);
+    return CreateSelect(selection, request.scope, request.ptrSafe);
 }
 
 } // namespace cli
 
 namespace {
 
-const QString Usage = QStringLiteral("generate DB [--scope Private|Public] CATEGORY:NAME ... [--json]");
+const QString Usage = QStringLiteral(
+    "generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] CATEGORY:NAME ... [--json]");
 
 int runGenerate(const cli::Arguments& args)
 {
@@ -81,7 +94,8 @@ int runGenerate(const cli::Arguments& args)
     return cli::Success;
 }
 
-const cli::Registration registration(QStringLiteral("generate"),
-                                     cli::CommandInfo{Usage, {QStringLiteral("--scope")}, {}, runGenerate});
+const cli::Registration
+    registration(QStringLiteral("generate"),
+                 cli::CommandInfo{Usage, {QStringLiteral("--scope")}, cli::selectionFlags(), runGenerate});
 
 } // namespace

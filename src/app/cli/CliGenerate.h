@@ -9,8 +9,13 @@
 
 namespace cli {
 
+// The flags that shape the generated text: --ptrsafe, --with-needed.
+QStringList selectionFlags();
+
 struct SelectionRequest {
     QString scope;
+    bool ptrSafe = false;
+    bool withNeeded = false;
     struct Item {
         int category;
         QString name;
@@ -18,7 +23,7 @@ struct SelectionRequest {
     QList<Item> items;
 };
 
-// The --scope option and the CATEGORY:NAME words from positional[firstItem] on; nullopt
+// The --scope option, the selection flags and the CATEGORY:NAME words from positional[firstItem] on; nullopt
 // after a usage error went to standard error.
 std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsizetype firstItem);
 

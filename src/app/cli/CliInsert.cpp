@@ -11,7 +11,8 @@
 namespace {
 
 const QString Usage =
-    QStringLiteral("insert DB PROJECT COMPONENT [--scope Private|Public] CATEGORY:NAME ... [--json]");
+    QStringLiteral("insert DB PROJECT COMPONENT [--scope Private|Public] [--ptrsafe] [--with-needed] "
+                   "CATEGORY:NAME ... [--json]");
 
 int runInsert(const cli::Arguments& args)
 {
@@ -75,7 +76,8 @@ int runInsert(const cli::Arguments& args)
     return cli::Success;
 }
 
-const cli::Registration registration(QStringLiteral("insert"),
-                                     cli::CommandInfo{Usage, {QStringLiteral("--scope")}, {}, runInsert});
+const cli::Registration
+    registration(QStringLiteral("insert"),
+                 cli::CommandInfo{Usage, {QStringLiteral("--scope")}, cli::selectionFlags(), runInsert});
 
 } // namespace
