@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -220,6 +222,11 @@ public:
     // ShowOptionsDialog.
     std::function<void()> OnFindClicked;
     std::function<void()> OnSettingsClicked;
+
+    // Event filters that hand the controls' events to the handlers. They are members, not
+    // children, so that they go with the window's own fields, before the controls: a
+    // control's last events (focus out, hide) never reach a half-destroyed window.
+    std::vector<std::unique_ptr<QObject>> ControlEventFilters;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -18,7 +18,7 @@ namespace {
 // the window's own event filter belongs to the category lists.
 class QuickFindEvents : public QObject {
 public:
-    explicit QuickFindEvents(frmMain& window) : QObject(&window), window_(window) {}
+    explicit QuickFindEvents(frmMain& window) : window_(window) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -50,6 +50,7 @@ private:
 void frmMain::setupFindCommands()
 {
     auto* events = new QuickFindEvents(*this);
+    ControlEventFilters.emplace_back(events);
     txtFind->installEventFilter(events);
     lstFind->installEventFilter(events);
     connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });

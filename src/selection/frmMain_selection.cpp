@@ -64,10 +64,7 @@ public:
 // Hands a view's events to the window's handlers; true consumes the event.
 class ViewEvents : public QObject {
 public:
-    ViewEvents(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
+    explicit ViewEvents(std::function<bool(QObject*, QEvent*)> handler) : m_handler(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
@@ -134,7 +131,7 @@ void frmMain::setupSelectionCommands()
     ChoiceSelectionModel* addChoice = attachChoiceModel(lstAdd, added, [this] { lstAdd_Click(); });
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    auto* events = new ViewEvents(this, [this, shareChoice, addChoice](QObject* watched, QEvent* event) {
+    auto* events = new ViewEvents([this, shareChoice, addChoice](QObject* watched, QEvent* event) {
         const bool share = watched == lstShare || watched == lstShare->viewport();
         const bool add = watched == lstAdd || watched == lstAdd->viewport();
         switch (event->type()) {
@@ -188,6 +185,7 @@ void frmMain::setupSelectionCommands()
             return false;
         }
     });
+    ControlEventFilters.emplace_back(events);
     for (QListView* view : {lstShare, lstAdd}) {
         view->installEventFilter(events);
         view->viewport()->installEventFilter(events);
