@@ -191,6 +191,11 @@ frmMain::~frmMain()
         SetDatabaseNameListener({});
 }
 
+void frmMain::route(QWidget* control, ControlEvents events)
+{
+    ControlEventRoutes.push_back(RouteControlEvents(control, std::move(events)));
+}
+
 // Where every control's events and signals land. The toolbar's clicks go through the
 // table of frmMain_toolbar.cpp.
 void frmMain::connectControls()
@@ -211,8 +216,7 @@ void frmMain::connectControls()
     // Category lists and the typing box.
     connect(cmbSelector, &QComboBox::currentIndexChanged, this, [this] { cmbSelector_Click(); });
     connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
-    RouteControlEvents(txtInput,
-                       {.KeyDown = [this](int& keyCode, int shift) { txtInput_KeyDown(keyCode, shift); }});
+    route(txtInput, {.KeyDown = [this](int& keyCode, int shift) { txtInput_KeyDown(keyCode, shift); }});
     const std::pair<QListWidget*, void (frmMain::*)()> categoryLists[] = {
         {lstConst, &frmMain::lstConst_GotFocus},
         {lstDeclare, &frmMain::lstDeclare_GotFocus},
@@ -225,42 +229,38 @@ void frmMain::connectControls()
                 SelectList_DblClick();
         });
         // Keys reach only the current list's handlers, as the current list is SelectList.
-        RouteControlEvents(list, {.KeyDown =
-                                      [this, list](int& keyCode, int shift) {
-                                          if (list == SelectList)
-                                              SelectList_KeyDown(keyCode, shift);
-                                      },
-                                  .KeyPress =
-                                      [this, list](int& keyAscii) {
-                                          if (list == SelectList)
-                                              SelectList_KeyPress(keyAscii);
-                                      },
-                                  .GotFocus = [this, gotFocus] { (this->*gotFocus)(); }});
+        route(list, {.KeyDown =
+                         [this, list](int& keyCode, int shift) {
+                             if (list == SelectList)
+                                 SelectList_KeyDown(keyCode, shift);
+                         },
+                     .KeyPress =
+                         [this, list](int& keyAscii) {
+                             if (list == SelectList)
+                                 SelectList_KeyPress(keyAscii);
+                         },
+                     .GotFocus = [this, gotFocus] { (this->*gotFocus)(); }});
     }
 
     // Quick find.
-    RouteControlEvents(txtFind,
-                       {.KeyDown = [this](int& keyCode, int shift) { txtFind_KeyDown(keyCode, shift); }});
+    route(txtFind, {.KeyDown = [this](int& keyCode, int shift) { txtFind_KeyDown(keyCode, shift); }});
     connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });
     connect(lstFind, &QListWidget::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
-    RouteControlEvents(lstFind,
-                       {.KeyDown = [this](int& keyCode, int shift) { lstFind_KeyDown(keyCode, shift); },
-                        .GotFocus = [this] { lstFind_GotFocus(); }});
+    route(lstFind, {.KeyDown = [this](int& keyCode, int shift) { lstFind_KeyDown(keyCode, shift); },
+                    .GotFocus = [this] { lstFind_GotFocus(); }});
 
     // Shared items, the selection and its popup menu.
     connect(lstShare, &QAbstractItemView::doubleClicked, this, [this] { lstShare_DblClick(); });
-    RouteControlEvents(lstShare,
-                       {.KeyDown = [this](int& keyCode, int shift) { lstShare_KeyDown(keyCode, shift); },
-                        .MouseDown = [this](int button, int shift,
-                                            const QPoint& at) { lstShare_MouseDown(button, shift, at); },
-                        .GotFocus = [this] { lstShare_GotFocus(); },
-                        .LostFocus = [this] { lstShare_LostFocus(); }});
+    route(lstShare, {.KeyDown = [this](int& keyCode, int shift) { lstShare_KeyDown(keyCode, shift); },
+                     .MouseDown = [this](int button, int shift,
+                                         const QPoint& at) { lstShare_MouseDown(button, shift, at); },
+                     .GotFocus = [this] { lstShare_GotFocus(); },
+                     .LostFocus = [this] { lstShare_LostFocus(); }});
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu); // the popup opens on the release
-    RouteControlEvents(
-        lstAdd,
-        {.KeyDown = [this](int& keyCode, int shift) { lstAdd_KeyDown(keyCode, shift); },
-         .MouseUp = [this](int button, int shift, const QPoint& at) { lstAdd_MouseUp(button, shift, at); },
-         .GotFocus = [this] { lstAdd_GotFocus(); }});
+    route(lstAdd,
+          {.KeyDown = [this](int& keyCode, int shift) { lstAdd_KeyDown(keyCode, shift); },
+           .MouseUp = [this](int button, int shift, const QPoint& at) { lstAdd_MouseUp(button, shift, at); },
+           .GotFocus = [this] { lstAdd_GotFocus(); }});
     connect(mnuDelOnce, &QAction::triggered, this, [this] { mnuDelOnce_Click(); });
     connect(mnuDelGroup, &QAction::triggered, this, [this] { mnuDelGroup_Click(); });
     connect(mnuDelAll, &QAction::triggered, this, [this] { mnuDelAll_Click(); });
@@ -271,19 +271,18 @@ void frmMain::connectControls()
             const QPoint p = bar->mapToGlobal(at);
             return bar->isVertical() ? p.x() : p.y();
         };
-        RouteControlEvents(
-            bar, {.KeyDown = [this, bar](int& keyCode, int shift) { PosBar_KeyDown(bar, keyCode, shift); },
-                  .MouseDown =
-                      [this, bar, screen](int button, int shift, const QPoint& at) {
-                          PosBar_MouseDown(bar, button, shift, screen(at));
-                      },
-                  .MouseMove =
-                      [this, bar, screen](int buttons, int shift, const QPoint& at) {
-                          PosBar_MouseMove(bar, buttons, shift, screen(at));
-                      },
-                  .MouseUp = [this, bar,
-                              screen](int button, int shift,
-                                      const QPoint& at) { PosBar_MouseUp(bar, button, shift, screen(at)); },
-                  .DblClick = [this, bar] { PosBar_DblClick(bar); }});
+        route(bar, {.KeyDown = [this, bar](int& keyCode, int shift) { PosBar_KeyDown(bar, keyCode, shift); },
+                    .MouseDown =
+                        [this, bar, screen](int button, int shift, const QPoint& at) {
+                            PosBar_MouseDown(bar, button, shift, screen(at));
+                        },
+                    .MouseMove =
+                        [this, bar, screen](int buttons, int shift, const QPoint& at) {
+                            PosBar_MouseMove(bar, buttons, shift, screen(at));
+                        },
+                    .MouseUp = [this, bar,
+                                screen](int button, int shift,
+                                        const QPoint& at) { PosBar_MouseUp(bar, button, shift, screen(at)); },
+                    .DblClick = [this, bar] { PosBar_DblClick(bar); }});
     }
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -21,6 +23,7 @@ class QWidget;
 class ItemList;
 class ItemListView;
 class SplitterBar;
+struct ControlEvents;
 struct WindowPlacement;
 
 class frmMain : public QMainWindow {
@@ -75,6 +78,11 @@ private:
     void createToolbar();
     // Routes every control's events and signals to its handlers (frmMain.cpp).
     void connectControls();
+    void route(QWidget* control, ControlEvents events);
+    // The routes of the controls' events to the handlers. They are members, not children,
+    // so that they go with the window's own fields, before the controls: a control's last
+    // events (focus out, hide) never reach a half-destroyed window.
+    std::vector<std::unique_ptr<QObject>> ControlEventRoutes;
 
 public:
     // ---- Lifecycle (mainwindow/frmMain_lifecycle.cpp) --------------------------------

@@ -5,7 +5,9 @@
 #include <QPoint>
 #include <Qt>
 #include <functional>
+#include <memory>
 
+class QObject;
 class QWidget;
 
 // Virtual-key numbers of the keys the handlers look at.
@@ -73,5 +75,6 @@ struct ControlEvents {
     std::function<void()> LostFocus{};
 };
 
-// Hands `control`'s Qt events to `events` for as long as the control lives.
-void RouteControlEvents(QWidget* control, ControlEvents events);
+// Hands `control`'s Qt events to `events` while the returned route lives; whoever the
+// handlers belong to keeps it, so that it goes before they do.
+std::unique_ptr<QObject> RouteControlEvents(QWidget* control, ControlEvents events);

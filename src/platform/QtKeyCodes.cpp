@@ -104,8 +104,7 @@ bool isOwnFocusChange(const QEvent* event)
 // and calls its handlers. True from the filter consumes the event.
 class ControlEventRoute : public QObject {
 public:
-    ControlEventRoute(QWidget* control, ControlEvents events)
-        : QObject(control), control_(control), events_(std::move(events))
+    ControlEventRoute(QWidget* control, ControlEvents events) : control_(control), events_(std::move(events))
     {
         control->installEventFilter(this);
         if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
@@ -198,7 +197,7 @@ private:
 
 } // namespace
 
-void RouteControlEvents(QWidget* control, ControlEvents events)
+std::unique_ptr<QObject> RouteControlEvents(QWidget* control, ControlEvents events)
 {
-    new ControlEventRoute(control, std::move(events));
+    return std::make_unique<ControlEventRoute>(control, std::move(events));
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -299,6 +300,32 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
         QVERIFY(!CurrentSelection().HideSelection());
+    }
+
+    // The lists' last events while the window goes (focus out, hide) reach no handler
+    // of the window already half destroyed.
+    void destroyingTheWindowWithAListInFocus_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared items") << true;
+        QTest::newRow("selection") << false;
+    }
+    void destroyingTheWindowWithAListInFocus()
+    {
+        QFETCH(bool, shared);
+        frmMain& w = openSample();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        typeAndAdd(w, 0, QStringLiteral("zeta"));
+        QAbstractItemView* view = shared ? w.lstShare : w.lstAdd;
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entryPoint(view, 1));
+        QPointer<QAbstractItemView> watched(view);
+        f->window.reset();
+        QVERIFY(watched.isNull());
+        QCOMPARE(CurrentSelection().list().count(), 1);
+        QCOMPARE(CurrentSelection().SelectionRecordCount(), 1);
     }
 
     void enterAddsOnlyAfterAPressOnAnEntry()
