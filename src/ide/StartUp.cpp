@@ -2,6 +2,7 @@
 
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int Main(int argc, char* argv[])
     app.setApplicationName(QStringLiteral("Quillory 3.0"));
     // Closing the main window decides about the process's end, not the last window.
     app.setQuitOnLastWindowClosed(false);
+    InstallInterfaceLanguage();
     StartDirectly(app.arguments());
     return app.exec();
 }

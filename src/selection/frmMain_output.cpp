@@ -55,8 +55,8 @@ void frmMain::Toolbar1_ButtonClick(const QString& key)
         Clipboard::Clear();
         Clipboard::SetText(CreateSelect());
     } else if (key == u"export") {
-        const std::optional<QString> file = dialogs().saveFile(
-            FileDialogRequest{ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru")});
+        const std::optional<QString> file = dialogs().saveFile(FileDialogRequest{
+            ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
         if (!file || file->isEmpty())
             return;
         const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());

@@ -23,6 +23,7 @@
 namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
+const QString ApiSuffix = QStringLiteral("api");
 
 // The separators of the file format must never reach a name.
 QString withoutSeparators(QString text)
@@ -238,7 +239,7 @@ void frmMain::mnuNew_Click()
     if (!answer || answer->isEmpty())
         return;
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     if (!WriteFileText(*file, withoutSeparators(*answer) + QStringLiteral("\x02\x02"))) {
@@ -264,7 +265,7 @@ void frmMain::mnuSaveAs_Click()
 {
     ItemStore& store = Store();
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     bool written = false;
