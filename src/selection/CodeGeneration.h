@@ -8,7 +8,8 @@
 // One statement per selected entry, in list order, each opened by the scope word
 // ("Private" or "Public"); types are set off by an empty line. The text never starts
 // with a line break and ends with exactly one (an empty selection gives just one).
-QString CreateSelect(const Selection& selection, const QString& scope);
+// With `ptrSafe` every Declare reads "Declare PtrSafe Sub|Function", for 64-bit VBA.
+QString CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe = false);
 
 // The export writes the text into the file as its whole content, unless the name ends
 // in one of the module extensions (frm, ctl, dob, pag, bas, cls; any letter case).

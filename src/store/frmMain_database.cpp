@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "ide/frmSplash.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -13,9 +14,9 @@
 #include "store/ItemStore.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <optional>
@@ -35,7 +36,7 @@ QString withoutSeparators(QString text)
     return text;
 }
 
-void emptyItemView(QListView* view)
+void emptyItemView(QAbstractItemView* view)
 {
     if (!view || !view->model())
         return;
@@ -46,24 +47,6 @@ void emptyItemView(QListView* view)
 }
 
 } // namespace
-
-void frmMain::setupDatabaseCommands()
-{
-    connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
-    connect(mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
-    connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
-    connect(mnuDeleteDbItem, &QAction::triggered, this, [this] { mnuDeleteDbItem_Click(); });
-    connect(mnuDatabase, &QMenu::aboutToShow, this, [this] { mnuDatabase_Click(); });
-    connect(cmbDatabase, &QComboBox::activated, this, [this](int) { cmbDatabase_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("new")))
-        connect(button, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("open")))
-        connect(button, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("save")))
-        connect(button, &QAction::triggered, this, [this] { mnuSave_Click(); });
-}
 
 void frmMain::setDatabaseCommandsEnabled(bool enabled)
 {

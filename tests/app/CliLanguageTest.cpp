@@ -188,6 +188,17 @@ private Q_SLOTS:
         const QString copy = dir.file(u"b.api"_s);
         QCOMPARE(runCli({u"import"_s, copy, module, u"--name"_s, u"a"_s}).exitCode, 0);
         QCOMPARE(json(runCli({u"dump"_s, copy, u"--json"_s})), json(runCli({u"dump"_s, db, u"--json"_s})));
+
+        // Written for 64-bit VBA, it differs only by the word PtrSafe and imports the same.
+        const QString module64 = dir.file(u"a64.bas"_s);
+        QCOMPARE(runCli({u"export"_s, db, module64, u"--ptrsafe"_s}).exitCode, 0);
+        const QByteArray text64 = dir.read(module64);
+        QVERIFY(text64.contains("Declare PtrSafe Function "));
+        QVERIFY(text64.contains("Declare PtrSafe Sub "));
+        QCOMPARE(QByteArray(text64).replace("Declare PtrSafe ", "Declare "), text);
+        const QString copy64 = dir.file(u"c.api"_s);
+        QCOMPARE(runCli({u"import"_s, copy64, module64, u"--name"_s, u"a"_s}).exitCode, 0);
+        QCOMPARE(json(runCli({u"dump"_s, copy64, u"--json"_s})), json(runCli({u"dump"_s, db, u"--json"_s})));
     }
 };
 

@@ -128,12 +128,12 @@ int runImport(const Arguments& args)
 int runExport(const Arguments& args)
 {
     if (args.positional.size() != 2)
-        return usageError(QStringLiteral("usage: export DB OUT"));
+        return usageError(QStringLiteral("usage: export DB OUT [--ptrsafe]"));
     const QString databasePath = args.positional.at(0);
     ItemStore store;
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
-    if (!ExportDatabase(store, args.positional.at(1))) {
+    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {
         err(WriteErrorMessage + u'\n');
         return FileError;
     }
@@ -146,8 +146,10 @@ const Registration importCommand(QStringLiteral("import"),
                                   {QStringLiteral("--name")},
                                   {QStringLiteral("--replace")},
                                   runImport});
-const Registration exportCommand(QStringLiteral("export"),
-                                 {QStringLiteral("export DB OUT"), {}, {}, runExport});
+const Registration exportCommand(QStringLiteral("export"), {QStringLiteral("export DB OUT [--ptrsafe]"),
+                                                            {},
+                                                            {QStringLiteral("--ptrsafe")},
+                                                            runExport});
 
 } // namespace
 
