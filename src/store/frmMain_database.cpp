@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "ide/frmSplash.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -14,9 +15,9 @@
 #include "store/ItemStore.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <optional>
@@ -25,7 +26,7 @@ namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
 
-void emptyItemView(QListView* view)
+void emptyItemView(QAbstractItemView* view)
 {
     if (!view || !view->model())
         return;
@@ -36,24 +37,6 @@ void emptyItemView(QListView* view)
 }
 
 } // namespace
-
-void frmMain::setupDatabaseCommands()
-{
-    connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
-    connect(mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
-    connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
-    connect(mnuDeleteDbItem, &QAction::triggered, this, [this] { mnuDeleteDbItem_Click(); });
-    connect(mnuDatabase, &QMenu::aboutToShow, this, [this] { mnuDatabase_Click(); });
-    connect(cmbDatabase, &QComboBox::activated, this, [this](int) { cmbDatabase_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("new")))
-        connect(button, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("open")))
-        connect(button, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("save")))
-        connect(button, &QAction::triggered, this, [this] { mnuSave_Click(); });
-}
 
 void frmMain::setDatabaseCommandsEnabled(bool enabled)
 {
