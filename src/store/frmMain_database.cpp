@@ -10,6 +10,7 @@
 #include "selection/ItemList.h"
 #include "store/DatabaseCatalog.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseName.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
@@ -25,16 +26,6 @@ namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
 const QString ApiSuffix = QStringLiteral("api");
-
-// The separators of the file format must never reach a name.
-QString withoutSeparators(QString text)
-{
-    for (QChar& c : text) {
-        if (c.unicode() <= 2)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
 
 void emptyItemView(QAbstractItemView* view)
 {
@@ -225,7 +216,7 @@ void frmMain::mnuNew_Click()
         dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
-    if (!WriteFileText(*file, withoutSeparators(*answer) + QStringLiteral("\x02\x02"))) {
+    if (!WriteFileText(*file, DatabaseNameFromInput(*answer) + QStringLiteral("\x02\x02"))) {
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
         return;
     }
@@ -271,7 +262,7 @@ void frmMain::mnuRename_Click()
     const std::optional<QString> answer =
         dialogs().inputBox(QStringLiteral("Zadajte nový názov databázy."), {}, store.CurrentDatabaseName);
     if (answer && !answer->isEmpty())
-        SetCurrentDatabaseName(store, withoutSeparators(*answer));
+        SetCurrentDatabaseName(store, DatabaseNameFromInput(*answer));
     store.DatabaseChanged = true;
 }
 
