@@ -289,3 +289,10 @@ void HostEndpoint::controlClicked(const std::shared_ptr<HostControl>& control)
     for (const QString& source : sources)
         events_(source, QStringLiteral("Click"), QJsonObject{{QStringLiteral("control"), controlId->second}});
 }
+
+void HostEndpoint::releaseControls()
+{
+    for (const auto& [id, entry] : entries_)
+        if (entry.kind == Kind::Control)
+            env_.deleteControl(entry.control);
+}

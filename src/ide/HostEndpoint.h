@@ -25,6 +25,9 @@ public:
     // The answer to one request of the add-in.
     IdeResult<QJsonValue> handle(const QJsonValue& target, const QString& method, const QJsonObject& params);
 
+    // Deletes the controls this connection added and did not delete.
+    void releaseControls();
+
 private:
     enum class Kind { Vbe, Projects, Project, Components, Component, Module, Bar, Control, EventSource };
     struct Entry {
