@@ -13,6 +13,7 @@ inline const QString ApplicationTitle = QStringLiteral("Quillory 3.0");
 namespace Msg {
 inline constexpr int OKOnly = 0;
 inline constexpr int OKCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
 inline constexpr int YesNoCancel = 3;
 inline constexpr int YesNo = 4;
 inline constexpr int Critical = 16;
@@ -24,6 +25,9 @@ inline constexpr int DefaultButton3 = 512;
 
 inline constexpr int AnswerOK = 1;
 inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerAbort = 3;
+inline constexpr int AnswerRetry = 4;
+inline constexpr int AnswerIgnore = 5;
 inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 

@@ -51,6 +51,10 @@ QList<Choice> choicesOf(int style)
     switch (Msg::buttonsOf(style)) {
     case Msg::OKCancel:
         return {{QMessageBox::Ok, Msg::AnswerOK}, {QMessageBox::Cancel, Msg::AnswerCancel}};
+    case Msg::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Msg::AnswerAbort},
+                {QMessageBox::Retry, Msg::AnswerRetry},
+                {QMessageBox::Ignore, Msg::AnswerIgnore}};
     case Msg::YesNoCancel:
         return {{QMessageBox::Yes, Msg::AnswerYes},
                 {QMessageBox::No, Msg::AnswerNo},
@@ -71,6 +75,12 @@ QString buttonText(QMessageBox::StandardButton button)
         return QStringLiteral("Áno");
     case QMessageBox::No:
         return QStringLiteral("Nie");
+    case QMessageBox::Abort:
+        return QStringLiteral("Prerušiť");
+    case QMessageBox::Retry:
+        return QStringLiteral("Opakovať");
+    case QMessageBox::Ignore:
+        return QStringLiteral("Ignorovať");
     default:
         return QStringLiteral("OK");
     }
@@ -118,14 +128,18 @@ class QtDialogs final : public Dialogs {
 public:
     int messageBox(const QString& prompt, int style, const QString& title) override
     {
-        QMessageBox box(iconOf(style), titleOrApplication(title), prompt, QMessageBox::NoButton,
-                        dialogParent());
+        // The system's texts break lines with CR LF; the label wants line feeds alone.
+        QMessageBox box(iconOf(style), titleOrApplication(title),
+                        QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::NoButton, dialogParent());
         box.setTextFormat(Qt::PlainText); // a name such as "a<b>" is shown as it is
         const QList<Choice> choices = choicesOf(style);
         int escapeAnswer = choices.front().answer;
         for (const Choice& choice : choices) {
             box.addButton(choice.button)->setText(buttonText(choice.button));
-            if (choice.answer == Msg::AnswerCancel ||
+            // Closing the failure question must not end the program: Ignore is the
+            // answer that changes least.
+            if (choice.answer == Msg::AnswerCancel || choice.answer == Msg::AnswerIgnore ||
                 (choice.answer == Msg::AnswerNo && escapeAnswer != Msg::AnswerCancel))
                 escapeAnswer = choice.answer;
         }

@@ -202,19 +202,14 @@ private Q_SLOTS:
 
         // Opened by file, the second one is shown under the shared name; the load
         // empties the quick-find results and the shared items.
-        auto* shared = qobject_cast<ItemList*>(w.lstShare->model());
-        if (!shared) {
-            shared = new ItemList(w.lstShare);
-            w.lstShare->setModel(shared);
-        }
-        shared->insert(1, QStringLiteral("SHOWN"), 1);
+        w.SharedItems->insert(1, QStringLiteral("SHOWN"), 1);
         w.lstFind->addItem(QStringLiteral("FOUND"));
         script.expectOpenFile(dir.file(QStringLiteral("b.api")), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("open"))->trigger();
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"SECOND"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Same"));
-        QCOMPARE(shared->count(), 0);
+        QCOMPARE(w.SharedItems->count(), 0);
         QCOMPARE(w.lstFind->count(), 0);
         QVERIFY(script.finished());
     }
