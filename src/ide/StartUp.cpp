@@ -3,6 +3,7 @@
 #include "ide/AddInServer.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int Main(int argc, char* argv[])
     app.setApplicationName(QStringLiteral("Quillory 3.0"));
     // Closing the main window decides about the process's end, not the last window.
     app.setQuitOnLastWindowClosed(false);
+    InstallInterfaceLanguage();
     if (app.arguments().contains(QStringLiteral("--component")))
         return RunAsComponent();
     StartDirectly(app.arguments());

@@ -37,8 +37,8 @@ void frmMain::CopySelection()
 
 void frmMain::ExportSelection()
 {
-    const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru")});
+    const std::optional<QString> file = dialogs().saveFile(FileDialogRequest{
+        ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
     if (!file || file->isEmpty())
         return;
     const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());

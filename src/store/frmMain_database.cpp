@@ -25,6 +25,7 @@
 namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
+const QString ApiSuffix = QStringLiteral("api");
 
 void emptyItemView(QAbstractItemView* view)
 {
@@ -212,7 +213,7 @@ void frmMain::mnuNew_Click()
     if (!answer || answer->isEmpty())
         return;
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     if (!WriteFileText(*file, DatabaseNameFromInput(*answer) + QStringLiteral("\x02\x02"))) {
@@ -238,7 +239,7 @@ void frmMain::mnuSaveAs_Click()
 {
     ItemStore& store = Store();
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     bool written = false;

@@ -521,8 +521,9 @@ private Q_SLOTS:
         QTest::newRow("one line without a break")
             << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
             << false;
+        // A module that does not exist yet is created without a message.
         QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
-                                    << true;
+                                    << false;
         QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
                                    << QByteArray() << QByteArray() << false;
         QTest::newRow("text file in upper case")

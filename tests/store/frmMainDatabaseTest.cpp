@@ -111,14 +111,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<bool>("created");
-        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true;
-        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false;
-        QTest::newRow("cancelled") << std::optional<QString>() << false;
+        QTest::addColumn<QString>("typedFile"); // what the user types in the save dialog
+        const QString fresh = QStringLiteral("fresh.api");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true << fresh;
+        // The dialog appends the extension, so that the catalogue and the Open dialog list the file.
+        QTest::newRow("file typed without extension")
+            << std::optional<QString>(QStringLiteral("Fresh")) << true << QStringLiteral("fresh");
+        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false << fresh;
+        QTest::newRow("cancelled") << std::optional<QString>() << false << fresh;
     }
     void newDatabase()
     {
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, created);
+        QFETCH(QString, typedFile);
         ScratchDir dir;
         dir.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", "\x0e"
                                                                        "1"}}));
@@ -128,8 +134,7 @@ private Q_SLOTS:
 
         script.expectInput(QStringLiteral("Zadajte názov databázy"), name);
         if (created)
-            script.expectSaveFile(dir.file(QStringLiteral("fresh.api")),
-                                  QStringLiteral("Api Database|*.api"));
+            script.expectSaveFile(dir.file(typedFile), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("new"))->trigger();
         QVERIFY(script.finished());
 
