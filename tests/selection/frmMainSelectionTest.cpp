@@ -89,14 +89,27 @@ protected:
 };
 
 // A module of a development environment, as one would plug it in.
-class RecordingModule : public ActiveCodeModule {
+class RecordingModule : public CodeModule {
 public:
-    QString componentName() const override { return QStringLiteral("Module1"); }
-    std::optional<int> countOfDeclarationLines() const override { return declarationLines; }
-    bool insertLines(int line, const QString& text) override
+    class Component : public VBComponent {
+    public:
+        IdeResult<QString> Name() override { return QStringLiteral("Module1"); }
+        IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override { return IdeErrors::objectNotSet(); }
+    };
+    IdeResult<std::shared_ptr<VBComponent>> Parent() override
+    {
+        return std::shared_ptr<VBComponent>(std::make_shared<Component>());
+    }
+    IdeResult<int> CountOfLines() override { return 10; }
+    IdeResult<int> CountOfDeclarationLines() override
+    {
+        return declarationLines ? IdeResult<int>(*declarationLines)
+                                : IdeResult<int>(IdeErrors::objectNotSet());
+    }
+    IdeStatus InsertLines(int line, const QString& text) override
     {
         insertions << qMakePair(line, text);
-        return true;
+        return IdeOk();
     }
     std::optional<int> declarationLines = 3;
     QList<QPair<int, QString>> insertions;
