@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "ide/ProgramEnd.h"
+
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_icons.h"
 #include "mainwindow/frmMain_itemview.h"
@@ -66,7 +68,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle);
-    ExitProcess = [](int code) { QCoreApplication::exit(code); };
+    ExitProcess = [](int code) { EndProgram(code); };
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -176,7 +178,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resize(614, 501 + menuBar()->sizeHint().height());
 
     connectControls();
-    setupOutputCommands();
+    setupIdeCommands();
     SetCEI();
 
     livingWindows().push_back(this);

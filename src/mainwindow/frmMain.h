@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class QWidget;
 class ItemList;
@@ -93,10 +94,10 @@ public:
     // The program's command line (a database path or empty); set by the start-up.
     QString CommandLine;
     // Ends the process when the window closes with no development environment attached;
-    // tests replace it to watch the exit. Default: leave the event loop with the code.
+    // tests replace it to watch the exit. Default: EndProgram with the code.
     std::function<void(int)> ExitProcess;
     // True while an attached development environment still answers; closing then only
-    // hides the window. Unset means none is attached.
+    // hides the window. Default: any bound environment answers (::AnotherIdeAlive).
     std::function<bool()> AnotherIdeAlive;
 
 protected:
@@ -259,8 +260,14 @@ public:
     // The selection's source text with the scope word of cmbRange.
     QString CreateSelect() const;
 
+    // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
+    // Drops the active code module once it no longer answers; every 100 milliseconds
+    // from the load on, and once when the window unloads.
+    QTimer* CodeModuleChecker = nullptr;
+    void CodeModuleChecker_Timer();
+
 private:
-    void setupOutputCommands(); // follows the active code module
+    void setupIdeCommands(); // the timer, the active module's listener, AnotherIdeAlive
 };
 
 // The main window of the process: the most recently constructed one that still lives,

@@ -10,6 +10,7 @@
 #include "selection/ItemList.h"
 #include "store/DatabaseCatalog.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseName.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
@@ -24,16 +25,7 @@
 namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
-
-// The separators of the file format must never reach a name.
-QString withoutSeparators(QString text)
-{
-    for (QChar& c : text) {
-        if (c.unicode() <= 2)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
+const QString ApiSuffix = QStringLiteral("api");
 
 void emptyItemView(QAbstractItemView* view)
 {
@@ -221,10 +213,10 @@ void frmMain::mnuNew_Click()
     if (!answer || answer->isEmpty())
         return;
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
-    if (!WriteFileText(*file, withoutSeparators(*answer) + QStringLiteral("\x02\x02"))) {
+    if (!WriteFileText(*file, DatabaseNameFromInput(*answer) + QStringLiteral("\x02\x02"))) {
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
         return;
     }
@@ -247,7 +239,7 @@ void frmMain::mnuSaveAs_Click()
 {
     ItemStore& store = Store();
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     bool written = false;
@@ -270,7 +262,7 @@ void frmMain::mnuRename_Click()
     const std::optional<QString> answer =
         dialogs().inputBox(QStringLiteral("Zadajte nový názov databázy."), {}, store.CurrentDatabaseName);
     if (answer && !answer->isEmpty())
-        SetCurrentDatabaseName(store, withoutSeparators(*answer));
+        SetCurrentDatabaseName(store, DatabaseNameFromInput(*answer));
     store.DatabaseChanged = true;
 }
 

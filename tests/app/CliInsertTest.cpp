@@ -84,6 +84,17 @@ private Q_SLOTS:
         QCOMPARE(dir.read(u"src/CWindow.cls"_s), expected);
     }
 
+    // The line for people keeps a name and a path that hold "%1" as they are.
+    void plainOutputKeepsPercentSigns()
+    {
+        const QString percentProject = dir.write(u"P%1.vbp"_s, "Module=M%1; m%2.bas\r\n");
+        dir.write(u"m%2.bas"_s, "Attribute VB_Name = \"M%1\"\r\nOption Explicit\r\n");
+        const CliRun run = runCli({u"insert"_s, db, percentProject, u"M%1"_s, u"constants:SW_SHOW"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out),
+                 u"2 lines inserted into M%1 ("_s + dir.file(u"m%2.bas"_s) + u") at line 2\n"_s);
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");

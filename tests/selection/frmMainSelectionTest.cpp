@@ -90,14 +90,27 @@ protected:
 };
 
 // A module of a development environment, as one would plug it in.
-class RecordingModule : public ActiveCodeModule {
+class RecordingModule : public CodeModule {
 public:
-    QString componentName() const override { return QStringLiteral("Module1"); }
-    std::optional<int> countOfDeclarationLines() const override { return declarationLines; }
-    bool insertLines(int line, const QString& text) override
+    class Component : public VBComponent {
+    public:
+        IdeResult<QString> Name() override { return QStringLiteral("Module1"); }
+        IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override { return IdeErrors::objectNotSet(); }
+    };
+    IdeResult<std::shared_ptr<VBComponent>> Parent() override
+    {
+        return std::shared_ptr<VBComponent>(std::make_shared<Component>());
+    }
+    IdeResult<int> CountOfLines() override { return 10; }
+    IdeResult<int> CountOfDeclarationLines() override
+    {
+        return declarationLines ? IdeResult<int>(*declarationLines)
+                                : IdeResult<int>(IdeErrors::objectNotSet());
+    }
+    IdeStatus InsertLines(int line, const QString& text) override
     {
         insertions << qMakePair(line, text);
-        return true;
+        return IdeOk();
     }
     std::optional<int> declarationLines = 3;
     QList<QPair<int, QString>> insertions;
@@ -522,8 +535,9 @@ private Q_SLOTS:
         QTest::newRow("one line without a break")
             << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
             << false;
+        // A module that does not exist yet is created without a message.
         QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
-                                    << true;
+                                    << false;
         QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
                                    << QByteArray() << QByteArray() << false;
         QTest::newRow("text file in upper case")

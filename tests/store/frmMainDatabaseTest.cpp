@@ -101,14 +101,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<bool>("created");
-        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true;
-        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false;
-        QTest::newRow("cancelled") << std::optional<QString>() << false;
+        QTest::addColumn<QString>("typedFile"); // what the user types in the save dialog
+        const QString fresh = QStringLiteral("fresh.api");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true << fresh;
+        // The dialog appends the extension, so that the catalogue and the Open dialog list the file.
+        QTest::newRow("file typed without extension")
+            << std::optional<QString>(QStringLiteral("Fresh")) << true << QStringLiteral("fresh");
+        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false << fresh;
+        QTest::newRow("cancelled") << std::optional<QString>() << false << fresh;
     }
     void newDatabase()
     {
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, created);
+        QFETCH(QString, typedFile);
         WindowFixture f;
         f.scratch.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", ConstDef("", "1")}}));
         frmMain& w = f.fresh();
@@ -116,8 +122,7 @@ private Q_SLOTS:
 
         f.dialogs.expectInput(QStringLiteral("Zadajte názov databázy"), name);
         if (created)
-            f.dialogs.expectSaveFile(f.scratch.file(QStringLiteral("fresh.api")),
-                                     QStringLiteral("Api Database|*.api"));
+            f.dialogs.expectSaveFile(f.scratch.file(typedFile), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("new"))->trigger();
         QVERIFY(f.dialogs.finished());
 

@@ -68,10 +68,9 @@ int runInsert(const cli::Arguments& args)
                                  {QStringLiteral("lines"), inserted}};
         cli::out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + u'\n');
     } else {
+        // One arg with every value: a name or path holding "%1" stays as it is.
         cli::out(QStringLiteral("%1 lines inserted into %2 (%3) at line %4\n")
-                     .arg(inserted)
-                     .arg(component.name, component.file)
-                     .arg(line));
+                     .arg(QString::number(inserted), component.name, component.file, QString::number(line)));
     }
     return cli::Success;
 }
