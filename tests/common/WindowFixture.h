@@ -6,6 +6,7 @@
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
 #include "selection/Selection.h"
 #include "store/ItemStore.h"
@@ -13,7 +14,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,11 +97,11 @@ inline QStringList texts(std::initializer_list<const char*> values)
     return list;
 }
 
-inline QStringList listTexts(const QListWidget* list)
+inline QStringList listTexts(const NameListBox* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->text(i);
     return texts;
 }
 
@@ -126,14 +126,14 @@ inline void chooseDatabase(frmMain& window, int index)
 }
 
 // The user clicks the entry with this text in a list.
-inline bool clickListEntry(QListWidget* list, const QString& text)
+inline bool clickListEntry(NameListBox* list, const QString& text)
 {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found.isEmpty())
+    const int found = int(list->names().indexOf(text));
+    if (found < 0)
         return false;
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    return list->currentItem() == found.first();
+    list->scrollTo(list->model()->index(found, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
+    return list->currentRow() == found;
 }
 
 // Runs `step` as soon as a modal dialog of type T is up.

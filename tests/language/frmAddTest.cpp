@@ -3,6 +3,7 @@
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"
 
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -2,6 +2,7 @@
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "store/FileText.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

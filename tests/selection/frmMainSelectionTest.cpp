@@ -9,6 +9,7 @@
 #include "store/FileText.h"
 
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -227,8 +227,7 @@ private Q_SLOTS:
         const QPalette shown = w.lstAdd->palette();
         QVERIFY(shown.color(QPalette::Inactive, QPalette::Highlight) !=
                 shown.color(QPalette::Inactive, QPalette::Base));
-        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {},
-                          w.lstConst->visualItemRect(w.lstConst->item(0)).center());
+        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, w.lstConst->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         const QPalette hidden = w.lstAdd->palette();
         QCOMPARE(hidden.color(QPalette::Inactive, QPalette::Highlight),
@@ -305,8 +304,7 @@ private Q_SLOTS:
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         w.cmbSelector->setCurrentIndex(1);
-        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {},
-                          w.lstDeclare->visualItemRect(w.lstDeclare->item(0)).center());
+        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));

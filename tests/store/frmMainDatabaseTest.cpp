@@ -3,6 +3,7 @@
 #include "common/WindowFixture.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "selection/ItemList.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
