@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include <QTimer>
+
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
 #include "platform/Screen.h"
@@ -14,6 +16,7 @@
 void frmMain::Form_Load()
 {
     MainWindowLoaded = true;
+    CodeModuleChecker->start();
 
     DisplayColours& colours = CurrentColours();
     colours.keyword = ColourValue(readNumber(Setting::KeywordColor));
@@ -29,9 +32,7 @@ void frmMain::Form_Load()
         placement.top = readNumber(Setting::Left);
         placement.right = readNumber(Setting::Width);
         placement.bottom = readNumber(Setting::Height);
-        RestoringPlacement = true;
-        SetWindowPlacement(this, placement);
-        RestoringPlacement = false;
+        RestorePlacement(placement);
     }
 
     RtbHeight = readNumber(Setting::RtbHeight);
@@ -48,8 +49,7 @@ void frmMain::Form_Load()
     const int state = readNumber(Setting::WindowState);
     ShowWindow(this,
                state >= ShowCommand::Normal && state <= ShowCommand::Maximized ? state : ShowCommand::Normal);
-    if (!LayoutApplied)
-        Form_Resize();
+    EnsureLaidOut();
     Screen::DoEvents();
 
     if (!CommandLine.isEmpty() && QFileInfo(CommandLine).isFile()) {
@@ -97,6 +97,7 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 
 void frmMain::Form_Unload(int& cancel)
 {
+    CodeModuleChecker_Timer();
     if (AnotherIdeAlive && AnotherIdeAlive()) {
         hide();
         cancel = 1;

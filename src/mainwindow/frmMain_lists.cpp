@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screen.h"
 #include "search/TypingSearch.h"
@@ -8,51 +9,48 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
-QString frmMain::ListText(const QListWidget* list)
+QString frmMain::ListText(const NameListBox* list)
 {
-    if (!list)
-        return {};
-    const QListWidgetItem* item = list->currentItem();
-    return item ? item->text() : QString();
+    return list ? list->currentText() : QString();
 }
 
-void frmMain::FillList(QListWidget* list, const QStringList& names)
+void frmMain::FillList(CategoryListBox* list, const QStringList& names)
 {
     SelectList = list;
     if (list->count() > 0) {
         list->setVisible(true);
         return;
     }
-    if (!names.isEmpty()) {
-        list->clear();
-        list->setVisible(false);
-        list->setUpdatesEnabled(false);
-        list->addItems(names);
-        list->setUpdatesEnabled(true);
-    }
-    ListNames[list] = names; // shares the store's list; the typing search reads it
+    // The list shows the store's own names: a category of any size is there at once.
+    if (!names.isEmpty())
+        list->setNames(names);
     list->setVisible(true);
     list->update();
 }
 
-QStringList frmMain::ListEntries(const QListWidget* list) const
+void frmMain::RefreshCategoryLists()
 {
-    const auto it = ListNames.constFind(list);
-    if (it != ListNames.constEnd() && it->size() == list->count())
-        return *it;
-    // The list was changed behind FillList's back: read what it holds.
-    QStringList entries;
-    entries.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
+    for (CategoryListBox* list : {lstConst, lstDeclare, lstType}) {
+        if (list)
+            list->clear();
+    }
+    // The selector's click handler runs for each change, as the refill relies on, but
+    // only once per change whichever signal the window listens to.
+    const int index = cmbSelector->currentIndex();
+    {
+        const QSignalBlocker blocker(cmbSelector);
+        cmbSelector->setCurrentIndex(-1);
+    }
+    cmbSelector_Click();
+    {
+        const QSignalBlocker blocker(cmbSelector);
+        cmbSelector->setCurrentIndex(index);
+    }
+    cmbSelector_Click();
 }
 
 void frmMain::cmbSelector_Click()
@@ -67,9 +65,9 @@ void frmMain::cmbSelector_Click()
     const int index = cmbSelector->currentIndex();
     if (index < 0 || index >= CategoryCount)
         return;
-    for (QListWidget* list : {lstConst, lstDeclare, lstType})
+    for (CategoryListBox* list : {lstConst, lstDeclare, lstType})
         list->setVisible(false);
-    QListWidget* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
+    CategoryListBox* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
     FillList(lists[index], Store().Names[size_t(index)]);
     if (isVisible() && isEnabled() && SelectList->isVisible())
         SelectList->setFocus(Qt::OtherFocusReason);
@@ -87,7 +85,7 @@ void frmMain::txtInput_Change()
         return;
     }
     SelectingFromInput = true;
-    const int found = TypingSearchIndex(ListEntries(SelectList), typed);
+    const int found = TypingSearchIndex(SelectList->names(), typed);
     if (found >= 0)
         SelectList->setCurrentRow(found);
     SelectingFromInput = false;
@@ -98,33 +96,38 @@ void frmMain::txtInput_KeyDown(int& keyCode, int)
     if (!SelectList)
         return;
     switch (keyCode) {
-    case 38: // Up
+    case Key::Up:
         keyCode = 0;
         SelectingFromInput = true;
         if (SelectList->currentRow() >= 1)
             SelectList->setCurrentRow(SelectList->currentRow() - 1);
         break;
-    case 40: // Down
+    case Key::Down:
         keyCode = 0;
         SelectingFromInput = true;
         if (SelectList->currentRow() < SelectList->count() - 1)
             SelectList->setCurrentRow(SelectList->currentRow() + 1);
         break;
-    case 13: { // Enter
-        const int row = SelectList->currentRow();
-        if (row < 0)
+    case Key::Return:
+        if (SelectList->currentRow() < 0)
             return;
         keyCode = 0;
-        const int category = cmbSelector->currentIndex();
-        if (category >= 0 && category < CategoryCount)
-            CurrentSelection().AddToSelection(category, ListText(SelectList),
-                                              Store().definition(category, row), AddVariant::Main);
+        AddChosenItem();
         break;
-    }
     default:
         break;
     }
     SelectingFromInput = false;
+}
+
+void frmMain::AddChosenItem()
+{
+    const int row = SelectList ? SelectList->currentRow() : -1;
+    const int category = cmbSelector->currentIndex();
+    if (row < 0 || category < 0 || category >= CategoryCount)
+        return;
+    CurrentSelection().AddToSelection(category, ListText(SelectList), Store().definition(category, row),
+                                      AddVariant::Main);
 }
 
 void frmMain::SelectList_Click()
@@ -139,19 +142,18 @@ void frmMain::SelectList_Click()
 
 void frmMain::SelectList_DblClick()
 {
-    int keyCode = 13;
-    txtInput_KeyDown(keyCode, 0);
+    AddChosenItem();
 }
 
 void frmMain::SelectList_KeyDown(int& keyCode, int shift)
 {
-    if (keyCode == 13)
+    if (keyCode == Key::Return)
         txtInput_KeyDown(keyCode, shift);
 }
 
 void frmMain::SelectList_KeyPress(int& keyAscii)
 {
-    if (keyAscii < 32)
+    if (keyAscii < Key::Space) // control characters
         return;
     txtInput->setText(QString(QChar(char16_t(keyAscii))));
     txtInput->setCursorPosition(int(txtInput->text().size()));
@@ -159,7 +161,7 @@ void frmMain::SelectList_KeyPress(int& keyAscii)
     keyAscii = 0;
 }
 
-void frmMain::CategoryList_IndexChanged(QListWidget* list)
+void frmMain::CategoryList_IndexChanged(CategoryListBox* list)
 {
     if (list == lstConst)
         lstConst_Click();
@@ -169,41 +171,4 @@ void frmMain::CategoryList_IndexChanged(QListWidget* list)
         lstType_Click();
     if (list == SelectList)
         SelectList_Click();
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool isCategoryList = watched == lstConst || watched == lstDeclare || watched == lstType;
-    if (event->type() == QEvent::KeyPress &&
-        (watched == txtInput || (isCategoryList && watched == SelectList))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        int keyCode = VirtualKeyFromQt(key->key());
-        const int shift = ShiftStateFromQt(key->modifiers());
-        if (watched == txtInput) {
-            txtInput_KeyDown(keyCode, shift);
-            return keyCode == 0 && VirtualKeyFromQt(key->key()) != 0;
-        }
-        if (keyCode != 0) {
-            SelectList_KeyDown(keyCode, shift);
-            if (keyCode == 0)
-                return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            int keyAscii = text.at(0).unicode();
-            SelectList_KeyPress(keyAscii);
-            if (keyAscii == 0)
-                return true;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::FocusIn && isCategoryList) {
-        if (watched == lstConst)
-            lstConst_GotFocus();
-        else if (watched == lstDeclare)
-            lstDeclare_GotFocus();
-        else
-            lstType_GotFocus();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"
 
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -53,7 +53,8 @@ private Q_SLOTS:
 
     void looksAsDesigned()
     {
-        frmAdd dialog;
+        ScratchDir dir;
+        frmAdd dialog(freshWindow(dir.path()));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pridať položku"));
         QCOMPARE(dialog.size(), QSize(474, 265));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Zdajte deklaráciu"));

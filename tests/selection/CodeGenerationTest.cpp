@@ -219,12 +219,12 @@ private Q_SLOTS:
             QByteArray("Attribute VB_Name = \"Module1\"\r\nPrivate Const A = 1\r\n\r\nOption Explicit\r\n"));
     }
 
-    void exportIntoNewModuleReportsTheReadAndWrites()
+    void exportCreatesANewModuleWithoutAMessage()
     {
         ScratchDir dir;
         const QString path = dir.file(u"New.bas"_s);
         const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
-        QVERIFY(outcome.readFailed);
+        QVERIFY(!outcome.readFailed);
         QVERIFY(outcome.written);
         QCOMPARE(dir.read(path), QByteArray("Private Const A = 1\r\n\r\n"));
     }
