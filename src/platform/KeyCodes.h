@@ -73,6 +73,8 @@ struct ControlEvents {
     // Focus that comes and goes with the whole window or a popup is not the control's.
     std::function<void()> GotFocus{};
     std::function<void()> LostFocus{};
+    // The control's size changed (also the first time it gets its real size).
+    std::function<void()> Resize{};
 };
 
 // Hands `control`'s Qt events to `events` while the returned route lives; whoever the

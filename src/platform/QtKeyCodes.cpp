@@ -133,6 +133,10 @@ protected:
             if (events_.LostFocus && isOwnFocusChange(event))
                 events_.LostFocus();
             return false;
+        case QEvent::Resize:
+            if (events_.Resize)
+                events_.Resize();
+            return false;
         default:
             return false;
         }
