@@ -128,7 +128,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     txtFind = new QLineEdit(ClientArea);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setGeometry(305, 26, 302, 19);
-    lstFind = new QListWidget(ClientArea);
+    lstFind = new NoChoiceOnFocus<QListWidget>(ClientArea);
     lstFind->setObjectName(QStringLiteral("lstFind"));
     lstFind->setUniformItemSizes(true);
     lstFind->setGeometry(305, 48, 302, 100);

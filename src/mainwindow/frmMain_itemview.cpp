@@ -2,7 +2,7 @@
 
 #include <QHeaderView>
 
-ItemListView::ItemListView(QWidget* parent) : QTreeView(parent)
+ItemListView::ItemListView(QWidget* parent) : NoChoiceOnFocus<QTreeView>(parent)
 {
     setHeaderHidden(true);
     // The column keeps the width it is given instead of filling the view.

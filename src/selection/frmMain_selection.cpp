@@ -271,6 +271,9 @@ void frmMain::mnuDelGroup_Click()
     if (!PopupItem.isValid())
         return;
     CurrentSelection().RemoveGroup(CurrentSelection().list().icon(PopupItem.row() + 1));
+    // The entry chosen after the removal is shown too, so that the display and the needed
+    // items never speak of an entry that is neither removed nor chosen.
+    lstAdd_Click();
 }
 
 void frmMain::mnuDelAll_Click()

@@ -634,6 +634,21 @@ private Q_SLOTS:
         QCOMPARE(entryTexts(CurrentSelection().list()), QStringList{QStringLiteral("Sleep")});
         QCOMPARE(CurrentSelection().list().icon(1), 2);
     }
+
+    // The entry that a group's removal chooses is shown, with its needed items.
+    void removingAGroupShowsTheEntryItChooses()
+    {
+        frmMain& w = openSample();
+        addSample(w); // ALPHA, BETA, GetThing, BOX; BOX shown last
+        QMenu* menu = rightClick(w, entryPoint(w.lstAdd, 3));
+        QVERIFY(menu);
+        choose(menu, w.mnuDelGroup);
+        QCOMPARE(CurrentSelection().list().selected(), 2);
+        QCOMPARE(CurrentSelection().list().text(2), QStringLiteral("BETA"));
+        QVERIFY2(w.RTB->toPlainText().startsWith(QStringLiteral("Const BETA")),
+                 qPrintable(w.RTB->toPlainText()));
+        QCOMPARE(w.SharedItems->count(), 0);
+    }
 };
 
 QUILLORY_TEST(frmMainSelectionTest);
