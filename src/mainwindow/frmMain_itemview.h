@@ -14,4 +14,8 @@ public:
     // The width of the one column.
     void setColumnWidth(int width);
     int columnWidth() const { return QTreeView::columnWidth(0); }
+
+protected:
+    // A name that the column cuts off shows whole in its tool tip.
+    bool viewportEvent(QEvent* event) override;
 };

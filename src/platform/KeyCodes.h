@@ -32,7 +32,9 @@ inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48; // 0 to 9 follow in order
 inline constexpr int A = 65;      // A to Z follow in order
+inline constexpr int Apps = 93;   // the context-menu key
 inline constexpr int F1 = 112;    // F1 to F12 follow in order
+inline constexpr int F10 = F1 + 9;
 } // namespace Key
 
 // The virtual-key number of a Qt key (Qt::Key), or 0 for a key without one here.

@@ -53,6 +53,8 @@ int VirtualKeyFromQt(int qtKey)
         return Key::Insert;
     case Qt::Key_Delete:
         return Key::Delete;
+    case Qt::Key_Menu:
+        return Key::Apps;
     default:
         return 0;
     }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTextEdit>
 #include <QListWidget>
 #include <QTest>
 
@@ -70,6 +71,9 @@ private Q_SLOTS:
         QCOMPARE(CurrentColours().comment, ColourValue(32768));
         QCOMPARE(CurrentColours().normal, ColourValue(0));
         QVERIFY(!w.mnuSave->isEnabled());
+        // The empty display says how to choose a database.
+        QVERIFY2(w.RTB->toPlainText().contains(QStringLiteral("Databáza > Otvoriť")),
+                 qPrintable(w.RTB->toPlainText()));
     }
 
     void everySavedValueIsRestored()

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace {
 
@@ -648,6 +650,85 @@ private Q_SLOTS:
         QVERIFY2(w.RTB->toPlainText().startsWith(QStringLiteral("Const BETA")),
                  qPrintable(w.RTB->toPlainText()));
         QCOMPARE(w.SharedItems->count(), 0);
+    }
+
+    void toolbarCommandsHaveShortcutsInTheirToolTips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("copy") << "copy"
+                              << "Kopírovať (Ctrl+Shift+C)";
+        QTest::newRow("export") << "export"
+                                << "Exportovať do súboru (Ctrl+E)";
+        QTest::newRow("insert") << "insert"
+                                << "Vložiť do aktívneho projektu (Ctrl+I)";
+        QTest::newRow("find") << "find"
+                              << "Rozšírené vyhľadávanie... (Ctrl+F)";
+        QTest::newRow("settings") << "settings"
+                                  << "Nastavenia... (Ctrl+Shift+O)";
+        QTest::newRow("open has its menu's key") << "open"
+                                                 << "Otvoriť";
+    }
+    void toolbarCommandsHaveShortcutsInTheirToolTips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, toolTip);
+        frmMain& w = openSample();
+        QCOMPARE(w.toolbarButton(key)->toolTip(), toolTip);
+    }
+
+    void shortcutsRunTheCommandsFromAnyControl()
+    {
+        frmMain& w = openSample();
+        addSample(w);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Clipboard::SetText(QStringLiteral("old"));
+        w.txtInput->setFocus();
+        QTest::keyClick(w.txtInput, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Clipboard::GetText(), sampleText(QStringLiteral("Private")));
+        QVERIFY(!FindDialog());
+        QTest::keyClick(w.lstAdd, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(FindDialog());
+        FindDialog()->close();
+    }
+
+    void theKeyboardOpensTheSelectionMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void theKeyboardOpensTheSelectionMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        frmMain& w = openSample();
+        addSample(w); // ALPHA chosen last
+        w.lstAdd->setFocus();
+        QTest::keyClick(w.lstAdd, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(w.mnuPopupAddList->isVisible());
+        QCOMPARE(w.mnuDelOnce->text(), QStringLiteral("Odstrániť &položku 'ALPHA'"));
+        QCOMPARE(w.mnuDelGroup->text(), QStringLiteral("Odstrániť &skupinu 'Constants'"));
+        w.mnuPopupAddList->close();
+    }
+
+    void aCutOffNameShowsWholeInItsToolTip()
+    {
+        frmMain& w = openSample();
+        addSample(w);
+        auto toolTipAt = [&](int columnWidth) {
+            w.lstAdd->setColumnWidth(columnWidth);
+            const QPoint at = w.lstAdd->visualRect(w.lstAdd->model()->index(2, 0)).topLeft() + QPoint(8, 4);
+            QToolTip::hideText();
+            QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+            QHelpEvent help(QEvent::ToolTip, at, w.lstAdd->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(w.lstAdd->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipAt(30), QStringLiteral("GetThing")); // the third entry
+        QCOMPARE(toolTipAt(400), QString());
     }
 };
 
