@@ -5,15 +5,15 @@
 #include "ide/StartUp.h"
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextEdit>
-#include <QListWidget>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -31,11 +31,11 @@ QByteArray findDatabase()
          QList<QByteArray>{}});
 }
 
-QStringList entries(const QListWidget* list)
+QStringList entries(const NameListBox* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->text(i);
     return texts;
 }
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
         find(w, QStringLiteral("wm_"));
         QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
         if (doubleClick) {
-            const QPoint at = w.lstFind->visualItemRect(w.lstFind->currentItem()).center();
+            const QPoint at = w.lstFind->entryRect(w.lstFind->currentRow()).center();
             QTest::mouseDClick(w.lstFind->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(w.lstFind->viewport(), Qt::LeftButton, {}, at);
         } else {
@@ -181,7 +181,7 @@ private Q_SLOTS:
                  MakeSelectionRecord(0, QStringLiteral("WM_PAINT"), QStringLiteral("Long\x0e&HF")));
         // The found list keeps its entries and its choice.
         QCOMPARE(w.lstFind->count(), 3);
-        QCOMPARE(w.lstFind->currentItem()->text(), QStringLiteral("WM_PAINT"));
+        QCOMPARE(w.lstFind->currentText(), QStringLiteral("WM_PAINT"));
     }
 
     void aNameWhoseItemIsGoneChoosesNothing()
@@ -199,19 +199,6 @@ private Q_SLOTS:
         w.lstFind->setFocus();
         QTest::keyClick(w.lstFind, Qt::Key_Return);
         QCOMPARE(CurrentSelection().list().count(), 0);
-    }
-
-private:
-    // The user clicks the entry with this text.
-    static bool clickEntry(QListWidget* list, const QString& text)
-    {
-        const QList<QListWidgetItem*> found =
-            list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found.isEmpty())
-            return false;
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        return list->currentItem() == found.first();
     }
 
     // Tab into the found list chooses nothing, so the item the user was looking at stays.
@@ -246,6 +233,18 @@ private:
         QVERIFY(w.lstFind->verticalScrollBar()->value() > 0);
         find(w, QStringLiteral("c"));
         QCOMPARE(w.lstFind->verticalScrollBar()->value(), 0);
+    }
+
+private:
+    // The user clicks the entry with this text.
+    static bool clickEntry(NameListBox* list, const QString& text)
+    {
+        const int found = int(list->names().indexOf(text));
+        if (found < 0)
+            return false;
+        list->scrollTo(list->model()->index(found, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
+        return list->currentRow() == found;
     }
 };
 
