@@ -1,11 +1,11 @@
 #include "search/QuickFind.h"
 
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 #include "search/Wildcard.h"
 
 QString QuickFindPattern(const QString& fragment)
 {
-    return u'*' + search::lowerText(fragment) + u'*';
+    return u'*' + TextCase::lowered(fragment) + u'*';
 }
 
 QStringList QuickFind(const QStringList& names, const QString& fragment)

@@ -1,10 +1,10 @@
 #include "search/SearchCriteria.h"
 
+#include "language/BasicNumber.h"
 #include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 #include "search/TextFind.h"
-#include "selection/BasicNumber.h"
 #include "store/ItemStore.h"
 
 #include <cmath>
@@ -96,7 +96,7 @@ void lowerInto(std::u16string& out, QStringView text)
     out.resize(size_t(text.size()));
     const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i)
-        out[size_t(i)] = search::lowerChar(in[i]);
+        out[size_t(i)] = TextCase::lower(in[i]);
 }
 
 // The text without the characters of `removed` (at most a few).

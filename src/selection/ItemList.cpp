@@ -1,21 +1,8 @@
 #include "selection/ItemList.h"
 
-namespace {
+#include "platform/TextCase.h"
 
-// Ordinal comparison of the plain per-character lower-cased texts, without building them.
-int compareLowered(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a.at(i).toLower().unicode();
-        const char16_t cb = b.at(i).toLower().unicode();
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
+namespace {
 
 int alphabeticInsertion(int first, int last, const QString& name, const ItemList& list, bool exactCase)
 {
@@ -27,7 +14,7 @@ int alphabeticInsertion(int first, int last, const QString& name, const ItemList
     for (; position <= stop; ++position) {
         examined = true;
         const QString& entryText = list.entries().at(position - 1).text;
-        const int order = compareLowered(name, entryText);
+        const int order = TextCase::compare(name, entryText);
         if (exactCase ? entryText == name : order == 0)
             return -1;
         if (order < 0)

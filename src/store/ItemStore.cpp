@@ -1,5 +1,6 @@
 #include "store/ItemStore.h"
 
+#include "platform/TextCase.h"
 #include "store/MergeKeys.h"
 
 #include <QHash>
@@ -15,40 +16,6 @@ namespace {
 std::u16string_view view(const QString& text)
 {
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
-}
-
-// Lower-cases one UTF-16 unit at a time, as the lookup and the merge keys do.
-QChar lowerUnit(QChar c)
-{
-    if (c.unicode() < 0x80)
-        return (c.unicode() >= u'A' && c.unicode() <= u'Z') ? QChar(c.unicode() + 32) : c;
-    return c.toLower();
-}
-
-// Compares the lower-cased `text` with an already lower-cased key, by code units.
-int compareLowered(const QString& text, std::u16string_view key)
-{
-    const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(key.size()));
-    const QChar* data = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = lowerUnit(data[i]).unicode();
-        const char16_t b = key[size_t(i)];
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    if (text.size() == qsizetype(key.size()))
-        return 0;
-    return text.size() < qsizetype(key.size()) ? -1 : 1;
-}
-
-QString lowered(const QString& text)
-{
-    QString result(text.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = lowerUnit(in[i]);
-    return result;
 }
 
 std::function<void(const QString&)>& nameListener()
@@ -197,8 +164,7 @@ void SetDatabaseNameListener(std::function<void(const QString&)> listener)
 
 int FindItemIndex(const QString& name, const QStringList& names)
 {
-    const QString key = lowered(name);
-    const std::u16string_view keyView = view(key);
+    const QString key = TextCase::lowered(name);
     const qsizetype lower = 0;
     const qsizetype upper = names.size() - 1;
     if (upper == -1)
@@ -208,14 +174,14 @@ int FindItemIndex(const QString& name, const QStringList& names)
         step = 1;
     qsizetype end = upper;
     for (qsizetype i = lower; i <= upper; i += step) {
-        if (compareLowered(names.at(i), keyView) > 0) {
+        if (TextCase::compare(names.at(i), key) > 0) {
             end = i;
             break;
         }
     }
     const qsizetype start = std::max(end - step, lower);
     for (qsizetype i = start; i <= end; ++i) {
-        if (compareLowered(names.at(i), keyView) == 0)
+        if (TextCase::compare(names.at(i), key) == 0)
             return int(i);
     }
     return -1;

@@ -1,5 +1,7 @@
 #include "store/MergeKeys.h"
 
+#include "platform/TextCase.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -12,14 +14,6 @@ constexpr quint32 Powers[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 100000
 // Many keys are first spread by their first unit, and each group is sorted on its own:
 // the groups fit in the processor's caches where the whole would not.
 constexpr qsizetype BucketThreshold = 4096;
-
-// Lower-cases one UTF-16 unit, as the lookup does.
-char16_t lowerUnit(QChar c)
-{
-    if (c.unicode() < 0x80)
-        return (c.unicode() >= u'A' && c.unicode() <= u'Z') ? char16_t(c.unicode() + 32) : c.unicode();
-    return c.toLower().unicode();
-}
 
 quint32 digitCount(const MergeKey& key)
 {
@@ -69,7 +63,7 @@ bool MergeKeys::add(const QString& name, int position)
     const QChar* in = name.constData();
     bool escape = false;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = lowerUnit(in[i]);
+        const char16_t unit = TextCase::lower(in[i].unicode());
         escape = escape || unit == 27;
         out[i] = unit;
     }
