@@ -1,11 +1,14 @@
 #include "ide/StartUp.h"
 
+#include "ide/AddInServer.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/ProgramDirectory.h"
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 void StartDirectly(const QStringList& arguments)
 {
@@ -22,12 +25,32 @@ void StartDirectly(const QStringList& arguments)
     window.Form_Load();
 }
 
+int RunAsComponent()
+{
+    QDir::setCurrent(ProgramDirectory());
+    AddInServer server;
+    switch (server.listen(AddInServer::SocketName())) {
+    case AddInServer::Listening::AnotherRunning:
+        return 0; // that process serves the environment
+    case AddInServer::Listening::Failed:
+        std::fprintf(stderr, "quillory: cannot listen on %s: %s\n", qPrintable(AddInServer::SocketName()),
+                     qPrintable(server.errorString()));
+        return 1;
+    case AddInServer::Listening::Started:
+        break;
+    }
+    return QCoreApplication::exec();
+}
+
 int Main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quillory 3.0"));
     // Closing the main window decides about the process's end, not the last window.
     app.setQuitOnLastWindowClosed(false);
+    InstallInterfaceLanguage();
+    if (app.arguments().contains(QStringLiteral("--component")))
+        return RunAsComponent();
     StartDirectly(app.arguments());
     return app.exec();
 }

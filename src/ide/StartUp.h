@@ -1,6 +1,7 @@
 #pragma once
 // The process's start: the program's directory becomes current; a direct start shows
-// the splash window and the main window, then the event loop runs.
+// the splash window and the main window, a start as a component waits for development
+// environments; then the event loop runs.
 #include <QStringList>
 
 // Steps of a direct start inside a running application: the directory, the splash
@@ -8,5 +9,9 @@
 // program's name, joined by spaces, as one path; a relative one is taken from the
 // directory that was current at the start).
 void StartDirectly(const QStringList& arguments);
+
+// A start by a development environment (`--component`): no window; the add-in server
+// listens for environments. The exit code of the process.
+int RunAsComponent();
 
 int Main(int argc, char* argv[]);

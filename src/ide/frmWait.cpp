@@ -77,7 +77,8 @@ bool frmWait::eventFilter(QObject* watched, QEvent* event)
     if (watched == picEvent && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint at = mouse->position().toPoint();
-        picEvent_MouseDown(int(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(), at.y());
+        picEvent_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(),
+                           at.y());
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -34,7 +34,8 @@ template <typename Emit> void withKeywords(QStringView text, Emit& emit)
 }
 
 // The one description of the three texts: the pieces of an item's text, in order.
-template <typename Emit> void forEachPiece(int category, QStringView name, QStringView definition, Emit& emit)
+template <typename Emit>
+void forEachPiece(int category, QStringView name, QStringView definition, bool ptrSafe, Emit& emit)
 {
     switch (category) {
     case 0: {
@@ -50,7 +51,7 @@ template <typename Emit> void forEachPiece(int category, QStringView name, QStri
         break;
     }
     case 1:
-        emit(u"Declare ");
+        emit(ptrSafe ? QStringView(u"Declare PtrSafe ") : QStringView(u"Declare "));
         withKeywords(definition.left(1), emit);
         withKeywords(name, emit);
         emit(u" Lib ");
@@ -109,22 +110,24 @@ private:
 
 } // namespace
 
-void AppendDeclarationText(QString& out, int category, const QString& name, const QString& definition)
+void AppendDeclarationText(QString& out, int category, const QString& name, const QString& definition,
+                           bool ptrSafe)
 {
     Writer writer(out);
-    forEachPiece(category, name, definition, writer);
+    forEachPiece(category, name, definition, ptrSafe, writer);
     writer.finish();
 }
 
 void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
-                            int category, QStringView separator)
+                            int category, QStringView separator, bool ptrSafe)
 {
     static const QString missing;
     Writer writer(out);
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i > 0)
             writer(separator);
-        forEachPiece(category, names.at(i), i < definitions.size() ? definitions.at(i) : missing, writer);
+        forEachPiece(category, names.at(i), i < definitions.size() ? definitions.at(i) : missing, ptrSafe,
+                     writer);
     }
     writer.finish();
 }
@@ -134,9 +137,9 @@ QString ConstText(const QString& name, const QString& definition)
     return DeclarationText(0, name, definition);
 }
 
-QString DeclareText(const QString& name, const QString& definition)
+QString DeclareText(const QString& name, const QString& definition, bool ptrSafe)
 {
-    return DeclarationText(1, name, definition);
+    return DeclarationText(1, name, definition, ptrSafe);
 }
 
 QString TypeText(const QString& name, const QString& definition)
@@ -144,10 +147,23 @@ QString TypeText(const QString& name, const QString& definition)
     return DeclarationText(2, name, definition);
 }
 
-QString DeclarationText(int category, const QString& name, const QString& definition)
+QString DeclarationText(int category, const QString& name, const QString& definition, bool ptrSafe)
 {
     QString text;
-    text.reserve(name.size() + definition.size() * 2 + 24);
-    AppendDeclarationText(text, category, name, definition);
+    text.reserve(name.size() + definition.size() * 2 + 32);
+    AppendDeclarationText(text, category, name, definition, ptrSafe);
     return text;
+}
+
+QString WithPtrSafe(const QString& text)
+{
+    static const QString declare = QStringLiteral("Declare ");
+    if (!text.startsWith(declare))
+        return text;
+    const QStringView after = QStringView(text).mid(declare.size());
+    if (!after.startsWith(SubWord) && !after.startsWith(FunctionWord))
+        return text;
+    QString marked = text;
+    marked.insert(declare.size(), QStringLiteral("PtrSafe "));
+    return marked;
 }

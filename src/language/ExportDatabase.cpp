@@ -3,14 +3,14 @@
 #include "language/DeclarationText.h"
 #include "store/FileText.h"
 
-QString ExportDatabaseText(const ItemStore& store)
+QString ExportDatabaseText(const ItemStore& store, bool ptrSafe)
 {
     // Every text is written once into one growing buffer, so the whole text is never
     // rebuilt item by item.
     qsizetype room = 0;
     for (int category = 0; category < CategoryCount; ++category) {
         for (const QString& name : store.Names[size_t(category)])
-            room += name.size() + 26;
+            room += name.size() + (ptrSafe ? 34 : 26);
         for (const QString& definition : store.Definitions[size_t(category)])
             room += category == Types ? definition.size() * 2 : definition.size();
     }
@@ -22,12 +22,12 @@ QString ExportDatabaseText(const ItemStore& store)
         if (!text.isEmpty())
             text.append(u"\r\n");
         AppendDeclarationTexts(text, store.Names[size_t(category)], store.Definitions[size_t(category)],
-                               category, u"\r\n");
+                               category, u"\r\n", ptrSafe);
     }
     return text;
 }
 
-bool ExportDatabase(const ItemStore& store, const QString& path)
+bool ExportDatabase(const ItemStore& store, const QString& path, bool ptrSafe)
 {
-    return WriteFileText(path, ExportDatabaseText(store));
+    return WriteFileText(path, ExportDatabaseText(store, ptrSafe));
 }

@@ -194,9 +194,15 @@ void parseConstant(QString line, NewItems& items)
     }
 }
 
-void parseDeclare(const QString& line, NewItems& items)
+void parseDeclare(QString line, NewItems& items)
 {
-    const std::vector<QStringView> words = splitWords(line);
+    std::vector<QStringView> words = splitWords(line);
+    // A declaration written for 64-bit VBA is stored as the same Declare without the
+    // word, so that its text after "Lib" is found at the same place as in any other.
+    if (words.size() >= 2 && equalsFolded(words[1], QLatin1StringView("ptrsafe"))) {
+        line.remove(words[0].size() + 1, words[1].size() + 1);
+        words = splitWords(line);
+    }
     if (words.size() < 3 || words[2].isEmpty())
         return;
     bool isFunction = false;
@@ -278,7 +284,7 @@ NewItems ParseSourceText(const QString& text)
             parseConstant(std::move(line), items);
             break;
         case Statement::Declare:
-            parseDeclare(line, items);
+            parseDeclare(std::move(line), items);
             break;
         case Statement::Type: {
             const std::vector<QStringView> words = splitWords(line);

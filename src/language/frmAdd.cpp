@@ -19,7 +19,7 @@ QRect twips(int left, int top, int width, int height)
 }
 } // namespace
 
-frmAdd::frmAdd(QWidget* parent) : QDialog(parent)
+frmAdd::frmAdd(frmMain& owner) : QDialog(&owner), owner_(owner)
 {
     setWindowTitle(QStringLiteral("Pridať položku"));
     setFixedSize(7110 / 15, 3975 / 15);
@@ -70,7 +70,7 @@ void frmAdd::Command1_Click()
         const MergeSummary summary = AddDeclarations(Store(), text);
         hide();
         if (summary.merged)
-            MainWindow().RefreshCategoryLists();
+            owner_.RefreshCategoryLists();
     }
     accept();
 }

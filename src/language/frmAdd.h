@@ -5,11 +5,13 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class frmMain;
 
 class frmAdd : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAdd(QWidget* parent = nullptr);
+    // Created when opened, destroyed when closed; `owner` shows what was added.
+    explicit frmAdd(frmMain& owner);
 
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Text1 = nullptr;
@@ -21,4 +23,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    frmMain& owner_;
 };

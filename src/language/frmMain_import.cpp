@@ -9,42 +9,11 @@
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QListWidget>
-#include <QSignalBlocker>
 
 namespace {
 const QString SourceFilter = QStringLiteral("Visual Basic Code Module|*.bas|Text files|*.txt");
 } // namespace
-
-void frmMain::setupLanguageCommands()
-{
-    connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
-    connect(mnuExport, &QAction::triggered, this, [this] { mnuExport_Click(); });
-    connect(mnuAdd, &QAction::triggered, this, [this] { mnuAdd_Click(); });
-}
-
-void frmMain::RefreshCategoryLists()
-{
-    for (QListWidget* list : {lstConst, lstDeclare, lstType}) {
-        if (list)
-            list->clear();
-    }
-    // The selector's click handler runs for each change, as the refill relies on, but
-    // only once per change whichever signal the window listens to.
-    const int index = cmbSelector->currentIndex();
-    {
-        const QSignalBlocker blocker(cmbSelector);
-        cmbSelector->setCurrentIndex(-1);
-    }
-    cmbSelector_Click();
-    {
-        const QSignalBlocker blocker(cmbSelector);
-        cmbSelector->setCurrentIndex(index);
-    }
-    cmbSelector_Click();
-}
 
 void frmMain::mnuImport_Click()
 {
@@ -84,6 +53,6 @@ void frmMain::mnuExport_Click()
 
 void frmMain::mnuAdd_Click()
 {
-    frmAdd dialog;
+    frmAdd dialog(*this);
     dialog.exec();
 }

@@ -2,9 +2,11 @@
 
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_icons.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
 #include "selection/ItemList.h"
 #include "selection/Selection.h"
 #include "store/ItemStore.h"
@@ -15,7 +17,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,28 +34,6 @@ std::vector<frmMain*>& livingWindows()
     static std::vector<frmMain*> windows;
     return windows;
 }
-
-struct ToolbarButtonInfo {
-    const char16_t* key;
-    const char16_t* toolTip;
-    bool enabled;
-};
-
-// Keys and tool tips of Toolbar1; the first three stand left of the combo boxes.
-const ToolbarButtonInfo LeftButtons[] = {
-    {u"new", u"Nová databáza", true},
-    {u"open", u"Otvoriť", true},
-    {u"save", u"Uložiť", false},
-};
-const ToolbarButtonInfo RightButtons[] = {
-    {u"add", u"Pridať", false},
-    {u"delete", u"Odstrániť", false},
-    {u"copy", u"Kopírovať", false},
-    {u"export", u"Exportovať do súboru", false},
-    {u"insert", u"Vložiť do aktívneho projektu", false},
-    {u"find", u"Rozšírené vyhľadávanie...", true},
-    {u"settings", u"Nastavenia...", true},
-};
 
 // Courier New 9.75 pt. Where it is missing, the font matching gives its nearest
 // substitute (a Courier clone); failing that, the system's fixed font.
@@ -117,27 +96,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     menuItem(mnuRename, "mnuRename", QStringLiteral("P&remenovať databázu"), {}, false);
 
     // Toolbar row: three buttons, the three combo boxes at their design places, the rest.
-    Toolbar1 = new QToolBar(ClientArea);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setFloatable(false);
-    Toolbar1->setIconSize(QSize(16, 16));
-    Toolbar1->setContentsMargins(0, 0, 0, 0);
-    auto addButton = [this](const ToolbarButtonInfo& button) {
-        const QString key = QString::fromUtf16(button.key);
-        QAction* action = Toolbar1->addAction(ToolbarPicture(key), QString::fromUtf16(button.toolTip));
-        action->setObjectName(QStringLiteral("Toolbar1_") + key);
-        action->setData(key);
-        action->setToolTip(QString::fromUtf16(button.toolTip));
-        action->setEnabled(button.enabled);
-    };
-    for (const ToolbarButtonInfo& button : LeftButtons)
-        addButton(button);
-    ToolbarComboSpace = new QWidget(Toolbar1);
-    ToolbarComboSpace->setObjectName(QStringLiteral("ToolbarComboSpace"));
-    Toolbar1->addWidget(ToolbarComboSpace);
-    for (const ToolbarButtonInfo& button : RightButtons)
-        addButton(button);
+    createToolbar();
 
     auto combo = [this](QComboBox*& box, const char* name, const QString& toolTip, int left, int width) {
         box = new QComboBox(ClientArea);
@@ -160,7 +119,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         list = new CategoryListBox(ClientArea);
         list->setObjectName(QString::fromLatin1(name));
         list->setGeometry(2, 48, 300, 300);
-        list->installEventFilter(this);
     };
     categoryList(lstConst, "lstConst");
     categoryList(lstDeclare, "lstDeclare");
@@ -174,24 +132,26 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lstFind->setObjectName(QStringLiteral("lstFind"));
     lstFind->setUniformItemSizes(true);
     lstFind->setGeometry(305, 48, 302, 100);
-    auto itemList = [this](QListView*& list, const char* name) {
-        list = new QListView(ClientArea);
+    auto itemList = [this](ItemListView*& list, const char* name) {
+        list = new ItemListView(ClientArea);
         list->setObjectName(QString::fromLatin1(name));
-        list->setUniformItemSizes(true);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setIconSize(QSize(16, 16));
-        // One column as wide as the list: long names end at its edge.
+        // The layout keeps the column 20 pixels narrower than the list.
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     };
     itemList(lstAdd, "lstAdd");
     itemList(lstShare, "lstShare");
     SharedItems = new ItemList(this);
-    SharedItems->setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
-    lstShare->setModel(SharedItems);
-    ItemList& selection = CurrentSelection().list();
-    selection.setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
-    lstAdd->setModel(&selection);
+    setupSelectionLists();
+
+    mnuPopupAddList = new QMenu(this);
+    mnuPopupAddList->setObjectName(QStringLiteral("mnuPopupAddList"));
+    mnuDelOnce = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &položku"));
+    mnuDelOnce->setObjectName(QStringLiteral("mnuDelOnce"));
+    mnuDelGroup = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &skupinu"));
+    mnuDelGroup->setObjectName(QStringLiteral("mnuDelGroup"));
+    mnuPopupAddList->addSeparator();
+    mnuDelAll = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &všetky položky"));
+    mnuDelAll->setObjectName(QStringLiteral("mnuDelAll"));
 
     RTB = new QTextEdit(ClientArea);
     RTB->setObjectName(QStringLiteral("RTB"));
@@ -202,13 +162,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     RTB->setTabStopDistance(48); // half an inch, as the display always had
     RTB->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    PosMainWidth = new SplitterBar(BarKind::MainWidth, this, ClientArea);
+    PosMainWidth = new SplitterBar(BarKind::MainWidth, ClientArea);
     PosMainWidth->setObjectName(QStringLiteral("PosMainWidth"));
     PosMainWidth->setGeometry(302, 26, 3, 300);
-    PosAddHeight = new SplitterBar(BarKind::AddHeight, this, ClientArea);
+    PosAddHeight = new SplitterBar(BarKind::AddHeight, ClientArea);
     PosAddHeight->setObjectName(QStringLiteral("PosAddHeight"));
     PosAddHeight->setGeometry(305, 150, 302, 3);
-    PosRtbHeight = new SplitterBar(BarKind::RtbHeight, this, ClientArea);
+    PosRtbHeight = new SplitterBar(BarKind::RtbHeight, ClientArea);
     PosRtbHeight->setObjectName(QStringLiteral("PosRtbHeight"));
     PosRtbHeight->setGeometry(2, 350, 610, 3);
 
@@ -216,11 +176,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resize(614, 501 + menuBar()->sizeHint().height());
 
     connectControls();
-    setupDatabaseCommands();
-    setupLanguageCommands();
-    setupFindCommands();
-    setupSelectionCommands();
-    setupOptionsCommands();
+    setupOutputCommands();
+    SetCEI();
 
     livingWindows().push_back(this);
     SetDatabaseNameListener([](const QString& name) { MainWindow().setWindowTitle(WindowTitleFor(name)); });
@@ -234,32 +191,98 @@ frmMain::~frmMain()
         SetDatabaseNameListener({});
 }
 
-QAction* frmMain::toolbarButton(const QString& key) const
+void frmMain::route(QWidget* control, ControlEvents events)
 {
-    if (!Toolbar1)
-        return nullptr;
-    for (QAction* action : Toolbar1->actions())
-        if (action->data().toString() == key)
-            return action;
-    return nullptr;
+    ControlEventRoutes.push_back(RouteControlEvents(control, std::move(events)));
 }
 
+// Where every control's events and signals land. The toolbar's clicks go through the
+// table of frmMain_toolbar.cpp.
 void frmMain::connectControls()
 {
+    // Database menu and selector.
+    connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
+    connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
+    connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
+    connect(mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
+    connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
+    connect(mnuExport, &QAction::triggered, this, [this] { mnuExport_Click(); });
+    connect(mnuAdd, &QAction::triggered, this, [this] { mnuAdd_Click(); });
+    connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
+    connect(mnuDeleteDbItem, &QAction::triggered, this, [this] { mnuDeleteDbItem_Click(); });
+    connect(mnuDatabase, &QMenu::aboutToShow, this, [this] { mnuDatabase_Click(); });
+    connect(cmbDatabase, &QComboBox::activated, this, [this](int) { cmbDatabase_Click(); });
+
+    // Category lists and the typing box.
     connect(cmbSelector, &QComboBox::currentIndexChanged, this, [this] { cmbSelector_Click(); });
     connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
-    txtInput->installEventFilter(this);
-    for (QListWidget* list : {lstConst, lstDeclare, lstType}) {
+    route(txtInput, {.KeyDown = [this](int& keyCode, int shift) { txtInput_KeyDown(keyCode, shift); }});
+    const std::pair<QListWidget*, void (frmMain::*)()> categoryLists[] = {
+        {lstConst, &frmMain::lstConst_GotFocus},
+        {lstDeclare, &frmMain::lstDeclare_GotFocus},
+        {lstType, &frmMain::lstType_GotFocus}};
+    for (const auto& [list, gotFocus] : categoryLists) {
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, list] { CategoryList_IndexChanged(list); });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] {
             if (list == SelectList)
                 SelectList_DblClick();
         });
+        // Keys reach only the current list's handlers, as the current list is SelectList.
+        route(list, {.KeyDown =
+                         [this, list](int& keyCode, int shift) {
+                             if (list == SelectList)
+                                 SelectList_KeyDown(keyCode, shift);
+                         },
+                     .KeyPress =
+                         [this, list](int& keyAscii) {
+                             if (list == SelectList)
+                                 SelectList_KeyPress(keyAscii);
+                         },
+                     .GotFocus = [this, gotFocus] { (this->*gotFocus)(); }});
     }
-    if (QAction* add = toolbarButton(QStringLiteral("add")))
-        connect(add, &QAction::triggered, this, [this] {
-            int keyCode = 13;
-            txtInput_KeyDown(keyCode, 0);
-        });
+
+    // Quick find.
+    route(txtFind, {.KeyDown = [this](int& keyCode, int shift) { txtFind_KeyDown(keyCode, shift); }});
+    connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });
+    connect(lstFind, &QListWidget::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
+    route(lstFind, {.KeyDown = [this](int& keyCode, int shift) { lstFind_KeyDown(keyCode, shift); },
+                    .GotFocus = [this] { lstFind_GotFocus(); }});
+
+    // Shared items, the selection and its popup menu.
+    connect(lstShare, &QAbstractItemView::doubleClicked, this, [this] { lstShare_DblClick(); });
+    route(lstShare, {.KeyDown = [this](int& keyCode, int shift) { lstShare_KeyDown(keyCode, shift); },
+                     .MouseDown = [this](int button, int shift,
+                                         const QPoint& at) { lstShare_MouseDown(button, shift, at); },
+                     .GotFocus = [this] { lstShare_GotFocus(); },
+                     .LostFocus = [this] { lstShare_LostFocus(); }});
+    lstAdd->setContextMenuPolicy(Qt::PreventContextMenu); // the popup opens on the release
+    route(lstAdd,
+          {.KeyDown = [this](int& keyCode, int shift) { lstAdd_KeyDown(keyCode, shift); },
+           .MouseUp = [this](int button, int shift, const QPoint& at) { lstAdd_MouseUp(button, shift, at); },
+           .GotFocus = [this] { lstAdd_GotFocus(); }});
+    connect(mnuDelOnce, &QAction::triggered, this, [this] { mnuDelOnce_Click(); });
+    connect(mnuDelGroup, &QAction::triggered, this, [this] { mnuDelGroup_Click(); });
+    connect(mnuDelAll, &QAction::triggered, this, [this] { mnuDelAll_Click(); });
+
+    // Splitter bars: the handlers take the pointer's screen coordinate along the bar.
+    for (SplitterBar* bar : {PosMainWidth, PosAddHeight, PosRtbHeight}) {
+        auto screen = [bar](const QPoint& at) {
+            const QPoint p = bar->mapToGlobal(at);
+            return bar->isVertical() ? p.x() : p.y();
+        };
+        route(bar, {.KeyDown = [this, bar](int& keyCode, int shift) { PosBar_KeyDown(bar, keyCode, shift); },
+                    .MouseDown =
+                        [this, bar, screen](int button, int shift, const QPoint& at) {
+                            PosBar_MouseDown(bar, button, shift, screen(at));
+                        },
+                    .MouseMove =
+                        [this, bar, screen](int buttons, int shift, const QPoint& at) {
+                            PosBar_MouseMove(bar, buttons, shift, screen(at));
+                        },
+                    .MouseUp = [this, bar,
+                                screen](int button, int shift,
+                                        const QPoint& at) { PosBar_MouseUp(bar, button, shift, screen(at)); },
+                    .DblClick = [this, bar] { PosBar_DblClick(bar); }});
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main window. One class; its handlers are defined in the folder of the subsystem
 // they belong to (frmMain_<feature>.cpp). Each section below names the file that
-// defines it; add members only to your own section.
+// defines it and keeps its own state private; add members only to your own section.
 #include <QHash>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
@@ -9,18 +9,22 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QListView;
 class QListWidget;
 class QMenu;
 class QTextEdit;
 class QToolBar;
 class QWidget;
 class ItemList;
+class ItemListView;
 class SplitterBar;
+struct ControlEvents;
+struct WindowPlacement;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -28,7 +32,7 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // ---- Controls (created in mainwindow/frmMain.cpp) --------------------------------
+    // ---- Controls (mainwindow/frmMain.cpp) -------------------------------------------
     QToolBar* Toolbar1 = nullptr;
     QComboBox* cmbDatabase = nullptr;
     QComboBox* cmbSelector = nullptr;
@@ -40,8 +44,8 @@ public:
     QListWidget* SelectList = nullptr; // the current category list, or nullptr
     QLineEdit* txtFind = nullptr;
     QListWidget* lstFind = nullptr;
-    QListView* lstAdd = nullptr;
-    QListView* lstShare = nullptr;
+    ItemListView* lstAdd = nullptr;
+    ItemListView* lstShare = nullptr;
     QTextEdit* RTB = nullptr;
     SplitterBar* PosMainWidth = nullptr;
     SplitterBar* PosAddHeight = nullptr;
@@ -58,23 +62,33 @@ public:
     QAction* mnuDeleteDbItem = nullptr;
     QAction* mnuRename = nullptr;
 
-    // The toolbar button with this key ("new", "open", "save", "add", "delete", "copy",
-    // "export", "insert", "find", "settings"), or nullptr.
-    QAction* toolbarButton(const QString& key) const;
-
     // The window's inner area (below the menu bar): every control is placed in it.
     QWidget* ClientArea = nullptr;
     // Keeps the toolbar's buttons clear of the three combo boxes in its row.
     QWidget* ToolbarComboSpace = nullptr;
 
-    // ---- Lifecycle and layout (mainwindow/frmMain.cpp, frmMain_lifecycle.cpp,
-    //      frmMain_layout.cpp) ----------------------------------------------------------
+    // ---- Toolbar (mainwindow/frmMain_toolbar.cpp) ------------------------------------
+    // Runs the handler of the toolbar button with this key, compared exactly; the table
+    // of keys and handlers is in that file. A key not in it does nothing.
+    void Toolbar1_ButtonClick(const QString& key);
+    // The toolbar button with this key, or nullptr.
+    QAction* toolbarButton(const QString& key) const;
+
+private:
+    void createToolbar();
+    // Routes every control's events and signals to its handlers (frmMain.cpp).
+    void connectControls();
+    void route(QWidget* control, ControlEvents events);
+    // The routes of the controls' events to the handlers. They are members, not children,
+    // so that they go with the window's own fields, before the controls: a control's last
+    // events (focus out, hide) never reach a half-destroyed window.
+    std::vector<std::unique_ptr<QObject>> ControlEventRoutes;
+
+public:
+    // ---- Lifecycle (mainwindow/frmMain_lifecycle.cpp) --------------------------------
     void Form_Load();
-    void Form_Resize();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
-    // Connects the controls' signals to the handlers (frmMain.cpp).
-    void connectControls();
 
     // The program's command line (a database path or empty); set by the start-up.
     QString CommandLine;
@@ -85,8 +99,14 @@ public:
     // hides the window. Unset means none is attached.
     std::function<bool()> AnotherIdeAlive;
 
-    // The splitter bars' events (frmMain_layout.cpp); `screen` is the pointer's screen
-    // coordinate along the bar's direction of movement.
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+public:
+    // ---- Layout and splitters (mainwindow/frmMain_layout.cpp) ------------------------
+    void Form_Resize();
+    // The splitter bars' events; `screen` is the pointer's screen coordinate along the
+    // bar's direction of movement.
     void PosBar_MouseDown(SplitterBar* bar, int button, int shift, int screen);
     void PosBar_MouseMove(SplitterBar* bar, int button, int shift, int screen);
     void PosBar_MouseUp(SplitterBar* bar, int button, int shift, int screen);
@@ -94,18 +114,32 @@ public:
     void PosBar_DblClick(SplitterBar* bar);
     // Where the bar stands when no drag is under way.
     int BarRestingPlace(const SplitterBar* bar) const;
+    // Restores a saved placement without laying out the half-restored window.
+    void RestorePlacement(const WindowPlacement& placement);
+    // Lays the controls out unless a resize has done it already.
+    void EnsureLaidOut();
 
+    // The three sizes the user sets with the bars, saved with the window.
     int MainWidth = 300;
     int RtbHeight = 146;
     int AddHeight = 300;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     bool Dragging = false;
     bool DragCancelled = false;
     int DragStart = 0;
     bool RestoringPlacement = false;
     bool LayoutApplied = false;
 
+public:
     // ---- Category lists and typing selection (mainwindow/frmMain_lists.cpp) ---------
     void FillList(QListWidget* list, const QStringList& names);
+    // Clears the three category lists and sets the selector to -1 and back, so that the
+    // current list is filled again from the store.
+    void RefreshCategoryLists();
     void cmbSelector_Click();
     void txtInput_Change();
     void txtInput_KeyDown(int& keyCode, int shift);
@@ -113,30 +147,36 @@ public:
     void SelectList_DblClick();
     void SelectList_KeyDown(int& keyCode, int shift);
     void SelectList_KeyPress(int& keyAscii);
-    bool SelectingFromInput = false;
+    // Adds the item chosen in the current category list to the selection, if any: what
+    // Enter in txtInput, a double click in the list and the "add" button do.
+    void AddChosenItem();
+    // The text of the list's chosen entry, "" when nothing is chosen.
+    static QString ListText(const QListWidget* list);
+    QStringList ListEntries(const QListWidget* list) const;
+
+private:
     // The chosen index of a category list changed: its own click handler and, for the
     // current list, SelectList_Click.
     void CategoryList_IndexChanged(QListWidget* list);
-    // The text of the list's chosen entry, "" when nothing is chosen.
-    static QString ListText(const QListWidget* list);
+    bool SelectingFromInput = false;
     // The names a category list was filled with (shared with the store, not copied).
     QHash<const QListWidget*, QStringList> ListNames;
-    QStringList ListEntries(const QListWidget* list) const;
 
-    // ---- Showing an item (language/frmMain_display.cpp) -----------------------------
+public:
+    // ---- Showing a category list's item (language/frmMain_display.cpp) --------------
     void lstConst_Click();
     void lstDeclare_Click();
     void lstType_Click();
     void lstConst_GotFocus();
     void lstDeclare_GotFocus();
     void lstType_GotFocus();
-    // Replaces the text display's content with the coloured text.
+
+    // ---- The text display RTB (language/frmMain_colour.cpp) -------------------------
+    // Replaces the display's content with the coloured text; every section that shows
+    // an item draws through it.
     void PrintFormatText(const QString& text);
-    // lstShare's model: what the item shown last needs.
-    ItemList* SharedItems = nullptr;
 
     // ---- Database file and catalogue (store/frmMain_database.cpp) -------------------
-    void setupDatabaseCommands(); // connects the database menu and its toolbar buttons
     void LoadDatabase(const QString& path);
     void mnuSave_Click();
     void EnumDatabases();
@@ -151,40 +191,35 @@ public:
     void mnuDatabase_Click();
     // Enables or disables save, save-as, import, export, add and rename together.
     void setDatabaseCommandsEnabled(bool enabled);
+
+private:
+    // The failure path of a load: messages, commands off, the selector's first entry.
+    void showInvalidDatabase(const QString& path, bool readFailed);
     QString SelectedDatabaseText;
     bool SuppressDatabaseClick = false;
     int LastAcceptedDatabaseIndex = 0;
-    // The failure path of a load: messages, commands off, the selector's first entry.
-    void showInvalidDatabase(const QString& path, bool readFailed);
     bool FallingBackToFirstDatabase = false; // guards the fallback against a bad first entry
 
+public:
     // ---- Import, add and export (language/frmMain_import.cpp) -----------------------
-    void setupLanguageCommands(); // connects import, export and add
     void mnuImport_Click();
     void mnuExport_Click();
     void mnuAdd_Click();
-    // Clears the three category lists and sets the selector to -1 and back, so that the
-    // current list is filled again from the store.
-    void RefreshCategoryLists();
 
-    // ---- Quick find (search/frmMain_find.cpp) ----------------------------------------
-    void setupFindCommands(); // connects txtFind, lstFind and the search dialog's button
+    // ---- Quick find and the search dialog (search/frmMain_find.cpp) -----------------
     void txtFind_KeyDown(int& keyCode, int shift);
     void lstFind_Click();
     void lstFind_GotFocus();
     void lstFind_DblClick();
     void lstFind_KeyDown(int& keyCode, int shift);
+    // Shows the search dialog, not modal ("find").
+    void ShowSearchDialog();
 
     // ---- Colour options (settings/frmMain_options.cpp) ------------------------------
-    void setupOptionsCommands(); // connects the toolbar's "settings" button
-    // Opens the colour options dialog and returns when it has closed.
+    // Opens the colour options dialog and returns when it has closed ("settings").
     void ShowOptionsDialog();
 
-    // ---- Shared items, selection and output (selection/frmMain_selection.cpp,
-    //      frmMain_output.cpp) ----------------------------------------------------------
-    // Connects lstShare, lstAdd, the popup menu and the output buttons.
-    void setupSelectionCommands();
-    void setupOutputCommands(); // the output buttons of Toolbar1 and the active module's listener
+    // ---- Shared items and the selection (selection/frmMain_selection.cpp) -----------
     void lstShare_Click();
     void lstShare_DblClick();
     void lstShare_KeyDown(int& keyCode, int shift);
@@ -199,32 +234,33 @@ public:
     void mnuDelOnce_Click();
     void mnuDelGroup_Click();
     void mnuDelAll_Click();
-    // Runs the action of the toolbar button with this key (compared exactly). Only
-    // "delete", "copy", "export" and "insert" are wired here; the other buttons are
-    // wired by their own sections.
-    void Toolbar1_ButtonClick(const QString& key);
-    // Enables "delete", "copy", "export" and "insert" by the selection and the active module.
-    void SetCEI();
-    // The selection's source text with the scope word of cmbRange.
-    QString CreateSelect() const;
+    // lstShare's model: what the item shown last needs.
+    ItemList* SharedItems = nullptr;
     QMenu* mnuPopupAddList = nullptr;
     QAction* mnuDelOnce = nullptr;
     QAction* mnuDelGroup = nullptr;
     QAction* mnuDelAll = nullptr;
+
+private:
+    // Gives both lists their models and keeps the views on the lists' selected entries.
+    void setupSelectionLists();
     QPersistentModelIndex PopupItem;       // the entry under the mouse at the last right release
     QString SharedRecord;                  // the record of the shared item shown last
     bool SharedItemHit = false;            // the last press in lstShare was on an entry
     QPersistentModelIndex SavedSharedItem; // lstShare's entry when it last lost the focus
-    // What Toolbar1_ButtonClick("find") and ("settings") run; set by the search dialog's
-    // and the options dialog's setup. Empty: "find" does nothing, "settings" opens
-    // ShowOptionsDialog.
-    std::function<void()> OnFindClicked;
-    std::function<void()> OnSettingsClicked;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+public:
+    // ---- Output (selection/frmMain_output.cpp) --------------------------------------
+    void CopySelection();   // "copy"
+    void ExportSelection(); // "export"
+    void InsertSelection(); // "insert": into the active code module
+    // Enables "delete", "copy", "export" and "insert" by the selection and the active module.
+    void SetCEI();
+    // The selection's source text with the scope word of cmbRange.
+    QString CreateSelect() const;
+
+private:
+    void setupOutputCommands(); // follows the active code module
 };
 
 // The main window of the process: the most recently constructed one that still lives,

@@ -1,12 +1,13 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_splitter.h"
+#include "platform/KeyCodes.h"
 #include "platform/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QResizeEvent>
 #include <QTextEdit>
@@ -64,9 +65,22 @@ void frmMain::Form_Resize()
     PosRtbHeight->setGeometry(l.posRtbHeight);
     lstFind->setGeometry(l.lstFind);
     PosAddHeight->setGeometry(l.posAddHeight);
-    lstAdd->setProperty("columnWidth", l.addColumnWidth);
-    lstShare->setProperty("columnWidth", l.shareColumnWidth);
+    lstAdd->setColumnWidth(l.addColumnWidth);
+    lstShare->setColumnWidth(l.shareColumnWidth);
     LayoutApplied = true;
+}
+
+void frmMain::RestorePlacement(const WindowPlacement& placement)
+{
+    RestoringPlacement = true;
+    SetWindowPlacement(this, placement);
+    RestoringPlacement = false;
+}
+
+void frmMain::EnsureLaidOut()
+{
+    if (!LayoutApplied)
+        Form_Resize();
 }
 
 int frmMain::BarRestingPlace(const SplitterBar* bar) const
@@ -76,7 +90,7 @@ int frmMain::BarRestingPlace(const SplitterBar* bar) const
 
 void frmMain::PosBar_MouseDown(SplitterBar* bar, int button, int, int screen)
 {
-    if (button == 1) {
+    if (button == MouseButton::Left) {
         DragStart = screen;
         bar->setDragged(true);
         bar->raise();
@@ -92,7 +106,7 @@ void frmMain::PosBar_MouseMove(SplitterBar* bar, int button, int, int screen)
             bar->setMousePointer(bar->isVertical() ? 9 : 7);
         return;
     }
-    if ((button & 1) == 0 || !Dragging || DragCancelled)
+    if ((button & MouseButton::Left) == 0 || !Dragging || DragCancelled)
         return;
     const int proposed = BarRestingPlace(bar) + (screen - DragStart);
     bar->setPosition(
@@ -101,7 +115,7 @@ void frmMain::PosBar_MouseMove(SplitterBar* bar, int button, int, int screen)
 
 void frmMain::PosBar_MouseUp(SplitterBar* bar, int button, int, int)
 {
-    if (button == 1 && Dragging && !DragCancelled) {
+    if (button == MouseButton::Left && Dragging && !DragCancelled) {
         bar->setDragged(false);
         const int size = SizeFromBarPosition(bar->kind(), bar->position(), ClientArea->height(), RtbHeight);
         switch (bar->kind()) {
@@ -122,7 +136,7 @@ void frmMain::PosBar_MouseUp(SplitterBar* bar, int button, int, int)
 
 void frmMain::PosBar_KeyDown(SplitterBar* bar, int& keyCode, int)
 {
-    if (keyCode != 27)
+    if (keyCode != Key::Escape)
         return;
     bar->setDragged(false);
     bar->setPosition(BarRestingPlace(bar));

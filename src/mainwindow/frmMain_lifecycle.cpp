@@ -29,9 +29,7 @@ void frmMain::Form_Load()
         placement.top = readNumber(Setting::Left);
         placement.right = readNumber(Setting::Width);
         placement.bottom = readNumber(Setting::Height);
-        RestoringPlacement = true;
-        SetWindowPlacement(this, placement);
-        RestoringPlacement = false;
+        RestorePlacement(placement);
     }
 
     RtbHeight = readNumber(Setting::RtbHeight);
@@ -48,8 +46,7 @@ void frmMain::Form_Load()
     const int state = readNumber(Setting::WindowState);
     ShowWindow(this,
                state >= ShowCommand::Normal && state <= ShowCommand::Maximized ? state : ShowCommand::Normal);
-    if (!LayoutApplied)
-        Form_Resize();
+    EnsureLaidOut();
     Screen::DoEvents();
 
     if (!CommandLine.isEmpty() && QFileInfo(CommandLine).isFile()) {

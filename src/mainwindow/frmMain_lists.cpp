@@ -8,11 +8,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
 QString frmMain::ListText(const QListWidget* list)
@@ -53,6 +51,27 @@ QStringList frmMain::ListEntries(const QListWidget* list) const
     for (int i = 0; i < list->count(); ++i)
         entries << list->item(i)->text();
     return entries;
+}
+
+void frmMain::RefreshCategoryLists()
+{
+    for (QListWidget* list : {lstConst, lstDeclare, lstType}) {
+        if (list)
+            list->clear();
+    }
+    // The selector's click handler runs for each change, as the refill relies on, but
+    // only once per change whichever signal the window listens to.
+    const int index = cmbSelector->currentIndex();
+    {
+        const QSignalBlocker blocker(cmbSelector);
+        cmbSelector->setCurrentIndex(-1);
+    }
+    cmbSelector_Click();
+    {
+        const QSignalBlocker blocker(cmbSelector);
+        cmbSelector->setCurrentIndex(index);
+    }
+    cmbSelector_Click();
 }
 
 void frmMain::cmbSelector_Click()
@@ -98,33 +117,38 @@ void frmMain::txtInput_KeyDown(int& keyCode, int)
     if (!SelectList)
         return;
     switch (keyCode) {
-    case 38: // Up
+    case Key::Up:
         keyCode = 0;
         SelectingFromInput = true;
         if (SelectList->currentRow() >= 1)
             SelectList->setCurrentRow(SelectList->currentRow() - 1);
         break;
-    case 40: // Down
+    case Key::Down:
         keyCode = 0;
         SelectingFromInput = true;
         if (SelectList->currentRow() < SelectList->count() - 1)
             SelectList->setCurrentRow(SelectList->currentRow() + 1);
         break;
-    case 13: { // Enter
-        const int row = SelectList->currentRow();
-        if (row < 0)
+    case Key::Return:
+        if (SelectList->currentRow() < 0)
             return;
         keyCode = 0;
-        const int category = cmbSelector->currentIndex();
-        if (category >= 0 && category < CategoryCount)
-            CurrentSelection().AddToSelection(category, ListText(SelectList),
-                                              Store().definition(category, row), AddVariant::Main);
+        AddChosenItem();
         break;
-    }
     default:
         break;
     }
     SelectingFromInput = false;
+}
+
+void frmMain::AddChosenItem()
+{
+    const int row = SelectList ? SelectList->currentRow() : -1;
+    const int category = cmbSelector->currentIndex();
+    if (row < 0 || category < 0 || category >= CategoryCount)
+        return;
+    CurrentSelection().AddToSelection(category, ListText(SelectList), Store().definition(category, row),
+                                      AddVariant::Main);
 }
 
 void frmMain::SelectList_Click()
@@ -139,19 +163,18 @@ void frmMain::SelectList_Click()
 
 void frmMain::SelectList_DblClick()
 {
-    int keyCode = 13;
-    txtInput_KeyDown(keyCode, 0);
+    AddChosenItem();
 }
 
 void frmMain::SelectList_KeyDown(int& keyCode, int shift)
 {
-    if (keyCode == 13)
+    if (keyCode == Key::Return)
         txtInput_KeyDown(keyCode, shift);
 }
 
 void frmMain::SelectList_KeyPress(int& keyAscii)
 {
-    if (keyAscii < 32)
+    if (keyAscii < Key::Space) // control characters
         return;
     txtInput->setText(QString(QChar(char16_t(keyAscii))));
     txtInput->setCursorPosition(int(txtInput->text().size()));
@@ -169,41 +192,4 @@ void frmMain::CategoryList_IndexChanged(QListWidget* list)
         lstType_Click();
     if (list == SelectList)
         SelectList_Click();
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool isCategoryList = watched == lstConst || watched == lstDeclare || watched == lstType;
-    if (event->type() == QEvent::KeyPress &&
-        (watched == txtInput || (isCategoryList && watched == SelectList))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        int keyCode = VirtualKeyFromQt(key->key());
-        const int shift = ShiftStateFromQt(key->modifiers());
-        if (watched == txtInput) {
-            txtInput_KeyDown(keyCode, shift);
-            return keyCode == 0 && VirtualKeyFromQt(key->key()) != 0;
-        }
-        if (keyCode != 0) {
-            SelectList_KeyDown(keyCode, shift);
-            if (keyCode == 0)
-                return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            int keyAscii = text.at(0).unicode();
-            SelectList_KeyPress(keyAscii);
-            if (keyAscii == 0)
-                return true;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::FocusIn && isCategoryList) {
-        if (watched == lstConst)
-            lstConst_GotFocus();
-        else if (watched == lstDeclare)
-            lstDeclare_GotFocus();
-        else
-            lstType_GotFocus();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

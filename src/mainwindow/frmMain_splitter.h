@@ -1,16 +1,14 @@
 #pragma once
-// A splitter bar of the main window: a thin picture box that reports its mouse and key
-// events to the window, which moves it and takes the new sizes from it.
+// A splitter bar of the main window: a thin picture box whose mouse and key events go to
+// the window's PosBar_ handlers, which move it and take the new sizes from it.
 #include "mainwindow/MainLayout.h"
 
 #include <QWidget>
 
-class frmMain;
-
 class SplitterBar : public QWidget {
     Q_OBJECT
 public:
-    SplitterBar(BarKind kind, frmMain* owner, QWidget* parent);
+    SplitterBar(BarKind kind, QWidget* parent);
 
     BarKind kind() const { return kind_; }
     bool isVertical() const { return kind_ == BarKind::MainWidth; }
@@ -27,18 +25,8 @@ public:
     int position() const;
     void setPosition(int position);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    int screenCoordinate(const QMouseEvent* event) const;
-
     BarKind kind_;
-    frmMain* owner_;
     bool dragged_ = false;
     int pointer_ = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
-// The clipboard for text: the generated declarations go there as plain text.
+// The clipboard for text and pictures: the generated declarations go there as plain
+// text; the add-in's connection borrows it for the face of its toolbar button.
+#include <QImage>
 #include <QString>
 
 namespace Clipboard {
@@ -9,4 +11,8 @@ void Clear();
 void SetText(const QString& text);
 // The plain text on the clipboard, "" when it holds none.
 QString GetText();
+// Puts the picture on the clipboard (replacing what it held); a null image empties it.
+void SetPicture(const QImage& picture);
+// The picture on the clipboard, a null image when it holds none.
+QImage GetPicture();
 } // namespace Clipboard

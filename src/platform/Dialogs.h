@@ -2,6 +2,7 @@
 // The dialog services that the windows call: message box, input box, file dialogs and
 // colour dialog. The real implementation shows Qt dialogs; tests install a script.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +14,7 @@ inline const QString ApplicationTitle = QStringLiteral("Quillory 3.0");
 namespace Msg {
 inline constexpr int OKOnly = 0;
 inline constexpr int OKCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
 inline constexpr int YesNoCancel = 3;
 inline constexpr int YesNo = 4;
 inline constexpr int Critical = 16;
@@ -24,6 +26,9 @@ inline constexpr int DefaultButton3 = 512;
 
 inline constexpr int AnswerOK = 1;
 inline constexpr int AnswerCancel = 2;
+inline constexpr int AnswerAbort = 3;
+inline constexpr int AnswerRetry = 4;
+inline constexpr int AnswerIgnore = 5;
 inline constexpr int AnswerYes = 6;
 inline constexpr int AnswerNo = 7;
 
@@ -46,6 +51,11 @@ struct FileDialogRequest {
     QString initialDir; // "" for the dialog's own choice
     QString fileName;   // proposed file name (may be a full path)
     QString title;      // "" for the dialog's default
+    // Appended to a chosen name without an extension ("api"), as the Windows dialogs do.
+    QString defaultSuffix = {};
+    // Endings of file names that the command adds to rather than replaces: choosing an
+    // existing such file asks no overwrite question.
+    QStringList addedToSuffixes = {};
 };
 
 class Dialogs {

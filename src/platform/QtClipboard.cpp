@@ -23,4 +23,21 @@ QString GetText()
     return board ? board->text(QClipboard::Clipboard) : QString();
 }
 
+void SetPicture(const QImage& picture)
+{
+    QClipboard* board = QGuiApplication::clipboard();
+    if (!board)
+        return;
+    if (picture.isNull())
+        board->clear(QClipboard::Clipboard);
+    else
+        board->setImage(picture, QClipboard::Clipboard);
+}
+
+QImage GetPicture()
+{
+    QClipboard* board = QGuiApplication::clipboard();
+    return board ? board->image(QClipboard::Clipboard) : QImage();
+}
+
 } // namespace Clipboard

@@ -1,6 +1,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,37 +9,34 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
+#include <algorithm>
 
 namespace {
 
+// A dialog stands centred on the window it belongs to: the dialog or window the user is
+// in, or, while none of ours is active (a load right after start, a click from another
+// program), the main window; never the splash window, which is about to go.
 QWidget* dialogParent()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && !active->windowFlags().testFlag(Qt::SplashScreen))
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    }
+    return nullptr;
 }
 
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? ApplicationTitle : title;
-}
-
-// Qt's own dialogs (file and colour) speak the interface's language as well.
-void installQtTranslation()
-{
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = true;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
 }
 
 struct Choice {
@@ -51,6 +49,10 @@ QList<Choice> choicesOf(int style)
     switch (Msg::buttonsOf(style)) {
     case Msg::OKCancel:
         return {{QMessageBox::Ok, Msg::AnswerOK}, {QMessageBox::Cancel, Msg::AnswerCancel}};
+    case Msg::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Msg::AnswerAbort},
+                {QMessageBox::Retry, Msg::AnswerRetry},
+                {QMessageBox::Ignore, Msg::AnswerIgnore}};
     case Msg::YesNoCancel:
         return {{QMessageBox::Yes, Msg::AnswerYes},
                 {QMessageBox::No, Msg::AnswerNo},
@@ -71,6 +73,12 @@ QString buttonText(QMessageBox::StandardButton button)
         return QStringLiteral("Áno");
     case QMessageBox::No:
         return QStringLiteral("Nie");
+    case QMessageBox::Abort:
+        return QStringLiteral("Prerušiť");
+    case QMessageBox::Retry:
+        return QStringLiteral("Opakovať");
+    case QMessageBox::Ignore:
+        return QStringLiteral("Ignorovať");
     default:
         return QStringLiteral("OK");
     }
@@ -102,6 +110,7 @@ QString OverwriteQuestion(const QString& fileName)
 void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 {
     dialog.setNameFilters(QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(request.defaultSuffix);
     const QFileInfo proposed(request.fileName);
     if (!request.fileName.isEmpty() && proposed.isAbsolute()) {
         dialog.setDirectory(proposed.absolutePath());
@@ -118,14 +127,18 @@ class QtDialogs final : public Dialogs {
 public:
     int messageBox(const QString& prompt, int style, const QString& title) override
     {
-        QMessageBox box(iconOf(style), titleOrApplication(title), prompt, QMessageBox::NoButton,
-                        dialogParent());
+        // The system's texts break lines with CR LF; the label wants line feeds alone.
+        QMessageBox box(iconOf(style), titleOrApplication(title),
+                        QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                        QMessageBox::NoButton, dialogParent());
         box.setTextFormat(Qt::PlainText); // a name such as "a<b>" is shown as it is
         const QList<Choice> choices = choicesOf(style);
         int escapeAnswer = choices.front().answer;
         for (const Choice& choice : choices) {
             box.addButton(choice.button)->setText(buttonText(choice.button));
-            if (choice.answer == Msg::AnswerCancel ||
+            // Closing the failure question must not end the program: Ignore is the
+            // answer that changes least.
+            if (choice.answer == Msg::AnswerCancel || choice.answer == Msg::AnswerIgnore ||
                 (choice.answer == Msg::AnswerNo && escapeAnswer != Msg::AnswerCancel))
                 escapeAnswer = choice.answer;
         }
@@ -163,7 +176,7 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& request) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QFileDialog dialog(dialogParent(),
                            request.title.isEmpty() ? QStringLiteral("Otvoriť") : request.title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -176,7 +189,7 @@ public:
 
     std::optional<QString> saveFile(const FileDialogRequest& request) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QFileDialog dialog(dialogParent(),
                            request.title.isEmpty() ? QStringLiteral("Uložiť ako") : request.title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -187,8 +200,12 @@ public:
         for (;;) {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return std::nullopt;
-            const QString chosen = dialog.selectedFiles().constFirst();
-            if (!QFileInfo::exists(chosen))
+            const QString chosen =
+                WithDefaultSuffix(dialog.selectedFiles().constFirst(), request.defaultSuffix);
+            const bool addedTo = std::any_of(
+                request.addedToSuffixes.cbegin(), request.addedToSuffixes.cend(),
+                [&](const QString& suffix) { return chosen.endsWith(suffix, Qt::CaseInsensitive); });
+            if (!QFileInfo::exists(chosen) || addedTo)
                 return chosen;
             if (messageBox(OverwriteQuestion(QFileInfo(chosen).fileName()),
                            Msg::YesNo + Msg::Exclamation + Msg::DefaultButton2,
@@ -199,7 +216,7 @@ public:
 
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QColorDialog dialog(ColourToQColor(initial), dialogParent());
         if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;

@@ -1,52 +1,58 @@
 #include "platform/KeyCodes.h"
 
+#include <QAbstractScrollArea>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
 int VirtualKeyFromQt(int qtKey)
 {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 65 + (qtKey - Qt::Key_A);
+        return Key::A + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return 48 + (qtKey - Qt::Key_0);
+        return Key::Digit0 + (qtKey - Qt::Key_0);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 112 + (qtKey - Qt::Key_F1);
+        return Key::F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Backspace:
-        return 8;
+        return Key::Back;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return 9; // Shift+Tab arrives as its own key in Qt
+        return Key::Tab; // Shift+Tab arrives as its own key in Qt
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return Key::Return;
     case Qt::Key_Shift:
-        return 16;
+        return Key::Shift;
     case Qt::Key_Control:
-        return 17;
+        return Key::Control;
     case Qt::Key_Alt:
-        return 18;
+        return Key::Menu;
     case Qt::Key_Escape:
-        return 27;
+        return Key::Escape;
     case Qt::Key_Space:
-        return 32;
+        return Key::Space;
     case Qt::Key_PageUp:
-        return 33;
+        return Key::PageUp;
     case Qt::Key_PageDown:
-        return 34;
+        return Key::PageDown;
     case Qt::Key_End:
-        return 35;
+        return Key::End;
     case Qt::Key_Home:
-        return 36;
+        return Key::Home;
     case Qt::Key_Left:
-        return 37;
+        return Key::Left;
     case Qt::Key_Up:
-        return 38;
+        return Key::Up;
     case Qt::Key_Right:
-        return 39;
+        return Key::Right;
     case Qt::Key_Down:
-        return 40;
+        return Key::Down;
     case Qt::Key_Insert:
-        return 45;
+        return Key::Insert;
     case Qt::Key_Delete:
-        return 46;
+        return Key::Delete;
     default:
         return 0;
     }
@@ -68,11 +74,11 @@ int MouseButtonFromQt(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
-        return 1;
+        return MouseButton::Left;
     case Qt::RightButton:
-        return 2;
+        return MouseButton::Right;
     case Qt::MiddleButton:
-        return 4;
+        return MouseButton::Middle;
     default:
         return 0;
     }
@@ -80,6 +86,118 @@ int MouseButtonFromQt(Qt::MouseButton button)
 
 int MouseButtonsFromQt(Qt::MouseButtons buttons)
 {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
+    return (buttons & Qt::LeftButton ? MouseButton::Left : 0) |
+           (buttons & Qt::RightButton ? MouseButton::Right : 0) |
+           (buttons & Qt::MiddleButton ? MouseButton::Middle : 0);
+}
+
+namespace {
+
+// Focus that comes and goes with the whole window or a popup is not the control's own.
+bool isOwnFocusChange(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// Watches one control (and the viewport of a scroll area, where its mouse events land)
+// and calls its handlers. True from the filter consumes the event.
+class ControlEventRoute : public QObject {
+public:
+    ControlEventRoute(QWidget* control, ControlEvents events) : control_(control), events_(std::move(events))
+    {
+        control->installEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+            mouseSource_ = area->viewport();
+            mouseSource_->installEventFilter(this);
+        } else {
+            mouseSource_ = control;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mouseSource_)
+            routeMouse(event);
+        if (watched != control_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return routeKey(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            if (events_.GotFocus && isOwnFocusChange(event))
+                events_.GotFocus();
+            return false;
+        case QEvent::FocusOut:
+            if (events_.LostFocus && isOwnFocusChange(event))
+                events_.LostFocus();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool routeKey(QKeyEvent* key)
+    {
+        if (events_.KeyDown) {
+            int keyCode = VirtualKeyFromQt(key->key());
+            if (keyCode != 0) {
+                events_.KeyDown(keyCode, ShiftStateFromQt(key->modifiers()));
+                if (keyCode == 0)
+                    return true;
+            }
+        }
+        if (events_.KeyPress) {
+            const QString text = key->text();
+            if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                int keyAscii = text.at(0).unicode();
+                events_.KeyPress(keyAscii);
+                if (keyAscii == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The widget still gets every mouse event: the handlers only watch.
+    void routeMouse(QEvent* event)
+    {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (events_.MouseDown)
+                events_.MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
+                                  mouse->position().toPoint());
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (events_.DblClick)
+                events_.DblClick();
+            break;
+        case QEvent::MouseMove:
+            if (events_.MouseMove)
+                events_.MouseMove(MouseButtonsFromQt(mouse->buttons()), ShiftStateFromQt(mouse->modifiers()),
+                                  mouse->position().toPoint());
+            break;
+        case QEvent::MouseButtonRelease:
+            if (events_.MouseUp)
+                events_.MouseUp(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
+                                mouse->position().toPoint());
+            break;
+        default:
+            break;
+        }
+    }
+
+    QWidget* control_;
+    QWidget* mouseSource_ = nullptr;
+    ControlEvents events_;
+};
+
+} // namespace
+
+std::unique_ptr<QObject> RouteControlEvents(QWidget* control, ControlEvents events)
+{
+    return std::make_unique<ControlEventRoute>(control, std::move(events));
 }

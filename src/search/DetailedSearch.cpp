@@ -3,7 +3,14 @@
 #include "platform/TextCase.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,6 +85,123 @@ private:
     qint64 lastRefresh_ = 0;
 };
 
+// A stretch of one category's items, tested as one piece of work.
+struct Block {
+    int category;
+    qsizetype begin;
+    qsizetype end;
+};
+
+// Tests the blocks on worker threads while the caller takes their results in order. The
+// caller tests blocks too while it waits, so a run with no workers is a plain scan.
+class BlockScan {
+public:
+    BlockScan(const ItemStore& store, const CriterionPatterns& patterns, std::vector<Block> blocks,
+              int workers)
+        : store_(store), patterns_(patterns), blocks_(std::move(blocks)), matches_(blocks_.size()),
+          done_(std::make_unique<std::atomic<bool>[]>(blocks_.size())), callerMatcher_(patterns)
+    {
+        for (size_t b = 0; b < blocks_.size(); ++b)
+            done_[b].store(false, std::memory_order_relaxed);
+        workers = std::min(workers, int(blocks_.size()) - 1);
+        for (int w = 0; w < workers; ++w)
+            workers_.emplace_back([this] {
+                CriteriaMatcher matcher(patterns_);
+                while (testNextBlock(matcher)) {
+                }
+            });
+    }
+
+    ~BlockScan()
+    {
+        next_.store(blocks_.size()); // nothing left to take
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+    const Block& block(size_t b) const { return blocks_[b]; }
+    size_t blockCount() const { return blocks_.size(); }
+
+    // The indexes of block b's listed items, ascending; waits until it is tested.
+    const std::vector<qsizetype>& matches(size_t b)
+    {
+        while (!done_[b].load(std::memory_order_acquire)) {
+            if (testNextBlock(callerMatcher_))
+                continue;
+            std::unique_lock<std::mutex> lock(mutex_);
+            ready_.wait(lock, [&] { return done_[b].load(std::memory_order_acquire); });
+        }
+        return matches_[b];
+    }
+
+private:
+    bool testNextBlock(CriteriaMatcher& matcher)
+    {
+        const size_t b = next_.fetch_add(1);
+        if (b >= blocks_.size())
+            return false;
+        test(blocks_[b], matcher, matches_[b]);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_[b].store(true, std::memory_order_release);
+        }
+        ready_.notify_all();
+        return true;
+    }
+
+    // The combination rule for each item of the block.
+    void test(const Block& block, CriteriaMatcher& matcher, std::vector<qsizetype>& listed) const
+    {
+        const QStringList& names = store_.Names[size_t(block.category)];
+        const QStringList& definitions = store_.Definitions[size_t(block.category)];
+        const bool nameGiven = patterns_.nameGiven();
+        const bool othersGiven = patterns_.othersGiven();
+        for (qsizetype i = block.begin; i < block.end; ++i) {
+            if (nameGiven && !patterns_.name->matchesLowered(names.at(i)))
+                continue;
+            if (othersGiven) {
+                // A file may hold fewer definitions than names; such an item has an empty one.
+                const QStringView definition =
+                    i < definitions.size() ? QStringView(definitions.at(i)) : QStringView();
+                if (!matcher.othersMatch(block.category, definition))
+                    continue;
+            }
+            listed.push_back(i);
+        }
+    }
+
+    const ItemStore& store_;
+    const CriterionPatterns& patterns_;
+    std::vector<Block> blocks_;
+    std::vector<std::vector<qsizetype>> matches_;
+    std::unique_ptr<std::atomic<bool>[]> done_;
+    std::atomic<size_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    CriteriaMatcher callerMatcher_;
+    std::vector<std::thread> workers_;
+};
+
+std::vector<Block> tickedBlocks(const ItemStore& store, const SearchRequest& request, qsizetype blockSize)
+{
+    std::vector<Block> blocks;
+    blockSize = std::max<qsizetype>(blockSize, 1);
+    for (int category = 0; category < CategoryCount; ++category) {
+        if (!request.ticked(category + 1))
+            continue;
+        const qsizetype count = store.Names[size_t(category)].size();
+        for (qsizetype begin = 0; begin < count; begin += blockSize)
+            blocks.push_back(Block{category, begin, std::min(begin + blockSize, count)});
+    }
+    return blocks;
+}
+
+int workerCount(const SearchSplit& split)
+{
+    const int threads = split.threads > 0 ? split.threads : int(std::thread::hardware_concurrency());
+    return std::max(threads, 1) - 1; // the caller is one of them
+}
+
 } // namespace
 
 const SearchClock& SteadySearchClock()
@@ -116,7 +240,8 @@ QString FoundCountText(int count)
 }
 
 DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchRequest& request,
-                                       int oldResultCount, SearchProgress& progress, const SearchClock& clock)
+                                       int oldResultCount, SearchProgress& progress, const SearchClock& clock,
+                                       SearchSplit split)
 {
     DetailedSearchResult result;
     const CriterionPatterns patterns = BuildCriterionPatterns(request);
@@ -141,25 +266,18 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
         run.setListCount(0);
     }
 
-    CriteriaMatcher matcher(patterns);
-    const bool nameGiven = patterns.nameGiven();
-    const bool othersGiven = patterns.othersGiven();
-    for (int category = 0; category < CategoryCount; ++category) {
-        if (!request.ticked(category + 1))
-            continue;
-        const QStringList& names = store.Names[size_t(category)];
-        const QStringList& definitions = store.Definitions[size_t(category)];
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const QString& name = names.at(i);
-            bool listed = !nameGiven || patterns.name->matchesLowered(name);
-            if (listed && othersGiven) {
-                // A file may hold fewer definitions than names; such an item has an empty one.
-                const QStringView definition =
-                    i < definitions.size() ? QStringView(definitions.at(i)) : QStringView();
-                listed = matcher.othersMatch(category, definition);
-            }
-            if (listed) {
-                result.entries.append(SearchResultEntry{category + 1, name});
+    // The items are tested in parallel; the entries and the progress steps follow in
+    // store order, item by item, as a scan from first to last would make them.
+    BlockScan scan(store, patterns, tickedBlocks(store, request, split.blockSize), workerCount(split));
+    for (size_t b = 0; b < scan.blockCount(); ++b) {
+        const Block& block = scan.block(b);
+        const QStringList& names = store.Names[size_t(block.category)];
+        const std::vector<qsizetype>& listed = scan.matches(b);
+        auto nextListed = listed.begin();
+        for (qsizetype i = block.begin; i < block.end; ++i) {
+            if (nextListed != listed.end() && *nextListed == i) {
+                ++nextListed;
+                result.entries.append(SearchResultEntry{block.category + 1, names.at(i)});
                 run.setListCount(int(result.entries.size()));
             }
             run.step();

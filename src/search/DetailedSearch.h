@@ -51,9 +51,18 @@ struct DetailedSearchResult {
     bool searched() const { return message.isEmpty(); }
 };
 
+// How a run spreads its work: the items are tested in blocks on worker threads, and the
+// blocks are joined in store order, so the results and the progress are those of a scan
+// from the first item to the last.
+struct SearchSplit {
+    qsizetype blockSize = 4096;
+    int threads = 0; // 0: one per core
+};
+
 // Runs the search over the store. oldResultCount is how many results the window shows
 // now: the first count shown is that number, and the window is asked to release them
 // before the new ones are searched.
 DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchRequest& request,
                                        int oldResultCount, SearchProgress& progress,
-                                       const SearchClock& clock = SteadySearchClock());
+                                       const SearchClock& clock = SteadySearchClock(),
+                                       SearchSplit split = {});

@@ -363,7 +363,8 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = mouse->position().toPoint();
             const QModelIndex before = LV1->currentIndex();
-            LV1_MouseDown(int(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(), at.y());
+            LV1_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(),
+                          at.y());
             if (event->type() == QEvent::MouseButtonDblClick) {
                 // The first press of the double click chose the entry.
                 LV1_DblClick();

@@ -5,64 +5,18 @@
 #include "search/frmFind.h"
 #include "store/ItemStore.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
-namespace {
-
-// The find box's and the found list's keys and the list's focus go to their handlers;
-// the window's own event filter belongs to the category lists.
-class QuickFindEvents : public QObject {
-public:
-    explicit QuickFindEvents(frmMain& window) : QObject(&window), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && (watched == window_.txtFind || watched == window_.lstFind)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const int virtualKey = VirtualKeyFromQt(key->key());
-            if (virtualKey == 0)
-                return false;
-            int keyCode = virtualKey;
-            const int shift = ShiftStateFromQt(key->modifiers());
-            if (watched == window_.txtFind)
-                window_.txtFind_KeyDown(keyCode, shift);
-            else
-                window_.lstFind_KeyDown(keyCode, shift);
-            return keyCode == 0;
-        }
-        if (event->type() == QEvent::FocusIn && watched == window_.lstFind)
-            window_.lstFind_GotFocus();
-        return false;
-    }
-
-private:
-    frmMain& window_;
-};
-
-} // namespace
-
-void frmMain::setupFindCommands()
+void frmMain::ShowSearchDialog()
 {
-    auto* events = new QuickFindEvents(*this);
-    txtFind->installEventFilter(events);
-    lstFind->installEventFilter(events);
-    connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });
-    connect(lstFind, &QListWidget::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
-    OnFindClicked = [this] { ShowFindDialog(*this); };
-    // The button goes through the toolbar's one dispatch, which runs OnFindClicked.
-    if (QAction* find = toolbarButton(QStringLiteral("find")))
-        connect(find, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("find")); });
+    ShowFindDialog(*this);
 }
 
 void frmMain::txtFind_KeyDown(int& keyCode, int)
 {
-    if (keyCode != 13)
+    if (keyCode != Key::Return)
         return;
     const std::optional<QStringList> found = QuickFind(Store(), cmbSelector->currentIndex(), txtFind->text());
     if (!found)
@@ -97,7 +51,7 @@ void frmMain::lstFind_DblClick()
 
 void frmMain::lstFind_KeyDown(int& keyCode, int)
 {
-    if (keyCode != 13)
+    if (keyCode != Key::Return)
         return;
     keyCode = 0;
     lstFind_DblClick();

@@ -24,7 +24,7 @@ void appendWithKeywords(QString& out, QStringView text)
 
 // Appends piece by piece, so that a long selection costs no temporary texts per entry.
 void appendStatement(QString& out, const QString& scope, int category, QStringView name,
-                     const QString& definition)
+                     const QString& definition, bool ptrSafe)
 {
     if (category == 2)
         out += LineBreak; // every type is set off by an empty line
@@ -43,7 +43,7 @@ void appendStatement(QString& out, const QString& scope, int category, QStringVi
         break;
     }
     case 1: {
-        out += QStringLiteral(" Declare ");
+        out += ptrSafe ? QStringLiteral(" Declare PtrSafe ") : QStringLiteral(" Declare ");
         appendWithKeywords(out, QStringView(definition).left(1));
         appendWithKeywords(out, name);
         out += QStringLiteral(" Lib ");
@@ -73,13 +73,13 @@ void appendStatement(QString& out, const QString& scope, int category, QStringVi
 
 } // namespace
 
-QString CreateSelect(const Selection& selection, const QString& scope)
+QString CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe)
 {
     const ItemList& list = selection.list();
     const QStringList& records = selection.SelectionRecords();
     qsizetype expected = 0;
     for (const QString& record : records)
-        expected += record.size() + scope.size() + 24;
+        expected += record.size() + scope.size() + (ptrSafe ? 32 : 24);
     QString out;
     out.reserve(expected);
     for (int position = 1; position <= list.count(); ++position) {
@@ -90,7 +90,8 @@ QString CreateSelect(const Selection& selection, const QString& scope)
         const qsizetype first = record->indexOf(QChar(0));
         const qsizetype second = record->indexOf(QChar(0), first + 1);
         appendStatement(out, scope, record->at(0).unicode() - u'0',
-                        QStringView(*record).mid(first + 1, second - first - 1), record->mid(second + 1));
+                        QStringView(*record).mid(first + 1, second - first - 1), record->mid(second + 1),
+                        ptrSafe);
     }
     out.replace(LineBreak + LineBreak + LineBreak, LineBreak + LineBreak);
     qsizetype end = out.size();
@@ -105,11 +106,16 @@ QString CreateSelect(const Selection& selection, const QString& scope)
     return out;
 }
 
-bool IsModuleFileName(const QString& fileName)
+const QStringList& ModuleFileExtensions()
 {
     static const QStringList extensions{QStringLiteral("frm"), QStringLiteral("ctl"), QStringLiteral("dob"),
                                         QStringLiteral("pag"), QStringLiteral("bas"), QStringLiteral("cls")};
-    return extensions.contains(fileName.right(3).toLower());
+    return extensions;
+}
+
+bool IsModuleFileName(const QString& fileName)
+{
+    return ModuleFileExtensions().contains(fileName.right(3).toLower());
 }
 
 namespace {
@@ -155,12 +161,15 @@ ExportOutcome ExportSelectionText(const QString& fileName, const QString& text)
     ExportOutcome outcome;
     QString newContent = text;
     if (IsModuleFileName(fileName)) {
-        const std::optional<QString> old = ReadFileText(fileName);
-        if (!old) {
-            outcome.readFailed = true;
-            // Writing over a file that exists but could not be read would lose it.
-            if (QFileInfo::exists(fileName))
+        // A module that does not exist yet is simply created; one that exists but cannot
+        // be read is reported and left whole, since writing over it would lose it.
+        std::optional<QString> old;
+        if (QFileInfo::exists(fileName)) {
+            old = ReadFileText(fileName);
+            if (!old) {
+                outcome.readFailed = true;
                 return outcome;
+            }
         }
         newContent = InsertIntoModuleText(old.value_or(QString()), text);
     }

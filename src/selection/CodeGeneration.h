@@ -8,11 +8,14 @@
 // One statement per selected entry, in list order, each opened by the scope word
 // ("Private" or "Public"); types are set off by an empty line. The text never starts
 // with a line break and ends with exactly one (an empty selection gives just one).
-QString CreateSelect(const Selection& selection, const QString& scope);
+// With `ptrSafe` every Declare reads "Declare PtrSafe Sub|Function", for 64-bit VBA.
+QString CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe = false);
 
 // The export writes the text into the file as its whole content, unless the name ends
 // in one of the module extensions (frm, ctl, dob, pag, bas, cls; any letter case).
 bool IsModuleFileName(const QString& fileName);
+// The six extensions of module files, lower-cased.
+const QStringList& ModuleFileExtensions();
 
 // A module's new content with the text inserted after its attribute lines: after the
 // last line of the first run of lines that begin with "Attribute" (any case), or, in a

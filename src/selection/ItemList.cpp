@@ -2,6 +2,10 @@
 
 #include "platform/TextCase.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 int alphabeticInsertion(int first, int last, const QString& name, const ItemList& list, bool exactCase)
@@ -88,6 +92,17 @@ void ItemList::clear()
     }
 }
 
+void ItemList::assign(QList<ItemEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+    if (m_selected != 0) {
+        m_selected = 0;
+        Q_EMIT selectedChanged(0);
+    }
+}
+
 void ItemList::setSelected(int position)
 {
     if (position < 1 || position > count())
@@ -148,6 +163,37 @@ GroupBounds groupBounds(int icon, const ItemList& list)
     default:
         return {firstType != -1 ? firstType : count + 1, count};
     }
+}
+
+QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found)
+{
+    // Each entry's lower-cased text once, for the same order as GetAlphabeticInsertion.
+    struct Keyed {
+        QString key;
+        qsizetype index;
+    };
+    std::array<std::vector<Keyed>, 3> groups;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const int icon = found.at(i).icon;
+        if (icon < 1 || icon > 3)
+            continue;
+        groups[size_t(icon - 1)].push_back(Keyed{TextCase::lowered(found.at(i).text), i});
+    }
+    const auto units = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    };
+    QList<ItemEntry> entries;
+    for (std::vector<Keyed>& group : groups) {
+        // Stable, so that of equal texts the one found first leads and stays.
+        std::stable_sort(group.begin(), group.end(),
+                         [&](const Keyed& a, const Keyed& b) { return units(a.key) < units(b.key); });
+        for (size_t i = 0; i < group.size(); ++i) {
+            if (i > 0 && group[i].key == group[i - 1].key)
+                continue;
+            entries.append(found.at(group[i].index));
+        }
+    }
+    return entries;
 }
 
 int FindItemByIcon(int icon, const ItemList& list)

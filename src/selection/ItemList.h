@@ -37,6 +37,9 @@ public:
     int insertGrouped(const QString& text, int icon, bool exactCase = false);
     bool remove(int position);
     void clear();
+    // Replaces every entry at once (nothing selected afterwards); the caller gives them
+    // in grouped order.
+    void assign(QList<ItemEntry> entries);
 
     // The selected entry, 1-based, 0 for none. It follows its entry when others are
     // inserted or removed, and becomes 0 when its own entry goes.
@@ -69,6 +72,12 @@ struct GroupBounds {
     int last = 0;
 };
 GroupBounds groupBounds(int icon, const ItemList& list);
+
+// The list that inserting the entries of `found` one by one, in their order, each at its
+// place in its own group (insertGrouped) gives, built in n log n: the groups of icons 1,
+// 2, 3 in this order, each ascending by lower-cased text, of several entries equal after
+// lower-casing the first one. Entries of other icons are left out.
+QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found);
 
 // Position of the first entry whose icon equals `icon`, or -1 (also for an empty list).
 int FindItemByIcon(int icon, const ItemList& list);

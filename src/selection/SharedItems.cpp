@@ -29,11 +29,11 @@ bool isSkippedConstToken(const QString& token)
            operators.contains(token) || IsKeyword(token);
 }
 
-void addSharedName(ItemList& shared, const QString& name, int icon)
+void addSharedName(QList<ItemEntry>& found, const QString& name, int icon)
 {
     // An empty name (such as the bound of a dynamic array) is nothing to look up.
     if (!name.isEmpty())
-        shared.insertGrouped(name, icon);
+        found.append(ItemEntry{name, icon});
 }
 
 } // namespace
@@ -63,18 +63,20 @@ void CreateShared_Const(const QString& value, ItemList& shared)
     if (cleaned.isEmpty())
         return;
 
-    const QStringList tokens = cleaned.split(u' ');
-    for (const QString& token : tokens) {
+    QList<ItemEntry> found;
+    for (const QString& token : cleaned.split(u' ')) {
         if (token.isEmpty() || isSkippedConstToken(token))
             continue;
-        addSharedName(shared, token, 1);
+        addSharedName(found, token, 1);
     }
+    shared.assign(GroupedEntries(found));
 }
 
 void CreateShared_Declare(const QString& definition, ItemList& shared)
 {
     const QString work = collapseSpaces(definition);
     shared.clear();
+    QList<ItemEntry> found;
     QString word;
     bool afterAs = false;
     const qsizetype length = work.size();
@@ -90,13 +92,14 @@ void CreateShared_Declare(const QString& definition, ItemList& shared)
             word.remove(u',');
             word.remove(u')');
             if (!IsKeyword(word))
-                addSharedName(shared, word, 3);
+                addSharedName(found, word, 3);
             afterAs = false;
         }
         if (word.toLower() == u"as ")
             afterAs = true;
         word.clear();
     }
+    shared.assign(GroupedEntries(found));
 }
 
 void CreateShared_Type(const QString& definition, ItemList& shared)
@@ -107,6 +110,7 @@ void CreateShared_Type(const QString& definition, ItemList& shared)
         return; // a block that was never closed has no member part
     const QString as = QStringLiteral("As");
     const QString to = QStringLiteral("To");
+    QList<ItemEntry> found;
     for (const QString& member : type.members) {
         const QString line = collapseSpaces(member);
         if (line.isEmpty() || line.startsWith(u'\''))
@@ -115,11 +119,11 @@ void CreateShared_Type(const QString& definition, ItemList& shared)
         const auto word = [&words](qsizetype i) { return i < words.size() ? words.at(i) : QString(); };
 
         if (word(1) == as && words.size() > 2 && !IsKeyword(word(2)))
-            addSharedName(shared, word(2), 3);
+            addSharedName(found, word(2), 3);
 
         if (words.size() >= 5 && word(2) == u"String" && word(3) == u"*" && !word(4).startsWith(u'\'') &&
             !BasicNumber::IsCanonicalNumber(word(4)))
-            addSharedName(shared, word(4), 1);
+            addSharedName(found, word(4), 1);
 
         const QStringList pieces = word(0).split(u'(');
         if (pieces.size() < 2)
@@ -127,16 +131,17 @@ void CreateShared_Type(const QString& definition, ItemList& shared)
         if (word(1) != to) {
             const QString bound = pieces.at(1).split(u')').first();
             if (!IsNumber(bound))
-                addSharedName(shared, bound, 1);
+                addSharedName(found, bound, 1);
         } else {
             if (!IsNumber(pieces.at(1)))
-                addSharedName(shared, pieces.at(1), 1);
+                addSharedName(found, pieces.at(1), 1);
             QString upper = word(2);
             upper.remove(u')');
             if (!IsNumber(upper))
-                addSharedName(shared, upper, 1);
+                addSharedName(found, upper, 1);
         }
     }
+    shared.assign(GroupedEntries(found));
 }
 
 bool IsNumber(const QString& text)

@@ -1,5 +1,5 @@
-// The toolbar's dispatch and the output commands: the selection's source text onto the
-// clipboard, into a file, or into the active code module.
+// The output commands of the toolbar: the selection's source text onto the clipboard,
+// into a file, or into the active code module.
 #include "mainwindow/frmMain.h"
 
 #include "ide/ActiveCodeModule.h"
@@ -18,19 +18,10 @@ namespace {
 const QString ExportFilter = QStringLiteral(
     "Zdrojové súbory pre Visual Basic|*.frm;*.ctl;*.dob;*.pag;*.bas;*.cls|Textové súbory|*.txt");
 
-// Buttons whose clicks come here; the others are wired by the database commands, the
-// category lists, the search dialog and the options dialog.
-const char16_t* const OutputKeys[] = {u"delete", u"copy", u"export", u"insert"};
-
 } // namespace
 
 void frmMain::setupOutputCommands()
 {
-    for (const char16_t* key : OutputKeys) {
-        const QString name = QString::fromUtf16(key);
-        if (QAction* button = toolbarButton(name))
-            connect(button, &QAction::triggered, this, [this, name] { Toolbar1_ButtonClick(name); });
-    }
     QPointer<frmMain> self(this);
     SetActiveCodeModuleListener([self](bool) {
         if (self)
@@ -38,52 +29,37 @@ void frmMain::setupOutputCommands()
     });
 }
 
-void frmMain::Toolbar1_ButtonClick(const QString& key)
+void frmMain::CopySelection()
 {
-    if (key == u"new") {
-        mnuNew_Click();
-    } else if (key == u"open") {
-        mnuOpen_Click();
-    } else if (key == u"save") {
-        mnuSave_Click();
-    } else if (key == u"add") {
-        int keyCode = 13;
-        txtInput_KeyDown(keyCode, 0);
-    } else if (key == u"delete") {
-        DeleteAddItem();
-    } else if (key == u"copy") {
-        Clipboard::Clear();
-        Clipboard::SetText(CreateSelect());
-    } else if (key == u"export") {
-        const std::optional<QString> file = dialogs().saveFile(
-            FileDialogRequest{ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru")});
-        if (!file || file->isEmpty())
-            return;
-        const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());
-        if (outcome.readFailed)
-            dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
-        if (outcome.writeFailed)
-            dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
-    } else if (key == u"insert") {
-        const std::shared_ptr<ActiveCodeModule> module = GetActiveCodeModule();
-        if (!module)
-            return;
-        if (dialogs().messageBox(InsertQuestion(module->componentName()), Msg::YesNo | Msg::Question) !=
-            Msg::AnswerYes)
-            return;
-        const std::optional<int> declarationLines = module->countOfDeclarationLines();
-        // A module that no longer answers is gone.
-        if (!declarationLines || !module->insertLines(InsertLine(*declarationLines), CreateSelect()))
-            SetActiveCodeModule(nullptr);
-    } else if (key == u"find") {
-        if (OnFindClicked)
-            OnFindClicked();
-    } else if (key == u"settings") {
-        if (OnSettingsClicked)
-            OnSettingsClicked();
-        else
-            ShowOptionsDialog();
-    }
+    Clipboard::Clear();
+    Clipboard::SetText(CreateSelect());
+}
+
+void frmMain::ExportSelection()
+{
+    const std::optional<QString> file = dialogs().saveFile(FileDialogRequest{
+        ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
+    if (!file || file->isEmpty())
+        return;
+    const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());
+    if (outcome.readFailed)
+        dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
+    if (outcome.writeFailed)
+        dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
+}
+
+void frmMain::InsertSelection()
+{
+    const std::shared_ptr<ActiveCodeModule> module = GetActiveCodeModule();
+    if (!module)
+        return;
+    if (dialogs().messageBox(InsertQuestion(module->componentName()), Msg::YesNo | Msg::Question) !=
+        Msg::AnswerYes)
+        return;
+    const std::optional<int> declarationLines = module->countOfDeclarationLines();
+    // A module that no longer answers is gone.
+    if (!declarationLines || !module->insertLines(InsertLine(*declarationLines), CreateSelect()))
+        SetActiveCodeModule(nullptr);
 }
 
 QString frmMain::CreateSelect() const

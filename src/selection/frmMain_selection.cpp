@@ -1,6 +1,8 @@
 // The main window's shared-items list (lstShare) and selection list (lstAdd): showing
 // their entries, adding shared items, and the selection's popup menu.
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_icons.h"
+#include "mainwindow/frmMain_itemview.h"
 
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
@@ -12,10 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
@@ -26,7 +25,12 @@ namespace {
 // when it follows the list's own selected entry.
 class ChoiceSelectionModel : public QItemSelectionModel {
 public:
-    using QItemSelectionModel::QItemSelectionModel;
+    ChoiceSelectionModel(QAbstractItemModel* model, QAbstractItemView* view)
+        : QItemSelectionModel(model, view)
+    {
+        // It must know of a press before the view moves the current entry for it.
+        view->viewport()->installEventFilter(this);
+    }
 
     std::function<void(const QModelIndex&)> chosen;
     bool following = false;
@@ -49,6 +53,25 @@ public:
             chosen(index);
     }
 
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            changedSincePress = false;
+            pressing = true;
+            break;
+        case QEvent::MouseButtonDblClick:
+            pressing = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            pressing = static_cast<const QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
     // The view shows the list's selected entry (1-based, 0 for none).
     void follow(int position)
     {
@@ -61,30 +84,8 @@ public:
     }
 };
 
-// Hands a view's events to the window's handlers; true consumes the event.
-class ViewEvents : public QObject {
-public:
-    ViewEvents(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return m_handler(watched, event); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> m_handler;
-};
-
-// Focus that comes and goes with the whole window or a popup is not the list's own.
-bool isOwnFocusChange(const QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 // Gives the view a selection model that reports the user's choices and follows `list`.
-ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::function<void()> clicked)
+void attachChoiceModel(QAbstractItemView* view, ItemList* list, std::function<void()> clicked)
 {
     QItemSelectionModel* old = view->selectionModel();
     auto* model = new ChoiceSelectionModel(list, view);
@@ -105,12 +106,11 @@ ChoiceSelectionModel* attachChoiceModel(QListView* view, ItemList* list, std::fu
             clicked();
     });
     model->follow(list->selected());
-    return model;
 }
 
 // While the hide-selection setting is on, the selected entry looks like the others as
 // long as the list has no focus.
-void applyHideSelection(QListView* view, bool hide)
+void applyHideSelection(QAbstractItemView* view, bool hide)
 {
     QPalette palette = view->parentWidget() ? view->parentWidget()->palette() : QPalette();
     if (hide) {
@@ -124,88 +124,16 @@ void applyHideSelection(QListView* view, bool hide)
 
 } // namespace
 
-void frmMain::setupSelectionCommands()
+void frmMain::setupSelectionLists()
 {
     Selection& selection = CurrentSelection();
     ItemList* added = &selection.list();
-
-    ChoiceSelectionModel* shareChoice =
-        attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
-    ChoiceSelectionModel* addChoice = attachChoiceModel(lstAdd, added, [this] { lstAdd_Click(); });
-    lstAdd->setContextMenuPolicy(Qt::PreventContextMenu);
-
-    auto* events = new ViewEvents(this, [this, shareChoice, addChoice](QObject* watched, QEvent* event) {
-        const bool share = watched == lstShare || watched == lstShare->viewport();
-        const bool add = watched == lstAdd || watched == lstAdd->viewport();
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            if (watched != lstShare && watched != lstAdd)
-                return false;
-            auto* key = static_cast<QKeyEvent*>(event);
-            int keyCode = VirtualKeyFromQt(key->key());
-            if (keyCode == 0)
-                return false;
-            const int shift = ShiftStateFromQt(key->modifiers());
-            if (share)
-                lstShare_KeyDown(keyCode, shift);
-            else
-                lstAdd_KeyDown(keyCode, shift);
-            return keyCode == 0;
-        }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            ChoiceSelectionModel* choice = share ? shareChoice : addChoice;
-            choice->pressing = true;
-            if (event->type() == QEvent::MouseButtonPress)
-                choice->changedSincePress = false;
-            if (share && watched == lstShare->viewport())
-                lstShare_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
-                                   mouse->position().toPoint());
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            (share ? shareChoice : addChoice)->pressing = mouse->buttons() != Qt::NoButton;
-            if (add && watched == lstAdd->viewport())
-                lstAdd_MouseUp(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()),
-                               mouse->position().toPoint());
-            return false;
-        }
-        case QEvent::FocusIn:
-            if (isOwnFocusChange(event)) {
-                if (watched == lstShare)
-                    lstShare_GotFocus();
-                else if (watched == lstAdd)
-                    lstAdd_GotFocus();
-            }
-            return false;
-        case QEvent::FocusOut:
-            if (watched == lstShare && isOwnFocusChange(event))
-                lstShare_LostFocus();
-            return false;
-        default:
-            return false;
-        }
-    });
-    for (QListView* view : {lstShare, lstAdd}) {
-        view->installEventFilter(events);
-        view->viewport()->installEventFilter(events);
-    }
-    connect(lstShare, &QAbstractItemView::doubleClicked, this, [this] { lstShare_DblClick(); });
-
-    mnuPopupAddList = new QMenu(this);
-    mnuPopupAddList->setObjectName(QStringLiteral("mnuPopupAddList"));
-    mnuDelOnce = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &položku"));
-    mnuDelOnce->setObjectName(QStringLiteral("mnuDelOnce"));
-    mnuDelGroup = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &skupinu"));
-    mnuDelGroup->setObjectName(QStringLiteral("mnuDelGroup"));
-    mnuPopupAddList->addSeparator();
-    mnuDelAll = mnuPopupAddList->addAction(QStringLiteral("Odstrániť &všetky položky"));
-    mnuDelAll->setObjectName(QStringLiteral("mnuDelAll"));
-    connect(mnuDelOnce, &QAction::triggered, this, [this] { mnuDelOnce_Click(); });
-    connect(mnuDelGroup, &QAction::triggered, this, [this] { mnuDelGroup_Click(); });
-    connect(mnuDelAll, &QAction::triggered, this, [this] { mnuDelAll_Click(); });
+    for (ItemList* list : {SharedItems, added})
+        list->setDecorationProvider([](int icon) { return QVariant(CategoryPicture(icon)); });
+    lstShare->setModel(SharedItems);
+    lstAdd->setModel(added);
+    attachChoiceModel(lstShare, SharedItems, [this] { lstShare_Click(); });
+    attachChoiceModel(lstAdd, added, [this] { lstAdd_Click(); });
 
     connect(&selection, &Selection::commandStatesChanged, this, [this] { SetCEI(); });
     connect(&selection, &Selection::entryMadeVisible, this,
@@ -213,9 +141,6 @@ void frmMain::setupSelectionCommands()
     connect(&selection, &Selection::hideSelectionChanged, this,
             [this](bool hide) { applyHideSelection(lstAdd, hide); });
     applyHideSelection(lstAdd, selection.HideSelection());
-
-    setupOutputCommands();
-    SetCEI();
 }
 
 // ---- lstShare --------------------------------------------------------------------------
@@ -259,7 +184,7 @@ void frmMain::lstShare_DblClick()
 
 void frmMain::lstShare_KeyDown(int& keyCode, int)
 {
-    if (keyCode != 13)
+    if (keyCode != Key::Return)
         return;
     keyCode = 0;
     lstShare_DblClick();
@@ -300,7 +225,7 @@ void frmMain::lstAdd_GotFocus()
 
 void frmMain::lstAdd_KeyDown(int& keyCode, int)
 {
-    if (keyCode != 46)
+    if (keyCode != Key::Delete)
         return;
     keyCode = 0;
     DeleteAddItem();
@@ -315,7 +240,7 @@ void frmMain::DeleteAddItem()
 void frmMain::lstAdd_MouseUp(int button, int, const QPoint& point)
 {
     const ItemList& list = CurrentSelection().list();
-    if (button != 2 || list.count() == 0)
+    if (button != MouseButton::Right || list.count() == 0)
         return;
     const QModelIndex hit = lstAdd->indexAt(point);
     if (!hit.isValid()) {

@@ -8,8 +8,8 @@
 
 namespace HiveFile {
 
-// The hive in the file; a missing or unreadable file gives an empty hive, and a file
-// that is not a hive is set aside first.
+// The hive in the file; a missing or unreadable file gives an empty hive, and a file of
+// which nothing can be read as a hive is set aside first.
 RegistryHive load(const QString& path);
 
 // Runs `change` on the current hive under the lock and writes the result when it

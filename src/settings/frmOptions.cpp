@@ -188,7 +188,7 @@ void frmOptions::picColor_DblClick(int index)
 
 void frmOptions::picColor_KeyDown(int index, int& keyCode, int)
 {
-    if (keyCode == 32)
+    if (keyCode == Key::Space)
         picColor_DblClick(index);
     keyCode = 0;
 }

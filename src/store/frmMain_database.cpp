@@ -3,19 +3,21 @@
 #include "mainwindow/frmMain.h"
 
 #include "ide/frmSplash.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
 #include "selection/ItemList.h"
 #include "store/DatabaseCatalog.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseName.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <optional>
@@ -23,18 +25,9 @@
 namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
+const QString ApiSuffix = QStringLiteral("api");
 
-// The separators of the file format must never reach a name.
-QString withoutSeparators(QString text)
-{
-    for (QChar& c : text) {
-        if (c.unicode() <= 2)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
-void emptyItemView(QListView* view)
+void emptyItemView(QAbstractItemView* view)
 {
     if (!view || !view->model())
         return;
@@ -45,24 +38,6 @@ void emptyItemView(QListView* view)
 }
 
 } // namespace
-
-void frmMain::setupDatabaseCommands()
-{
-    connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    connect(mnuSave, &QAction::triggered, this, [this] { mnuSave_Click(); });
-    connect(mnuSaveAs, &QAction::triggered, this, [this] { mnuSaveAs_Click(); });
-    connect(mnuRename, &QAction::triggered, this, [this] { mnuRename_Click(); });
-    connect(mnuDeleteDbItem, &QAction::triggered, this, [this] { mnuDeleteDbItem_Click(); });
-    connect(mnuDatabase, &QMenu::aboutToShow, this, [this] { mnuDatabase_Click(); });
-    connect(cmbDatabase, &QComboBox::activated, this, [this](int) { cmbDatabase_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("new")))
-        connect(button, &QAction::triggered, this, [this] { mnuNew_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("open")))
-        connect(button, &QAction::triggered, this, [this] { mnuOpen_Click(); });
-    if (QAction* button = toolbarButton(QStringLiteral("save")))
-        connect(button, &QAction::triggered, this, [this] { mnuSave_Click(); });
-}
 
 void frmMain::setDatabaseCommandsEnabled(bool enabled)
 {
@@ -238,10 +213,10 @@ void frmMain::mnuNew_Click()
     if (!answer || answer->isEmpty())
         return;
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
-    if (!WriteFileText(*file, withoutSeparators(*answer) + QStringLiteral("\x02\x02"))) {
+    if (!WriteFileText(*file, DatabaseNameFromInput(*answer) + QStringLiteral("\x02\x02"))) {
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
         return;
     }
@@ -264,7 +239,7 @@ void frmMain::mnuSaveAs_Click()
 {
     ItemStore& store = Store();
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     bool written = false;
@@ -287,7 +262,7 @@ void frmMain::mnuRename_Click()
     const std::optional<QString> answer =
         dialogs().inputBox(QStringLiteral("Zadajte nový názov databázy."), {}, store.CurrentDatabaseName);
     if (answer && !answer->isEmpty())
-        SetCurrentDatabaseName(store, withoutSeparators(*answer));
+        SetCurrentDatabaseName(store, DatabaseNameFromInput(*answer));
     store.DatabaseChanged = true;
 }
 

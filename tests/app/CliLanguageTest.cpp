@@ -144,6 +144,53 @@ private Q_SLOTS:
                  u"Win32 API"_s);
     }
 
+    // A name given on the command line is taken as New and Rename take one: the file's
+    // separators become spaces, so the database reads back whole.
+    void importNameLosesTheSeparators_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("nameOption");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("02 in --name") << u"a.api"_s
+                                      << QStringList{u"--name"_s, u"My\x02"
+                                                                  "Db"_s}
+                                      << u"My Db"_s;
+        QTest::newRow("01 in --name") << u"a.api"_s
+                                      << QStringList{u"--name"_s, u"My\x01"
+                                                                  "Db"_s}
+                                      << u"My Db"_s;
+        QTest::newRow("02 in the file name") << u"My\x02"
+                                                "Db.api"_s
+                                             << QStringList() << u"My Db"_s;
+    }
+    void importNameLosesTheSeparators()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, nameOption);
+        QFETCH(QString, name);
+        ScratchDir dir;
+        const QString db = dir.file(fileName);
+        const QString source = dir.write(u"s.bas"_s, "Const A = 1\r\nType T\r\nEnd Type\r\n");
+        QCOMPARE(runCli(QStringList{u"import"_s, db, source} + nameOption).exitCode, 0);
+        QVERIFY(dir.read(fileName).startsWith(name.toUtf8() + "\x02"));
+        const QJsonObject dumped = json(runCli({u"dump"_s, db, u"--json"_s})).toObject();
+        QCOMPARE(dumped.value(u"name"_s).toString(), name);
+        QCOMPARE(dumped.value(u"constants"_s).toArray(), (QJsonArray{pair(u"A"_s, u"\x0e"_s
+                                                                                  "1")}));
+        QCOMPARE(dumped.value(u"types"_s).toArray().size(), 1);
+    }
+
+    // The line for people keeps a path that holds "%1" as it is.
+    void plainImportOutputKeepsPercentSigns()
+    {
+        ScratchDir dir;
+        const QString db = dir.file(u"p%1.api"_s);
+        const QString source = dir.write(u"s.bas"_s, "Const A = 1\r\nConst B = 2\r\nType T\r\nEnd Type\r\n");
+        const CliRun run = runCli({u"import"_s, db, source});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out), db + u": 2 constants, 0 declares, 1 types\n"_s);
+    }
+
     void codePageDecidesTheCharacters_data()
     {
         QTest::addColumn<QString>("codePage");
@@ -188,6 +235,17 @@ private Q_SLOTS:
         const QString copy = dir.file(u"b.api"_s);
         QCOMPARE(runCli({u"import"_s, copy, module, u"--name"_s, u"a"_s}).exitCode, 0);
         QCOMPARE(json(runCli({u"dump"_s, copy, u"--json"_s})), json(runCli({u"dump"_s, db, u"--json"_s})));
+
+        // Written for 64-bit VBA, it differs only by the word PtrSafe and imports the same.
+        const QString module64 = dir.file(u"a64.bas"_s);
+        QCOMPARE(runCli({u"export"_s, db, module64, u"--ptrsafe"_s}).exitCode, 0);
+        const QByteArray text64 = dir.read(module64);
+        QVERIFY(text64.contains("Declare PtrSafe Function "));
+        QVERIFY(text64.contains("Declare PtrSafe Sub "));
+        QCOMPARE(QByteArray(text64).replace("Declare PtrSafe ", "Declare "), text);
+        const QString copy64 = dir.file(u"c.api"_s);
+        QCOMPARE(runCli({u"import"_s, copy64, module64, u"--name"_s, u"a"_s}).exitCode, 0);
+        QCOMPARE(json(runCli({u"dump"_s, copy64, u"--json"_s})), json(runCli({u"dump"_s, db, u"--json"_s})));
     }
 };
 

@@ -114,6 +114,12 @@ private Q_SLOTS:
             << QStringList{u"--scope"_s, u"Public"_s, u"0:BASE"_s, u"0:base"_s}
             << u"Public Const BASE = 1\r\n"_s;
         QTest::newRow("nothing to add") << QStringList{} << u"\r\n"_s;
+        QTest::newRow("with everything needed, for 64-bit VBA")
+            << QStringList{u"--with-needed"_s, u"1:GetRect"_s, u"--ptrsafe"_s, u"0:WM_USER"_s}
+            << u"Private Const BASE = 1\r\nPrivate Const WM_USER As Long = (BASE Or FLAG)\r\n"
+               u"Private Declare PtrSafe Function GetRect Lib \"user32\" (ByVal h As Long, r As RECT) As "
+               u"Long\r\n"
+               u"\r\nPrivate Type RECT\r\n\tleft As Long\r\nEnd Type\r\n"_s;
     }
     void generate()
     {

@@ -75,20 +75,17 @@ inline QStringList comboTexts(const QComboBox* combo)
 // directory and its catalogue enumerated, showing the Constants.
 inline frmMain& freshWindow(const QString& programDirectory)
 {
+    static frmMain* window = nullptr; // the last one lives until the process ends
+    delete window;
     SetProgramDirectory(programDirectory);
     Store() = ItemStore{};
-    frmMain& window = MainWindow();
-    window.show();
+    window = new frmMain;
+    window->show();
     QApplication::processEvents();
-    Store() = ItemStore{};
-    window.SelectedDatabaseText.clear();
-    window.SuppressDatabaseClick = false;
-    window.LastAcceptedDatabaseIndex = 0;
-    window.setDatabaseCommandsEnabled(false);
-    window.EnumDatabases();
-    window.cmbSelector->setCurrentIndex(0);
-    window.RefreshCategoryLists();
-    return window;
+    window->EnumDatabases();
+    window->cmbSelector->setCurrentIndex(0);
+    window->RefreshCategoryLists();
+    return *window;
 }
 
 // The user opens the database selector and clicks entry `index`.

@@ -57,6 +57,31 @@ private Q_SLOTS:
         QCOMPARE(DeclarationText(category, fields(name), fields(definition)), expected);
     }
 
+    // The 64-bit form changes Declares alone, the same whether built so or marked after.
+    void ptrSafe_data()
+    {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("function")
+            << 1 << u"<11>\"user32\" (ByVal hWnd As LongPtr) As LongPtr"_s
+            << u"Declare PtrSafe Function X Lib \"user32\" (ByVal hWnd As LongPtr) As LongPtr"_s;
+        QTest::newRow("sub") << 1 << u"<10>\"kernel32\" (ByVal ms As Long)"_s
+                             << u"Declare PtrSafe Sub X Lib \"kernel32\" (ByVal ms As Long)"_s;
+        QTest::newRow("constant") << 0 << u"Long<14>1"_s << u"Const X As Long = 1"_s;
+        QTest::newRow("type with a Declare-like member")
+            << 2 << u"<12>Declare As Long"_s << u"Type X\r\n\tDeclare As Long\r\nEnd Type"_s;
+    }
+    void ptrSafe()
+    {
+        QFETCH(int, category);
+        QFETCH(QString, definition);
+        QFETCH(QString, expected);
+        QCOMPARE(DeclarationText(category, u"X"_s, fields(definition), true), expected);
+        QCOMPARE(WithPtrSafe(DeclarationText(category, u"X"_s, fields(definition))), expected);
+        QCOMPARE(WithPtrSafe(expected), expected);
+    }
+
     void recordsSplitAndJoin()
     {
         using namespace ItemRecord;

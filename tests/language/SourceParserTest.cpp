@@ -123,9 +123,16 @@ private Q_SLOTS:
             << u"Declare Function A Lib \"k\" _\r\n    (ByVal x As Long, _\r\n    ByVal y As Long) As Long"_s
             << none << QStringList{u"A=<11>\"k\"     (ByVal x As Long,     ByVal y As Long) As Long"_s}
             << none;
-        QTest::newRow("PtrSafe and Global are skipped")
-            << crlf({u"Declare PtrSafe Function F Lib \"k\" () As Long"_s, u"Global Const G = 1"_s}) << none
-            << none << none;
+        QTest::newRow("Global, and PtrSafe before two spaces, are skipped")
+            << crlf({u"Global Const G = 1"_s, u"Declare PtrSafe  Function H Lib \"k\" ()"_s}) << none << none
+            << none;
+        QTest::newRow("PtrSafe is dropped")
+            << crlf(
+                   {u"Private Declare PtrSafe Function F Lib \"k\" Alias \"FA\" (ByVal h As LongPtr) As LongPtr"_s,
+                    u"Declare ptrsafe Sub S Lib \"k\" ()"_s, u"Declare PtrSafe F2 Lib \"k\" ()"_s})
+            << none
+            << QStringList{u"F=<11>\"k\" Alias \"FA\" (ByVal h As LongPtr) As LongPtr"_s, u"S=<10>\"k\" ()"_s}
+            << none;
         QTest::newRow("other statements are skipped")
             << crlf({u"Attribute VB_Name = \"M\""_s, u"Option Explicit"_s, u"Dim Const"_s, u"Enum E"_s,
                      u"' Const X = 1"_s, u"Public Sub S()"_s})

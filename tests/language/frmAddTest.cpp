@@ -53,7 +53,8 @@ private Q_SLOTS:
 
     void looksAsDesigned()
     {
-        frmAdd dialog;
+        ScratchDir dir;
+        frmAdd dialog(freshWindow(dir.path()));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pridať položku"));
         QCOMPARE(dialog.size(), QSize(474, 265));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Zdajte deklaráciu"));

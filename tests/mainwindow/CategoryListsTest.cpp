@@ -4,12 +4,12 @@
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
 
+#include "mainwindow/frmMain_itemview.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QTest>
 #include <QTextCursor>

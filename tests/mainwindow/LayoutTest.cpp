@@ -2,10 +2,11 @@
 #include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_splitter.h"
+#include "selection/ItemList.h"
 
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -121,7 +122,21 @@ private Q_SLOTS:
         QCOMPARE(w.PosMainWidth->geometry(), l.posMainWidth);
         QCOMPARE(w.PosRtbHeight->geometry(), l.posRtbHeight);
         QCOMPARE(w.PosAddHeight->geometry(), l.posAddHeight);
-        QVERIFY(w.LayoutApplied);
+    }
+
+    // The single column of each item list is the list's width less 20, and a long name
+    // ends at the column's edge, also after the window changed size.
+    void theItemListsColumnIsTheListLess20()
+    {
+        frmMain& w = shown();
+        w.SharedItems->insert(1, QString(200, u'W'), 1);
+        for (const QSize inner : {QSize(700, 520), QSize(900, 600)}) {
+            QVERIFY(resizeInner(w, inner.width(), inner.height()));
+            for (ItemListView* list : {w.lstAdd, w.lstShare}) {
+                QCOMPARE(list->columnWidth(), list->width() - 20);
+            }
+            QCOMPARE(w.lstShare->visualRect(w.SharedItems->index(0, 0)).width(), w.lstShare->width() - 20);
+        }
     }
 
     void theWindowKeepsItsMinimumSize()
@@ -152,11 +167,11 @@ private Q_SLOTS:
         frmMain& w = shown();
         QVERIFY(resizeInner(w, 700, 520));
         drag(w.PosMainWidth, delta, false);
-        QVERIFY(w.Dragging);
+        QVERIFY(w.PosMainWidth->isDragged());
         QCOMPARE(w.PosMainWidth->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(w.lstConst->width(), 300); // only the bar moves while dragging
         QTest::mouseRelease(w.PosMainWidth, Qt::LeftButton, {}, w.PosMainWidth->rect().center());
-        QVERIFY(!w.Dragging);
+        QVERIFY(!w.PosMainWidth->isDragged());
         QTEST(w.MainWidth, "expectedMainWidth");
         QCOMPARE(w.lstConst->width(), w.MainWidth);
         QCOMPARE(w.PosMainWidth->x(), w.MainWidth + 2);
@@ -189,7 +204,7 @@ private Q_SLOTS:
         drag(w.PosMainWidth, 80, false);
         QCOMPARE(w.PosMainWidth->x(), 382);
         QTest::keyClick(w.PosMainWidth, Qt::Key_Escape);
-        QVERIFY(w.DragCancelled);
+        QVERIFY(!w.PosMainWidth->isDragged());
         QCOMPARE(w.PosMainWidth->x(), 302);
         QCOMPARE(w.PosMainWidth->mousePointer(), 0);
         // Further moves and the release change nothing.
@@ -200,7 +215,9 @@ private Q_SLOTS:
         QTest::mouseRelease(w.PosMainWidth, Qt::LeftButton, {}, QPoint(120, 1));
         QCOMPARE(w.MainWidth, 300);
         QCOMPARE(w.lstConst->width(), 300);
-        QVERIFY(!w.Dragging);
+        // The drag is over: a move with the button held moves nothing.
+        QCoreApplication::sendEvent(w.PosMainWidth, &move);
+        QCOMPARE(w.PosMainWidth->x(), 302);
     }
 
     void aDoubleClickChangesNoSize()
@@ -211,7 +228,7 @@ private Q_SLOTS:
         // A double click as the mouse gives it: press, release, the second press, release.
         QTest::mouseClick(w.PosRtbHeight, Qt::LeftButton, {}, QPoint(10, 1));
         QTest::mouseDClick(w.PosRtbHeight, Qt::LeftButton, {}, QPoint(10, 1));
-        QVERIFY(w.DragCancelled);
+        QVERIFY(!w.PosRtbHeight->isDragged());
         // A move after the double click, with the button still down, moves nothing.
         QMouseEvent move(QEvent::MouseMove, QPointF(10, 40), w.PosRtbHeight->mapToGlobal(QPointF(10, 40)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);

@@ -261,6 +261,67 @@ private Q_SLOTS:
         }
     }
 
+    void splitScanIsThePlainScan_data()
+    {
+        QTest::addColumn<qsizetype>("blockSize");
+        QTest::addColumn<int>("threads");
+        QTest::newRow("blocks of one item, 16 threads") << qsizetype(1) << 16;
+        QTest::newRow("blocks of seven items, 4 threads") << qsizetype(7) << 4;
+        QTest::newRow("blocks larger than a category, 3 threads") << qsizetype(2500) << 3;
+        QTest::newRow("one per core") << qsizetype(64) << 0;
+    }
+
+    // Cutting the scan into blocks tested on threads gives the entries, the bar values
+    // and the count label texts at the clock readings of a scan on one thread.
+    void splitScanIsThePlainScan()
+    {
+        QFETCH(qsizetype, blockSize);
+        QFETCH(int, threads);
+        ItemStore store;
+        for (int i = 0; i < 2000; ++i) {
+            store.Names[Constants].append(
+                u"C%1_%2"_s.arg(i % 3 ? u"WM"_s : u"SW"_s).arg(i, 4, 10, QChar(u'0')));
+            store.Definitions[Constants].append(
+                constant(i % 5 ? QString::number(i % 300) : u"(WM_A Or WM_B)"_s));
+        }
+        for (int i = 0; i < 700; ++i) {
+            store.Names[Declares].append(u"Get%1"_s.arg(i, 3, 10, QChar(u'0')));
+            store.Definitions[Declares].append(
+                QChar(11) +
+                u"\"kernel32\" (ByVal h%1 As %2) As Long"_s.arg(i).arg(i % 4 ? u"Long"_s : u"String"_s));
+        }
+        for (int i = 0; i < 300; ++i) {
+            store.Names[Types].append(u"T%1"_s.arg(i, 3, 10, QChar(u'0')));
+            if (i < 250) // the rest have no definition in the file
+                store.Definitions[Types].append(QChar(12) + u"a(%1) As Byte"_s.arg(i) + QChar(13) +
+                                                u"w%1 As Long"_s.arg(i));
+        }
+        SearchRequest search;
+        search.name = u"1"_s;
+        search.type = u"string"_s;
+        search.constant = u"wm_b"_s;
+        search.value = u"26?"_s;
+        search.argument = u"h1*"_s;
+        search.fullText = u"kernel32"_s;
+        search.checks[6] = 0; // values in part
+
+        FakeClock plainClock(3);
+        RecordingProgress plain(&plainClock);
+        const DetailedSearchResult expected =
+            RunDetailedSearch(store, search, 4, plain, plainClock, SearchSplit{1 << 20, 1});
+        QVERIFY(expected.entries.size() > 100);
+
+        FakeClock splitClock(3);
+        RecordingProgress split(&splitClock);
+        const DetailedSearchResult result =
+            RunDetailedSearch(store, search, 4, split, splitClock, SearchSplit{blockSize, threads});
+        QCOMPARE(result.entries, expected.entries);
+        QCOMPARE(split.values, plain.values);
+        QCOMPARE(split.counts, plain.counts);
+        QCOMPARE(split.countTimes, plain.countTimes);
+        QCOMPARE(split.events, plain.events);
+    }
+
     void emptySearchShowsZero()
     {
         SearchRequest search = request({{typeBox, u"long"_s}});

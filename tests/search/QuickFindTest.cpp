@@ -1,6 +1,7 @@
 #include "search/QuickFind.h"
 #include "common/TestRegistry.h"
 #include "search/TypingSearch.h"
+#include "search/Wildcard.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -63,6 +64,30 @@ private Q_SLOTS:
         const std::optional<QStringList> found = QuickFind(declaresStore(), Declares, fragment);
         QVERIFY(found);
         QCOMPARE(*found, expected);
+    }
+
+    // A category long enough to be cut into ranges finds what a plain scan finds, in order.
+    void longCategoryInStoreOrder()
+    {
+        QRandomGenerator random(11);
+        QStringList names;
+        const QString letters = u"aBcMsG_"_s;
+        for (int i = 0; i < 300000; ++i) {
+            QString name;
+            const int length = 1 + random.bounded(9);
+            for (int k = 0; k < length; ++k)
+                name += letters.at(random.bounded(int(letters.size())));
+            names.append(name);
+        }
+        for (const QString& fragment : {u"msg"_s, u"a?c"_s, u"[!a]_"_s}) {
+            QStringList expected;
+            const QString pattern = u'*' + fragment.toLower() + u'*';
+            for (const QString& name : names)
+                if (MatchWildcard(name.toLower(), pattern))
+                    expected.append(name);
+            QVERIFY(expected.size() > 1000);
+            QCOMPARE(QuickFind(names, fragment), expected);
+        }
     }
 
     void emptyFragmentOrCategory()

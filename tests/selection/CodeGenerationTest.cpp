@@ -106,6 +106,31 @@ private Q_SLOTS:
         QCOMPARE(CreateSelect(selection, u"Scope"_s), shown + u"\r\n"_s);
     }
 
+    // PtrSafe goes after "Declare" in every Declare and nowhere else; off, the text is as
+    // the plain rows above.
+    void createSelectPtrSafe()
+    {
+        Selection selection;
+        fill(selection,
+             {{0, u"Declare"_s, QChar(14) + u"1"_s},
+              {1, u"SendMessage"_s,
+               QChar(11) + u"\"user32\" Alias \"SendMessageA\" (ByVal hWnd As LongPtr, ByVal wMsg As Long, "
+                           u"ByVal wParam As LongPtr, lParam As Any) As LongPtr"_s},
+              {1, u"Sleep"_s, QChar(10) + u"\"kernel32\" (ByVal dwMilliseconds As Long)"_s},
+              {2, u"T"_s, typeDef({}, {u"Declare As Long"_s})}});
+        const QString expected =
+            u"Public Const Declare = 1\r\n"
+            u"Public Declare PtrSafe Function SendMessage Lib \"user32\" Alias \"SendMessageA\" (ByVal hWnd "
+            u"As "
+            u"LongPtr, ByVal wMsg As Long, ByVal wParam As LongPtr, lParam As Any) As LongPtr\r\n"
+            u"Public Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)\r\n\r\n"
+            u"Public Type T\r\n\tDeclare As Long\r\nEnd Type\r\n"_s;
+        QCOMPARE(CreateSelect(selection, u"Public"_s, true), expected);
+        QString plain = expected;
+        plain.replace(u"Declare PtrSafe "_s, u"Declare "_s);
+        QCOMPARE(CreateSelect(selection, u"Public"_s), plain);
+    }
+
     void createSelectUsesRecordsNotTheStore()
     {
         Selection selection;
@@ -194,12 +219,12 @@ private Q_SLOTS:
             QByteArray("Attribute VB_Name = \"Module1\"\r\nPrivate Const A = 1\r\n\r\nOption Explicit\r\n"));
     }
 
-    void exportIntoNewModuleReportsTheReadAndWrites()
+    void exportCreatesANewModuleWithoutAMessage()
     {
         ScratchDir dir;
         const QString path = dir.file(u"New.bas"_s);
         const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
-        QVERIFY(outcome.readFailed);
+        QVERIFY(!outcome.readFailed);
         QVERIFY(outcome.written);
         QCOMPARE(dir.read(path), QByteArray("Private Const A = 1\r\n\r\n"));
     }

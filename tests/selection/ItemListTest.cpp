@@ -38,6 +38,33 @@ bool grouped(const ItemList& list)
     return true;
 }
 
+// The rule the shared-items list was built by, one entry at a time: walk the entry's
+// group from its start; stop at an entry equal after lower-casing (not added) or at the
+// first greater one (added before it); past the group's end, added at its end.
+QList<ItemEntry> insertOneByOne(const QList<ItemEntry>& found)
+{
+    QList<ItemEntry> list;
+    for (const ItemEntry& entry : found) {
+        qsizetype start = 0;
+        while (start < list.size() && list.at(start).icon < entry.icon)
+            ++start;
+        qsizetype position = start;
+        bool present = false;
+        for (; position < list.size() && list.at(position).icon == entry.icon; ++position) {
+            const QString here = list.at(position).text.toLower();
+            if (here == entry.text.toLower()) {
+                present = true;
+                break;
+            }
+            if (entry.text.toLower() < here)
+                break;
+        }
+        if (!present)
+            list.insert(position, entry);
+    }
+    return list;
+}
+
 } // namespace
 
 class ItemListTest : public QObject {
@@ -165,6 +192,48 @@ private Q_SLOTS:
         }
         QVERIFY(grouped(list));
         QCOMPARE(list.count(), int(inserted[1].size() + inserted[2].size() + inserted[3].size()));
+    }
+
+    // The list built at once is the list built one by one, entry for entry.
+    void groupedEntriesAsInsertedOneByOne_data()
+    {
+        QTest::addColumn<QStringList>("found"); // "text:icon" in the order found
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("one") << words("RECT:3");
+        QTest::newRow("first spelling stays") << words("alpha:1 ALPHA:1 Alpha:1");
+        QTest::newRow("the same text in two groups") << words("A:3 a:1");
+        QTest::newRow("constants before types found first") << words("RECT:3 MAX_PATH:1 ABC:3 Z:1");
+        QTest::newRow("a prefix first") << words("ab_:1 AB:1 a:1");
+        QTest::newRow("digits, underscore, letters") << words("a:1 _:1 9:1 Z:1 [:1 z_:1");
+        QTest::newRow("letters beyond ASCII") << words("Žaba:1 žABA:1 zeta:1 Ábel:1 abel:1");
+        QTest::newRow("declares between") << words("T:3 D:2 C:1 d:2");
+    }
+    void groupedEntriesAsInsertedOneByOne()
+    {
+        QFETCH(QStringList, found);
+        QList<ItemEntry> entries;
+        for (const QString& e : found)
+            entries.append(ItemEntry{e.section(u':', 0, 0), e.section(u':', 1).toInt()});
+        QCOMPARE(GroupedEntries(entries), insertOneByOne(entries));
+    }
+
+    void groupedEntriesOfRandomFinds()
+    {
+        QRandomGenerator random(11);
+        const QStringList pool = words("a A aa aA Aa b B ab_ ab _ _a 1 10 1a ž Ž z Z zz Éé éÉ e");
+        for (int round = 0; round < 500; ++round) {
+            QList<ItemEntry> found;
+            const int size = random.bounded(40);
+            for (int i = 0; i < size; ++i) {
+                const int icon = random.bounded(4) == 0 ? 1 + random.bounded(3) : (random.bounded(2) ? 1 : 3);
+                found.append(ItemEntry{pool.at(random.bounded(int(pool.size()))), icon});
+            }
+            const QList<ItemEntry> expected = insertOneByOne(found);
+            QCOMPARE(GroupedEntries(found), expected);
+            ItemList list;
+            list.assign(GroupedEntries(found));
+            QVERIFY(grouped(list));
+        }
     }
 
     void rawInsertRefusesBadPositions()

@@ -4,8 +4,11 @@
 #include "ide/ActiveCodeModule.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
+#include "search/frmFind.h"
+#include "settings/frmOptions.h"
 #include "store/FileText.h"
 
+#include "mainwindow/frmMain_itemview.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -13,9 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -45,7 +48,7 @@ QStringList entryTexts(const ItemList& list)
     return texts;
 }
 
-QPoint entryPoint(QListView* view, int position)
+QPoint entryPoint(QAbstractItemView* view, int position)
 {
     return view->visualRect(view->model()->index(position - 1, 0)).center();
 }
@@ -58,6 +61,32 @@ QString sampleText(const QString& scope)
            QStringLiteral(" Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long\r\n\r\n") +
            scope + QStringLiteral(" Type BOX\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n");
 }
+
+// Counts the search and options dialogs that open while it lives; an options dialog is
+// closed again at once, so that its modal run returns.
+class DialogWatch : public QObject {
+public:
+    DialogWatch() { qApp->installEventFilter(this); }
+    int finds = 0;
+    int options = 0;
+    int modalOptions = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (qobject_cast<frmFind*>(watched)) {
+            ++finds;
+        } else if (auto* dialog = qobject_cast<frmOptions*>(watched)) {
+            ++options;
+            if (dialog->isModal())
+                ++modalOptions;
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 // A module of a development environment, as one would plug it in.
 class RecordingModule : public ActiveCodeModule {
@@ -109,7 +138,7 @@ class frmMainSelectionTest : public QObject {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static void doubleClick(QListView* view, const QPoint& at)
+    static void doubleClick(QAbstractItemView* view, const QPoint& at)
     {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -239,15 +268,14 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 1));
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ALPHA = 1"));
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("ALPHA")}); // not rebuilt
-        QCOMPARE(w.SharedRecord, MakeSelectionRecord(0, QStringLiteral("ALPHA"),
-                                                     QStringLiteral("\x0e"
-                                                                    "1")));
         QCOMPARE(CurrentSelection().list().count(), 1);
 
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
         QCOMPARE(entryTexts(CurrentSelection().list()),
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
-        QCOMPARE(CurrentSelection().SelectionRecords().last(), w.SharedRecord);
+        QCOMPARE(CurrentSelection().SelectionRecords().last(), MakeSelectionRecord(0, QStringLiteral("ALPHA"),
+                                                                                   QStringLiteral("\x0e"
+                                                                                                  "1")));
         // The selection list showed its entry, so the shared add leaves ZETA selected.
         QCOMPARE(CurrentSelection().list().selected(), 2);
         QCOMPARE(w.lstAdd->currentIndex().row(), 1);
@@ -272,6 +300,32 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
         QVERIFY(!CurrentSelection().HideSelection());
+    }
+
+    // The lists' last events while the window goes (focus out, hide) reach no handler
+    // of the window already half destroyed.
+    void destroyingTheWindowWithAListInFocus_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared items") << true;
+        QTest::newRow("selection") << false;
+    }
+    void destroyingTheWindowWithAListInFocus()
+    {
+        QFETCH(bool, shared);
+        frmMain& w = openSample();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        typeAndAdd(w, 0, QStringLiteral("zeta"));
+        QAbstractItemView* view = shared ? w.lstShare : w.lstAdd;
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entryPoint(view, 1));
+        QPointer<QAbstractItemView> watched(view);
+        f->window.reset();
+        QVERIFY(watched.isNull());
+        QCOMPARE(CurrentSelection().list().count(), 1);
+        QCOMPARE(CurrentSelection().SelectionRecordCount(), 1);
     }
 
     void enterAddsOnlyAfterAPressOnAnEntry()
@@ -335,14 +389,12 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 1));
         const QString before = w.RTB->toPlainText();
         QCOMPARE(before, QStringLiteral("Const ALPHA = 1"));
-        const QString recordBefore = w.SharedRecord;
 
         const QString message = QStringLiteral("Položka 'NOWHERE' nie je v databáze.");
         f->dialogs.expectMessage(message, Msg::OKOnly | Msg::Exclamation);
         QTest::mouseClick(w.lstShare->viewport(), Qt::LeftButton, {}, entryPoint(w.lstShare, 2));
         QVERIFY(f->dialogs.finished());
         QCOMPARE(w.RTB->toPlainText(), before);
-        QCOMPARE(w.SharedRecord, recordBefore);
 
         // A double click on it: the click's message again, and neither it nor ALPHA,
         // shown before, is added.
@@ -469,8 +521,9 @@ private Q_SLOTS:
         QTest::newRow("one line without a break")
             << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
             << false;
+        // A module that does not exist yet is created without a message.
         QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
-                                    << true;
+                                    << false;
         QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
                                    << QByteArray() << QByteArray() << false;
         QTest::newRow("text file in upper case")
@@ -544,26 +597,42 @@ private Q_SLOTS:
         QVERIFY(!enabled(w, u"insert"));
     }
 
-    void findAndSettingsRunTheirHandlersByTheExactKey()
+    void findAndSettingsOpenTheirDialogsByTheExactKey()
     {
         frmMain& w = openSample();
-        int finds = 0;
-        int settings = 0;
-        w.Toolbar1_ButtonClick(QStringLiteral("find")); // nothing set: nothing happens
-        w.OnFindClicked = [&finds] { ++finds; };
-        w.OnSettingsClicked = [&settings] { ++settings; };
-        w.Toolbar1_ButtonClick(QStringLiteral("find"));
-        w.Toolbar1_ButtonClick(QStringLiteral("settings"));
-        QCOMPARE(finds, 1);
-        QCOMPARE(settings, 1);
+        DialogWatch watch;
+        clickButton(w, u"find");
+        QCOMPARE(watch.finds, 1);
+        QVERIFY(FindDialog() && FindDialog()->isVisible() && !FindDialog()->isModal());
+        FindDialog()->close();
+        QTRY_VERIFY(!FindDialog());
+        clickButton(w, u"settings");
+        QCOMPARE(watch.modalOptions, 1);
+        QCOMPARE(watch.options, 1);
+
+        // Keys the table does not hold, also in another case or with a space, do nothing.
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         Clipboard::SetText(QStringLiteral("old"));
         for (const char* key : {"Find", "settings ", "Copy", "DELETE", "unknown", ""})
             w.Toolbar1_ButtonClick(QString::fromLatin1(key));
-        QCOMPARE(finds, 1);
-        QCOMPARE(settings, 1);
+        QApplication::processEvents();
+        QCOMPARE(watch.finds, 1);
+        QCOMPARE(watch.options, 1);
+        QVERIFY(!FindDialog());
         QCOMPARE(Clipboard::GetText(), QStringLiteral("old"));
         QCOMPARE(CurrentSelection().list().count(), 1);
+    }
+
+    void addTakesTheChosenItemAsEnterDoes()
+    {
+        frmMain& w = openSample();
+        w.cmbSelector->setCurrentIndex(1);
+        QVERIFY(!enabled(w, u"add"));
+        QTest::keyClicks(w.txtInput, QStringLiteral("sl"));
+        QVERIFY(enabled(w, u"add"));
+        clickButton(w, u"add");
+        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList{QStringLiteral("Sleep")});
+        QCOMPARE(CurrentSelection().list().icon(1), 2);
     }
 };
 

@@ -164,33 +164,135 @@ private Q_SLOTS:
         }
     }
 
+    // A line that cannot be read is kept as it was and hides nothing else: the values
+    // around it are read, and writing the hive again keeps it.
+    void keepsWhatItCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("keptLine");
+        QTest::addColumn<bool>("lastReadable"); // "Z" after the line is read
+        const QByteArray head =
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\K]\r\n"
+            "\"A\"=dword:00000001\r\n";
+        const QByteArray tail = "\r\n\"Z\"=\"z\"\r\n";
+        const auto row = [&](const char* name, const QByteArray& line) {
+            QTest::newRow(name) << head + line + tail << line << true;
+        };
+        row("bad dword", "\"W\"=dword:xyz");
+        row("dword too long", "\"W\"=dword:123456789");
+        row("bad hex byte", "\"W\"=hex:01,zz");
+        row("hex byte too long", "\"W\"=hex:012");
+        row("unknown form", "\"W\"=qword:1");
+        row("text after the text", "\"W\"=\"x\" y");
+        row("stray line", "Width=5");
+        row("control character in a name", "\"W\x01\"=dword:00000001");
+        row("comment", "; my note");
+        row("continuation into nothing", "\"W\"=hex:01,02,\\\r\n");
+        // The values under a key line that cannot be read are not the previous key's.
+        QTest::newRow("empty key part")
+            << head + "[HKEY_CURRENT_USER\\\\Software]\r\n\"Z\"=\"z\"\r\n"
+            << QByteArray("[HKEY_CURRENT_USER\\\\Software]\r\n\"Z\"=\"z\"") << false;
+        QTest::newRow("key without a root") << head + "[Software\\Other]\r\n\"Z\"=\"z\"\r\n"
+                                            << QByteArray("[Software\\Other]\r\n\"Z\"=\"z\"") << false;
+        // A write cut short leaves the last line unfinished: it is kept, not read as a
+        // shorter value, and stays last.
+        QTest::newRow("cut in a name") << head + "\"Wid" << QByteArray("\"Wid") << false;
+        QTest::newRow("cut in a text") << head + "\"W\"=\"Win32" << QByteArray("\"W\"=\"Win32") << false;
+        QTest::newRow("cut in a number") << head + "\"W\"=dword:0" << QByteArray("\"W\"=dword:0") << false;
+        QTest::newRow("cut in bytes") << head + "\"W\"=hex:01,02" << QByteArray("\"W\"=hex:01,02") << false;
+        QTest::newRow("cut after a continuation")
+            << head + "\"W\"=hex:01,02,\\" << QByteArray("\"W\"=hex:01,02,\\") << false;
+        QTest::newRow("cut key line")
+            << head + "[HKEY_CURRENT_USER\\Softw" << QByteArray("[HKEY_CURRENT_USER\\Softw") << false;
+        QTest::newRow("cut number, zeros after")
+            << head + "\"W\"=dword:0" + QByteArray(64, '\0') << QByteArray("\"W\"=dword:0") << false;
+    }
+    void keepsWhatItCannotRead()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, keptLine);
+        QFETCH(bool, lastReadable);
+        const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\K");
+        const std::optional<RegistryHive> hive = RegistryHive::parse(file);
+        QVERIFY(hive);
+        QCOMPARE(hive->findValue(key, QStringLiteral("A"))->data, QByteArray("\x01\x00\x00\x00", 4));
+        QVERIFY(!hive->findValue(key, QStringLiteral("W")));
+        QCOMPARE(hive->findValue(key, QStringLiteral("Z")) != nullptr, lastReadable);
+        const QByteArray written = hive->serialize();
+        QVERIFY2(written.contains(keptLine), written.constData());
+        QVERIFY(!written.contains('\0'));
+        const std::optional<RegistryHive> again = RegistryHive::parse(written);
+        QVERIFY(again);
+        QCOMPARE(again->serialize(), written);
+        QVERIFY(!again->findValue(key, QStringLiteral("W")));
+    }
+
+    // A change of the hive writes its values where they read back as the same key's.
+    void writesKeepKeptLinesInPlace()
+    {
+        const QString key = QStringLiteral("HKEY_CURRENT_USER\\Software\\K");
+        const QByteArray file = "[HKEY_CURRENT_USER\\Software\\K]\r\n"
+                                "\"A\"=dword:00000001\r\n"
+                                "\"B\"=dword:zz\r\n"
+                                "[HKEY_CURRENT_USER\\Bad\\\\Key]\r\n"
+                                "\"Under\"=dword:00000002\r\n"
+                                "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                "\"O\"=\"o\"\r\n"
+                                "\"W\"=dword:0";
+        std::optional<RegistryHive> hive = RegistryHive::parse(file);
+        QVERIFY(hive);
+        hive->setValue(key, QStringLiteral("New"), 4, QByteArray("\x07\x00\x00\x00", 4));
+        hive->setValue(key, QStringLiteral("A"), 4, QByteArray("\x03\x00\x00\x00", 4));
+        hive->setValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("W"), 4,
+                       QByteArray("\x09\x00\x00\x00", 4));
+        const QByteArray expected = "Windows Registry Editor Version 5.00\r\n"
+                                    "\r\n"
+                                    "[HKEY_CURRENT_USER\\Software\\K]\r\n"
+                                    "\"A\"=dword:00000003\r\n"
+                                    "\"B\"=dword:zz\r\n"
+                                    "\"New\"=dword:00000007\r\n"
+                                    "[HKEY_CURRENT_USER\\Bad\\\\Key]\r\n"
+                                    "\"Under\"=dword:00000002\r\n"
+                                    "\r\n"
+                                    "[HKEY_CURRENT_USER\\Software\\Other]\r\n"
+                                    "\"O\"=\"o\"\r\n"
+                                    "\"W\"=dword:00000009\r\n"
+                                    "\r\n"
+                                    "\"W\"=dword:0";
+        QCOMPARE(hive->serialize(), expected);
+        const std::optional<RegistryHive> back = RegistryHive::parse(expected);
+        QVERIFY(back);
+        QCOMPARE(back->findValue(key, QStringLiteral("New"))->data, QByteArray("\x07\x00\x00\x00", 4));
+        QVERIFY(!back->findValue(key, QStringLiteral("Under")));
+        QCOMPARE(
+            back->findValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("W"))->data,
+            QByteArray("\x09\x00\x00\x00", 4));
+        QCOMPARE(back->serialize(), expected);
+    }
+
+    // Only a file of which no line at all can be read is not a hive.
     void refusesWhatIsNotAHive_data()
     {
         QTest::addColumn<QByteArray>("file");
-        const QByteArray head =
-            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\K]\r\n";
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe\x80", 6);
-        QTest::newRow("no header") << QByteArray(
-            "[HKEY_CURRENT_USER\\Software\\K]\r\n\"A\"=dword:00000001\r\n");
-        QTest::newRow("cut in a name") << head + "\"Wid";
-        QTest::newRow("cut in a text") << head + "\"Name\"=\"Win32";
-        QTest::newRow("cut after a continuation") << head + "\"B\"=hex:01,02,\\\r\n";
-        QTest::newRow("cut key line") << head + "[HKEY_CURRENT_USER\\Softw";
-        QTest::newRow("value before any key")
-            << QByteArray("Windows Registry Editor Version 5.00\r\n\"A\"=dword:00000001\r\n");
-        QTest::newRow("bad dword") << head + "\"A\"=dword:xyz\r\n";
-        QTest::newRow("dword too long") << head + "\"A\"=dword:123456789\r\n";
-        QTest::newRow("bad hex byte") << head + "\"A\"=hex:01,zz\r\n";
-        QTest::newRow("hex byte too long") << head + "\"A\"=hex:012\r\n";
-        QTest::newRow("unknown form") << head + "\"A\"=qword:1\r\n";
-        QTest::newRow("text after the text") << head + "\"A\"=\"x\" y\r\n";
-        QTest::newRow("stray line") << head + "Width=5\r\n";
-        QTest::newRow("empty key part") << head + "[HKEY_CURRENT_USER\\\\Software]\r\n";
+        QTest::newRow("some other file") << QByteArray("[section]\nkey=value\n");
+        QTest::newRow("text") << QByteArray("Dear diary,\r\ntoday\r\n");
     }
     void refusesWhatIsNotAHive()
     {
         QFETCH(QByteArray, file);
         QVERIFY(!RegistryHive::parse(file));
+    }
+
+    void readsAFileWithoutItsHeader()
+    {
+        const std::optional<RegistryHive> hive =
+            RegistryHive::parse("[HKEY_CURRENT_USER\\Software\\K]\r\n\"A\"=dword:00000001\r\n");
+        QVERIFY(hive);
+        QCOMPARE(hive->findValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\K"), QStringLiteral("A"))->data,
+                 QByteArray("\x01\x00\x00\x00", 4));
+        QVERIFY(
+            hive->serialize().startsWith("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER"));
     }
 };
 

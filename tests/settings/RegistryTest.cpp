@@ -304,8 +304,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("garbled") << QByteArray("\x00\x13\x37\xfe\xff garbage \x80\x81", 14);
-        QTest::newRow("truncated") << hiveText("\"Width\"=dword:00000200\r\n\"LastDatabaseName\"=\"Win");
-        QTest::newRow("cut in a continued value") << hiveText("\"B\"=hex:01,02,\\\r\n");
         QTest::newRow("some other file") << QByteArray("[section]\nkey=value\n");
     }
     void brokenHiveIsSetAside()
@@ -337,6 +335,53 @@ private Q_SLOTS:
         QCOMPARE(brokenCopies(folder).size(), 2);
         QCOMPARE(readAs(QStringLiteral("Height"), REG_DWORD, 500), QVariant(400));
         QCOMPARE(readAs(QStringLiteral("Width"), REG_DWORD, 620), QVariant(620));
+    }
+
+    // A hive spoilt in places keeps every value it still holds, its own and other
+    // programs', and what it cannot read stays in the file.
+    void spoiltHiveKeepsWhatItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("spoilt"); // what stays in the file as it was
+        const QByteArray other = "[HKEY_CURRENT_USER\\Software\\Other\\Program]\r\n\"Kept\"=\"yes\"\r\n\r\n";
+        const QByteArray own = "[HKEY_CURRENT_USER\\Software\\Kestrelon\\Quillory 3.0]\r\n"
+                               "\"KeywordColor\"=dword:000000ff\r\n"
+                               "\"FindCheckBox\"=\"1010101010\"\r\n";
+        const QByteArray header = "Windows Registry Editor Version 5.00\r\n\r\n";
+        QTest::newRow("one bad line") << header + other + own + "\"Range\"=dword:oops\r\n"
+                                      << QByteArray("\"Range\"=dword:oops\r\n");
+        QTest::newRow("no header") << other + own << QByteArray();
+        QTest::newRow("zeros appended") << header + other + own + QByteArray(100, '\0') << QByteArray();
+        QTest::newRow("cut in a number")
+            << header + other + own + "\"Selector\"=dword:0" << QByteArray("\r\n\"Selector\"=dword:0");
+    }
+    void spoiltHiveKeepsWhatItHolds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, spoilt);
+        const QString folder = QFileInfo(hive).absolutePath();
+        QDir().mkpath(folder);
+        QFile file(hive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        QCOMPARE(readAs(QStringLiteral("KeywordColor"), REG_DWORD, 16711680), QVariant(255));
+        QCOMPARE(readAs(QStringLiteral("Selector"), REG_DWORD, 1), QVariant(1));
+        QVERIFY(write(QStringLiteral("Selector"), REG_DWORD, 2));
+        QVERIFY(write(QStringLiteral("Range"), REG_DWORD, 1));
+        QCOMPARE(readAs(QStringLiteral("Selector"), REG_DWORD, 1), QVariant(2));
+        QCOMPARE(readAs(QStringLiteral("Range"), REG_DWORD, 0), QVariant(1));
+        QCOMPARE(readAs(QStringLiteral("KeywordColor"), REG_DWORD, 16711680), QVariant(255));
+        QCOMPARE(readAs(QStringLiteral("FindCheckBox"), REG_SZ, QString()),
+                 QVariant(QStringLiteral("1010101010")));
+        int type = REG_SZ;
+        QCOMPARE(ReadRegistryValue(RootKey::CurrentUser, QStringLiteral("Software\\Other\\Program"),
+                                   QStringLiteral("Kept"), type, QString()),
+                 QVariant(QStringLiteral("yes")));
+        if (!spoilt.isEmpty())
+            QVERIFY2(hiveBytes().contains(spoilt), hiveBytes().constData());
+        QVERIFY(brokenCopies(folder).isEmpty());
     }
 
     void threadsWritingAtOnceLoseNothing()

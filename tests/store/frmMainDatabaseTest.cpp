@@ -111,14 +111,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<bool>("created");
-        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true;
-        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false;
-        QTest::newRow("cancelled") << std::optional<QString>() << false;
+        QTest::addColumn<QString>("typedFile"); // what the user types in the save dialog
+        const QString fresh = QStringLiteral("fresh.api");
+        QTest::newRow("named") << std::optional<QString>(QStringLiteral("Fresh")) << true << fresh;
+        // The dialog appends the extension, so that the catalogue and the Open dialog list the file.
+        QTest::newRow("file typed without extension")
+            << std::optional<QString>(QStringLiteral("Fresh")) << true << QStringLiteral("fresh");
+        QTest::newRow("empty answer") << std::optional<QString>(QString()) << false << fresh;
+        QTest::newRow("cancelled") << std::optional<QString>() << false << fresh;
     }
     void newDatabase()
     {
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, created);
+        QFETCH(QString, typedFile);
         ScratchDir dir;
         dir.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", "\x0e"
                                                                        "1"}}));
@@ -128,8 +134,7 @@ private Q_SLOTS:
 
         script.expectInput(QStringLiteral("Zadajte názov databázy"), name);
         if (created)
-            script.expectSaveFile(dir.file(QStringLiteral("fresh.api")),
-                                  QStringLiteral("Api Database|*.api"));
+            script.expectSaveFile(dir.file(typedFile), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("new"))->trigger();
         QVERIFY(script.finished());
 
@@ -202,19 +207,14 @@ private Q_SLOTS:
 
         // Opened by file, the second one is shown under the shared name; the load
         // empties the quick-find results and the shared items.
-        auto* shared = qobject_cast<ItemList*>(w.lstShare->model());
-        if (!shared) {
-            shared = new ItemList(w.lstShare);
-            w.lstShare->setModel(shared);
-        }
-        shared->insert(1, QStringLiteral("SHOWN"), 1);
+        w.SharedItems->insert(1, QStringLiteral("SHOWN"), 1);
         w.lstFind->addItem(QStringLiteral("FOUND"));
         script.expectOpenFile(dir.file(QStringLiteral("b.api")), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("open"))->trigger();
         QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"SECOND"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Same"));
-        QCOMPARE(shared->count(), 0);
+        QCOMPARE(w.SharedItems->count(), 0);
         QCOMPARE(w.lstFind->count(), 0);
         QVERIFY(script.finished());
     }

@@ -1,63 +1,101 @@
-// quillory-cli generate DB [--scope Private|Public] ITEM ...: the generated text of a
-// selection made of the given items, added in order as the category lists add them.
-#include "app/cli/CliCommand.h"
+// quillory-cli generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] ITEM ...:
+// the generated text of a selection made of the given items, added in order as the
+// category lists add them (with --with-needed, each with everything it needs).
+#include "app/cli/CliGenerate.h"
+
 #include "app/cli/CliDatabase.h"
 #include "selection/CodeGeneration.h"
 #include "selection/ItemLookup.h"
+#include "selection/NeededItems.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace cli {
+
+QStringList selectionFlags()
+{
+    return {QStringLiteral("--ptrsafe"), QStringLiteral("--with-needed")};
+}
+
+std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsizetype firstItem)
+{
+    SelectionRequest request;
+    request.scope = args.value(QStringLiteral("--scope"), QStringLiteral("Private"));
+    if (request.scope != u"Private" && request.scope != u"Public") {
+        usageError(QStringLiteral("the scope is Private or Public: ") + request.scope);
+        return std::nullopt;
+    }
+    request.ptrSafe = args.has(QStringLiteral("--ptrsafe"));
+    request.withNeeded = args.has(QStringLiteral("--with-needed"));
+    for (qsizetype i = firstItem; i < args.positional.size(); ++i) {
+        const QString& item = args.positional.at(i);
+        const qsizetype colon = item.indexOf(u':');
+        const int category = colon < 0 ? -1 : parseCategory(item.left(colon));
+        if (category < 0) {
+            usageError(QStringLiteral("an item is CATEGORY:NAME: ") + item);
+            return std::nullopt;
+        }
+        request.items.append({category, item.mid(colon + 1)});
+    }
+    return request;
+}
+
+std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
+                                             int& status)
+{
+    ItemStore store;
+    if (const std::optional<int> failed = loadDatabase(database, store)) {
+        status = *failed;
+        return std::nullopt;
+    }
+    Selection selection;
+    for (const SelectionRequest::Item& wanted : request.items) {
+        const std::optional<StoredItem> item = LookUpItem(store, wanted.category, wanted.name);
+        if (!item) {
+            err(QStringLiteral("no such item: ") + wanted.name + u'\n');
+            status = NotFound;
+            return std::nullopt;
+        }
+        if (request.withNeeded)
+            AddWithNeeded(selection, store, wanted.category, item->name, AddVariant::Main);
+        else
+            selection.AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
+    }
+    status = Success;
+    return CreateSelect(selection, request.scope, request.ptrSafe);
+}
+
+} // namespace cli
+
 namespace {
 
-const QString Usage = QStringLiteral("generate DB [--scope Private|Public] CATEGORY:NAME ... [--json]");
+const QString Usage = QStringLiteral(
+    "generate DB [--scope Private|Public] [--ptrsafe] [--with-needed] CATEGORY:NAME ... [--json]");
 
 int runGenerate(const cli::Arguments& args)
 {
     if (args.positional.isEmpty())
         return cli::usageError(QStringLiteral("usage: ") + Usage);
-    const QString scope = args.value(QStringLiteral("--scope"), QStringLiteral("Private"));
-    if (scope != u"Private" && scope != u"Public")
-        return cli::usageError(QStringLiteral("the scope is Private or Public: ") + scope);
-
-    struct Wanted {
-        int category;
-        QString name;
-    };
-    QList<Wanted> wanted;
-    for (qsizetype i = 1; i < args.positional.size(); ++i) {
-        const QString& item = args.positional.at(i);
-        const qsizetype colon = item.indexOf(u':');
-        const int category = colon < 0 ? -1 : cli::parseCategory(item.left(colon));
-        if (category < 0)
-            return cli::usageError(QStringLiteral("an item is CATEGORY:NAME: ") + item);
-        wanted.append({category, item.mid(colon + 1)});
-    }
-
-    ItemStore store;
-    if (const std::optional<int> failed = cli::loadDatabase(args.positional.at(0), store))
-        return *failed;
-    Selection selection;
-    for (const Wanted& w : wanted) {
-        const std::optional<StoredItem> item = LookUpItem(store, w.category, w.name);
-        if (!item) {
-            cli::err(QStringLiteral("no such item: ") + w.name + u'\n');
-            return cli::NotFound;
-        }
-        selection.AddToSelection(w.category, item->name, item->definition, AddVariant::Main);
-    }
-    const QString text = CreateSelect(selection, scope);
+    const std::optional<cli::SelectionRequest> request = cli::parseSelectionRequest(args, 1);
+    if (!request)
+        return cli::Usage;
+    int status = cli::Success;
+    const std::optional<QString> text = cli::generateSelectionText(args.positional.at(0), *request, status);
+    if (!text)
+        return status;
     if (args.json)
         cli::out(
             QString::fromUtf8(
-                QJsonDocument(QJsonObject{{QStringLiteral("text"), text}}).toJson(QJsonDocument::Compact)) +
+                QJsonDocument(QJsonObject{{QStringLiteral("text"), *text}}).toJson(QJsonDocument::Compact)) +
             u'\n');
     else
-        cli::out(text);
+        cli::out(*text);
     return cli::Success;
 }
 
-const cli::Registration registration(QStringLiteral("generate"),
-                                     cli::CommandInfo{Usage, {QStringLiteral("--scope")}, {}, runGenerate});
+const cli::Registration
+    registration(QStringLiteral("generate"),
+                 cli::CommandInfo{Usage, {QStringLiteral("--scope")}, cli::selectionFlags(), runGenerate});
 
 } // namespace

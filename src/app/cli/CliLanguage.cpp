@@ -7,6 +7,7 @@
 #include "language/ImportDeclarations.h"
 #include "language/SourceParser.h"
 #include "store/DatabaseFile.h"
+#include "store/DatabaseName.h"
 #include "store/FileText.h"
 
 #include <QFileInfo>
@@ -99,8 +100,10 @@ int runImport(const Arguments& args)
             return *failed;
     } else {
         store.CurrentDatabaseFile = databasePath;
-        SetCurrentDatabaseName(
-            store, args.value(QStringLiteral("--name"), QFileInfo(databasePath).completeBaseName()));
+        // The name as New and Rename take it: the file's separators never reach it.
+        SetCurrentDatabaseName(store,
+                               DatabaseNameFromInput(args.value(QStringLiteral("--name"),
+                                                                QFileInfo(databasePath).completeBaseName())));
     }
 
     int status = Success;
@@ -116,11 +119,10 @@ int runImport(const Arguments& args)
     if (args.json) {
         printJson(countsObject(store));
     } else {
+        // One arg with every value: a path holding "%1" stays a path.
         out(QStringLiteral("%1: %2 constants, %3 declares, %4 types\n")
-                .arg(databasePath)
-                .arg(store.count(Constants))
-                .arg(store.count(Declares))
-                .arg(store.count(Types)));
+                .arg(databasePath, QString::number(store.count(Constants)),
+                     QString::number(store.count(Declares)), QString::number(store.count(Types))));
     }
     return Success;
 }
@@ -128,12 +130,12 @@ int runImport(const Arguments& args)
 int runExport(const Arguments& args)
 {
     if (args.positional.size() != 2)
-        return usageError(QStringLiteral("usage: export DB OUT"));
+        return usageError(QStringLiteral("usage: export DB OUT [--ptrsafe]"));
     const QString databasePath = args.positional.at(0);
     ItemStore store;
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
-    if (!ExportDatabase(store, args.positional.at(1))) {
+    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {
         err(WriteErrorMessage + u'\n');
         return FileError;
     }
@@ -146,8 +148,10 @@ const Registration importCommand(QStringLiteral("import"),
                                   {QStringLiteral("--name")},
                                   {QStringLiteral("--replace")},
                                   runImport});
-const Registration exportCommand(QStringLiteral("export"),
-                                 {QStringLiteral("export DB OUT"), {}, {}, runExport});
+const Registration exportCommand(QStringLiteral("export"), {QStringLiteral("export DB OUT [--ptrsafe]"),
+                                                            {},
+                                                            {QStringLiteral("--ptrsafe")},
+                                                            runExport});
 
 } // namespace
 

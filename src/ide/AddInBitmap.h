@@ -1,0 +1,6 @@
+#pragma once
+// Bitmap 101: the face of the add-in's toolbar button and menu item, 16 by 16 pixels in
+// 16 colours.
+#include <QImage>
+
+QImage AddInBitmap101();

@@ -1,0 +1,148 @@
+#include "ide/AddInServer.h"
+
+#include "ide/Connect.h"
+#include "ide/ProgramEnd.h"
+#include "ide/RemoteVbe.h"
+#include "mainwindow/frmMain.h"
+
+#include <QJsonArray>
+#include <QLocalSocket>
+#include <unistd.h>
+
+namespace {
+
+bool mainWindowShown()
+{
+    return MainWindowLoaded && MainWindowExists() && MainWindow().isVisible();
+}
+
+IdeError invalidCall()
+{
+    return {IdeErrors::InvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+}
+
+} // namespace
+
+QString AddInServer::SocketName()
+{
+    const QString name = qEnvironmentVariable("QUILLORY_IDE_SOCKET");
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("quillory-addin-") + QString::number(::getuid());
+}
+
+AddInServer::AddInServer(QObject* parent) : QObject(parent)
+{
+    // Only this user's processes may connect: the peer drives the program's windows and
+    // writes into the user's files through the insert command.
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &AddInServer::acceptConnections);
+    idle_.setSingleShot(true);
+    connect(&idle_, &QTimer::timeout, this, [this] {
+        if (links_.empty() && !mainWindowShown())
+            EndProgram(0);
+    });
+    SetBeforeProgramEnd([this] { flushAll(); });
+}
+
+AddInServer::~AddInServer()
+{
+    SetBeforeProgramEnd({});
+    flushAll();
+}
+
+AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
+{
+    if (!server_.listen(name)) {
+        if (server_.serverError() != QAbstractSocket::AddressInUseError)
+            return Listening::Failed;
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(1000))
+            return Listening::AnotherRunning;
+        // A socket file left by a process that ended without removing it.
+        QLocalServer::removeServer(name);
+        if (!server_.listen(name))
+            return Listening::Failed;
+    }
+    idle_.start(idleLimitMs);
+    return Listening::Started;
+}
+
+int AddInServer::connectionCount() const
+{
+    int count = 0;
+    for (const auto& link : links_)
+        count += link->open ? 1 : 0;
+    return count;
+}
+
+void AddInServer::flushAll()
+{
+    for (const auto& link : links_)
+        if (link->open && link->session)
+            link->session->channel()->flush(500);
+}
+
+void AddInServer::acceptConnections()
+{
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        idle_.stop();
+        auto* channel = new IdeChannel(socket);
+        auto link = std::make_unique<Link>();
+        link->session = new RemoteSession(channel, this);
+        Link* raw = link.get();
+        links_.push_back(std::move(link));
+        connect(channel, &IdeChannel::requestReceived, this,
+                [this, raw](qint64 id, const QJsonValue&, const QString& method, const QJsonObject& params) {
+                    handleRequest(*raw, id, method, params);
+                });
+        connect(channel, &IdeChannel::disconnected, this, [this, raw] { connectionGone(*raw); });
+    }
+}
+
+void AddInServer::handleRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params)
+{
+    const QPointer<RemoteSession> session = link.session;
+    if (!session)
+        return;
+    const QVariantList custom = params.value(u"custom").toArray().toVariantList();
+    const int mode = params.value(u"mode").toInt();
+    if (method == u"OnConnection") {
+        const QJsonValue application = params.value(u"application");
+        if (link.connected || !application.isString() || application.toString().isEmpty()) {
+            session->channel()->answerError(id, invalidCall());
+            return;
+        }
+        link.connected = true;
+        link.connection = new Connect(this);
+        link.connection->IDTExtensibility_OnConnection(session->vbe(application.toString()), mode, nullptr,
+                                                       custom);
+    } else if (method == u"OnDisconnection") {
+        if (!link.connected || link.disconnected || !link.connection) {
+            session->channel()->answerError(id, invalidCall());
+            return;
+        }
+        link.disconnected = true;
+        link.connection->IDTExtensibility_OnDisconnection(mode, custom);
+    } else {
+        session->channel()->answerError(
+            id, {IdeErrors::NotSupported, QStringLiteral("Object doesn't support this property or method")});
+        return;
+    }
+    if (session)
+        session->channel()->answer(id, QJsonValue::Null);
+}
+
+void AddInServer::connectionGone(Link& link)
+{
+    if (!link.open)
+        return;
+    link.open = false;
+    if (link.session)
+        link.session->deleteLater();
+    // An environment that went without disconnecting is gone all the same: nothing else
+    // would end the process when it was the last one and the window is not shown.
+    if (!link.disconnected && connectionCount() == 0 && !mainWindowShown())
+        EndProgram(0);
+}

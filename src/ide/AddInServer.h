@@ -1,0 +1,52 @@
+#pragma once
+// The add-in process's side of the sockets (`quillory --component`): it listens on a
+// name private to the user, takes each connecting environment as one instance with its
+// own connection object, and ends the process when no environment comes or all have
+// gone while the main window is not shown.
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class Connect;
+class RemoteSession;
+
+class AddInServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Listening { Started, AnotherRunning, Failed };
+    static constexpr int IdleLimit = 5000; // milliseconds without any environment
+
+    // QUILLORY_IDE_SOCKET when set, otherwise "quillory-addin-" and the user id.
+    static QString SocketName();
+
+    explicit AddInServer(QObject* parent = nullptr);
+    ~AddInServer() override;
+
+    // Listens on the name; AnotherRunning when a process already answers on it.
+    Listening listen(const QString& name, int idleLimitMs = IdleLimit);
+    QString errorString() const { return server_.errorString(); }
+    // Environments connected now.
+    int connectionCount() const;
+    // Sends what waits to be written on every connection.
+    void flushAll();
+
+private:
+    struct Link {
+        QPointer<RemoteSession> session;
+        QPointer<Connect> connection;
+        bool connected = false;    // OnConnection came
+        bool disconnected = false; // OnDisconnection came
+        bool open = true;
+    };
+
+    void acceptConnections();
+    void handleRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params);
+    void connectionGone(Link& link);
+
+    QLocalServer server_;
+    QTimer idle_;
+    std::vector<std::unique_ptr<Link>> links_;
+};

@@ -1,0 +1,78 @@
+// Toolbar1: every button, its tool tip and the handler its click runs, in one table.
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_icons.h"
+
+#include <QAction>
+#include <QToolBar>
+
+namespace {
+
+struct ToolbarButton {
+    const char16_t* key;
+    const char16_t* toolTip;
+    bool enabled; // before a database is open and anything is selected
+    void (frmMain::*handler)();
+};
+
+// In toolbar order; the first three stand left of the combo boxes.
+const ToolbarButton Toolbar1Buttons[] = {
+    {u"new", u"Nová databáza", true, &frmMain::mnuNew_Click},
+    {u"open", u"Otvoriť", true, &frmMain::mnuOpen_Click},
+    {u"save", u"Uložiť", false, &frmMain::mnuSave_Click},
+    {u"add", u"Pridať", false, &frmMain::AddChosenItem}, // as Enter in txtInput
+    {u"delete", u"Odstrániť", false, &frmMain::DeleteAddItem},
+    {u"copy", u"Kopírovať", false, &frmMain::CopySelection},
+    {u"export", u"Exportovať do súboru", false, &frmMain::ExportSelection},
+    {u"insert", u"Vložiť do aktívneho projektu", false, &frmMain::InsertSelection},
+    {u"find", u"Rozšírené vyhľadávanie...", true, &frmMain::ShowSearchDialog},
+    {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog},
+};
+constexpr int ButtonsLeftOfCombos = 3;
+
+} // namespace
+
+void frmMain::createToolbar()
+{
+    Toolbar1 = new QToolBar(ClientArea);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setFloatable(false);
+    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setContentsMargins(0, 0, 0, 0);
+    int placed = 0;
+    for (const ToolbarButton& button : Toolbar1Buttons) {
+        if (placed++ == ButtonsLeftOfCombos) {
+            ToolbarComboSpace = new QWidget(Toolbar1);
+            ToolbarComboSpace->setObjectName(QStringLiteral("ToolbarComboSpace"));
+            Toolbar1->addWidget(ToolbarComboSpace);
+        }
+        const QString key = QString::fromUtf16(button.key);
+        const QString toolTip = QString::fromUtf16(button.toolTip);
+        QAction* action = Toolbar1->addAction(ToolbarPicture(key), toolTip);
+        action->setObjectName(QStringLiteral("Toolbar1_") + key);
+        action->setData(key);
+        action->setToolTip(toolTip);
+        action->setEnabled(button.enabled);
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+}
+
+void frmMain::Toolbar1_ButtonClick(const QString& key)
+{
+    for (const ToolbarButton& button : Toolbar1Buttons) {
+        if (key != QStringView(button.key))
+            continue;
+        (this->*button.handler)();
+        return;
+    }
+}
+
+QAction* frmMain::toolbarButton(const QString& key) const
+{
+    if (!Toolbar1)
+        return nullptr;
+    for (QAction* action : Toolbar1->actions())
+        if (action->data().toString() == key)
+            return action;
+    return nullptr;
+}

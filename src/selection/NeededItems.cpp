@@ -1,0 +1,86 @@
+#include "selection/NeededItems.h"
+
+#include "language/ItemRecord.h"
+#include "language/SyntaxColour.h"
+#include "selection/SharedItems.h"
+
+#include <QSet>
+
+namespace {
+
+// "a(0 To 3) As RECT": the member's type stands after the bounds, where the shared
+// items do not look.
+void appendTypesAfterBounds(const QString& definition, QList<NeededName>& names)
+{
+    for (const QString& member : ItemRecord::splitType(definition).members) {
+        if (member.startsWith(u'\''))
+            continue;
+        const QStringList words = member.simplified().split(u' ');
+        if (words.size() < 2 || words.at(1) != u"To")
+            continue;
+        for (qsizetype k = 2; k + 1 < words.size() && !words.at(k).startsWith(u'\''); ++k) {
+            if (words.at(k) == u"As" && !IsKeyword(words.at(k + 1))) {
+                names.append({Types, words.at(k + 1)});
+                break;
+            }
+        }
+    }
+}
+
+QString keyOf(int category, const QString& name)
+{
+    return QString(QChar(u'0' + category)) + name.toLower();
+}
+
+} // namespace
+
+QList<NeededName> NeededNames(int category, const QString& definition)
+{
+    ItemList shared;
+    ResolveSharedItems(category, definition, shared);
+    QList<NeededName> names;
+    for (const ItemEntry& entry : shared.entries()) {
+        if (entry.icon >= 1 && entry.icon <= 3 && !entry.text.isEmpty())
+            names.append({entry.icon - 1, entry.text});
+    }
+    if (category == Types)
+        appendTypesAfterBounds(definition, names);
+    return names;
+}
+
+QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const QString& name)
+{
+    QList<StoredItem> items;
+    const std::optional<StoredItem> first = LookUpItem(store, category, name);
+    if (!first)
+        return items;
+    QSet<QString> taken{keyOf(first->category, first->name)};
+    items.append(*first);
+    for (qsizetype next = 0; next < items.size(); ++next) {
+        // Copied: the list grows below.
+        const StoredItem item = items.at(next);
+        for (const NeededName& needed : NeededNames(item.category, item.definition)) {
+            const QString key = keyOf(needed.category, needed.name);
+            if (taken.contains(key))
+                continue;
+            taken.insert(key);
+            if (const std::optional<StoredItem> found = LookUpItem(store, needed.category, needed.name))
+                items.append(*found);
+        }
+    }
+    return items;
+}
+
+int AddWithNeeded(Selection& selection, const ItemStore& store, int category, const QString& name,
+                  AddVariant variant)
+{
+    const QList<StoredItem> items = NeededItemsClosure(store, category, name);
+    int added = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const StoredItem& item = items.at(i);
+        if (selection.AddToSelection(item.category, item.name, item.definition,
+                                     i == 0 ? variant : AddVariant::SharedItems))
+            ++added;
+    }
+    return added;
+}

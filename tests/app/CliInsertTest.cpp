@@ -1,0 +1,135 @@
+#include "app/CliRun.h"
+#include "common/ScratchDir.h"
+#include "common/TestRegistry.h"
+#include "store/DatabaseFile.h"
+#include "store/FileText.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray ClassText = "VERSION 1.0 CLASS\r\n"
+                             "BEGIN\r\n"
+                             "  MultiUse = -1  'True\r\n"
+                             "END\r\n"
+                             "Attribute VB_Name = \"CWindow\"\r\n"
+                             "Attribute VB_Exposed = False\r\n"
+                             "Option Explicit\r\n"
+                             "\r\n"
+                             "' keeps the window \xe8\x9a\r\n"
+                             "Public Sub Show()\r\n"
+                             "End Sub";
+
+} // namespace
+
+class CliInsertTest : public QObject {
+    Q_OBJECT
+    ScratchDir dir;
+    QString db;
+    QString project;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        ItemStore store;
+        store.Names[0] = {u"SW_SHOW"_s};
+        store.Definitions[0] = {u"Long"_s + QChar(14) + u"5"_s};
+        store.Names[1] = {u"GetWindowRect"_s};
+        store.Definitions[1] = {QChar(11) + u"\"user32\" (ByVal hWnd As Long, lpRect As RECT) As Long"_s};
+        store.Names[2] = {u"RECT"_s};
+        store.Definitions[2] = {QChar(12) + u"Left As Long"_s};
+        store.CurrentDatabaseName = u"Test"_s;
+        db = dir.file(u"test.api"_s);
+        QVERIFY(WriteFileText(db, ComposeDatabaseText(store)));
+    }
+
+    void init()
+    {
+        QDir(dir.path()).mkpath(u"src"_s);
+        project = dir.write(u"App.vbp"_s, "Type=Exe\r\n"
+                                          "Class=CWindow; src\\CWindow.cls\r\n"
+                                          "Module=Gone; Gone.bas\r\n"
+                                          "Module=Proc; /proc/version\r\n"
+                                          "RelatedDoc=notes.txt\r\n"
+                                          "Name=\"App\"\r\n");
+        dir.write(u"src/CWindow.cls"_s, ClassText);
+        dir.write(u"notes.txt"_s, "x");
+    }
+
+    void insertsAfterTheDeclarations()
+    {
+        const CliRun run =
+            runCli({u"insert"_s, db, project, u"cwindow"_s, u"--scope"_s, u"Public"_s, u"types:RECT"_s,
+                    u"declares:GetWindowRect"_s, u"--json"_s, u"--codepage"_s, u"windows-1250"_s});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject result = QJsonDocument::fromJson(run.out).object();
+        QCOMPARE(result.value(u"component"_s).toString(), u"CWindow"_s);
+        QCOMPARE(result.value(u"file"_s).toString(), dir.file(u"src/CWindow.cls"_s));
+        QCOMPARE(result.value(u"line"_s).toInt(), 2);
+        QCOMPARE(result.value(u"lines"_s).toInt(), 6);
+        const QByteArray expected = QByteArray(ClassText).replace(
+            "Option Explicit\r\n", "Option Explicit\r\n"
+                                   "Public Declare Function GetWindowRect Lib \"user32\" (ByVal hWnd As "
+                                   "Long, lpRect As RECT) As Long\r\n"
+                                   "\r\n"
+                                   "Public Type RECT\r\n"
+                                   "\tLeft As Long\r\n"
+                                   "End Type\r\n"
+                                   "\r\n");
+        QCOMPARE(dir.read(u"src/CWindow.cls"_s), expected);
+    }
+
+    // The line for people keeps a name and a path that hold "%1" as they are.
+    void plainOutputKeepsPercentSigns()
+    {
+        const QString percentProject = dir.write(u"P%1.vbp"_s, "Module=M%1; m%2.bas\r\n");
+        dir.write(u"m%2.bas"_s, "Attribute VB_Name = \"M%1\"\r\nOption Explicit\r\n");
+        const CliRun run = runCli({u"insert"_s, db, percentProject, u"M%1"_s, u"constants:SW_SHOW"_s});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out),
+                 u"2 lines inserted into M%1 ("_s + dir.file(u"m%2.bas"_s) + u") at line 2\n"_s);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such project")
+            << QStringList{u"none.vbp"_s, u"CWindow"_s, u"constants:SW_SHOW"_s} << 1 << u"no such project"_s;
+        QTest::newRow("no such component") << QStringList{u"@"_s, u"Nothing"_s, u"constants:SW_SHOW"_s} << 1
+                                           << u"no such component: Nothing"_s;
+        QTest::newRow("no such item")
+            << QStringList{u"@"_s, u"CWindow"_s, u"constants:SW_HIDE"_s} << 1 << u"no such item: SW_HIDE"_s;
+        QTest::newRow("component without code") << QStringList{u"@"_s, u"notes.txt"_s, u"constants:SW_SHOW"_s}
+                                                << 2 << u"the component has no code module: notes.txt"_s;
+        QTest::newRow("no items") << QStringList{u"@"_s, u"CWindow"_s} << 2 << u"usage: insert"_s;
+        QTest::newRow("bad scope") << QStringList{u"@"_s, u"CWindow"_s, u"--scope"_s, u"Friend"_s,
+                                                  u"constants:SW_SHOW"_s}
+                                   << 2 << u"the scope is Private or Public"_s;
+        QTest::newRow("module file missing") << QStringList{u"@"_s, u"gone"_s, u"constants:SW_SHOW"_s} << 3
+                                             << u"cannot read the module file"_s;
+        QTest::newRow("module file not writable") << QStringList{u"@"_s, u"Proc"_s, u"constants:SW_SHOW"_s}
+                                                  << 3 << u"cannot write the module file"_s;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        arguments.replaceInStrings(u"@"_s, project);
+        const CliRun run = runCli(QStringList{u"insert"_s, db} + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(dir.read(u"src/CWindow.cls"_s), ClassText);
+    }
+};
+
+QUILLORY_TEST(CliInsertTest);
+#include "CliInsertTest.moc"
