@@ -48,5 +48,6 @@ private:
 
     QLocalServer server_;
     QTimer idle_;
+    int idleLimit_ = IdleLimit;
     std::vector<std::unique_ptr<Link>> links_;
 };

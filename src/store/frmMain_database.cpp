@@ -4,6 +4,7 @@
 
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -18,7 +19,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QListWidget>
 #include <QMenu>
 #include <optional>
 
@@ -268,9 +268,9 @@ void frmMain::mnuRename_Click()
 
 void frmMain::mnuDeleteDbItem_Click()
 {
-    if (!SelectList || !SelectList->currentItem())
+    if (!SelectList || SelectList->currentRow() < 0)
         return;
-    const QString text = SelectList->currentItem()->text();
+    const QString text = SelectList->currentText();
     const int answer = dialogs().messageBox(QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") +
                                                 text + QStringLiteral("' z databázy?"),
                                             Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
@@ -296,7 +296,6 @@ void frmMain::mnuDeleteDbItem_Click()
 
 void frmMain::mnuDatabase_Click()
 {
-    const bool chosen =
-        SelectList && SelectList->currentItem() && !SelectList->currentItem()->text().isEmpty();
+    const bool chosen = SelectList && SelectList->currentRow() >= 0 && !SelectList->currentText().isEmpty();
     mnuDeleteDbItem->setEnabled(chosen);
 }

@@ -2,6 +2,7 @@
 // Helpers for the tests that drive the main window's database commands: database files
 // built byte for byte, and the one main window brought back to a known state.
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
 #include "store/ItemStore.h"
 
@@ -10,7 +11,6 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QList>
-#include <QListWidget>
 #include <QPair>
 #include <QStringList>
 #include <QTest>
@@ -55,11 +55,11 @@ inline QStringList texts(std::initializer_list<const char*> values)
     return list;
 }
 
-inline QStringList listTexts(const QListWidget* list)
+inline QStringList listTexts(const NameListBox* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->text(i);
     return texts;
 }
 
@@ -101,14 +101,14 @@ inline void chooseDatabase(frmMain& window, int index)
 }
 
 // The user clicks the entry with this text in a list.
-inline bool clickListEntry(QListWidget* list, const QString& text)
+inline bool clickListEntry(NameListBox* list, const QString& text)
 {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found.isEmpty())
+    const int found = int(list->names().indexOf(text));
+    if (found < 0)
         return false;
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    return list->currentItem() == found.first();
+    list->scrollTo(list->model()->index(found, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
+    return list->currentRow() == found;
 }
 
 // Runs `step` as soon as a modal dialog of type T is up.

@@ -5,6 +5,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"
 
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>

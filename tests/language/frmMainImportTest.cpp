@@ -4,6 +4,7 @@
 #include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "store/FileText.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -5,12 +5,12 @@
 #include "platform/Colour.h"
 
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -118,7 +118,7 @@ private Q_SLOTS:
     void clickingANameWritesItIntoTheTypingBox()
     {
         frmMain& w = openSample(1);
-        const QRect second = w.lstDeclare->visualItemRect(w.lstDeclare->item(1));
+        const QRect second = w.lstDeclare->entryRect(1);
         QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(w.lstDeclare->currentRow(), 1);
         QCOMPARE(w.txtInput->text(), QStringLiteral("Sleep"));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         w.cmbSelector->setCurrentIndex(2);
         QCOMPARE(w.SelectList, w.lstType);
         QCOMPARE(w.lstType->count(), 2);
-        QCOMPARE(w.lstType->item(1)->text(), QStringLiteral("RECT"));
+        QCOMPARE(w.lstType->text(1), QStringLiteral("RECT"));
         QVERIFY(w.lstType->isVisible());
         QVERIFY(!w.lstDeclare->isVisible());
         QVERIFY(w.lstType->uniformItemSizes());
@@ -195,7 +195,7 @@ private Q_SLOTS:
             break;
         case 2: {
             // A double click as the mouse gives it: a click, then the second press.
-            const QPoint at = w.lstConst->visualItemRect(w.lstConst->currentItem()).center();
+            const QPoint at = w.lstConst->entryRect(w.lstConst->currentRow()).center();
             QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(w.lstConst->viewport(), Qt::LeftButton, {}, at);

@@ -3,11 +3,11 @@
 #include "common/TestRegistry.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "selection/ItemList.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
 

@@ -5,13 +5,13 @@
 #include "ide/StartUp.h"
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/WindowPlacement.h"
 #include "settings/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QTest>
 
 namespace {

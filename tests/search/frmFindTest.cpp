@@ -5,6 +5,7 @@
 #include "common/TestRegistry.h"
 #include "ide/frmWait.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "selection/ItemList.h"
 #include "settings/Registry.h"
 #include "settings/Settings.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -30,11 +30,11 @@ QByteArray findDatabase()
          QList<QByteArray>{}});
 }
 
-QStringList entries(const QListWidget* list)
+QStringList entries(const NameListBox* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->text(i);
     return texts;
 }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         find(w, QStringLiteral("wm_"));
         QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
         if (doubleClick) {
-            const QPoint at = w.lstFind->visualItemRect(w.lstFind->currentItem()).center();
+            const QPoint at = w.lstFind->entryRect(w.lstFind->currentRow()).center();
             QTest::mouseDClick(w.lstFind->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(w.lstFind->viewport(), Qt::LeftButton, {}, at);
         } else {
@@ -180,7 +180,7 @@ private Q_SLOTS:
                  MakeSelectionRecord(0, QStringLiteral("WM_PAINT"), QStringLiteral("Long\x0e&HF")));
         // The found list keeps its entries and its choice.
         QCOMPARE(w.lstFind->count(), 3);
-        QCOMPARE(w.lstFind->currentItem()->text(), QStringLiteral("WM_PAINT"));
+        QCOMPARE(w.lstFind->currentText(), QStringLiteral("WM_PAINT"));
     }
 
     void aNameWhoseItemIsGoneChoosesNothing()
@@ -202,15 +202,14 @@ private Q_SLOTS:
 
 private:
     // The user clicks the entry with this text.
-    static bool clickEntry(QListWidget* list, const QString& text)
+    static bool clickEntry(NameListBox* list, const QString& text)
     {
-        const QList<QListWidgetItem*> found =
-            list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found.isEmpty())
+        const int found = int(list->names().indexOf(text));
+        if (found < 0)
             return false;
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        return list->currentItem() == found.first();
+        list->scrollTo(list->model()->index(found, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
+        return list->currentRow() == found;
     }
 };
 

@@ -9,6 +9,7 @@
 #include "store/FileText.h"
 
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -89,14 +89,27 @@ protected:
 };
 
 // A module of a development environment, as one would plug it in.
-class RecordingModule : public ActiveCodeModule {
+class RecordingModule : public CodeModule {
 public:
-    QString componentName() const override { return QStringLiteral("Module1"); }
-    std::optional<int> countOfDeclarationLines() const override { return declarationLines; }
-    bool insertLines(int line, const QString& text) override
+    class Component : public VBComponent {
+    public:
+        IdeResult<QString> Name() override { return QStringLiteral("Module1"); }
+        IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override { return IdeErrors::objectNotSet(); }
+    };
+    IdeResult<std::shared_ptr<VBComponent>> Parent() override
+    {
+        return std::shared_ptr<VBComponent>(std::make_shared<Component>());
+    }
+    IdeResult<int> CountOfLines() override { return 10; }
+    IdeResult<int> CountOfDeclarationLines() override
+    {
+        return declarationLines ? IdeResult<int>(*declarationLines)
+                                : IdeResult<int>(IdeErrors::objectNotSet());
+    }
+    IdeStatus InsertLines(int line, const QString& text) override
     {
         insertions << qMakePair(line, text);
-        return true;
+        return IdeOk();
     }
     std::optional<int> declarationLines = 3;
     QList<QPair<int, QString>> insertions;
@@ -213,8 +226,7 @@ private Q_SLOTS:
         const QPalette shown = w.lstAdd->palette();
         QVERIFY(shown.color(QPalette::Inactive, QPalette::Highlight) !=
                 shown.color(QPalette::Inactive, QPalette::Base));
-        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {},
-                          w.lstConst->visualItemRect(w.lstConst->item(0)).center());
+        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, w.lstConst->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         const QPalette hidden = w.lstAdd->palette();
         QCOMPARE(hidden.color(QPalette::Inactive, QPalette::Highlight),
@@ -291,8 +303,7 @@ private Q_SLOTS:
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         w.cmbSelector->setCurrentIndex(1);
-        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {},
-                          w.lstDeclare->visualItemRect(w.lstDeclare->item(0)).center());
+        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));

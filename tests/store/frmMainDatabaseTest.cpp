@@ -5,6 +5,7 @@
 #include "common/TestRegistry.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "selection/ItemList.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
