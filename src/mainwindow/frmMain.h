@@ -257,8 +257,6 @@ public:
     // The selection's source text with the scope word of cmbRange.
     QString CreateSelect() const;
 
-
-public:
     // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
     // Drops the active code module once it no longer answers; every 100 milliseconds
     // from the load on, and once when the window unloads.

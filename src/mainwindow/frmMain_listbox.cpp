@@ -27,6 +27,13 @@ void NameListModel::clear()
     endResetModel();
 }
 
+QModelIndex NameListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= names_.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 int NameListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(names_.size());

@@ -18,6 +18,9 @@ public:
     void append(const QString& name);
     void clear();
 
+    // The view asks for an index of every row when it lays a list out: made here without
+    // the base class's virtual checks.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

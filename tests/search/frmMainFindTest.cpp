@@ -1,6 +1,6 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
@@ -13,21 +13,21 @@ namespace {
 
 QByteArray findDatabase()
 {
-    return DatabaseBytes(
+    return databaseBytes(
         "Find",
-        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-         QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
-                           "SendMSG", "Sleep", "getwindowtextw"},
-         QList<QByteArray>{}},
-        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
-                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
-         QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
-                           "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
-                           "\x0b\"kernel32\" () As Long", "\x0b\"user32\" (ByVal hWnd As Long) As Long",
-                           "\x0b\"user32\" (lpMsg As MSG) As Long", "\x0a\"user32\" ()",
-                           "\x0a\"kernel32\" (ByVal ms As Long)",
-                           "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
-         QList<QByteArray>{}});
+        {{"ALPHA", ConstDef("", "1")},
+         {"WM_CLOSE", ConstDef("Long", "&H10")},
+         {"WM_PAINT", ConstDef("Long", "&HF")},
+         {"wm_size", ConstDef("", "5")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetMessageA", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"GetNextWindow", FunctionDef("\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long")},
+         {"GetTickCount", FunctionDef("\"kernel32\" () As Long")},
+         {"GetWindowTextA", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")},
+         {"PeekMessage", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"SendMSG", SubDef("\"user32\" ()")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal ms As Long)")},
+         {"getwindowtextw", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")}});
 }
 
 QStringList entries(const NameListBox* list)
@@ -43,7 +43,7 @@ QStringList entries(const NameListBox* list)
 class frmMainFindTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& open(int category)
     {
@@ -61,7 +61,7 @@ class frmMainFindTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));

@@ -1,8 +1,8 @@
 // The main window's shared-items list, selection list, popup menu and output buttons,
 // driven through the real window.
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/ActiveCodeModule.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
 #include "search/frmFind.h"
 #include "settings/frmOptions.h"
@@ -30,14 +30,15 @@ const QString ExportFilter = QStringLiteral(
 
 QByteArray sampleDatabase()
 {
-    return DatabaseBytes("Sample",
-                         {QList<QByteArray>{"ALPHA", "BETA", "LOST", "ZETA"},
-                          QList<QByteArray>{"GetThing", "Sleep"}, QList<QByteArray>{"BOX", "RECT"}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"),
-                                            ConstDef("", "ALPHA + NOWHERE"), ConstDef("", "ALPHA + 1")},
-                          QList<QByteArray>{"\x0b\"kernel32\" (lpBox As BOX) As Long",
-                                            "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-                          QList<QByteArray>{"\x0cx As Long\x0dy As Long", "\x0cLeft As Long"}});
+    return databaseBytes(
+        "Sample",
+        {{"ALPHA", ConstDef("", "1")},
+         {"BETA", ConstDef("Long", "&H10")},
+         {"LOST", ConstDef("", "ALPHA + NOWHERE")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetThing", FunctionDef("\"kernel32\" (lpBox As BOX) As Long")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
+        {{"BOX", TypeDef("", {"x As Long", "y As Long"})}, {"RECT", TypeDef("", {"Left As Long"})}});
 }
 
 QStringList entryTexts(const ItemList& list)
@@ -120,7 +121,7 @@ public:
 class frmMainSelectionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& openSample()
     {
@@ -180,7 +181,7 @@ class frmMainSelectionTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         SetActiveCodeModule(nullptr);

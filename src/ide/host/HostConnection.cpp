@@ -1,6 +1,6 @@
 #include "ide/host/HostConnection.h"
 
-#include "ide/AddInServer.h"
+#include "ide/AddInSocketName.h"
 #include "ide/HostEndpoint.h"
 #include "ide/IdeChannel.h"
 
@@ -80,13 +80,13 @@ void HostConnection::tryConnect()
             }
         }
         if (++attempts_ >= RetryAttempts) {
-            failure_ = QStringLiteral("no add-in answers on ") + AddInServer::SocketName();
+            failure_ = QStringLiteral("no add-in answers on ") + AddInSocketName();
             setState(State::Failed);
             return;
         }
         retry_->start();
     });
-    socket->connectToServer(AddInServer::SocketName());
+    socket->connectToServer(AddInSocketName());
 }
 
 void HostConnection::connected(QLocalSocket* socket)
