@@ -219,13 +219,10 @@ private Q_SLOTS:
 
     void aNewFindShowsItsFirstResults()
     {
-        QList<QByteArray> names, definitions;
-        for (int i = 0; i < 300; ++i) {
-            names << QByteArray("C") + QByteArray::number(1000 + i);
-            definitions << ConstDef("", "1");
-        }
-        f->writeDatabase(QStringLiteral("many.api"),
-                         DatabaseBytes("Many", {names, {}, {}}, {definitions, {}, {}}));
+        Items constants;
+        for (int i = 0; i < 300; ++i)
+            constants.append({QByteArray("C") + QByteArray::number(1000 + i), ConstDef("", "1")});
+        f->writeDatabase(QStringLiteral("many.api"), databaseBytes("Many", constants));
         frmMain& w = f->load(f->scratch.file(QStringLiteral("many.api")));
         w.cmbSelector->setCurrentIndex(0);
         find(w, QStringLiteral("c1"));
