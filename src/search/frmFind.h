@@ -6,6 +6,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -76,10 +77,10 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmMain& owner_;
+    std::unique_ptr<QObject> LV1Route_; // goes before the controls
     std::array<QCheckBox*, 10> checks_{};
     bool unloaded_ = false;
 };
