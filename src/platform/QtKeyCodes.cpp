@@ -53,6 +53,8 @@ int VirtualKeyFromQt(int qtKey)
         return Key::Insert;
     case Qt::Key_Delete:
         return Key::Delete;
+    case Qt::Key_Menu:
+        return Key::Apps;
     default:
         return 0;
     }
@@ -137,6 +139,10 @@ protected:
             awayWithWindow_ = leavesWithWindow(event);
             if (events_.LostFocus && !awayWithWindow_)
                 events_.LostFocus();
+            return false;
+        case QEvent::Resize:
+            if (events_.Resize)
+                events_.Resize();
             return false;
         default:
             return false;

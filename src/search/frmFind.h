@@ -66,6 +66,7 @@ public:
     void LV1_ItemClick(const QModelIndex& item);
     void LV1_GotFocus();
     void LV1_DblClick();
+    void LV1_KeyDown(int& keyCode, int shift);
 
     // Set while old results are being released; a run started then returns at once.
     bool Busy = false;
@@ -79,6 +80,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void AddChosenResult();
     frmMain& owner_;
     std::unique_ptr<QObject> LV1Route_; // goes before the controls
     std::array<QCheckBox*, 10> checks_{};
