@@ -24,6 +24,7 @@ const ToolbarButton Toolbar1Buttons[] = {
     {u"copy", u"Kopírovať", false, &frmMain::CopySelection},
     {u"export", u"Exportovať do súboru", false, &frmMain::ExportSelection},
     {u"insert", u"Vložiť do aktívneho projektu", false, &frmMain::InsertSelection},
+    {u"ptrsafe", u"Deklarácie pre 64-bitové VBA (PtrSafe)", true, &frmMain::PtrSafe_Click}, // a toggle
     {u"find", u"Rozšírené vyhľadávanie...", true, &frmMain::ShowSearchDialog},
     {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog},
 };
