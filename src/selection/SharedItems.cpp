@@ -1,9 +1,9 @@
 #include "selection/SharedItems.h"
 
+#include "language/BasicNumber.h"
 #include "language/DeclarationText.h"
 #include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
-#include "selection/BasicNumber.h"
 
 namespace {
 
