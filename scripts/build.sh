@@ -1,3 +1,3 @@
 # Configures and builds into build/ (sourced after deps.sh).
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${QUILLORY_JOBS:-$(nproc)}"
