@@ -14,6 +14,7 @@
 #include "GeneratedDatabase.h"
 
 #include "mainwindow/frmMain.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"
@@ -34,7 +35,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>

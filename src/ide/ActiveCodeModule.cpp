@@ -2,9 +2,9 @@
 
 namespace {
 
-std::shared_ptr<ActiveCodeModule>& activeModule()
+std::shared_ptr<CodeModule>& activeModule()
 {
-    static std::shared_ptr<ActiveCodeModule> module;
+    static std::shared_ptr<CodeModule> module;
     return module;
 }
 
@@ -16,12 +16,12 @@ std::function<void(bool)>& activeModuleListener()
 
 } // namespace
 
-std::shared_ptr<ActiveCodeModule> GetActiveCodeModule()
+std::shared_ptr<CodeModule> GetActiveCodeModule()
 {
     return activeModule();
 }
 
-void SetActiveCodeModule(std::shared_ptr<ActiveCodeModule> module)
+void SetActiveCodeModule(std::shared_ptr<CodeModule> module)
 {
     activeModule() = std::move(module);
     if (activeModuleListener())

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QLocalSocket>
-#include <unistd.h>
 
 namespace {
 
@@ -22,14 +21,6 @@ IdeError invalidCall()
 }
 
 } // namespace
-
-QString AddInServer::SocketName()
-{
-    const QString name = qEnvironmentVariable("QUILLORY_IDE_SOCKET");
-    if (!name.isEmpty())
-        return name;
-    return QStringLiteral("quillory-addin-") + QString::number(::getuid());
-}
 
 AddInServer::AddInServer(QObject* parent) : QObject(parent)
 {
@@ -53,19 +44,18 @@ AddInServer::~AddInServer()
 
 AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
 {
-    if (!server_.listen(name)) {
-        if (server_.serverError() != QAbstractSocket::AddressInUseError)
-            return Listening::Failed;
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(1000))
-            return Listening::AnotherRunning;
-        // A socket file left by a process that ended without removing it.
-        QLocalServer::removeServer(name);
-        if (!server_.listen(name))
-            return Listening::Failed;
-    }
-    idle_.start(idleLimitMs);
+    // Asked first: listening with user access replaces an existing socket file, even one
+    // that a running process listens on.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(1000))
+        return Listening::AnotherRunning;
+    // A socket file left by a process that ended without removing it.
+    QLocalServer::removeServer(name);
+    if (!server_.listen(name))
+        return Listening::Failed;
+    idleLimit_ = idleLimitMs;
+    idle_.start(idleLimit_);
     return Listening::Started;
 }
 
@@ -141,8 +131,14 @@ void AddInServer::connectionGone(Link& link)
     link.open = false;
     if (link.session)
         link.session->deleteLater();
+    if (connectionCount() > 0 || mainWindowShown())
+        return;
     // An environment that went without disconnecting is gone all the same: nothing else
-    // would end the process when it was the last one and the window is not shown.
-    if (!link.disconnected && connectionCount() == 0 && !mainWindowShown())
+    // would end the process when it was the last one and the window is not shown. A
+    // peer that never connected the add-in (a second process looking for this one)
+    // leaves the process waiting for environments as at its start.
+    if (link.connected && !link.disconnected)
         EndProgram(0);
+    else if (!link.connected)
+        idle_.start(idleLimit_);
 }

@@ -1,7 +1,6 @@
 #include "ide/frmIdeContainer.h"
 
 #include "ide/ActiveCodeModule.h"
-#include "ide/IdeModuleTarget.h"
 #include "ide/VBIdeControl.h"
 
 #include <QPointer>
@@ -35,7 +34,7 @@ void frmIdeContainer::VBIDEC_ComponentSelected(int, const std::shared_ptr<VBComp
         component ? component->CodeModule()
                   : IdeResult<std::shared_ptr<CodeModule>>(IdeErrors::objectNotSet());
     if (module && *module)
-        SetActiveCodeModule(std::make_shared<IdeModuleTarget>(*module));
+        SetActiveCodeModule(*module);
     else
         SetActiveCodeModule(nullptr);
 }

@@ -1,15 +1,14 @@
 #include "mainwindow/frmMain.h"
 
 #include "language/DeclarationText.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "selection/SharedItems.h"
 #include "store/ItemStore.h"
-
-#include <QListWidget>
 
 namespace {
 
 // Shows the item chosen in a category list: its text, what it needs, then the drawing.
-void showChosenItem(frmMain& window, QListWidget* list, int category)
+void showChosenItem(frmMain& window, CategoryListBox* list, int category)
 {
     const int row = list->currentRow();
     if (row < 0)

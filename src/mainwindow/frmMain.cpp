@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include "ide/ProgramEnd.h"
+
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_icons.h"
 #include "mainwindow/frmMain_itemview.h"
@@ -17,7 +19,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
@@ -66,7 +67,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle);
-    ExitProcess = [](int code) { QCoreApplication::exit(code); };
+    ExitProcess = [](int code) { EndProgram(code); };
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -115,7 +116,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     txtInput = new QLineEdit(ClientArea);
     txtInput->setObjectName(QStringLiteral("txtInput"));
     txtInput->setGeometry(2, 26, 300, 19);
-    auto categoryList = [this](QListWidget*& list, const char* name) {
+    auto categoryList = [this](CategoryListBox*& list, const char* name) {
         list = new CategoryListBox(ClientArea);
         list->setObjectName(QString::fromLatin1(name));
         list->setGeometry(2, 48, 300, 300);
@@ -128,9 +129,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     txtFind = new QLineEdit(ClientArea);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setGeometry(305, 26, 302, 19);
-    lstFind = new QListWidget(ClientArea);
+    lstFind = new NameListBox(ClientArea);
     lstFind->setObjectName(QStringLiteral("lstFind"));
-    lstFind->setUniformItemSizes(true);
     lstFind->setGeometry(305, 48, 302, 100);
     auto itemList = [this](ItemListView*& list, const char* name) {
         list = new ItemListView(ClientArea);
@@ -176,7 +176,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resize(614, 501 + menuBar()->sizeHint().height());
 
     connectControls();
-    setupOutputCommands();
+    setupIdeCommands();
     SetCEI();
 
     livingWindows().push_back(this);
@@ -217,14 +217,14 @@ void frmMain::connectControls()
     connect(cmbSelector, &QComboBox::currentIndexChanged, this, [this] { cmbSelector_Click(); });
     connect(txtInput, &QLineEdit::textChanged, this, [this] { txtInput_Change(); });
     route(txtInput, {.KeyDown = [this](int& keyCode, int shift) { txtInput_KeyDown(keyCode, shift); }});
-    const std::pair<QListWidget*, void (frmMain::*)()> categoryLists[] = {
+    const std::pair<CategoryListBox*, void (frmMain::*)()> categoryLists[] = {
         {lstConst, &frmMain::lstConst_GotFocus},
         {lstDeclare, &frmMain::lstDeclare_GotFocus},
         {lstType, &frmMain::lstType_GotFocus}};
     for (const auto& [list, gotFocus] : categoryLists) {
-        connect(list, &QListWidget::currentRowChanged, this,
+        connect(list, &CategoryListBox::currentRowChanged, this,
                 [this, list] { CategoryList_IndexChanged(list); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, list] {
+        connect(list, &CategoryListBox::itemDoubleClicked, this, [this, list] {
             if (list == SelectList)
                 SelectList_DblClick();
         });
@@ -244,8 +244,8 @@ void frmMain::connectControls()
 
     // Quick find.
     route(txtFind, {.KeyDown = [this](int& keyCode, int shift) { txtFind_KeyDown(keyCode, shift); }});
-    connect(lstFind, &QListWidget::currentRowChanged, this, [this] { lstFind_Click(); });
-    connect(lstFind, &QListWidget::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
+    connect(lstFind, &NameListBox::currentRowChanged, this, [this] { lstFind_Click(); });
+    connect(lstFind, &NameListBox::itemDoubleClicked, this, [this] { lstFind_DblClick(); });
     route(lstFind, {.KeyDown = [this](int& keyCode, int shift) { lstFind_KeyDown(keyCode, shift); },
                     .GotFocus = [this] { lstFind_GotFocus(); }});
 

@@ -2,7 +2,6 @@
 // The main window. One class; its handlers are defined in the folder of the subsystem
 // they belong to (frmMain_<feature>.cpp). Each section below names the file that
 // defines it and keeps its own state private; add members only to your own section.
-#include <QHash>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -15,9 +14,11 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class CategoryListBox;
+class NameListBox;
 class QMenu;
 class QTextEdit;
+class QTimer;
 class QToolBar;
 class QWidget;
 class ItemList;
@@ -38,12 +39,12 @@ public:
     QComboBox* cmbSelector = nullptr;
     QComboBox* cmbRange = nullptr;
     QLineEdit* txtInput = nullptr;
-    QListWidget* lstConst = nullptr;
-    QListWidget* lstDeclare = nullptr;
-    QListWidget* lstType = nullptr;
-    QListWidget* SelectList = nullptr; // the current category list, or nullptr
+    CategoryListBox* lstConst = nullptr;
+    CategoryListBox* lstDeclare = nullptr;
+    CategoryListBox* lstType = nullptr;
+    CategoryListBox* SelectList = nullptr; // the current category list, or nullptr
     QLineEdit* txtFind = nullptr;
-    QListWidget* lstFind = nullptr;
+    NameListBox* lstFind = nullptr;
     ItemListView* lstAdd = nullptr;
     ItemListView* lstShare = nullptr;
     QTextEdit* RTB = nullptr;
@@ -93,10 +94,10 @@ public:
     // The program's command line (a database path or empty); set by the start-up.
     QString CommandLine;
     // Ends the process when the window closes with no development environment attached;
-    // tests replace it to watch the exit. Default: leave the event loop with the code.
+    // tests replace it to watch the exit. Default: EndProgram with the code.
     std::function<void(int)> ExitProcess;
     // True while an attached development environment still answers; closing then only
-    // hides the window. Unset means none is attached.
+    // hides the window. Default: any bound environment answers (::AnotherIdeAlive).
     std::function<bool()> AnotherIdeAlive;
 
 protected:
@@ -136,7 +137,7 @@ private:
 
 public:
     // ---- Category lists and typing selection (mainwindow/frmMain_lists.cpp) ---------
-    void FillList(QListWidget* list, const QStringList& names);
+    void FillList(CategoryListBox* list, const QStringList& names);
     // Clears the three category lists and sets the selector to -1 and back, so that the
     // current list is filled again from the store.
     void RefreshCategoryLists();
@@ -151,16 +152,13 @@ public:
     // Enter in txtInput, a double click in the list and the "add" button do.
     void AddChosenItem();
     // The text of the list's chosen entry, "" when nothing is chosen.
-    static QString ListText(const QListWidget* list);
-    QStringList ListEntries(const QListWidget* list) const;
+    static QString ListText(const NameListBox* list);
 
 private:
     // The chosen index of a category list changed: its own click handler and, for the
     // current list, SelectList_Click.
-    void CategoryList_IndexChanged(QListWidget* list);
+    void CategoryList_IndexChanged(CategoryListBox* list);
     bool SelectingFromInput = false;
-    // The names a category list was filled with (shared with the store, not copied).
-    QHash<const QListWidget*, QStringList> ListNames;
 
 public:
     // ---- Showing a category list's item (language/frmMain_display.cpp) --------------
@@ -259,8 +257,14 @@ public:
     // The selection's source text with the scope word of cmbRange.
     QString CreateSelect() const;
 
+    // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
+    // Drops the active code module once it no longer answers; every 100 milliseconds
+    // from the load on, and once when the window unloads.
+    QTimer* CodeModuleChecker = nullptr;
+    void CodeModuleChecker_Timer();
+
 private:
-    void setupOutputCommands(); // follows the active code module
+    void setupIdeCommands(); // the timer, the active module's listener, AnotherIdeAlive
 };
 
 // The main window of the process: the most recently constructed one that still lives,

@@ -1,6 +1,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowPlacement.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QResizeEvent>
 #include <QTextEdit>
 #include <QToolBar>
@@ -54,7 +54,7 @@ void frmMain::Form_Resize()
         toolbarLayout->activate();
     const int comboSpaceEnd = cmbRange->geometry().right() + 3;
     ToolbarComboSpace->setFixedWidth(std::max(0, comboSpaceEnd - ToolbarComboSpace->x()));
-    for (QListWidget* list : {lstConst, lstDeclare, lstType})
+    for (CategoryListBox* list : {lstConst, lstDeclare, lstType})
         list->setGeometry(l.lists);
     PosMainWidth->setGeometry(l.posMainWidth);
     RTB->setGeometry(l.rtb);

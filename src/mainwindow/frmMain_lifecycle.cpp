@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include <QTimer>
+
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
 #include "platform/Screen.h"
@@ -14,6 +16,7 @@
 void frmMain::Form_Load()
 {
     MainWindowLoaded = true;
+    CodeModuleChecker->start();
 
     DisplayColours& colours = CurrentColours();
     colours.keyword = ColourValue(readNumber(Setting::KeywordColor));
@@ -94,6 +97,7 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 
 void frmMain::Form_Unload(int& cancel)
 {
+    CodeModuleChecker_Timer();
     if (AnotherIdeAlive && AnotherIdeAlive()) {
         hide();
         cancel = 1;

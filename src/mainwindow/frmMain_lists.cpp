@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screen.h"
 #include "search/TypingSearch.h"
@@ -9,53 +10,31 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
-QString frmMain::ListText(const QListWidget* list)
+QString frmMain::ListText(const NameListBox* list)
 {
-    if (!list)
-        return {};
-    const QListWidgetItem* item = list->currentItem();
-    return item ? item->text() : QString();
+    return list ? list->currentText() : QString();
 }
 
-void frmMain::FillList(QListWidget* list, const QStringList& names)
+void frmMain::FillList(CategoryListBox* list, const QStringList& names)
 {
     SelectList = list;
     if (list->count() > 0) {
         list->setVisible(true);
         return;
     }
-    if (!names.isEmpty()) {
-        list->clear();
-        list->setVisible(false);
-        list->setUpdatesEnabled(false);
-        list->addItems(names);
-        list->setUpdatesEnabled(true);
-    }
-    ListNames[list] = names; // shares the store's list; the typing search reads it
+    // The list shows the store's own names: a category of any size is there at once.
+    if (!names.isEmpty())
+        list->setNames(names);
     list->setVisible(true);
     list->update();
 }
 
-QStringList frmMain::ListEntries(const QListWidget* list) const
-{
-    const auto it = ListNames.constFind(list);
-    if (it != ListNames.constEnd() && it->size() == list->count())
-        return *it;
-    // The list was changed behind FillList's back: read what it holds.
-    QStringList entries;
-    entries.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
-}
-
 void frmMain::RefreshCategoryLists()
 {
-    for (QListWidget* list : {lstConst, lstDeclare, lstType}) {
+    for (CategoryListBox* list : {lstConst, lstDeclare, lstType}) {
         if (list)
             list->clear();
     }
@@ -86,9 +65,9 @@ void frmMain::cmbSelector_Click()
     const int index = cmbSelector->currentIndex();
     if (index < 0 || index >= CategoryCount)
         return;
-    for (QListWidget* list : {lstConst, lstDeclare, lstType})
+    for (CategoryListBox* list : {lstConst, lstDeclare, lstType})
         list->setVisible(false);
-    QListWidget* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
+    CategoryListBox* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
     FillList(lists[index], Store().Names[size_t(index)]);
     if (isVisible() && isEnabled() && SelectList->isVisible())
         SelectList->setFocus(Qt::OtherFocusReason);
@@ -106,7 +85,7 @@ void frmMain::txtInput_Change()
         return;
     }
     SelectingFromInput = true;
-    const int found = TypingSearchIndex(ListEntries(SelectList), typed);
+    const int found = TypingSearchIndex(SelectList->names(), typed);
     if (found >= 0)
         SelectList->setCurrentRow(found);
     SelectingFromInput = false;
@@ -182,7 +161,7 @@ void frmMain::SelectList_KeyPress(int& keyAscii)
     keyAscii = 0;
 }
 
-void frmMain::CategoryList_IndexChanged(QListWidget* list)
+void frmMain::CategoryList_IndexChanged(CategoryListBox* list)
 {
     if (list == lstConst)
         lstConst_Click();

@@ -15,6 +15,11 @@
 
 namespace CodePage {
 
+struct Table {
+    std::array<char16_t, 256> toUnit{};
+    std::array<char, 65536> toByte{}; // '?' for units the code page lacks
+};
+
 namespace {
 
 constexpr int DefaultPage = 1252;
@@ -47,11 +52,6 @@ QString canonicalName(int page)
 {
     return QStringLiteral("windows-") + QString::number(page);
 }
-
-struct Table {
-    std::array<char16_t, 256> toUnit{};
-    std::array<char, 65536> toByte{}; // '?' for units the code page lacks
-};
 
 const Table& tableFor(int page)
 {
@@ -215,13 +215,14 @@ inline bool narrowAsciiBlock(const char16_t* in, char* out)
 
 } // namespace
 
-QString toUnicode(const QByteArray& bytes)
+Converter::Converter() : table_(&tableFor(currentPage())) {}
+
+void Converter::decode(const char* bytes, qsizetype size, char16_t* out) const
 {
-    const Table& table = tableFor(currentPage());
-    const qsizetype size = bytes.size();
-    QString text(size, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+    // Each block is loaded before its units are stored, and the units never reach the
+    // bytes still to be read: the overlap of a widening in place is safe.
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes);
+    const std::array<char16_t, 256>& toUnit = table_->toUnit;
     qsizetype i = 0;
     while (i < size) {
         if (size - i >= Block && widenAsciiBlock(in + i, out + i)) {
@@ -230,18 +231,13 @@ QString toUnicode(const QByteArray& bytes)
         }
         const qsizetype stop = std::min(size, i + Block);
         for (; i < stop; ++i)
-            out[i] = table.toUnit[in[i]];
+            out[i] = toUnit[in[i]];
     }
-    return text;
 }
 
-QByteArray fromUnicode(const QString& text)
+qsizetype Converter::encode(const char16_t* in, qsizetype size, char* out) const
 {
-    const Table& table = tableFor(currentPage());
-    const qsizetype size = text.size();
-    QByteArray bytes(size, Qt::Uninitialized);
-    char* out = bytes.data();
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const std::array<char, 65536>& toByte = table_->toByte;
     qsizetype written = 0;
     qsizetype i = 0;
     while (i < size) {
@@ -253,13 +249,27 @@ QByteArray fromUnicode(const QString& text)
         const qsizetype stop = std::min(size, i + Block);
         for (; i < stop; ++i) {
             const char16_t unit = in[i];
-            out[written++] = table.toByte[unit];
+            out[written++] = toByte[unit];
             // A character outside the basic plane is one character: one '?', not two.
             if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
                 ++i;
         }
     }
-    bytes.truncate(written);
+    return written;
+}
+
+QString toUnicode(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    Converter().decode(bytes.constData(), bytes.size(), reinterpret_cast<char16_t*>(text.data()));
+    return text;
+}
+
+QByteArray fromUnicode(const QString& text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(
+        Converter().encode(reinterpret_cast<const char16_t*>(text.constData()), text.size(), bytes.data()));
     return bytes;
 }
 

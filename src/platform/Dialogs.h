@@ -2,6 +2,7 @@
 // The dialog services that the windows call: message box, input box, file dialogs and
 // colour dialog. The real implementation shows Qt dialogs; tests install a script.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -50,6 +51,11 @@ struct FileDialogRequest {
     QString initialDir; // "" for the dialog's own choice
     QString fileName;   // proposed file name (may be a full path)
     QString title;      // "" for the dialog's default
+    // Appended to a chosen name without an extension ("api"), as the Windows dialogs do.
+    QString defaultSuffix = {};
+    // Endings of file names that the command adds to rather than replaces: choosing an
+    // existing such file asks no overwrite question.
+    QStringList addedToSuffixes = {};
 };
 
 class Dialogs {

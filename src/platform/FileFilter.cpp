@@ -1,5 +1,7 @@
 #include "platform/FileFilter.h"
 
+#include <algorithm>
+
 QStringList QtNameFilters(const QString& basicFilter)
 {
     const QStringList parts = basicFilter.split(QLatin1Char('|'));
@@ -24,4 +26,15 @@ QStringList QtNameFilters(const QString& basicFilter)
 QString QtFilterString(const QString& basicFilter)
 {
     return QtNameFilters(basicFilter).join(QStringLiteral(";;"));
+}
+
+QString WithDefaultSuffix(const QString& fileName, const QString& suffix)
+{
+    if (suffix.isEmpty() || fileName.isEmpty())
+        return fileName;
+    const qsizetype slash =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    if (fileName.indexOf(QLatin1Char('.'), slash + 1) >= 0)
+        return fileName;
+    return fileName + QLatin1Char('.') + suffix;
 }

@@ -9,5 +9,9 @@
 // is left out.
 QStringList QtNameFilters(const QString& basicFilter);
 
+// The chosen file name with `suffix` appended when its name has no extension of its own
+// ("moja" -> "moja.api", "moja.txt" stays); an empty suffix leaves it alone.
+QString WithDefaultSuffix(const QString& fileName, const QString& suffix);
+
 // The same entries joined by ";;", the form of QFileDialog's static functions.
 QString QtFilterString(const QString& basicFilter);

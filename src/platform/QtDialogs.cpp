@@ -1,6 +1,7 @@
 #include "platform/Colour.h"
 #include "platform/Dialogs.h"
 #include "platform/FileFilter.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,37 +9,34 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
+#include <algorithm>
 
 namespace {
 
+// A dialog stands centred on the window it belongs to: the dialog or window the user is
+// in, or, while none of ours is active (a load right after start, a click from another
+// program), the main window; never the splash window, which is about to go.
 QWidget* dialogParent()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && !active->windowFlags().testFlag(Qt::SplashScreen))
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QMainWindow*>(window))
+            return window;
+    }
+    return nullptr;
 }
 
 QString titleOrApplication(const QString& title)
 {
     return title.isEmpty() ? ApplicationTitle : title;
-}
-
-// Qt's own dialogs (file and colour) speak the interface's language as well.
-void installQtTranslation()
-{
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = true;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
 }
 
 struct Choice {
@@ -112,6 +110,7 @@ QString OverwriteQuestion(const QString& fileName)
 void prepare(QFileDialog& dialog, const FileDialogRequest& request)
 {
     dialog.setNameFilters(QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(request.defaultSuffix);
     const QFileInfo proposed(request.fileName);
     if (!request.fileName.isEmpty() && proposed.isAbsolute()) {
         dialog.setDirectory(proposed.absolutePath());
@@ -177,7 +176,7 @@ public:
 
     std::optional<QString> openFile(const FileDialogRequest& request) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QFileDialog dialog(dialogParent(),
                            request.title.isEmpty() ? QStringLiteral("Otvoriť") : request.title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -190,7 +189,7 @@ public:
 
     std::optional<QString> saveFile(const FileDialogRequest& request) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QFileDialog dialog(dialogParent(),
                            request.title.isEmpty() ? QStringLiteral("Uložiť ako") : request.title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -201,8 +200,12 @@ public:
         for (;;) {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return std::nullopt;
-            const QString chosen = dialog.selectedFiles().constFirst();
-            if (!QFileInfo::exists(chosen))
+            const QString chosen =
+                WithDefaultSuffix(dialog.selectedFiles().constFirst(), request.defaultSuffix);
+            const bool addedTo = std::any_of(
+                request.addedToSuffixes.cbegin(), request.addedToSuffixes.cend(),
+                [&](const QString& suffix) { return chosen.endsWith(suffix, Qt::CaseInsensitive); });
+            if (!QFileInfo::exists(chosen) || addedTo)
                 return chosen;
             if (messageBox(OverwriteQuestion(QFileInfo(chosen).fileName()),
                            Msg::YesNo + Msg::Exclamation + Msg::DefaultButton2,
@@ -213,7 +216,7 @@ public:
 
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override
     {
-        installQtTranslation();
+        InstallInterfaceLanguage();
         QColorDialog dialog(ColourToQColor(initial), dialogParent());
         if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMain.h"
 
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/KeyCodes.h"
 #include "search/QuickFind.h"
 #include "search/frmFind.h"
@@ -7,7 +8,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 
 void frmMain::ShowSearchDialog()
 {
@@ -23,20 +23,19 @@ void frmMain::txtFind_KeyDown(int& keyCode, int)
         return; // an empty box: the list keeps its entries
     keyCode = 0;
     lstFind->clear();
-    lstFind->addItems(*found);
+    lstFind->setNames(*found); // the found names themselves, however many
 }
 
 void frmMain::lstFind_Click()
 {
-    const QListWidgetItem* chosen = lstFind->currentItem();
-    if (!chosen)
+    if (lstFind->currentRow() < 0)
         return;
     const int category = cmbSelector->currentIndex();
     if (category < 0 || category >= CategoryCount)
         return;
-    QListWidget* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
+    CategoryListBox* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
     // A name whose item is gone finds -1, which leaves the category list without a choice.
-    lists[category]->setCurrentRow(FindItemIndex(chosen->text(), Store().Names[size_t(category)]));
+    lists[category]->setCurrentRow(FindItemIndex(lstFind->currentText(), Store().Names[size_t(category)]));
 }
 
 void frmMain::lstFind_GotFocus()

@@ -106,11 +106,16 @@ QString CreateSelect(const Selection& selection, const QString& scope, bool ptrS
     return out;
 }
 
-bool IsModuleFileName(const QString& fileName)
+const QStringList& ModuleFileExtensions()
 {
     static const QStringList extensions{QStringLiteral("frm"), QStringLiteral("ctl"), QStringLiteral("dob"),
                                         QStringLiteral("pag"), QStringLiteral("bas"), QStringLiteral("cls")};
-    return extensions.contains(fileName.right(3).toLower());
+    return extensions;
+}
+
+bool IsModuleFileName(const QString& fileName)
+{
+    return ModuleFileExtensions().contains(fileName.right(3).toLower());
 }
 
 namespace {
@@ -156,12 +161,15 @@ ExportOutcome ExportSelectionText(const QString& fileName, const QString& text)
     ExportOutcome outcome;
     QString newContent = text;
     if (IsModuleFileName(fileName)) {
-        const std::optional<QString> old = ReadFileText(fileName);
-        if (!old) {
-            outcome.readFailed = true;
-            // Writing over a file that exists but could not be read would lose it.
-            if (QFileInfo::exists(fileName))
+        // A module that does not exist yet is simply created; one that exists but cannot
+        // be read is reported and left whole, since writing over it would lose it.
+        std::optional<QString> old;
+        if (QFileInfo::exists(fileName)) {
+            old = ReadFileText(fileName);
+            if (!old) {
+                outcome.readFailed = true;
                 return outcome;
+            }
         }
         newContent = InsertIntoModuleText(old.value_or(QString()), text);
     }

@@ -14,6 +14,8 @@ QString CreateSelect(const Selection& selection, const QString& scope, bool ptrS
 // The export writes the text into the file as its whole content, unless the name ends
 // in one of the module extensions (frm, ctl, dob, pag, bas, cls; any letter case).
 bool IsModuleFileName(const QString& fileName);
+// The six extensions of module files, lower-cased.
+const QStringList& ModuleFileExtensions();
 
 // A module's new content with the text inserted after its attribute lines: after the
 // last line of the first run of lines that begin with "Attribute" (any case), or, in a

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPointer>
 
 namespace {
 
@@ -19,15 +18,6 @@ const QString ExportFilter = QStringLiteral(
     "Zdrojové súbory pre Visual Basic|*.frm;*.ctl;*.dob;*.pag;*.bas;*.cls|Textové súbory|*.txt");
 
 } // namespace
-
-void frmMain::setupOutputCommands()
-{
-    QPointer<frmMain> self(this);
-    SetActiveCodeModuleListener([self](bool) {
-        if (self)
-            self->SetCEI();
-    });
-}
 
 void frmMain::CopySelection()
 {
@@ -37,8 +27,8 @@ void frmMain::CopySelection()
 
 void frmMain::ExportSelection()
 {
-    const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru")});
+    const std::optional<QString> file = dialogs().saveFile(FileDialogRequest{
+        ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
     if (!file || file->isEmpty())
         return;
     const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());
@@ -50,15 +40,21 @@ void frmMain::ExportSelection()
 
 void frmMain::InsertSelection()
 {
-    const std::shared_ptr<ActiveCodeModule> module = GetActiveCodeModule();
+    const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module)
         return;
-    if (dialogs().messageBox(InsertQuestion(module->componentName()), Msg::YesNo | Msg::Question) !=
-        Msg::AnswerYes)
+    // Any call that fails means the module is gone: it stops being the active one.
+    const IdeResult<std::shared_ptr<VBComponent>> component = module->Parent();
+    const IdeResult<QString> name =
+        component && *component ? component.value()->Name() : IdeResult<QString>(IdeErrors::objectNotSet());
+    if (!name) {
+        SetActiveCodeModule(nullptr);
         return;
-    const std::optional<int> declarationLines = module->countOfDeclarationLines();
-    // A module that no longer answers is gone.
-    if (!declarationLines || !module->insertLines(InsertLine(*declarationLines), CreateSelect()))
+    }
+    if (dialogs().messageBox(InsertQuestion(*name), Msg::YesNo | Msg::Question) != Msg::AnswerYes)
+        return;
+    const IdeResult<int> declarationLines = module->CountOfDeclarationLines();
+    if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), CreateSelect()))
         SetActiveCodeModule(nullptr);
 }
 

@@ -1,82 +1,19 @@
 #include "store/DatabaseFile.h"
 
 #include "platform/CodePage.h"
+#include "store/DatabaseSplit.h"
 #include "store/FileText.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr char16_t ItemSeparator = 0x00;
 constexpr char16_t CategorySeparator = 0x01;
 constexpr char16_t SectionSeparator = 0x02;
-
-// The items of a parsed file share one buffer: each item is a view into it (with its
-// own reference), so a big database costs one allocation instead of one per string.
-// Every item in the buffer is followed by a 0 unit, as Qt expects of a string's data.
-class SliceBuffer {
-public:
-    explicit SliceBuffer(QStringView text) : buffer_(text.toString())
-    {
-        QChar* data = buffer_.data();
-        for (qsizetype i = 0; i < buffer_.size(); ++i)
-            if (data[i].unicode() == CategorySeparator || data[i].unicode() == SectionSeparator)
-                data[i] = QChar(ItemSeparator);
-    }
-
-    QString slice(qsizetype start, qsizetype length) const
-    {
-        if (length == 0)
-            return QString();
-        QString::DataPointer d = buffer_.data_ptr();
-        d.ptr += start;
-        d.size = length;
-        return QString(std::move(d));
-    }
-
-private:
-    QString buffer_;
-};
-
-// An empty part gives no items; otherwise every text between two 0x00 is an item,
-// an empty one included. `text` is the original, positions index both it and `buffer`.
-QStringList splitItems(QStringView text, qsizetype start, qsizetype end, const SliceBuffer& buffer)
-{
-    QStringList items;
-    if (start == end)
-        return items;
-    const QStringView part = text.sliced(start, end - start);
-    items.reserve(part.count(QChar(ItemSeparator)) + 1);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype to = part.indexOf(QChar(ItemSeparator), from);
-        if (to < 0) {
-            items.append(buffer.slice(start + from, part.size() - from));
-            return items;
-        }
-        items.append(buffer.slice(start + from, to - from));
-        from = to + 1;
-    }
-}
-
-// The three categories of a section; a fourth part and beyond are ignored.
-std::array<QStringList, CategoryCount> splitSection(QStringView text, qsizetype start, qsizetype end,
-                                                    const SliceBuffer& buffer)
-{
-    std::array<QStringList, CategoryCount> categories;
-    const QStringView section = text.sliced(start, end - start);
-    qsizetype from = 0;
-    for (int k = 0; k < CategoryCount && from <= section.size(); ++k) {
-        qsizetype to = section.indexOf(QChar(CategorySeparator), from);
-        if (to < 0)
-            to = section.size();
-        categories[size_t(k)] = splitItems(text, start + from, start + to, buffer);
-        from = to + 1;
-    }
-    return categories;
-}
 
 // Appends the parts joined with 0x00; `count` parts, missing ones empty.
 QChar* appendJoined(QChar* out, const QStringList& parts, qsizetype count)
@@ -105,33 +42,9 @@ qsizetype joinedLength(const QStringList& parts, qsizetype count)
 
 std::optional<ParsedDatabase> ParseDatabaseText(const QString& text)
 {
-    const QStringView all(text);
-    const qsizetype first = all.indexOf(QChar(SectionSeparator));
-    if (first < 0)
-        return std::nullopt;
-    const qsizetype second = all.indexOf(QChar(SectionSeparator), first + 1);
-    if (second < 0)
-        return std::nullopt;
-    qsizetype third = all.indexOf(QChar(SectionSeparator), second + 1);
-    if (third < 0)
-        third = all.size();
-
-    const SliceBuffer buffer(all.first(third));
-    ParsedDatabase parsed;
-    parsed.Name = buffer.slice(0, first);
-    parsed.Names = splitSection(all, first + 1, second, buffer);
-    parsed.Definitions = splitSection(all, second + 1, third, buffer);
-    // Definition k belongs to name k; a file that holds more or fewer is made to match,
-    // so that no reader can run past the end of a list.
-    for (int k = 0; k < CategoryCount; ++k) {
-        const qsizetype names = parsed.Names[size_t(k)].size();
-        QStringList& definitions = parsed.Definitions[size_t(k)];
-        if (definitions.size() > names)
-            definitions.resize(names);
-        while (definitions.size() < names)
-            definitions.append(QString());
-    }
-    return parsed;
+    DatabaseSplitter splitter;
+    splitter.feed(reinterpret_cast<const char16_t*>(text.constData()), text.size(), true);
+    return splitter.finish();
 }
 
 void ApplyParsedDatabase(ItemStore& store, ParsedDatabase&& parsed, const QString& path)
@@ -170,6 +83,30 @@ QString ComposeDatabaseText(const ItemStore& store)
     return text;
 }
 
+bool WriteDatabaseFile(const QString& path, const ItemStore& store)
+{
+    FileTextWriter writer(path);
+    writer.write(store.CurrentDatabaseName);
+    for (int section = 0; section < 2; ++section) {
+        writer.writeAscii(char(SectionSeparator));
+        const auto& lists = section == 0 ? store.Names : store.Definitions;
+        for (int k = 0; k < CategoryCount; ++k) {
+            if (k > 0)
+                writer.writeAscii(char(CategorySeparator));
+            // One definition per name, whatever the definition list holds.
+            const QStringList& parts = lists[size_t(k)];
+            const qsizetype count = store.Names[size_t(k)].size();
+            for (qsizetype i = 0; i < count; ++i) {
+                if (i > 0)
+                    writer.writeAscii(char(ItemSeparator));
+                if (i < parts.size())
+                    writer.write(parts.at(i));
+            }
+        }
+    }
+    return writer.commit();
+}
+
 QString ReadDatabaseName(const QString& path, bool* found)
 {
     if (found)
@@ -197,13 +134,36 @@ QString ReadDatabaseName(const QString& path, bool* found)
 LoadResult ReadDatabaseFile(const QString& path)
 {
     LoadResult result;
-    const std::optional<QString> text = ReadFileText(path);
-    if (!text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.errorMessage = ReadErrorMessage;
         result.readFailed = true;
         return result;
     }
-    result.database = ParseDatabaseText(*text);
+    // The file is read in blocks and split as it comes: an item cut by the end of a
+    // block moves to the front of the next, and a block grows only for an item (or a
+    // name) that does not fit in it.
+    DatabaseSplitter splitter;
+    QByteArray block(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype held = 0;
+    for (;;) {
+        if (held == block.size())
+            block.resize(block.size() * 2);
+        const qint64 got = file.read(block.data() + held, block.size() - held);
+        if (got < 0) {
+            result.errorMessage = ReadErrorMessage;
+            result.readFailed = true;
+            return result;
+        }
+        held += got;
+        const bool atEnd = got == 0;
+        const qsizetype taken = splitter.feed(block.constData(), held, atEnd);
+        if (atEnd || splitter.complete())
+            break;
+        std::memmove(block.data(), block.constData() + taken, size_t(held - taken));
+        held -= taken;
+    }
+    result.database = splitter.finish();
     if (!result.database)
         result.errorMessage = InvalidFormatMessage;
     return result;

@@ -24,6 +24,11 @@ void ApplyParsedDatabase(ItemStore& store, ParsedDatabase&& parsed, const QStrin
 // The text that Save writes for the store.
 QString ComposeDatabaseText(const ItemStore& store);
 
+// Writes that text to the file, converting it as it is composed, so that neither the
+// text nor its bytes exist whole; false when the file could not be written (the old
+// one is then whole).
+bool WriteDatabaseFile(const QString& path, const ItemStore& store);
+
 // The text before the first 0x02, read in blocks of 32 bytes; "" when the file cannot
 // be opened. `found` (if given) tells whether a 0x02 was seen at all.
 QString ReadDatabaseName(const QString& path, bool* found = nullptr);

@@ -1,34 +1,97 @@
 #include "store/FileText.h"
 
-#include "platform/CodePage.h"
-
 #include <QFile>
-#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
 
 std::optional<QString> ReadFileText(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
+    if (file.isSequential()) {
+        // Sequential files report no size; readAll takes whatever they deliver.
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        return CodePage::toUnicode(bytes);
+    }
     const qint64 size = file.size();
-    if (size < 0)
+    if (size <= 0)
         return QString();
-    // Sequential files report no size; readAll takes whatever they deliver.
-    const QByteArray bytes = file.isSequential() ? file.readAll() : file.read(size);
+    // The bytes are read into the upper half of the text's own buffer and widened there,
+    // so a big file costs its text and nothing besides.
+    QString text(size, Qt::Uninitialized);
+    char16_t* units = reinterpret_cast<char16_t*>(text.data());
+    char* bytes = reinterpret_cast<char*>(units) + size;
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes + got, size - got);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return CodePage::toUnicode(bytes);
+    if (got < size) {
+        // The file shrank while it was read: what was read moves down to where a text of
+        // that size begins its upper half.
+        std::memmove(reinterpret_cast<char*>(units) + got, bytes, size_t(got));
+        bytes = reinterpret_cast<char*>(units) + got;
+    }
+    CodePage::Converter().decode(bytes, got, units);
+    text.truncate(got);
+    return text;
 }
 
 bool WriteFileText(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = CodePage::fromUnicode(text);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    FileTextWriter writer(path);
+    writer.write(text);
+    return writer.commit();
+}
+
+FileTextWriter::FileTextWriter(const QString& path) : file_(path)
+{
+    failed_ = !file_.open(QIODevice::WriteOnly);
+}
+
+void FileTextWriter::write(QStringView text)
+{
+    const char16_t* in = text.utf16();
+    qsizetype left = text.size();
+    while (left > 0) {
+        qsizetype room = qsizetype(sizeof buffer_) - used_;
+        if (room < 2) {
+            flush();
+            room = qsizetype(sizeof buffer_);
+        }
+        qsizetype piece = std::min(room, left);
+        // The two units of a pair stay in one piece, so that they become one '?'.
+        if (piece < left && QChar::isHighSurrogate(in[piece - 1]))
+            --piece;
+        used_ += converter_.encode(in, piece, buffer_ + used_);
+        in += piece;
+        left -= piece;
+    }
+}
+
+void FileTextWriter::flush()
+{
+    if (!failed_ && used_ > 0 && file_.write(buffer_, used_) != used_)
+        failed_ = true;
+    used_ = 0;
+}
+
+bool FileTextWriter::commit()
+{
+    flush();
+    if (failed_) {
+        file_.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file_.commit();
 }

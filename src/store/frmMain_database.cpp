@@ -4,6 +4,7 @@
 
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"
@@ -18,13 +19,13 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QListWidget>
 #include <QMenu>
 #include <optional>
 
 namespace {
 
 const QString ApiFilter = QStringLiteral("Api Database|*.api");
+const QString ApiSuffix = QStringLiteral("api");
 
 void emptyItemView(QAbstractItemView* view)
 {
@@ -212,7 +213,7 @@ void frmMain::mnuNew_Click()
     if (!answer || answer->isEmpty())
         return;
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, ProgramDirectory(), {}, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     if (!WriteFileText(*file, DatabaseNameFromInput(*answer) + QStringLiteral("\x02\x02"))) {
@@ -238,7 +239,7 @@ void frmMain::mnuSaveAs_Click()
 {
     ItemStore& store = Store();
     const std::optional<QString> file =
-        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}});
+        dialogs().saveFile(FileDialogRequest{ApiFilter, {}, store.CurrentDatabaseFile, {}, ApiSuffix});
     if (!file || file->isEmpty())
         return;
     bool written = false;
@@ -267,9 +268,9 @@ void frmMain::mnuRename_Click()
 
 void frmMain::mnuDeleteDbItem_Click()
 {
-    if (!SelectList || !SelectList->currentItem())
+    if (!SelectList || SelectList->currentRow() < 0)
         return;
-    const QString text = SelectList->currentItem()->text();
+    const QString text = SelectList->currentText();
     const int answer = dialogs().messageBox(QStringLiteral("Naozaj chcete natrvalo odtrániť položku '") +
                                                 text + QStringLiteral("' z databázy?"),
                                             Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2);
@@ -295,7 +296,6 @@ void frmMain::mnuDeleteDbItem_Click()
 
 void frmMain::mnuDatabase_Click()
 {
-    const bool chosen =
-        SelectList && SelectList->currentItem() && !SelectList->currentItem()->text().isEmpty();
+    const bool chosen = SelectList && SelectList->currentRow() >= 0 && !SelectList->currentText().isEmpty();
     mnuDeleteDbItem->setEnabled(chosen);
 }

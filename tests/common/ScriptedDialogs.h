@@ -2,6 +2,7 @@
 // A script of the prompts a test expects and the answers to give; any prompt that is
 // not next in the script fails the test.
 #include "platform/Dialogs.h"
+#include "platform/FileFilter.h"
 
 #include <QStringList>
 #include <QTest>
@@ -161,6 +162,9 @@ private:
         else if (!expected.expectedFilter.isEmpty() && expected.expectedFilter != request.filter)
             fail(QStringLiteral("file filter \"%1\", expected \"%2\"")
                      .arg(request.filter, expected.expectedFilter));
+        // The platform's dialogs append the default extension to a bare name.
+        if (expected.answer)
+            return WithDefaultSuffix(*expected.answer, request.defaultSuffix);
         return expected.answer;
     }
 

@@ -1,20 +1,20 @@
 // The window's layout formulas, the minimum size and the three splitter bars.
-#include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include "mainwindow/frmMain_splitter.h"
 #include "selection/ItemList.h"
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
 
 class LayoutTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& shown()
     {
@@ -46,7 +46,7 @@ class LayoutTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 
     void formulas_data()

@@ -2,6 +2,7 @@
 #include "platform/Dialogs.h"
 #include "common/TestRegistry.h"
 #include "platform/Colour.h"
+#include "platform/InterfaceLanguage.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -230,6 +232,93 @@ private Q_SLOTS:
         QCOMPARE(dialogs().saveFile(request), std::optional<QString>(existing));
         QCOMPARE(questions.size(), 2);
         QVERIFY(questions.front().contains(QStringLiteral("win32.api")));
+    }
+
+    void messageBoxStandsOnTheMainWindowWhenNoneIsActive()
+    {
+        QMainWindow window;
+        window.setGeometry(300, 200, 640, 480);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(nullptr);
+        QWidget* parent = nullptr;
+        QPoint centre;
+        whenDialogOpens([&](QWidget* dialog) {
+            parent = dialog->parentWidget();
+            centre = dialog->frameGeometry().center();
+            dialog->close();
+        });
+        dialogs().messageBox(QStringLiteral("Chyba pri čítaní zo súboru."), Msg::OKOnly + Msg::Critical);
+        QCOMPARE(parent, &window);
+        QVERIFY2((centre - window.frameGeometry().center()).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("centre %1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    void fileDialogSpeaksSlovak()
+    {
+        InstallInterfaceLanguage();
+        QStringList buttons;
+        whenDialogOpens([&](QWidget* dialog) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->isVisible())
+                    buttons << button->text();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        FileDialogRequest request;
+        request.filter = QStringLiteral("Api Database|*.api");
+        QCOMPARE(dialogs().saveFile(request), std::nullopt);
+        QVERIFY2(buttons.contains(QStringLiteral("Zrušiť")), qPrintable(buttons.join(u'|')));
+        QVERIFY2(!buttons.contains(QStringLiteral("Cancel")) && !buttons.contains(QStringLiteral("&Cancel")),
+                 qPrintable(buttons.join(u'|')));
+    }
+
+    void saveDialogAppendsTheDefaultExtension()
+    {
+        QTemporaryDir folder;
+        whenDialogOpens([&](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("moja"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        FileDialogRequest request;
+        request.filter = QStringLiteral("Api Database|*.api");
+        request.initialDir = folder.path();
+        request.defaultSuffix = QStringLiteral("api");
+        QCOMPARE(dialogs().saveFile(request),
+                 std::optional<QString>(folder.filePath(QStringLiteral("moja.api"))));
+    }
+
+    void savingIntoAModuleAsksNothing()
+    {
+        QTemporaryDir folder;
+        const QString module = folder.filePath(QStringLiteral("Module1.BAS"));
+        QFile file(module);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        int questions = 0;
+        // Any question after the file dialog is counted and refused, so the test ends either way.
+        QTimer questionCloser;
+        questionCloser.setInterval(10);
+        QObject::connect(&questionCloser, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                ++questions;
+                box->reject();
+            } else if (questions > 0 && qobject_cast<QFileDialog*>(modal)) {
+                static_cast<QDialog*>(modal)->reject(); // the dialog again after the refusal
+            }
+        });
+        whenDialogOpens([&](QWidget* dialog) {
+            questionCloser.start();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        FileDialogRequest request;
+        request.filter = QStringLiteral("Zdrojové súbory pre Visual Basic|*.bas");
+        request.fileName = module;
+        request.addedToSuffixes = {QStringLiteral("bas")};
+        QCOMPARE(dialogs().saveFile(request), std::optional<QString>(module));
+        QCOMPARE(questions, 0);
     }
 
     void colourDialogStartsWithTheColourAndReturnsTheChoice()

@@ -1,11 +1,11 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "common/WindowFixture.h"
+#include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -13,28 +13,28 @@ namespace {
 
 QByteArray findDatabase()
 {
-    return DatabaseBytes(
+    return databaseBytes(
         "Find",
-        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-         QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
-                           "SendMSG", "Sleep", "getwindowtextw"},
-         QList<QByteArray>{}},
-        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
-                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
-         QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
-                           "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
-                           "\x0b\"kernel32\" () As Long", "\x0b\"user32\" (ByVal hWnd As Long) As Long",
-                           "\x0b\"user32\" (lpMsg As MSG) As Long", "\x0a\"user32\" ()",
-                           "\x0a\"kernel32\" (ByVal ms As Long)",
-                           "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
-         QList<QByteArray>{}});
+        {{"ALPHA", ConstDef("", "1")},
+         {"WM_CLOSE", ConstDef("Long", "&H10")},
+         {"WM_PAINT", ConstDef("Long", "&HF")},
+         {"wm_size", ConstDef("", "5")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetMessageA", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"GetNextWindow", FunctionDef("\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long")},
+         {"GetTickCount", FunctionDef("\"kernel32\" () As Long")},
+         {"GetWindowTextA", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")},
+         {"PeekMessage", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"SendMSG", SubDef("\"user32\" ()")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal ms As Long)")},
+         {"getwindowtextw", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")}});
 }
 
-QStringList entries(const QListWidget* list)
+QStringList entries(const NameListBox* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
+        texts << list->text(i);
     return texts;
 }
 
@@ -43,7 +43,7 @@ QStringList entries(const QListWidget* list)
 class frmMainFindTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& open(int category)
     {
@@ -61,7 +61,7 @@ class frmMainFindTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         find(w, QStringLiteral("wm_"));
         QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
         if (doubleClick) {
-            const QPoint at = w.lstFind->visualItemRect(w.lstFind->currentItem()).center();
+            const QPoint at = w.lstFind->entryRect(w.lstFind->currentRow()).center();
             QTest::mouseDClick(w.lstFind->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(w.lstFind->viewport(), Qt::LeftButton, {}, at);
         } else {
@@ -180,7 +180,7 @@ private Q_SLOTS:
                  MakeSelectionRecord(0, QStringLiteral("WM_PAINT"), QStringLiteral("Long\x0e&HF")));
         // The found list keeps its entries and its choice.
         QCOMPARE(w.lstFind->count(), 3);
-        QCOMPARE(w.lstFind->currentItem()->text(), QStringLiteral("WM_PAINT"));
+        QCOMPARE(w.lstFind->currentText(), QStringLiteral("WM_PAINT"));
     }
 
     void aNameWhoseItemIsGoneChoosesNothing()
@@ -202,15 +202,14 @@ private Q_SLOTS:
 
 private:
     // The user clicks the entry with this text.
-    static bool clickEntry(QListWidget* list, const QString& text)
+    static bool clickEntry(NameListBox* list, const QString& text)
     {
-        const QList<QListWidgetItem*> found =
-            list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found.isEmpty())
+        const int found = int(list->names().indexOf(text));
+        if (found < 0)
             return false;
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-        return list->currentItem() == found.first();
+        list->scrollTo(list->model()->index(found, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
+        return list->currentRow() == found;
     }
 };
 

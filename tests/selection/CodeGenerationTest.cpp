@@ -1,4 +1,5 @@
 #include "selection/CodeGeneration.h"
+#include "common/OrdinaryFileAccess.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "language/DeclarationText.h"
@@ -219,12 +220,12 @@ private Q_SLOTS:
             QByteArray("Attribute VB_Name = \"Module1\"\r\nPrivate Const A = 1\r\n\r\nOption Explicit\r\n"));
     }
 
-    void exportIntoNewModuleReportsTheReadAndWrites()
+    void exportCreatesANewModuleWithoutAMessage()
     {
         ScratchDir dir;
         const QString path = dir.file(u"New.bas"_s);
         const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
-        QVERIFY(outcome.readFailed);
+        QVERIFY(!outcome.readFailed);
         QVERIFY(outcome.written);
         QCOMPARE(dir.read(path), QByteArray("Private Const A = 1\r\n\r\n"));
     }
@@ -235,9 +236,13 @@ private Q_SLOTS:
         const QString path =
             dir.write(u"Locked.bas"_s, "Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (ReadFileText(path))
-            QSKIP("the file stays readable for this user");
-        const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
+        ExportOutcome outcome;
+        {
+            const OrdinaryFileAccess ordinary(dir.path());
+            QVERIFY(QFileInfo::exists(path));
+            QVERIFY(!ReadFileText(path));
+            outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
+        }
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(outcome.readFailed);
         QVERIFY(!outcome.written);

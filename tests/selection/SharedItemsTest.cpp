@@ -1,4 +1,5 @@
 #include "selection/SharedItems.h"
+#include "common/ItemListText.h"
 #include "common/TestRegistry.h"
 
 #include <QLocale>
@@ -8,15 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The list as "text:icon" words separated by blanks.
-QString describe(const ItemList& list)
-{
-    QStringList out;
-    for (const ItemEntry& e : list.entries())
-        out << e.text + u':' + QString::number(e.icon);
-    return out.join(u' ');
-}
 
 const QString Sub{QChar(10)};
 const QString Function{QChar(11)};

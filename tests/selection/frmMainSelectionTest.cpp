@@ -1,14 +1,15 @@
 // The main window's shared-items list, selection list, popup menu and output buttons,
 // driven through the real window.
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/ActiveCodeModule.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
 #include "search/frmFind.h"
 #include "settings/frmOptions.h"
 #include "store/FileText.h"
 
 #include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/frmMain_listbox.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -30,14 +30,15 @@ const QString ExportFilter = QStringLiteral(
 
 QByteArray sampleDatabase()
 {
-    return DatabaseBytes("Sample",
-                         {QList<QByteArray>{"ALPHA", "BETA", "LOST", "ZETA"},
-                          QList<QByteArray>{"GetThing", "Sleep"}, QList<QByteArray>{"BOX", "RECT"}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"),
-                                            ConstDef("", "ALPHA + NOWHERE"), ConstDef("", "ALPHA + 1")},
-                          QList<QByteArray>{"\x0b\"kernel32\" (lpBox As BOX) As Long",
-                                            "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-                          QList<QByteArray>{"\x0cx As Long\x0dy As Long", "\x0cLeft As Long"}});
+    return databaseBytes(
+        "Sample",
+        {{"ALPHA", ConstDef("", "1")},
+         {"BETA", ConstDef("Long", "&H10")},
+         {"LOST", ConstDef("", "ALPHA + NOWHERE")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetThing", FunctionDef("\"kernel32\" (lpBox As BOX) As Long")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
+        {{"BOX", TypeDef("", {"x As Long", "y As Long"})}, {"RECT", TypeDef("", {"Left As Long"})}});
 }
 
 QStringList entryTexts(const ItemList& list)
@@ -89,14 +90,27 @@ protected:
 };
 
 // A module of a development environment, as one would plug it in.
-class RecordingModule : public ActiveCodeModule {
+class RecordingModule : public CodeModule {
 public:
-    QString componentName() const override { return QStringLiteral("Module1"); }
-    std::optional<int> countOfDeclarationLines() const override { return declarationLines; }
-    bool insertLines(int line, const QString& text) override
+    class Component : public VBComponent {
+    public:
+        IdeResult<QString> Name() override { return QStringLiteral("Module1"); }
+        IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override { return IdeErrors::objectNotSet(); }
+    };
+    IdeResult<std::shared_ptr<VBComponent>> Parent() override
+    {
+        return std::shared_ptr<VBComponent>(std::make_shared<Component>());
+    }
+    IdeResult<int> CountOfLines() override { return 10; }
+    IdeResult<int> CountOfDeclarationLines() override
+    {
+        return declarationLines ? IdeResult<int>(*declarationLines)
+                                : IdeResult<int>(IdeErrors::objectNotSet());
+    }
+    IdeStatus InsertLines(int line, const QString& text) override
     {
         insertions << qMakePair(line, text);
-        return true;
+        return IdeOk();
     }
     std::optional<int> declarationLines = 3;
     QList<QPair<int, QString>> insertions;
@@ -107,7 +121,7 @@ public:
 class frmMainSelectionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& openSample()
     {
@@ -167,7 +181,7 @@ class frmMainSelectionTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         SetActiveCodeModule(nullptr);
@@ -213,8 +227,7 @@ private Q_SLOTS:
         const QPalette shown = w.lstAdd->palette();
         QVERIFY(shown.color(QPalette::Inactive, QPalette::Highlight) !=
                 shown.color(QPalette::Inactive, QPalette::Base));
-        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {},
-                          w.lstConst->visualItemRect(w.lstConst->item(0)).center());
+        QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, w.lstConst->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         const QPalette hidden = w.lstAdd->palette();
         QCOMPARE(hidden.color(QPalette::Inactive, QPalette::Highlight),
@@ -291,8 +304,7 @@ private Q_SLOTS:
         frmMain& w = openSample();
         typeAndAdd(w, 0, QStringLiteral("alpha"));
         w.cmbSelector->setCurrentIndex(1);
-        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {},
-                          w.lstDeclare->visualItemRect(w.lstDeclare->item(0)).center());
+        QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
         doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
@@ -521,8 +533,9 @@ private Q_SLOTS:
         QTest::newRow("one line without a break")
             << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
             << false;
+        // A module that does not exist yet is created without a message.
         QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
-                                    << true;
+                                    << false;
         QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
                                    << QByteArray() << QByteArray() << false;
         QTest::newRow("text file in upper case")

@@ -200,6 +200,70 @@ private Q_SLOTS:
         QCOMPARE(kept, u"Beta"_s);
     }
 
+    // The name is everything before the first 0x02: a 0x00 or 0x01 in it is part of it
+    // and is saved back as it was read.
+    void nameKeepsItsControlBytes()
+    {
+        const QByteArray bytes("My\x01"
+                               "D\x00"
+                               "b\x02"
+                               "A\x00"
+                               "B\x01\x01"
+                               "T\x02"
+                               "a\x00"
+                               "b\x01\x01"
+                               "t",
+                               20);
+        ScratchDir dir;
+        LoadResult result = ReadDatabaseFile(dir.write(u"in.api"_s, bytes));
+        QVERIFY(result.database);
+        QCOMPARE(result.database->Name, QString::fromLatin1("My\x01"
+                                                            "D\x00"
+                                                            "b",
+                                                            6));
+        QCOMPARE(result.database->Names[Constants], (QStringList{u"A"_s, u"B"_s}));
+        ItemStore store;
+        ApplyParsedDatabase(store, std::move(*result.database), QString());
+        QVERIFY(WriteDatabaseFile(dir.file(u"out.api"_s), store));
+        QCOMPARE(dir.read(u"out.api"_s), bytes);
+        QCOMPARE(CodePage::fromUnicode(ComposeDatabaseText(store)), bytes);
+    }
+
+    // A file bigger than the blocks it is read in: items and a name cut by the blocks' ends,
+    // and an item longer than a block, read as the whole text splits.
+    void bigFileReadInBlocks()
+    {
+        const auto separator = [](int i) { return QByteArray(1, i == 50000 || i == 100000 ? '\x01' : '\0'); };
+        QByteArray bytes = QByteArray(1 << 20, 'n') + "\x02";
+        for (int i = 0; i < 150000; ++i)
+            bytes += "Name" + QByteArray::number(i) + separator(i);
+        bytes += QByteArray(3 << 20, 'L') + "\x02";
+        for (int i = 0; i < 150000; ++i)
+            bytes += "\x0e" + QByteArray::number(i * 3) + separator(i);
+        bytes += "last";
+        ScratchDir dir;
+        LoadResult result = ReadDatabaseFile(dir.write(u"big.api"_s, bytes));
+        QVERIFY(result.database);
+        const std::optional<ParsedDatabase> whole = ParseDatabaseText(latin(bytes));
+        QVERIFY(whole);
+        QCOMPARE(result.database->Name, whole->Name);
+        for (int k = 0; k < CategoryCount; ++k) {
+            QCOMPARE(result.database->Names[size_t(k)], whole->Names[size_t(k)]);
+            QCOMPARE(result.database->Definitions[size_t(k)], whole->Definitions[size_t(k)]);
+        }
+        QCOMPARE(result.database->Names[Types].last().size(), 3 << 20);
+
+        // A string taken from the file and then grown stays the size of what it holds.
+        QString grown = result.database->Names[Constants].last();
+        grown += u'x';
+        QVERIFY2(grown.capacity() < 10000, qPrintable(QString::number(grown.capacity())));
+
+        ItemStore store;
+        ApplyParsedDatabase(store, std::move(*result.database), QString());
+        QVERIFY(WriteDatabaseFile(dir.file(u"out.api"_s), store));
+        QCOMPARE(dir.read(u"out.api"_s).size(), bytes.size());
+    }
+
     // Every byte from 0x03 to 0xFF, undefined code points included, comes back as it was.
     void roundTripEveryByte_data()
     {

@@ -1,0 +1,6 @@
+#include "ide/host/HostStart.h"
+
+int main(int argc, char* argv[])
+{
+    return RunIdeHost(argc, argv);
+}
