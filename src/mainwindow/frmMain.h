@@ -125,9 +125,6 @@ public:
     int RtbHeight = 146;
     int AddHeight = 300;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     bool Dragging = false;
     bool DragCancelled = false;

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain_icons.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
+#include "platform/ListFocus.h"
 #include "platform/Screen.h"
 #include "search/DetailedSearch.h"
 #include "selection/ItemList.h"
@@ -169,7 +170,7 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     Results->setDecorationProvider([this](int icon) {
         return icon >= 1 && icon <= ImageList1.size() ? QVariant(ImageList1.at(icon - 1)) : QVariant();
     });
-    LV1 = new QListView(this);
+    LV1 = new NoChoiceOnFocus<QListView>(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setModel(Results);
     LV1->setUniformItemSizes(true);
@@ -177,8 +178,21 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     LV1->setSelectionMode(QAbstractItemView::SingleSelection);
     LV1->setIconSize(QSize(16, 16));
     LV1->setGeometry(ListLeft, Margin + 6, ListWidth, dialogHeight - 2 * Margin - 6);
-    LV1->viewport()->installEventFilter(this);
-    LV1->installEventFilter(this);
+    LV1Route_ =
+        RouteControlEvents(LV1, {.KeyDown = [this](int& keyCode, int shift) { LV1_KeyDown(keyCode, shift); },
+                                 .MouseDown =
+                                     [this](int button, int shift, const QPoint& at) {
+                                         const QModelIndex before = LV1->currentIndex();
+                                         LV1_MouseDown(button, shift, at.x(), at.y());
+                                         // A click on the entry already chosen shows it
+                                         // again; a new choice shows itself through the
+                                         // current-entry change.
+                                         const QModelIndex hit = LV1->indexAt(at);
+                                         if (hit.isValid() && hit == before)
+                                             LV1_ItemClick(hit);
+                                     },
+                                 .DblClick = [this] { LV1_DblClick(); },
+                                 .GotFocus = [this] { LV1_GotFocus(); }});
 
     setFixedSize(DialogWidth, dialogHeight);
 
@@ -347,39 +361,28 @@ void frmFind::LV1_GotFocus()
 
 void frmFind::LV1_DblClick()
 {
+    if (MouseDownOnEntry)
+        AddChosenResult();
+}
+
+void frmFind::LV1_KeyDown(int& keyCode, int)
+{
+    // Enter adds the chosen result, as a double click does, instead of searching again.
+    if (keyCode != Key::Return || !LV1->currentIndex().isValid())
+        return;
+    keyCode = 0;
+    AddChosenResult();
+}
+
+void frmFind::AddChosenResult()
+{
     const QModelIndex chosen = LV1->currentIndex();
-    if (!chosen.isValid() || !MouseDownOnEntry)
+    if (!chosen.isValid())
         return;
     const ItemEntry entry = Results->entry(chosen.row() + 1);
     if (entry.icon < 1 || entry.icon > CategoryCount)
         return;
     AddStoredItem(CurrentSelection(), Store(), entry.icon - 1, entry.text, AddVariant::SearchResult);
-}
-
-bool frmFind::eventFilter(QObject* watched, QEvent* event)
-{
-    if (LV1 && watched == LV1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint at = mouse->position().toPoint();
-            const QModelIndex before = LV1->currentIndex();
-            LV1_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(),
-                          at.y());
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                // The first press of the double click chose the entry.
-                LV1_DblClick();
-                return false;
-            }
-            // A click on the entry already chosen shows it again; a new choice shows
-            // itself through the current-entry change.
-            const QModelIndex hit = LV1->indexAt(at);
-            if (hit.isValid() && hit == before)
-                LV1_ItemClick(hit);
-        }
-    } else if (LV1 && watched == LV1 && event->type() == QEvent::FocusIn) {
-        LV1_GotFocus();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 frmFind& ShowFindDialog(frmMain& owner)

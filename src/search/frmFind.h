@@ -6,6 +6,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -65,6 +66,7 @@ public:
     void LV1_ItemClick(const QModelIndex& item);
     void LV1_GotFocus();
     void LV1_DblClick();
+    void LV1_KeyDown(int& keyCode, int shift);
 
     // Set while old results are being released; a run started then returns at once.
     bool Busy = false;
@@ -76,10 +78,11 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AddChosenResult();
     frmMain& owner_;
+    std::unique_ptr<QObject> LV1Route_; // goes before the controls
     std::array<QCheckBox*, 10> checks_{};
     bool unloaded_ = false;
 };

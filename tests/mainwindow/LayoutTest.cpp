@@ -250,6 +250,20 @@ private Q_SLOTS:
         QCOMPARE(w.PosRtbHeight->mousePointer(), 7);
         QCOMPARE(w.PosMainWidth->cursor().shape(), Qt::SizeHorCursor);
     }
+
+    // With fresh settings the first layout already fills the inner area the window got,
+    // before any resize or drag.
+    void firstLayoutUsesTheRealSize()
+    {
+        frmMain& w = shown();
+        const MainLayout l = ComputeMainLayout(w.ClientArea->width(), w.ClientArea->height(), w.MainWidth,
+                                               w.RtbHeight, w.AddHeight);
+        QCOMPARE(w.RTB->geometry(), l.rtb);
+        QCOMPARE(w.txtFind->geometry(), l.txtFind);
+        QCOMPARE(w.lstFind->geometry(), l.lstFind);
+        QCOMPARE(w.lstShare->geometry(), l.lstShare);
+        QCOMPARE(w.RTB->geometry().right(), w.ClientArea->width() - 3);
+    }
 };
 
 QUILLORY_TEST(LayoutTest);

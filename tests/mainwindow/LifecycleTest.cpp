@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -69,6 +70,9 @@ private Q_SLOTS:
         QCOMPARE(CurrentColours().comment, ColourValue(32768));
         QCOMPARE(CurrentColours().normal, ColourValue(0));
         QVERIFY(!w.mnuSave->isEnabled());
+        // The empty display says how to choose a database.
+        QVERIFY2(w.RTB->toPlainText().contains(QStringLiteral("Databáza > Otvoriť")),
+                 qPrintable(w.RTB->toPlainText()));
     }
 
     void everySavedValueIsRestored()

@@ -384,6 +384,30 @@ private Q_SLOTS:
         QVERIFY(!wait->isVisible());
         QTRY_VERIFY(!WaitWindow());
     }
+
+    // Tab into the results chooses nothing; Enter on a chosen result adds it, as a double
+    // click does, and runs no new search.
+    void theResultListByKeyboard()
+    {
+        frmMain& w = openMain();
+        frmFind& dialog = openDialog(w);
+        search(dialog, dialog.Text1, QStringLiteral("get"));
+        w.PrintFormatText(QStringLiteral("unchanged"));
+        dialog.LV1->setFocus(Qt::TabFocusReason);
+        QVERIFY(!dialog.LV1->currentIndex().isValid());
+        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("unchanged"));
+        QTest::keyClick(dialog.LV1, Qt::Key_Return); // nothing chosen: the search runs again
+        QCOMPARE(CurrentSelection().list().count(), 0);
+
+        QTest::mouseClick(dialog.LV1->viewport(), Qt::LeftButton, {}, entryPoint(dialog, 2)); // GetTickCount
+        const QList<ItemEntry> results = resultEntries(dialog);
+        dialog.Text1->setText(QStringLiteral("zeta")); // a search now would list other results
+        QTest::keyClick(dialog.LV1, Qt::Key_Return);
+        QCOMPARE(CurrentSelection().list().entries(),
+                 (QList<ItemEntry>{{QStringLiteral("GetTickCount"), 2}}));
+        QCOMPARE(resultEntries(dialog), results);
+        dialog.close();
+    }
 };
 
 QUILLORY_TEST(frmFindTest);

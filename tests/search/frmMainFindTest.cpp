@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -198,6 +199,37 @@ private Q_SLOTS:
         w.lstFind->setFocus();
         QTest::keyClick(w.lstFind, Qt::Key_Return);
         QCOMPARE(CurrentSelection().list().count(), 0);
+    }
+
+    // Tab into the found list chooses nothing, so the item the user was looking at stays.
+    void tabbingIntoTheFoundListKeepsTheChoice()
+    {
+        frmMain& w = open(1);
+        w.txtInput->setText(QStringLiteral("PeekM"));
+        QCOMPARE(frmMain::ListText(w.lstDeclare), QStringLiteral("PeekMessage"));
+        const QString shown = w.RTB->toPlainText();
+        find(w, QStringLiteral("getwindow"));
+        QCOMPARE(w.lstFind->count(), 2);
+        w.lstFind->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.lstFind->currentRow(), -1);
+        QCOMPARE(frmMain::ListText(w.lstDeclare), QStringLiteral("PeekMessage"));
+        QCOMPARE(w.txtInput->text(), QStringLiteral("PeekM"));
+        QCOMPARE(w.RTB->toPlainText(), shown);
+    }
+
+    void aNewFindShowsItsFirstResults()
+    {
+        Items constants;
+        for (int i = 0; i < 300; ++i)
+            constants.append({QByteArray("C") + QByteArray::number(1000 + i), ConstDef("", "1")});
+        f->writeDatabase(QStringLiteral("many.api"), databaseBytes("Many", constants));
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("many.api")));
+        w.cmbSelector->setCurrentIndex(0);
+        find(w, QStringLiteral("c1"));
+        w.lstFind->scrollToBottom();
+        QVERIFY(w.lstFind->verticalScrollBar()->value() > 0);
+        find(w, QStringLiteral("c"));
+        QCOMPARE(w.lstFind->verticalScrollBar()->value(), 0);
     }
 
 private:
