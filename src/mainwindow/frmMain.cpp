@@ -175,6 +175,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The design size of the inner area; the load restores the saved placement.
     resize(614, 501 + menuBar()->sizeHint().height());
 
+    // Tab walks the window as the road of a declaration goes: choose the database and the
+    // category, type, look through the list, find, then the selection and what it needs.
+    QWidget* const tabOrder[] = {cmbDatabase, cmbSelector, cmbRange, txtInput, lstConst, lstDeclare,
+                                 lstType,     txtFind,     lstFind,  lstAdd,   lstShare, RTB};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     connectControls();
     setupIdeCommands();
     SetCEI();
