@@ -184,6 +184,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     connectControls();
     setupIdeCommands();
+    setupNeededCommands();
     SetCEI();
 
     livingWindows().push_back(this);
@@ -250,6 +251,11 @@ void frmMain::connectControls()
                              if (list == SelectList)
                                  SelectList_KeyPress(keyAscii);
                          },
+                     .MouseUp =
+                         [this, list](int button, int shift, const QPoint& at) {
+                             if (list == SelectList)
+                                 SelectList_MouseUp(button, shift, at);
+                         },
                      .GotFocus = [this, gotFocus] { (this->*gotFocus)(); }});
     }
 
@@ -265,6 +271,8 @@ void frmMain::connectControls()
     route(lstShare, {.KeyDown = [this](int& keyCode, int shift) { lstShare_KeyDown(keyCode, shift); },
                      .MouseDown = [this](int button, int shift,
                                          const QPoint& at) { lstShare_MouseDown(button, shift, at); },
+                     .MouseUp = [this](int button, int shift,
+                                       const QPoint& at) { lstShare_MouseUp(button, shift, at); },
                      .GotFocus = [this] { lstShare_GotFocus(); },
                      .LostFocus = [this] { lstShare_LostFocus(); }});
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu); // the popup opens on the release
