@@ -5,6 +5,7 @@
 // with all three lists shown.
 //
 //   bench_window_bench [--items N] [benchmark options]   every figure
+//   bench_window_bench --database FILE [benchmark options] every figure, over FILE
 //   bench_window_bench --write FILE [--items N]           only writes the database file
 //   bench_window_bench --start FILE                       starts the window on FILE, waits
 //                                                         until it answers input, and exits
@@ -335,7 +336,7 @@ void report(const char* what, double value, const char* unit, double goal)
 void printFigures(qint64 rssAfterLoadKb, qint64 rssAllShownKb)
 {
     const double ms = 1000;
-    std::printf("\nAt %d items (database file %.1f MB), in the window:\n", itemCount,
+    std::printf("\nAt %d items (database file %.1f MB), in the window:\n", Store().totalCount(),
                 double(databaseBytes) / 1e6);
     report("start to a window that answers input, whole process (median)",
            quantile(samples["start"], 0.5) * ms, "ms", 800);
@@ -434,11 +435,15 @@ int main(int argc, char** argv)
         std::_Exit(0); // the figure is taken; tearing down is not part of it
     }
 
-    databasePath = scratch.filePath(QStringLiteral("bench.api"));
-    std::printf("Generating %d items...\n", itemCount);
-    if (!writeDatabase(databasePath, itemCount)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(databasePath));
-        return 1;
+    if (const QString path = argumentAfter(arguments, QStringLiteral("--database")); !path.isEmpty()) {
+        databasePath = QFileInfo(path).absoluteFilePath();
+    } else {
+        databasePath = scratch.filePath(QStringLiteral("bench.api"));
+        std::printf("Generating %d items...\n", itemCount);
+        if (!writeDatabase(databasePath, itemCount)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(databasePath));
+            return 1;
+        }
     }
     databaseBytes = QFileInfo(databasePath).size();
 
