@@ -336,7 +336,7 @@ void report(const char* what, double value, const char* unit, double goal)
 void printFigures(qint64 rssAfterLoadKb, qint64 rssAllShownKb)
 {
     const double ms = 1000;
-    std::printf("\nAt %d items (database file %.1f MB), in the window:\n", Store().totalCount(),
+    std::printf("\nAt %d items (database file %.1f MB), in the window:\n", itemCount,
                 double(databaseBytes) / 1e6);
     report("start to a window that answers input, whole process (median)",
            quantile(samples["start"], 0.5) * ms, "ms", 800);
@@ -449,6 +449,7 @@ int main(int argc, char** argv)
 
     benchmark::Initialize(&argc, argv);
     startWindow();
+    itemCount = Store().totalCount(); // what the file holds, given or generated
     for (int c = 0; c < CategoryCount; ++c)
         benchmark::RegisterBenchmark("BM_Keystroke", BM_Keystroke)
             ->Arg(c)
