@@ -1,5 +1,7 @@
 // Parsing, import, export and colouring, each measured against a plain baseline of the
-// same size in the same run; the ratios are printed at the end.
+// same size timed beside it; the ratios are printed at the end.
+#include "common/BenchDatabase.h"
+#include "common/BenchReport.h"
 #include "language/DeclarationText.h"
 #include "language/ExportDatabase.h"
 #include "language/ImportDeclarations.h"
@@ -74,48 +76,9 @@ const QString& source()
     return text;
 }
 
-// A database of 100,000 items with definitions of the usual shapes, in store order.
-ItemStore generatedDatabase()
-{
-    NewItems items;
-    for (int i = 0; i < 100000; ++i) {
-        const QString n = QString::number(i);
-        switch (i % 10) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            items.Names[Constants].append(QStringLiteral("STORED_CONST_") + n);
-            items.Definitions[Constants].append(QStringLiteral("Long") + QChar(14) + QStringLiteral("&H") +
-                                                QString::number(i, 16) + QStringLiteral(" 'value ") + n);
-            break;
-        case 6:
-        case 7:
-        case 8:
-            items.Names[Declares].append(QStringLiteral("StoredFunction") + n);
-            items.Definitions[Declares].append(
-                QChar(11) + QStringLiteral("\"kernel32\" Alias \"StoredFunction") + n +
-                QStringLiteral("A\" (ByVal hWnd As Long, lpText As String) As Long"));
-            break;
-        case 9:
-            items.Names[Types].append(QStringLiteral("STORED_TYPE_") + n);
-            items.Definitions[Types].append(
-                QStringLiteral("'record") + QChar(12) + QStringLiteral("Left As Long") + QChar(13) +
-                QStringLiteral("'edge") + QChar(13) + QStringLiteral("Right As Long") + QChar(13) +
-                QStringLiteral("Name As String * 32"));
-            break;
-        }
-    }
-    ItemStore store;
-    MergeItems(store, items, false);
-    return store;
-}
-
 const ItemStore& database()
 {
-    static const ItemStore store = generatedDatabase();
+    static const ItemStore store = bench::GenerateDatabase(100000);
     return store;
 }
 
@@ -277,73 +240,27 @@ BENCHMARK(BM_ExportDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitItemTextsIntoWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourItemTexts)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so that the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration) {
-                // The fastest repetition: the least disturbed by other work on the machine.
-                const auto [it, added] =
-                    seconds_.emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-                if (!added)
-                    it->second = std::min(it->second, run.GetAdjustedRealTime());
-            } else if (run.aggregate_name == "median") {
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nratios (limit 3.0)%s:\n", medians_.empty() ? ", fastest run" : ", medians");
-        ratio("parse 1 MB source / split into lines and words", "BM_ParseSource", "BM_SplitSourceIntoWords");
-        ratio("import into 100,000 items / into an empty store", "BM_ImportInto100kStore",
-              "BM_ImportIntoEmptyStore");
-        ratio("export 100,000 items / plain write of the same bytes", "BM_ExportDatabase",
-              "BM_WritePlainBytes");
-        ratio("export 100,000 items / atomic write of the same bytes", "BM_ExportDatabase",
-              "BM_WriteBytesAtomically");
-        ratio("  of which building the text / plain write", "BM_ExportText", "BM_WritePlainBytes", false);
-        ratio("colour every item text / split them into words", "BM_ColourItemTexts",
-              "BM_SplitItemTextsIntoWords");
-    }
-
-private:
-    void ratio(const char* what, const std::string& subject, const std::string& baseline,
-               bool limited = true) const
-    {
-        // Medians when the benchmarks ran repeatedly, else the single runs.
-        const std::map<std::string, double>& times = medians_.empty() ? seconds_ : medians_;
-        const auto s = times.find(subject);
-        const auto b = times.find(baseline);
-        if (s == times.end() || b == times.end() || b->second <= 0) {
-            std::printf("  %-56s (not run)\n", what);
-            return;
-        }
-        const double value = s->second / b->second;
-        std::printf("  %-56s %6.2f %s\n", what, value, !limited ? "" : value <= 3.0 ? "ok" : "OVER");
-    }
-
-    std::map<std::string, double> seconds_;
-    std::map<std::string, double> medians_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    std::printf("source: %lld characters; database: %d items, export %lld characters\n",
-                static_cast<long long>(source().size()), database().totalCount(),
-                static_cast<long long>(exportedBytes()));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(
+        argc, argv,
+        {bench::Ratio("parse 1 MB source / split into lines and words", "BM_ParseSource",
+                      "BM_SplitSourceIntoWords", 3),
+         bench::Ratio("import into 100,000 items / into an empty store", "BM_ImportInto100kStore",
+                      "BM_ImportIntoEmptyStore", 3),
+         bench::Ratio("export 100,000 items / plain write of the same bytes", "BM_ExportDatabase",
+                      "BM_WritePlainBytes", 3),
+         bench::Ratio("export 100,000 items / atomic write of the same bytes", "BM_ExportDatabase",
+                      "BM_WriteBytesAtomically", 3),
+         bench::Ratio("  of which building the text / plain write", "BM_ExportText", "BM_WritePlainBytes"),
+         bench::Ratio("colour every item text / split them into words", "BM_ColourItemTexts",
+                      "BM_SplitItemTextsIntoWords", 3)},
+        [] {
+            std::printf("source: %lld characters; database: %d items, export %lld characters\n",
+                        static_cast<long long>(source().size()), database().totalCount(),
+                        static_cast<long long>(exportedBytes()));
+            databaseTexts();
+        });
 }

@@ -1,6 +1,7 @@
 // Quick find, detailed search, wildcard matching and the typing search on a generated
-// database of 100,000 items, each reported as a ratio to a plain scan measured in the
-// same run.
+// database of 100,000 items, each reported as a ratio to a plain scan timed beside it.
+#include "common/BenchDatabase.h"
+#include "common/BenchReport.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"
 #include "search/TypingSearch.h"
@@ -17,142 +18,9 @@
 
 namespace {
 
-const QStringList Syllables{
-    QStringLiteral("Get"),    QStringLiteral("Set"),    QStringLiteral("Window"),  QStringLiteral("Text"),
-    QStringLiteral("Msg"),    QStringLiteral("Rect"),   QStringLiteral("Create"),  QStringLiteral("File"),
-    QStringLiteral("Path"),   QStringLiteral("Reg"),    QStringLiteral("Key"),     QStringLiteral("Value"),
-    QStringLiteral("Ex"),     QStringLiteral("Info"),   QStringLiteral("Dc"),      QStringLiteral("Brush"),
-    QStringLiteral("Menu"),   QStringLiteral("Item"),   QStringLiteral("Process"), QStringLiteral("Thread"),
-    QStringLiteral("Module"), QStringLiteral("Handle"), QStringLiteral("Close"),   QStringLiteral("Open")};
-const QStringList Prefixes{QStringLiteral("WM_"),    QStringLiteral("SW_"),   QStringLiteral("WS_"),
-                           QStringLiteral("ERROR_"), QStringLiteral("HKEY_"), QStringLiteral("MB_"),
-                           QStringLiteral("CB_"),    QStringLiteral("LB_")};
-const QStringList TypeWords{QStringLiteral("Long"), QStringLiteral("Integer"), QStringLiteral("String"),
-                            QStringLiteral("Byte"), QStringLiteral("Any"),     QStringLiteral("RECT")};
-const QStringList Libraries{QStringLiteral("user32"), QStringLiteral("kernel32"), QStringLiteral("gdi32"),
-                            QStringLiteral("advapi32")};
-
-struct Generator {
-    QRandomGenerator random{20261218};
-
-    int pick(int n) { return int(random.bounded(n)); }
-    const QString& pick(const QStringList& list) { return list.at(pick(int(list.size()))); }
-
-    QString word(int parts)
-    {
-        QString w;
-        for (int i = 0; i < parts; ++i)
-            w += pick(Syllables);
-        return w;
-    }
-    QString constantName()
-    {
-        return pick(Prefixes) + word(1 + pick(3)).toUpper() + QString::number(pick(1000));
-    }
-    QString procedureName() { return word(2 + pick(3)) + (pick(3) == 0 ? QStringLiteral("A") : QString()); }
-
-    QString constantDefinition()
-    {
-        QString value;
-        switch (pick(5)) {
-        case 0:
-            value = QStringLiteral("&H") + QString::number(pick(0x10000), 16).toUpper();
-            break;
-        case 1:
-            value = QString::number(pick(100000));
-            break;
-        case 2:
-            value = QStringLiteral("(") + constantName() + QStringLiteral(" Or ") + constantName() + u')';
-            break;
-        case 3:
-            value = constantName() + QStringLiteral(" + ") + QString::number(pick(100));
-            break;
-        default:
-            value = u'"' + word(2) + u'"';
-            break;
-        }
-        if (pick(4) == 0)
-            value += QStringLiteral(" '") + word(2).toLower();
-        return (pick(3) ? pick(TypeWords) : QString()) + QChar(14) + value;
-    }
-
-    QString declareDefinition()
-    {
-        const bool isFunction = pick(3) != 0;
-        QString rest = u'"' + pick(Libraries) + u'"';
-        if (pick(2))
-            rest += QStringLiteral(" Alias \"") + procedureName() + u'"';
-        QStringList params;
-        const int count = pick(6);
-        for (int i = 0; i < count; ++i)
-            params.append((pick(3) ? QStringLiteral("ByVal ") : QStringLiteral("ByRef ")) +
-                          word(1).toLower() + word(1) + QStringLiteral(" As ") + pick(TypeWords));
-        rest += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
-        if (isFunction)
-            rest += QStringLiteral(" As ") + pick(TypeWords);
-        return QChar(isFunction ? 11 : 10) + rest;
-    }
-
-    QString typeDefinition()
-    {
-        QStringList members;
-        const int count = 2 + pick(9);
-        for (int i = 0; i < count; ++i) {
-            switch (pick(6)) {
-            case 0:
-                members.append(word(1).toLower() + QStringLiteral("(0 To ") + QString::number(pick(300)) +
-                               QStringLiteral(") As Byte"));
-                break;
-            case 1:
-                members.append(word(1).toLower() + QStringLiteral(" As String * ") +
-                               QString::number(pick(300)));
-                break;
-            case 2:
-                members.append(QStringLiteral("' ") + word(3).toLower());
-                break;
-            default:
-                members.append(word(2).toLower() + QStringLiteral(" As ") + pick(TypeWords));
-                break;
-            }
-        }
-        return QStringLiteral("' ") + word(2) + QChar(12) + members.join(QChar(13));
-    }
-};
-
-// Names unique and in the store's order, definitions beside them.
-void fillCategory(ItemStore& store, int category, int count, Generator& g)
-{
-    QSet<QString> seen;
-    QStringList names;
-    while (names.size() < count) {
-        const QString name =
-            category == Constants ? g.constantName() : g.procedureName() + QString::number(g.pick(100));
-        if (!seen.contains(name)) {
-            seen.insert(name);
-            names.append(name);
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
-    store.Names[size_t(category)] = names;
-    QStringList definitions;
-    for (int i = 0; i < count; ++i)
-        definitions.append(category == Constants  ? g.constantDefinition()
-                           : category == Declares ? g.declareDefinition()
-                                                  : g.typeDefinition());
-    store.Definitions[size_t(category)] = definitions;
-}
-
 const ItemStore& database()
 {
-    static const ItemStore store = [] {
-        ItemStore s;
-        Generator g;
-        fillCategory(s, Constants, 50000, g);
-        fillCategory(s, Declares, 35000, g);
-        fillCategory(s, Types, 15000, g);
-        return s;
-    }();
+    static const ItemStore store = bench::GenerateDatabase(100000);
     return store;
 }
 
@@ -364,51 +232,26 @@ void BM_TypingJumpSearch(benchmark::State& state)
 BENCHMARK(BM_TypingLinearScan);
 BENCHMARK(BM_TypingJumpSearch);
 
-// Keeps each benchmark's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& r, const std::string& name, const std::string& baseline, double limit)
-{
-    const auto t = r.times.find(name);
-    const auto b = r.times.find(baseline);
-    if (t == r.times.end() || b == r.times.end())
-        return;
-    const double ratio = t->second / b->second;
-    const bool ok = ratio <= limit;
-    std::printf("%-30s / %-36s = %8.4f  (limit %g) %s\n", name.c_str(), baseline.c_str(), ratio, limit,
-                ok ? "ok" : "OVER");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    database(); // generate outside the timings
-    typedPrefixes();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\nRatios to the baselines of this run:\n");
+    std::vector<bench::Line> lines;
     for (const char* name : {"BM_QuickFindPlain", "BM_QuickFindWildcards"})
-        printRatio(reporter, name, "BM_SubstringScanNames", 2);
+        lines.push_back(
+            bench::Ratio(std::string(name) + " / BM_SubstringScanNames", name, "BM_SubstringScanNames", 2));
     for (const char* name : {"BM_DetailedName", "BM_DetailedType", "BM_DetailedConstant", "BM_DetailedValue",
                              "BM_DetailedValueText", "BM_DetailedArgument", "BM_DetailedFullText",
                              "BM_DetailedFullTextWords", "BM_DetailedAllSix"})
-        printRatio(reporter, name, "BM_SubstringScanNamesAndDefinitions", 5);
-    printRatio(reporter, "BM_WildcardPathological", "BM_WildcardSimple", 3);
-    printRatio(reporter, "BM_WildcardPathologicalSets", "BM_WildcardSimple", 3);
-    printRatio(reporter, "BM_TypingJumpSearch", "BM_TypingLinearScan", 0.01);
-    benchmark::Shutdown();
-    return 0;
+        lines.push_back(bench::Ratio(std::string(name) + " / BM_SubstringScanNamesAndDefinitions", name,
+                                     "BM_SubstringScanNamesAndDefinitions", 5));
+    for (const char* name : {"BM_WildcardPathological", "BM_WildcardPathologicalSets"})
+        lines.push_back(
+            bench::Ratio(std::string(name) + " / BM_WildcardSimple", name, "BM_WildcardSimple", 3));
+    lines.push_back(bench::Ratio("BM_TypingJumpSearch / BM_TypingLinearScan", "BM_TypingJumpSearch",
+                                 "BM_TypingLinearScan", 0.01));
+    return bench::Run(argc, argv, lines, [] {
+        database(); // generated outside the timings
+        typedPrefixes();
+    });
 }

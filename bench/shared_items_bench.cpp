@@ -1,5 +1,6 @@
 // The shared items of one very large item: a constant whose value names 40,000
 // identifiers, and a Type of 40,000 members (about 1.2 MB), each named differently.
+#include "common/BenchReport.h"
 #include "language/ItemRecord.h"
 #include "selection/SharedItems.h"
 
@@ -55,4 +56,13 @@ BENCHMARK(BM_SharedItemsOfAType)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillis
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Ten times the names costs about ten times as much when the list is built in n log n,
+    // and a hundred times when each name is inserted into the middle of it.
+    return bench::Run(argc, argv,
+                      {bench::Ratio("shared items of a constant, 40,000 / 4,000 names",
+                                    "BM_SharedItemsOfAConstant/40000", "BM_SharedItemsOfAConstant/4000"),
+                       bench::Ratio("shared items of a Type, 40,000 / 4,000 members",
+                                    "BM_SharedItemsOfAType/40000", "BM_SharedItemsOfAType/4000")});
+}

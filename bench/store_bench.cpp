@@ -1,5 +1,7 @@
 // Load, save, memory and merge of a generated 100,000-item database, each against a
 // baseline measured in the same run; the ratios are printed at the end.
+#include "common/BenchDatabase.h"
+#include "common/BenchReport.h"
 #include "platform/CodePage.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
@@ -20,129 +22,22 @@
 
 namespace {
 
-constexpr int ConstantCount = 70000;
-constexpr int DeclareCount = 25000;
-constexpr int TypeCount = 5000;
+constexpr int DatabaseItems = 100000;
 
-const char* const Prefixes[] = {"WM_",      "ERROR_", "SM_", "CB_",    "LB_",   "EM_",    "WS_",  "VK_",
-                                "HKEY_",    "FILE_",  "SW_", "MB_",    "IDC_",  "DRIVE_", "PS_",  "SPI_",
-                                "GENERIC_", "TOKEN_", "SE_", "CRYPT_", "NERR_", "RAS_",   "DNS_", "WSA"};
-const char* const Words[] = {"WINDOW", "TEXT",   "CLOSE", "PAINT",  "ACCESS", "DENIED",  "INVALID",
-                             "HANDLE", "BUFFER", "SIZE",  "NAME",   "PATH",   "FILE",    "NOT",
-                             "FOUND",  "DEVICE", "ALL",   "READ",   "WRITE",  "EXECUTE", "SHARE",
-                             "MODE",   "FLAG",   "STATE", "CHANGE", "NOTIFY", "ITEM",    "DATA",
-                             "PARAM",  "LIMIT",  "USER",  "GROUP",  "KEY",    "VALUE"};
-const char* const Verbs[] = {"Get",  "Set",      "Create", "Delete", "Open", "Close", "Find", "Query",
-                             "Enum", "Register", "Load",   "Free",   "Read", "Write", "Copy", "Move"};
-const char* const Nouns[] = {"Window",  "Text",     "File",    "Process",   "Thread",    "Module",
-                             "Key",     "Value",    "Object",  "Menu",      "Icon",      "Cursor",
-                             "Printer", "Service",  "Event",   "Handle",    "Directory", "Volume",
-                             "Token",   "Security", "Desktop", "Clipboard", "Font"};
-const char* const Libraries[] = {"kernel32", "user32", "gdi32", "advapi32", "shell32", "comdlg32"};
-const char* const Types[] = {"Long", "Integer", "String", "Byte", "Any", "Boolean"};
-const char* const Params[] = {"hwnd",  "lpString", "cch",       "dwFlags", "hKey",   "lpBuffer",
-                              "nSize", "lpName",   "hInstance", "wParam",  "lParam", "dwAccess"};
-
-template <size_t N> const char* pick(QRandomGenerator& random, const char* const (&list)[N])
-{
-    return list[random.bounded(int(N))];
-}
-
-struct Generated {
-    QByteArray bytes;
-    std::array<QByteArrayList, CategoryCount> names, definitions;
-};
-
-// Unique names sorted as the store keeps them (by lower-cased text).
-QByteArrayList uniqueSorted(QByteArrayList names, int count)
-{
-    std::sort(names.begin(), names.end(),
-              [](const QByteArray& a, const QByteArray& b) { return a.toLower() < b.toLower(); });
-    names.erase(
-        std::unique(names.begin(), names.end(),
-                    [](const QByteArray& a, const QByteArray& b) { return a.toLower() == b.toLower(); }),
-        names.end());
-    names.resize(std::min<qsizetype>(names.size(), count));
-    return names;
-}
-
-Generated generate(int scaleDivisor = 1)
-{
-    QRandomGenerator random(2026);
-    Generated g;
-    const int counts[CategoryCount] = {ConstantCount / scaleDivisor, DeclareCount / scaleDivisor,
-                                       TypeCount / scaleDivisor};
-    QByteArrayList candidates;
-    for (int i = 0; i < counts[0] * 11 / 10 + 100; ++i) {
-        QByteArray name = pick(random, Prefixes);
-        const int words = random.bounded(1, 4);
-        for (int w = 0; w < words; ++w)
-            name += QByteArray(w ? "_" : "") + pick(random, Words);
-        name += QByteArray::number(random.bounded(1000));
-        candidates << name;
-    }
-    g.names[0] = uniqueSorted(candidates, counts[0]);
-    for (const QByteArray& name : std::as_const(g.names[0])) {
-        Q_UNUSED(name);
-        const bool hex = random.bounded(2);
-        g.definitions[0] << QByteArray(pick(random, Types)) + '\x0e' +
-                                (hex ? "&H" + QByteArray::number(random.bounded(0x10000), 16).toUpper()
-                                     : QByteArray::number(random.bounded(100000))) +
-                                (random.bounded(3) == 0 ? QByteArray(" '") + pick(random, Words)
-                                                        : QByteArray());
-    }
-
-    candidates.clear();
-    for (int i = 0; i < counts[1] * 11 / 10 + 100; ++i)
-        candidates << QByteArray(pick(random, Verbs)) + pick(random, Nouns) + pick(random, Nouns) +
-                          (random.bounded(2) ? "A" : "W") + QByteArray::number(random.bounded(100));
-    g.names[1] = uniqueSorted(candidates, counts[1]);
-    for (const QByteArray& name : std::as_const(g.names[1])) {
-        const bool function = random.bounded(4) != 0;
-        QByteArray d(1, function ? '\x0b' : '\x0a');
-        d += '"' + QByteArray(pick(random, Libraries)) + "\" Alias \"" + name + "\" (";
-        const int params = random.bounded(0, 6);
-        for (int p = 0; p < params; ++p)
-            d += QByteArray(p ? ", " : "") + "ByVal " + pick(random, Params) + " As " + pick(random, Types);
-        d += ')';
-        if (function)
-            d += " As Long";
-        g.definitions[1] << d;
-    }
-
-    candidates.clear();
-    for (int i = 0; i < counts[2] * 11 / 10 + 100; ++i)
-        candidates << QByteArray(pick(random, Nouns)).toUpper() + "_" + pick(random, Words) +
-                          QByteArray::number(random.bounded(100));
-    g.names[2] = uniqueSorted(candidates, counts[2]);
-    for (int t = 0; t < g.names[2].size(); ++t) {
-        QByteArray d = "' record\x0c";
-        const int members = random.bounded(2, 9);
-        for (int m = 0; m < members; ++m)
-            d += QByteArray(m ? "\x0d" : "") + pick(random, Params) + " As " + pick(random, Types);
-        g.definitions[2] << d;
-    }
-
-    g.bytes = "Benchmark database\x02";
-    for (int k = 0; k < CategoryCount; ++k)
-        g.bytes += (k ? "\x01" : "") + g.names[size_t(k)].join('\0');
-    g.bytes += '\x02';
-    for (int k = 0; k < CategoryCount; ++k)
-        g.bytes += (k ? "\x01" : "") + g.definitions[size_t(k)].join('\0');
-    return g;
-}
-
+// Only the file's bytes are kept: the generated store is freed before anything is timed.
 struct Fixture {
     QTemporaryDir dir;
-    Generated big = generate();
-    QString path;
+    QString path = dir.filePath(QStringLiteral("big.api"));
+    QByteArray bytes;
+    int items = 0;
     Fixture()
     {
-        CodePage::setOverride(QStringLiteral("windows-1252"));
-        path = dir.filePath(QStringLiteral("big.api"));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(big.bytes);
+        const ItemStore database = bench::GenerateDatabase(DatabaseItems);
+        items = database.totalCount();
+        bytes = bench::DatabaseBytes(database);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
     }
 };
 
@@ -161,14 +56,6 @@ ItemStore loadedStore()
     return store;
 }
 
-// Five repetitions; the summary takes the fastest, as other work on the machine only
-// ever adds time.
-void Repeated(benchmark::internal::Benchmark* b)
-{
-    b->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics(
-        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
-
 void BM_ReadAndSplitBytes(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -182,9 +69,9 @@ void BM_ReadAndSplitBytes(benchmark::State& state)
                 items += category.split('\0').size();
         benchmark::DoNotOptimize(items);
     }
-    state.SetBytesProcessed(state.iterations() * fixture().big.bytes.size());
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
 }
-BENCHMARK(BM_ReadAndSplitBytes)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_ReadAndSplitBytes)->Unit(benchmark::kMillisecond);
 
 void BM_LoadIntoStore(benchmark::State& state)
 {
@@ -192,9 +79,9 @@ void BM_LoadIntoStore(benchmark::State& state)
         ItemStore store = loadedStore();
         benchmark::DoNotOptimize(store.totalCount());
     }
-    state.SetBytesProcessed(state.iterations() * fixture().big.bytes.size());
+    state.SetBytesProcessed(state.iterations() * fixture().bytes.size());
 }
-BENCHMARK(BM_LoadIntoStore)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_LoadIntoStore)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBytes(benchmark::State& state)
 {
@@ -203,11 +90,11 @@ void BM_WriteBytes(benchmark::State& state)
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             state.SkipWithError("cannot write");
-        f.write(fixture().big.bytes);
+        f.write(fixture().bytes);
         f.close();
     }
 }
-BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_WriteBytes)->Unit(benchmark::kMillisecond);
 
 // The same, made durable as an atomic replace makes it (QSaveFile syncs before renaming).
 void BM_WriteBytesSynced(benchmark::State& state)
@@ -217,13 +104,13 @@ void BM_WriteBytesSynced(benchmark::State& state)
         QFile f(out);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             state.SkipWithError("cannot write");
-        f.write(fixture().big.bytes);
+        f.write(fixture().bytes);
         f.flush();
         ::fdatasync(f.handle());
         f.close();
     }
 }
-BENCHMARK(BM_WriteBytesSynced)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_WriteBytesSynced)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeText(benchmark::State& state)
 {
@@ -231,7 +118,7 @@ void BM_ComposeText(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CodePage::fromUnicode(ComposeDatabaseText(store)).size());
 }
-BENCHMARK(BM_ComposeText)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_ComposeText)->Unit(benchmark::kMillisecond);
 
 void BM_SaveStore(benchmark::State& state)
 {
@@ -242,10 +129,10 @@ void BM_SaveStore(benchmark::State& state)
             state.SkipWithError("cannot save");
     }
     QFile saved(out);
-    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != fixture().big.bytes)
+    if (!saved.open(QIODevice::ReadOnly) || saved.readAll() != fixture().bytes)
         state.SkipWithError("the saved file differs from the loaded one");
 }
-BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_SaveStore)->Unit(benchmark::kMillisecond);
 
 // Bytes allocated from the heap, big blocks (which malloc maps separately) included.
 size_t heapInUse()
@@ -263,56 +150,60 @@ void BM_StoreMemory(benchmark::State& state)
         const size_t before = heapInUse();
         ItemStore* store = new ItemStore(loadedStore());
         const size_t after = heapInUse();
-        ratio = double(after - before) / double(fixture().big.bytes.size());
+        ratio = double(after - before) / double(fixture().bytes.size());
         delete store;
     }
     state.counters["store_per_file_byte"] = ratio;
 }
 BENCHMARK(BM_StoreMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-NewItems newItemsFrom(const Generated& g, const char* suffix)
-{
-    NewItems items;
-    for (int k = 0; k < CategoryCount; ++k) {
-        for (qsizetype i = 0; i < g.names[size_t(k)].size(); ++i) {
-            items.Names[size_t(k)] << QString::fromLatin1(g.names[size_t(k)].at(i) + suffix);
-            items.Definitions[size_t(k)] << QString::fromLatin1(g.definitions[size_t(k)].at(i));
-        }
-    }
-    return items;
-}
-
-// n new items (shuffled, as an import delivers them) into a store of n loaded from its
-// file, as an import into the open database does.
-void BM_MergeItems(benchmark::State& state)
-{
-    const int divisor = int(state.range(0));
-    const Generated g = generate(divisor);
+struct MergeInput {
     ItemStore base;
-    std::optional<ParsedDatabase> parsed = ParseDatabaseText(CodePage::toUnicode(g.bytes));
-    if (!parsed) {
-        state.SkipWithError("the generated database does not parse");
-        return;
-    }
-    ApplyParsedDatabase(base, std::move(*parsed), QString());
-    NewItems incoming = newItemsFrom(g, "X");
+    NewItems incoming;
+};
+
+// A store of n loaded from its file and n new items (their names with an "X", shuffled,
+// as an import delivers them); made once for each size.
+const MergeInput& mergeInput(int items)
+{
+    static std::map<int, MergeInput> made;
+    const auto found = made.find(items);
+    if (found != made.end())
+        return found->second;
+    MergeInput& input = made[items];
+    const ItemStore generated = bench::GenerateDatabase(items);
+    std::optional<ParsedDatabase> parsed =
+        ParseDatabaseText(CodePage::toUnicode(bench::DatabaseBytes(generated)));
+    if (parsed)
+        ApplyParsedDatabase(input.base, std::move(*parsed), QString());
     QRandomGenerator random(5);
     for (int k = 0; k < CategoryCount; ++k) {
-        auto& names = incoming.Names[size_t(k)];
-        auto& defs = incoming.Definitions[size_t(k)];
-        for (qsizetype i = names.size() - 1; i > 0; --i) {
-            const qsizetype j = random.bounded(i + 1);
-            names.swapItemsAt(i, j);
-            defs.swapItemsAt(i, j);
-        }
+        const QStringList& names = generated.Names[size_t(k)];
+        const QStringList& definitions = generated.Definitions[size_t(k)];
+        std::vector<qsizetype> order(size_t(names.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = qsizetype(i);
+        for (size_t i = order.size(); i > 1; --i)
+            std::swap(order[i - 1], order[size_t(random.bounded(quint32(i)))]);
         // A parser allocates its items in the order it delivers them.
-        QStringList freshNames, freshDefinitions;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            freshNames << QString(names.at(i).constData(), names.at(i).size());
-            freshDefinitions << QString(defs.at(i).constData(), defs.at(i).size());
+        for (const qsizetype i : order) {
+            input.incoming.Names[size_t(k)] << names.at(i) + u'X';
+            input.incoming.Definitions[size_t(k)]
+                << QString(definitions.at(i).constData(), definitions.at(i).size());
         }
-        names = freshNames;
-        defs = freshDefinitions;
+    }
+    return input;
+}
+
+// n new items into a store of n, as an import into the open database does.
+void BM_MergeItems(benchmark::State& state)
+{
+    const MergeInput& input = mergeInput(DatabaseItems / int(state.range(0)));
+    const ItemStore& base = input.base;
+    const NewItems& incoming = input.incoming;
+    if (base.totalCount() == 0) {
+        state.SkipWithError("the generated database does not parse");
+        return;
     }
     ItemStore store;
     for (auto _ : state) {
@@ -330,52 +221,22 @@ void BM_MergeItems(benchmark::State& state)
     }
     state.counters["items"] = double(incoming.totalCount() + base.totalCount());
 }
-BENCHMARK(BM_MergeItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Apply(Repeated);
-
-// Keeps each benchmark's time per iteration and its counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> time;
-    std::map<std::string, double> counter;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the fastest stands for the benchmark; without, the one run.
-        for (const Run& run : runs) {
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (run.run_type == Run::RT_Aggregate && !fastest)
-                continue;
-            const std::string& args = run.run_name.args;
-            time[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedRealTime();
-            for (const auto& [name, value] : run.counters)
-                counter[name] = value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_MergeItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    std::printf(
-        "database: %lld bytes, %d items\n", static_cast<long long>(fixture().big.bytes.size()),
-        int(fixture().big.names[0].size() + fixture().big.names[1].size() + fixture().big.names[2].size()));
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const double x = reporter.time[a], y = reporter.time[b];
-        return y > 0 ? x / y : 0.0;
-    };
-    std::printf("\nsummary (limits in brackets)\n");
-    std::printf("  load / read+split bytes:     %.2f  [<= 4]\n",
-                ratio("BM_LoadIntoStore", "BM_ReadAndSplitBytes"));
-    std::printf("  save / write bytes:          %.2f  [<= 4]\n", ratio("BM_SaveStore", "BM_WriteBytes"));
-    std::printf("    (compose and convert alone / write bytes: %.2f; save / write bytes and sync: %.2f)\n",
-                ratio("BM_ComposeText", "BM_WriteBytes"), ratio("BM_SaveStore", "BM_WriteBytesSynced"));
-    std::printf("  store memory / file size:    %.2f  [<= 4]\n", reporter.counter["store_per_file_byte"]);
-    std::printf("  merge 100k+100k / 50k+50k:   %.2f  [<= 2.4]\n",
-                ratio("BM_MergeItems/1", "BM_MergeItems/2"));
-    benchmark::Shutdown();
-    return 0;
+    return bench::Run(
+        argc, argv,
+        {bench::Ratio("load / read+split bytes", "BM_LoadIntoStore", "BM_ReadAndSplitBytes", 4),
+         bench::Ratio("save / write bytes", "BM_SaveStore", "BM_WriteBytes", 4),
+         bench::Ratio("  compose and convert alone / write bytes", "BM_ComposeText", "BM_WriteBytes"),
+         bench::Ratio("  save / write bytes and sync", "BM_SaveStore", "BM_WriteBytesSynced"),
+         bench::Counter("store memory / file size", "BM_StoreMemory", "store_per_file_byte", 4),
+         bench::Ratio("merge 100k+100k / 50k+50k", "BM_MergeItems/1", "BM_MergeItems/2", 2.4)},
+        [] {
+            std::printf("database: %lld bytes, %d items\n", static_cast<long long>(fixture().bytes.size()),
+                        fixture().items);
+        });
 }

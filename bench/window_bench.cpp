@@ -12,7 +12,7 @@
 //                                                         (for timing whole processes)
 //   bench_window_bench --memory FILE                      the same, then shows all three lists
 //                                                         and prints the resident memory in kB
-#include "GeneratedDatabase.h"
+#include "common/BenchDatabase.h"
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
@@ -88,7 +88,7 @@ void settle()
 
 bool writeDatabase(const QString& path, int items)
 {
-    ItemStore store = bench::DatabaseGenerator().generate(items);
+    ItemStore store = bench::GenerateDatabase(items);
     store.CurrentDatabaseName = QStringLiteral("Bench");
     return WriteFileText(path, ComposeDatabaseText(store));
 }

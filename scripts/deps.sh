@@ -1,6 +1,10 @@
 # Installs the Debian packages that building and testing need, when some are missing.
 # Sourced by the run and test scripts.
-QUILLORY_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev qt6-translations-l10n"
+# libclang-14-dev and the mingw-w64 headers and import libraries are for the database
+# generator (tools/quillory-headers) and its test; the program itself needs neither.
+# clang-format is for the style check of CI.
+QUILLORY_PACKAGES="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev qt6-translations-l10n
+  libclang-14-dev mingw-w64-common mingw-w64-i686-dev mingw-w64-x86-64-dev clang-format"
 missing=""
 for p in $QUILLORY_PACKAGES; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QLocalSocket>
-#include <unistd.h>
 
 namespace {
 
@@ -22,14 +21,6 @@ IdeError invalidCall()
 }
 
 } // namespace
-
-QString AddInServer::SocketName()
-{
-    const QString name = qEnvironmentVariable("QUILLORY_IDE_SOCKET");
-    if (!name.isEmpty())
-        return name;
-    return QStringLiteral("quillory-addin-") + QString::number(::getuid());
-}
 
 AddInServer::AddInServer(QObject* parent) : QObject(parent)
 {

@@ -19,9 +19,6 @@ public:
     enum class Listening { Started, AnotherRunning, Failed };
     static constexpr int IdleLimit = 5000; // milliseconds without any environment
 
-    // QUILLORY_IDE_SOCKET when set, otherwise "quillory-addin-" and the user id.
-    static QString SocketName();
-
     explicit AddInServer(QObject* parent = nullptr);
     ~AddInServer() override;
 

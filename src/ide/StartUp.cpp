@@ -1,6 +1,7 @@
 #include "ide/StartUp.h"
 
 #include "ide/AddInServer.h"
+#include "ide/AddInSocketName.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InterfaceLanguage.h"
@@ -29,11 +30,12 @@ int RunAsComponent()
 {
     QDir::setCurrent(ProgramDirectory());
     AddInServer server;
-    switch (server.listen(AddInServer::SocketName())) {
+    const QString name = AddInSocketName();
+    switch (server.listen(name)) {
     case AddInServer::Listening::AnotherRunning:
         return 0; // that process serves the environment
     case AddInServer::Listening::Failed:
-        std::fprintf(stderr, "quillory: cannot listen on %s: %s\n", qPrintable(AddInServer::SocketName()),
+        std::fprintf(stderr, "quillory: cannot listen on %s: %s\n", qPrintable(name),
                      qPrintable(server.errorString()));
         return 1;
     case AddInServer::Listening::Started:

@@ -129,7 +129,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     txtFind = new QLineEdit(ClientArea);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setGeometry(305, 26, 302, 19);
-    lstFind = new NameListBox(ClientArea);
+    lstFind = new NoChoiceOnFocus<NameListBox>(ClientArea);
     lstFind->setObjectName(QStringLiteral("lstFind"));
     lstFind->setGeometry(305, 48, 302, 100);
     auto itemList = [this](ItemListView*& list, const char* name) {
@@ -200,6 +200,10 @@ void frmMain::route(QWidget* control, ControlEvents events)
 // table of frmMain_toolbar.cpp.
 void frmMain::connectControls()
 {
+    // The layout follows the inner area, which gets its real size only once the window is
+    // shown: laying out on the window's own resize would use the design size until then.
+    route(ClientArea, {.Resize = [this] { Form_Resize(); }});
+
     // Database menu and selector.
     connect(mnuNew, &QAction::triggered, this, [this] { mnuNew_Click(); });
     connect(mnuOpen, &QAction::triggered, this, [this] { mnuOpen_Click(); });

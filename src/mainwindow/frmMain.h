@@ -125,9 +125,6 @@ public:
     int RtbHeight = 146;
     int AddHeight = 300;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     bool Dragging = false;
     bool DragCancelled = false;
@@ -257,8 +254,6 @@ public:
     // The selection's source text with the scope word of cmbRange.
     QString CreateSelect() const;
 
-
-public:
     // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
     // Drops the active code module once it no longer answers; every 100 milliseconds
     // from the load on, and once when the window unloads.

@@ -1,8 +1,10 @@
 #include "mainwindow/frmMain_itemview.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
-ItemListView::ItemListView(QWidget* parent) : QTreeView(parent)
+ItemListView::ItemListView(QWidget* parent) : NoChoiceOnFocus<QTreeView>(parent)
 {
     setHeaderHidden(true);
     // The column keeps the width it is given instead of filling the view.
@@ -21,4 +23,18 @@ ItemListView::ItemListView(QWidget* parent) : QTreeView(parent)
 void ItemListView::setColumnWidth(int width)
 {
     QTreeView::setColumnWidth(0, std::max(0, width));
+}
+
+bool ItemListView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return NoChoiceOnFocus<QTreeView>::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && sizeHintForIndex(index).width() > columnWidth())
+        QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(), viewport(),
+                           visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
 }

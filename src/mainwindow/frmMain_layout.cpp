@@ -13,12 +13,6 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-void frmMain::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    Form_Resize();
-}
-
 void frmMain::Form_Resize()
 {
     if (RestoringPlacement)

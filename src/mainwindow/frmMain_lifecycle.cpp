@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QTextEdit>
+#include <QTextEdit>
 
 void frmMain::Form_Load()
 {
@@ -68,6 +70,13 @@ void frmMain::Form_Load()
 
     const int selector = readNumber(Setting::Selector);
     cmbSelector->setCurrentIndex(selector >= 0 && selector < cmbSelector->count() ? selector : -1);
+
+    // A first start opens no database: the empty display says how to choose one.
+    if (Store().CurrentDatabaseFile.isEmpty())
+        RTB->setPlainText(QStringLiteral(
+            "Nie je otvorená žiadna databáza.\n\nVyberte ju v zozname Databáza na paneli nástrojov "
+            "alebo ju otvorte príkazom Databáza > Otvoriť (Ctrl+O). Novú databázu vytvorí príkaz "
+            "Databáza > Nová (Ctrl+N)."));
 
     if (SplashShown)
         StartSplashUnloadTimer();

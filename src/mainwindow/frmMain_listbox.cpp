@@ -1,7 +1,6 @@
 #include "mainwindow/frmMain_listbox.h"
 
 #include <QItemSelectionModel>
-#include <QSignalBlocker>
 
 NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -88,16 +87,4 @@ QRect NameListBox::entryRect(int row) const
     return visualRect(model_->index(row, 0));
 }
 
-CategoryListBox::CategoryListBox(QWidget* parent) : NameListBox(parent) {}
-
-void CategoryListBox::focusInEvent(QFocusEvent* event)
-{
-    if (currentIndex().isValid()) {
-        NameListBox::focusInEvent(event);
-        return;
-    }
-    // The view would make the first entry current on focus; keep "nothing chosen".
-    const QSignalBlocker blocker(selectionModel());
-    NameListBox::focusInEvent(event);
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
-}
+CategoryListBox::CategoryListBox(QWidget* parent) : NoChoiceOnFocus<NameListBox>(parent) {}

@@ -3,6 +3,8 @@
 // rows are the names of a shared list (a category's list is the store's own), so a list of
 // any length is filled at once and costs no memory of its own. Rows count from 0; -1 is
 // "nothing chosen", as the list boxes of the system have it.
+#include "platform/ListFocus.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QStringList>
@@ -62,11 +64,8 @@ private:
 
 // A category list: getting the focus does not choose an entry by itself, so nothing is
 // chosen until the user or the code chooses.
-class CategoryListBox : public NameListBox {
+class CategoryListBox : public NoChoiceOnFocus<NameListBox> {
     Q_OBJECT
 public:
     explicit CategoryListBox(QWidget* parent = nullptr);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 };

@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain_icons.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QToolBar>
 
 namespace {
@@ -12,6 +13,9 @@ struct ToolbarButton {
     const char16_t* toolTip;
     bool enabled; // before a database is open and anything is selected
     void (frmMain::*handler)();
+    // Toolbar buttons take no focus, so the commands without a menu item or a key of
+    // their own in a list get a shortcut, shown in the tool tip.
+    const char* shortcut = nullptr;
 };
 
 // In toolbar order; the first three stand left of the combo boxes.
@@ -21,11 +25,11 @@ const ToolbarButton Toolbar1Buttons[] = {
     {u"save", u"Uložiť", false, &frmMain::mnuSave_Click},
     {u"add", u"Pridať", false, &frmMain::AddChosenItem}, // as Enter in txtInput
     {u"delete", u"Odstrániť", false, &frmMain::DeleteAddItem},
-    {u"copy", u"Kopírovať", false, &frmMain::CopySelection},
-    {u"export", u"Exportovať do súboru", false, &frmMain::ExportSelection},
-    {u"insert", u"Vložiť do aktívneho projektu", false, &frmMain::InsertSelection},
-    {u"find", u"Rozšírené vyhľadávanie...", true, &frmMain::ShowSearchDialog},
-    {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog},
+    {u"copy", u"Kopírovať", false, &frmMain::CopySelection, "Ctrl+Shift+C"},
+    {u"export", u"Exportovať do súboru", false, &frmMain::ExportSelection, "Ctrl+E"},
+    {u"insert", u"Vložiť do aktívneho projektu", false, &frmMain::InsertSelection, "Ctrl+I"},
+    {u"find", u"Rozšírené vyhľadávanie...", true, &frmMain::ShowSearchDialog, "Ctrl+F"},
+    {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog, "Ctrl+Shift+O"},
 };
 constexpr int ButtonsLeftOfCombos = 3;
 
@@ -47,12 +51,16 @@ void frmMain::createToolbar()
             Toolbar1->addWidget(ToolbarComboSpace);
         }
         const QString key = QString::fromUtf16(button.key);
-        const QString toolTip = QString::fromUtf16(button.toolTip);
+        QString toolTip = QString::fromUtf16(button.toolTip);
+        const QKeySequence shortcut(QString::fromLatin1(button.shortcut));
+        if (!shortcut.isEmpty())
+            toolTip += QStringLiteral(" (") + shortcut.toString(QKeySequence::PortableText) + u')';
         QAction* action = Toolbar1->addAction(ToolbarPicture(key), toolTip);
         action->setObjectName(QStringLiteral("Toolbar1_") + key);
         action->setData(key);
         action->setToolTip(toolTip);
         action->setEnabled(button.enabled);
+        action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
 }

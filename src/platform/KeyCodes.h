@@ -32,7 +32,9 @@ inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
 inline constexpr int Digit0 = 48; // 0 to 9 follow in order
 inline constexpr int A = 65;      // A to Z follow in order
+inline constexpr int Apps = 93;   // the context-menu key
 inline constexpr int F1 = 112;    // F1 to F12 follow in order
+inline constexpr int F10 = F1 + 9;
 } // namespace Key
 
 // The virtual-key number of a Qt key (Qt::Key), or 0 for a key without one here.
@@ -73,6 +75,8 @@ struct ControlEvents {
     // Focus that comes and goes with the whole window or a popup is not the control's.
     std::function<void()> GotFocus{};
     std::function<void()> LostFocus{};
+    // The control's size changed (also the first time it gets its real size).
+    std::function<void()> Resize{};
 };
 
 // Hands `control`'s Qt events to `events` while the returned route lives; whoever the

@@ -53,6 +53,8 @@ int VirtualKeyFromQt(int qtKey)
         return Key::Insert;
     case Qt::Key_Delete:
         return Key::Delete;
+    case Qt::Key_Menu:
+        return Key::Apps;
     default:
         return 0;
     }
@@ -132,6 +134,10 @@ protected:
         case QEvent::FocusOut:
             if (events_.LostFocus && isOwnFocusChange(event))
                 events_.LostFocus();
+            return false;
+        case QEvent::Resize:
+            if (events_.Resize)
+                events_.Resize();
             return false;
         default:
             return false;

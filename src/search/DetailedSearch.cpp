@@ -1,6 +1,6 @@
 #include "search/DetailedSearch.h"
 
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -29,7 +29,7 @@ std::optional<WildcardPattern> criterionPattern(const QString& text, bool whole)
 {
     if (text.isEmpty())
         return std::nullopt;
-    const QString lowered = search::lowerText(text);
+    const QString lowered = TextCase::lowered(text);
     return WildcardPattern(whole ? lowered : u'*' + lowered + u'*');
 }
 
@@ -225,7 +225,7 @@ CriterionPatterns BuildCriterionPatterns(const SearchRequest& request)
     patterns.value = criterionPattern(request.value, request.ticked(7));
     patterns.argument = criterionPattern(request.argument, request.ticked(10));
     if (!request.fullText.isEmpty()) {
-        const QString lowered = search::lowerText(request.fullText);
+        const QString lowered = TextCase::lowered(request.fullText);
         patterns.fullText = WildcardPattern(request.ticked(8) ? QStringLiteral("*[!a-z!0-9]") + lowered +
                                                                     QStringLiteral("[!a-z!0-9]*")
                                                               : u'*' + lowered + u'*');

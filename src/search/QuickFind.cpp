@@ -1,6 +1,6 @@
 #include "search/QuickFind.h"
 
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 #include "search/Wildcard.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 QString QuickFindPattern(const QString& fragment)
 {
-    return u'*' + search::lowerText(fragment) + u'*';
+    return u'*' + TextCase::lowered(fragment) + u'*';
 }
 
 namespace {

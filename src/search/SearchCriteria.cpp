@@ -1,9 +1,10 @@
 #include "search/SearchCriteria.h"
 
+#include "language/BasicNumber.h"
 #include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
-#include "search/TextCase.h"
-#include "selection/BasicNumber.h"
+#include "platform/TextCase.h"
+#include "search/TextFind.h"
 #include "store/ItemStore.h"
 
 #include <cmath>
@@ -29,34 +30,6 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Position of needle in text at or after `from`, or -1.
-qsizetype find(QStringView text, QStringView needle, qsizetype from = 0)
-{
-    const qsizetype n = text.size();
-    const qsizetype m = needle.size();
-    const char16_t* t = text.utf16();
-    const char16_t* k = needle.utf16();
-    for (qsizetype i = from; i + m <= n; ++i) {
-        if (t[i] != k[0])
-            continue;
-        qsizetype j = 1;
-        while (j < m && t[i + j] == k[j])
-            ++j;
-        if (j == m)
-            return i;
-    }
-    return -1;
-}
-
-qsizetype find(QStringView text, char16_t c, qsizetype from = 0)
-{
-    const char16_t* t = text.utf16();
-    for (qsizetype i = from; i < text.size(); ++i)
-        if (t[i] == c)
-            return i;
-    return -1;
-}
-
 QStringView trimmedBlanks(QStringView text)
 {
     qsizetype begin = 0;
@@ -79,14 +52,14 @@ QStringView rightTrimmedBlanks(QStringView text)
 // The text before the first occurrence of `mark`, or the whole text.
 QStringView cutBefore(QStringView text, QStringView mark)
 {
-    const qsizetype at = find(text, mark);
+    const qsizetype at = FindText(text, mark);
     return at < 0 ? text : text.first(at);
 }
 
 // The text up to its first blank, or the whole text.
 QStringView firstWord(QStringView text)
 {
-    const qsizetype at = find(text, u' ');
+    const qsizetype at = FindUnit(text, u' ');
     return at < 0 ? text : text.first(at);
 }
 
@@ -96,7 +69,7 @@ template <typename Test> bool anyPiece(QStringView text, QStringView separator, 
 {
     qsizetype from = 0;
     while (from <= text.size()) {
-        qsizetype at = find(text, separator, from);
+        qsizetype at = FindText(text, separator, from);
         if (at < 0)
             at = text.size();
         if (at > from && test(text.sliced(from, at - from)))
@@ -123,7 +96,7 @@ void lowerInto(std::u16string& out, QStringView text)
     out.resize(size_t(text.size()));
     const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i)
-        out[size_t(i)] = search::lowerChar(in[i]);
+        out[size_t(i)] = TextCase::lower(in[i]);
 }
 
 // The text without the characters of `removed` (at most a few).
@@ -131,7 +104,7 @@ void copyWithout(std::u16string& out, QStringView text, QStringView removed)
 {
     out.clear();
     for (QChar c : text)
-        if (find(removed, c.unicode()) < 0)
+        if (FindUnit(removed, c.unicode()) < 0)
             out.push_back(c.unicode());
 }
 
@@ -225,7 +198,7 @@ bool CriteriaMatcher::othersMatch(int category, QStringView definition)
     case Constants: {
         if (!p.constant && !p.value && !p.fullText)
             return false;
-        const qsizetype separator = find(definition, ItemRecord::ValueSeparator.unicode());
+        const qsizetype separator = FindUnit(definition, ItemRecord::ValueSeparator.unicode());
         lowerInto(lowered_, separator < 0 ? QStringView() : definition.sliced(separator + 1));
         return constantMatches(view(lowered_));
     }
@@ -237,7 +210,7 @@ bool CriteriaMatcher::othersMatch(int category, QStringView definition)
     case Types: {
         if (!p.othersGiven())
             return false;
-        const qsizetype separator = find(definition, ItemRecord::HeaderSeparator.unicode());
+        const qsizetype separator = FindUnit(definition, ItemRecord::HeaderSeparator.unicode());
         lowerInto(lowered_, separator < 0 ? QStringView() : definition.sliced(separator + 1));
         return typeMatches(view(lowered_));
     }
@@ -294,15 +267,15 @@ bool CriteriaMatcher::declareMatches(QStringView rest)
         copyWithout(work_, cutBefore(rest, CommentStart), u"(),");
         work_.push_back(u' ');
         const QStringView text = view(work_);
-        for (qsizetype at = find(text, AsWord); at >= 0; at = find(text, AsWord, at + 1)) {
+        for (qsizetype at = FindText(text, AsWord); at >= 0; at = FindText(text, AsWord, at + 1)) {
             const QStringView word = firstWord(text.sliced(at + AsWord.size()));
             if (!word.isEmpty() && patterns_.type->matches(word))
                 return true;
         }
     }
     if (patterns_.argument) {
-        const qsizetype open = find(rest, u'(');
-        const qsizetype close = open < 0 ? -1 : find(rest, u')', open + 1);
+        const qsizetype open = FindUnit(rest, u'(');
+        const qsizetype close = open < 0 ? -1 : FindUnit(rest, u')', open + 1);
         if (close >= 0) {
             const QStringView list = rest.sliced(open + 1, close - open - 1);
             work_.assign(list.utf16(), size_t(list.size()));
@@ -324,14 +297,14 @@ bool CriteriaMatcher::typeMatches(QStringView members)
     const QStringView lineBreak(&ItemRecord::MemberSeparator, 1);
     if (patterns_.type || patterns_.constant || patterns_.value) {
         const bool found = anyPiece(members, lineBreak, [&](QStringView line) {
-            const qsizetype comment = find(line, u'\'');
+            const qsizetype comment = FindUnit(line, u'\'');
             if (comment >= 0)
                 line = rightTrimmedBlanks(line.first(comment));
             if (line.isEmpty())
                 return false;
 
             if (patterns_.type) {
-                const qsizetype at = find(line, AsWord);
+                const qsizetype at = FindText(line, AsWord);
                 if (at >= 0) {
                     const QStringView word = firstWord(line.sliced(at + AsWord.size()));
                     if (!word.isEmpty() && patterns_.type->matches(word))
@@ -339,8 +312,8 @@ bool CriteriaMatcher::typeMatches(QStringView members)
                 }
             }
             if (patterns_.constant || patterns_.value) {
-                const qsizetype open = find(line, u'(');
-                const qsizetype close = open < 0 ? -1 : find(line, u')', open + 1);
+                const qsizetype open = FindUnit(line, u'(');
+                const qsizetype close = open < 0 ? -1 : FindUnit(line, u')', open + 1);
                 if (close >= 0) {
                     const QStringView bounds = line.sliced(open + 1, close - open - 1);
                     if (patterns_.constant && anyPiece(bounds, Blank, [&](QStringView word) {
@@ -352,7 +325,7 @@ bool CriteriaMatcher::typeMatches(QStringView members)
                         anyPiece(bounds, Blank, [&](QStringView word) { return valueMatches(word); }))
                         return true;
                 }
-                const qsizetype length = find(line, AsStringTimes);
+                const qsizetype length = FindText(line, AsStringTimes);
                 if (length >= 0) {
                     const QStringView size = line.sliced(length + AsStringTimes.size());
                     if (patterns_.constant && !size.isEmpty() && mayBeIdentifier(size) &&

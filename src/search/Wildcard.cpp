@@ -1,6 +1,6 @@
 #include "search/Wildcard.h"
 
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ struct Identity {
     char16_t operator()(char16_t c) const { return c; }
 };
 struct Lowered {
-    char16_t operator()(char16_t c) const { return search::lowerChar(c); }
+    char16_t operator()(char16_t c) const { return TextCase::lower(c); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMain_icons.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
+#include "platform/ListFocus.h"
 #include "platform/Screen.h"
 #include "search/DetailedSearch.h"
 #include "selection/ItemList.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -169,7 +171,7 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     Results->setDecorationProvider([this](int icon) {
         return icon >= 1 && icon <= ImageList1.size() ? QVariant(ImageList1.at(icon - 1)) : QVariant();
     });
-    LV1 = new QListView(this);
+    LV1 = new NoChoiceOnFocus<QListView>(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setModel(Results);
     LV1->setUniformItemSizes(true);
@@ -347,8 +349,23 @@ void frmFind::LV1_GotFocus()
 
 void frmFind::LV1_DblClick()
 {
+    if (MouseDownOnEntry)
+        AddChosenResult();
+}
+
+void frmFind::LV1_KeyDown(int& keyCode, int)
+{
+    // Enter adds the chosen result, as a double click does, instead of searching again.
+    if (keyCode != Key::Return || !LV1->currentIndex().isValid())
+        return;
+    keyCode = 0;
+    AddChosenResult();
+}
+
+void frmFind::AddChosenResult()
+{
     const QModelIndex chosen = LV1->currentIndex();
-    if (!chosen.isValid() || !MouseDownOnEntry)
+    if (!chosen.isValid())
         return;
     const ItemEntry entry = Results->entry(chosen.row() + 1);
     if (entry.icon < 1 || entry.icon > CategoryCount)
@@ -378,6 +395,12 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (LV1 && watched == LV1 && event->type() == QEvent::FocusIn) {
         LV1_GotFocus();
+    } else if (LV1 && watched == LV1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int keyCode = VirtualKeyFromQt(key->key());
+        LV1_KeyDown(keyCode, ShiftStateFromQt(key->modifiers()));
+        if (keyCode == 0)
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

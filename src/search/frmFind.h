@@ -65,6 +65,7 @@ public:
     void LV1_ItemClick(const QModelIndex& item);
     void LV1_GotFocus();
     void LV1_DblClick();
+    void LV1_KeyDown(int& keyCode, int shift);
 
     // Set while old results are being released; a run started then returns at once.
     bool Busy = false;
@@ -79,6 +80,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void AddChosenResult();
     frmMain& owner_;
     std::array<QCheckBox*, 10> checks_{};
     bool unloaded_ = false;

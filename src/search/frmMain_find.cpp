@@ -24,6 +24,7 @@ void frmMain::txtFind_KeyDown(int& keyCode, int)
     keyCode = 0;
     lstFind->clear();
     lstFind->setNames(*found); // the found names themselves, however many
+    lstFind->scrollToTop();    // a new find shows its first results
 }
 
 void frmMain::lstFind_Click()

@@ -1,25 +1,12 @@
 #include "selection/ItemList.h"
 
+#include "platform/TextCase.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// Ordinal comparison of the plain per-character lower-cased texts, without building them.
-int compareLowered(const QString& a, const QString& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = a.at(i).toLower().unicode();
-        const char16_t cb = b.at(i).toLower().unicode();
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 int alphabeticInsertion(int first, int last, const QString& name, const ItemList& list, bool exactCase)
 {
@@ -31,7 +18,7 @@ int alphabeticInsertion(int first, int last, const QString& name, const ItemList
     for (; position <= stop; ++position) {
         examined = true;
         const QString& entryText = list.entries().at(position - 1).text;
-        const int order = compareLowered(name, entryText);
+        const int order = TextCase::compare(name, entryText);
         if (exactCase ? entryText == name : order == 0)
             return -1;
         if (order < 0)
@@ -180,7 +167,7 @@ GroupBounds groupBounds(int icon, const ItemList& list)
 
 QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found)
 {
-    // Each entry's lower-cased text once, the same per-unit lowering as compareLowered.
+    // Each entry's lower-cased text once, for the same order as GetAlphabeticInsertion.
     struct Keyed {
         QString key;
         qsizetype index;
@@ -190,10 +177,7 @@ QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found)
         const int icon = found.at(i).icon;
         if (icon < 1 || icon > 3)
             continue;
-        QString key = found.at(i).text;
-        for (QChar& c : key)
-            c = c.toLower();
-        groups[size_t(icon - 1)].push_back(Keyed{std::move(key), i});
+        groups[size_t(icon - 1)].push_back(Keyed{TextCase::lowered(found.at(i).text), i});
     }
     const auto units = [](const QString& text) {
         return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));

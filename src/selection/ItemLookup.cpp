@@ -1,22 +1,8 @@
 #include "selection/ItemLookup.h"
 
 #include "language/DeclarationText.h"
+#include "platform/TextCase.h"
 #include "selection/SharedItems.h"
-
-namespace {
-
-bool equalLowered(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).toLower() != b.at(i).toLower())
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name)
 {
@@ -28,11 +14,11 @@ std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const
         return std::nullopt;
     if (names.at(index) != name) {
         // Names equal ignoring case stand next to each other.
-        for (int i = index - 1; i >= 0 && equalLowered(names.at(i), name); --i) {
+        for (int i = index - 1; i >= 0 && TextCase::equal(names.at(i), name); --i) {
             if (names.at(i) == name)
                 index = i;
         }
-        for (int i = index + 1; i < names.size() && equalLowered(names.at(i), name); ++i) {
+        for (int i = index + 1; i < names.size() && TextCase::equal(names.at(i), name); ++i) {
             if (names.at(i) == name) {
                 index = i;
                 break;

@@ -1,7 +1,6 @@
 #include "selection/NeededItems.h"
 
 #include "language/ItemRecord.h"
-#include "language/SyntaxColour.h"
 #include "selection/SharedItems.h"
 
 #include <QSet>
@@ -19,7 +18,7 @@ void appendTypesAfterBounds(const QString& definition, QList<NeededName>& names)
         if (words.size() < 2 || words.at(1) != u"To")
             continue;
         for (qsizetype k = 2; k + 1 < words.size() && !words.at(k).startsWith(u'\''); ++k) {
-            if (words.at(k) == u"As" && !IsKeyword(words.at(k + 1))) {
+            if (words.at(k) == u"As" && !IsBuiltInTypeName(words.at(k + 1))) {
                 names.append({Types, words.at(k + 1)});
                 break;
             }

@@ -1,9 +1,9 @@
 #include "selection/SharedItems.h"
 
+#include "language/BasicNumber.h"
 #include "language/DeclarationText.h"
 #include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
-#include "selection/BasicNumber.h"
 
 namespace {
 
@@ -28,6 +28,18 @@ bool isSkippedConstToken(const QString& token)
            token.startsWith(QStringLiteral("&H")) || token.endsWith(u'&') || token.startsWith(u'-') ||
            operators.contains(token) || IsKeyword(token);
 }
+
+} // namespace
+
+bool IsBuiltInTypeName(const QString& word)
+{
+    static const QStringList types{QStringLiteral("Single"),   QStringLiteral("Date"),
+                                   QStringLiteral("Object"),   QStringLiteral("Decimal"),
+                                   QStringLiteral("LongLong"), QStringLiteral("LongPtr")};
+    return IsKeyword(word) || types.contains(word, Qt::CaseInsensitive);
+}
+
+namespace {
 
 void addSharedName(QList<ItemEntry>& found, const QString& name, int icon)
 {
@@ -91,7 +103,7 @@ void CreateShared_Declare(const QString& definition, ItemList& shared)
             word.remove(u' ');
             word.remove(u',');
             word.remove(u')');
-            if (!IsKeyword(word))
+            if (!IsBuiltInTypeName(word))
                 addSharedName(found, word, 3);
             afterAs = false;
         }
@@ -118,7 +130,7 @@ void CreateShared_Type(const QString& definition, ItemList& shared)
         const QStringList words = line.split(u' ');
         const auto word = [&words](qsizetype i) { return i < words.size() ? words.at(i) : QString(); };
 
-        if (word(1) == as && words.size() > 2 && !IsKeyword(word(2)))
+        if (word(1) == as && words.size() > 2 && !IsBuiltInTypeName(word(2)))
             addSharedName(found, word(2), 3);
 
         if (words.size() >= 5 && word(2) == u"String" && word(3) == u"*" && !word(4).startsWith(u'\'') &&

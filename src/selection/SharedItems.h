@@ -13,6 +13,10 @@ void CreateShared_Declare(const QString& definition, ItemList& shared);
 // use as fixed string lengths, array bounds and member types.
 void CreateShared_Type(const QString& definition, ItemList& shared);
 
+// Basic's own type names, which are never items: the keywords, and those the keyword
+// list of the colouring lacks (Single, Date, Object, Decimal, LongLong, LongPtr).
+bool IsBuiltInTypeName(const QString& word);
+
 // True when the text's first character is "&", "-" or a decimal digit.
 bool IsNumber(const QString& text);
 

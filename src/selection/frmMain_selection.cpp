@@ -223,12 +223,19 @@ void frmMain::lstAdd_GotFocus()
     lstAdd_Click();
 }
 
-void frmMain::lstAdd_KeyDown(int& keyCode, int)
+void frmMain::lstAdd_KeyDown(int& keyCode, int shift)
 {
-    if (keyCode != Key::Delete)
-        return;
-    keyCode = 0;
-    DeleteAddItem();
+    if (keyCode == Key::Delete) {
+        keyCode = 0;
+        DeleteAddItem();
+    } else if (keyCode == Key::Apps || (keyCode == Key::F10 && (shift & Shift::ShiftMask))) {
+        keyCode = 0;
+        // The keyboard's way to the popup menu: as a right click on the chosen entry.
+        const int selected = CurrentSelection().list().selected();
+        const QPoint at = selected > 0 ? lstAdd->visualRect(lstAdd->model()->index(selected - 1, 0)).center()
+                                       : QPoint(4, 4);
+        lstAdd_MouseUp(MouseButton::Right, shift, at);
+    }
 }
 
 void frmMain::DeleteAddItem()
@@ -271,6 +278,9 @@ void frmMain::mnuDelGroup_Click()
     if (!PopupItem.isValid())
         return;
     CurrentSelection().RemoveGroup(CurrentSelection().list().icon(PopupItem.row() + 1));
+    // The entry chosen after the removal is shown too, so that the display and the needed
+    // items never speak of an entry that is neither removed nor chosen.
+    lstAdd_Click();
 }
 
 void frmMain::mnuDelAll_Click()

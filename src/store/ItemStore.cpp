@@ -1,5 +1,8 @@
 #include "store/ItemStore.h"
 
+#include "platform/TextCase.h"
+#include "store/MergeKeys.h"
+
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -15,312 +18,11 @@ std::u16string_view view(const QString& text)
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
 }
 
-// Lower-cases one UTF-16 unit at a time, as the lookup and the merge keys do.
-QChar lowerUnit(QChar c)
-{
-    if (c.unicode() < 0x80)
-        return (c.unicode() >= u'A' && c.unicode() <= u'Z') ? QChar(c.unicode() + 32) : c;
-    return c.toLower();
-}
-
-// Compares the lower-cased `text` with an already lower-cased key, by code units.
-int compareLowered(const QString& text, std::u16string_view key)
-{
-    const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(key.size()));
-    const QChar* data = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = lowerUnit(data[i]).unicode();
-        const char16_t b = key[size_t(i)];
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    if (text.size() == qsizetype(key.size()))
-        return 0;
-    return text.size() < qsizetype(key.size()) ? -1 : 1;
-}
-
-QString lowered(const QString& text)
-{
-    QString result(text.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = lowerUnit(in[i]);
-    return result;
-}
-
-// Asks for a string's header and first units ahead of their use: the merge visits
-// strings in an order that has nothing to do with where they lie in memory.
-inline void prefetchAddress(const void* address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    Q_UNUSED(address);
-#endif
-}
-
-inline void prefetch(const QString& text)
-{
-    prefetchAddress(reinterpret_cast<const char*>(text.constData()) - 16);
-}
-
-constexpr qsizetype PrefetchDistance = 16;
-
 std::function<void(const QString&)>& nameListener()
 {
     static std::function<void(const QString&)> listener;
     return listener;
 }
-
-// The merge keys: the lower-cased name, code 27, the 1-based position as decimal text.
-// Only the lower-cased names are written out, into one buffer, each after its length;
-// the code 27 and the digits follow from the position. The sort compares eight units
-// at a time packed into two integers held in the key itself, so that it rarely reaches
-// into the buffer. A key is 24 bytes, as the merge of a big database is memory-bound.
-struct MergeKey {
-    quint64 head0;
-    quint64 head1;
-    quint32 offset;  // of the lower-cased name in the buffer
-    qint32 position; // index into the new-then-present items; the key holds it + 1
-};
-
-class MergeKeys {
-public:
-    void reserve(size_t keys, size_t units)
-    {
-        keys_.reserve(keys);
-        units_.reserve(units);
-    }
-
-    // Adds the key of one name; true when the name holds code 27.
-    bool add(const QString& name, int position)
-    {
-        const size_t offset = units_.size() + 2;
-        units_.resize(offset + size_t(name.size()));
-        units_[offset - 2] = char16_t(quint32(name.size()) >> 16);
-        units_[offset - 1] = char16_t(quint32(name.size()) & 0xFFFF);
-        char16_t* out = units_.data() + offset;
-        const QChar* in = name.constData();
-        bool escape = false;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t unit = lowerUnit(in[i]).unicode();
-            escape = escape || unit == 27;
-            out[i] = unit;
-        }
-        MergeKey key{0, 0, quint32(offset), position};
-        setHeads(key, 0);
-        keys_.push_back(key);
-        return escape;
-    }
-
-    // Sorts the keys. The keys from `presentFrom` on belong to the present items, which
-    // are normally in key order already: then only the new ones are sorted and the two
-    // runs merged.
-    void sort(size_t presentFrom)
-    {
-        const Iterator present = keys_.begin() + qsizetype(presentFrom);
-        bool inOrder = true;
-        for (Iterator key = present; inOrder && key != keys_.end() && key + 1 != keys_.end(); ++key)
-            inOrder = less(*key, *(key + 1));
-        if (!inOrder || present == keys_.begin()) {
-            sortRange(keys_.begin(), keys_.end());
-            return;
-        }
-        sortRange(keys_.begin(), present);
-        std::vector<MergeKey> merged;
-        merged.reserve(keys_.size());
-        std::merge(keys_.begin(), present, present, keys_.end(), std::back_inserter(merged),
-                   [this](const MergeKey& a, const MergeKey& b) { return less(a, b); });
-        keys_ = std::move(merged);
-    }
-
-    // Whether two keys hold the same lower-cased name.
-    bool sameName(const MergeKey& a, const MergeKey& b) const
-    {
-        const quint32 length = nameLength(a);
-        if (length != nameLength(b))
-            return false;
-        return std::equal(units_.data() + a.offset, units_.data() + a.offset + length,
-                          units_.data() + b.offset);
-    }
-
-    const std::vector<MergeKey>& keys() const { return keys_; }
-
-private:
-    static constexpr quint32 HeadUnits = 8;
-    static constexpr quint32 Powers[10] = {1,      10,      100,      1000,      10000,
-                                           100000, 1000000, 10000000, 100000000, 1000000000};
-    using Iterator = std::vector<MergeKey>::iterator;
-
-    quint32 nameLength(const MergeKey& key) const
-    {
-        return (quint32(units_[key.offset - 2]) << 16) | units_[key.offset - 1];
-    }
-
-    static quint32 digitCount(const MergeKey& key)
-    {
-        quint32 digits = 1;
-        while (digits < 10 && quint32(key.position + 1) >= Powers[digits])
-            ++digits;
-        return digits;
-    }
-
-    quint32 keyLength(const MergeKey& key) const { return nameLength(key) + 1 + digitCount(key); }
-
-    // Unit `at` of a key of `length` units whose name has `nameUnits` units.
-    char16_t unitAt(const MergeKey& key, quint32 nameUnits, quint32 length, quint32 at) const
-    {
-        if (at < nameUnits)
-            return units_[key.offset + at];
-        if (at == nameUnits)
-            return 27;
-        return char16_t(u'0' + (quint32(key.position + 1) / Powers[length - 1 - at]) % 10);
-    }
-
-    // Heads from unit `from` on; a key that ends earlier is padded with 0, which orders
-    // it before every longer key with the same units, as the whole keys would be.
-    struct Heads {
-        quint64 head0;
-        quint64 head1;
-    };
-    Heads headsAt(const MergeKey& key, quint32 from) const
-    {
-        const quint32 nameUnits = nameLength(key);
-        const quint32 length = nameUnits + 1 + digitCount(key);
-        quint64 head[2] = {0, 0};
-        for (quint32 i = 0; i < HeadUnits; ++i) {
-            const quint32 at = from + i;
-            const quint64 unit = at < length ? unitAt(key, nameUnits, length, at) : 0;
-            head[i / 4] |= unit << (16 * (3 - i % 4));
-        }
-        return Heads{head[0], head[1]};
-    }
-    void setHeads(MergeKey& key, quint32 from) const
-    {
-        const Heads heads = headsAt(key, from);
-        key.head0 = heads.head0;
-        key.head1 = heads.head1;
-    }
-
-    // Key order, for keys whose heads hold their first eight units.
-    bool less(const MergeKey& a, const MergeKey& b) const
-    {
-        if (a.head0 != b.head0)
-            return a.head0 < b.head0;
-        if (a.head1 != b.head1)
-            return a.head1 < b.head1;
-        return lessByUnits(a, b, HeadUnits);
-    }
-
-    // Key order, given that the keys agree before unit `from`.
-    bool lessByUnits(const MergeKey& a, const MergeKey& b, quint32 from = 0) const
-    {
-        const quint32 an = nameLength(a), al = keyLength(a);
-        const quint32 bn = nameLength(b), bl = keyLength(b);
-        // The names' units straight from the buffer, the rest as it follows.
-        const char16_t* x = units_.data() + a.offset;
-        const char16_t* y = units_.data() + b.offset;
-        quint32 at = from;
-        for (; at < std::min(an, bn); ++at)
-            if (x[at] != y[at])
-                return x[at] < y[at];
-        for (; at < std::min(al, bl); ++at) {
-            const char16_t p = unitAt(a, an, al, at);
-            const char16_t q = unitAt(b, bn, bl, at);
-            if (p != q)
-                return p < q;
-        }
-        return al < bl;
-    }
-
-    static bool headLess(const MergeKey& a, const MergeKey& b)
-    {
-        return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
-    }
-
-    // Many keys are first spread by their first unit, and each group is sorted on its
-    // own: the groups fit in the processor's caches where the whole would not.
-    static constexpr qsizetype BucketThreshold = 4096;
-    static void sortInBuckets(Iterator begin, Iterator end)
-    {
-        std::vector<quint32> start(65537, 0);
-        for (Iterator key = begin; key != end; ++key)
-            ++start[size_t(key->head0 >> 48) + 1];
-        for (size_t b = 1; b < start.size(); ++b)
-            start[b] += start[b - 1];
-        std::vector<quint32> next(start.begin(), start.end() - 1);
-        std::vector<MergeKey> spread(size_t(end - begin));
-        for (Iterator key = begin; key != end; ++key)
-            spread[next[size_t(key->head0 >> 48)]++] = *key;
-        std::copy(spread.begin(), spread.end(), begin);
-        for (size_t b = 0; b + 1 < start.size(); ++b)
-            if (start[b + 1] - start[b] > 1)
-                std::sort(begin + start[b], begin + start[b + 1], headLess);
-    }
-
-    // Sorts by the first eight units; keys that agree on them are sorted further by the
-    // next eight, and so on. The keys keep the heads of their first eight units.
-    void sortRange(Iterator begin, Iterator end)
-    {
-        if (end - begin < 2)
-            return;
-        if (end - begin > BucketThreshold)
-            sortInBuckets(begin, end);
-        else
-            std::sort(begin, end, headLess);
-        for (Iterator run = begin; run != end;) {
-            Iterator runEnd = run + 1;
-            while (runEnd != end && runEnd->head0 == run->head0 && runEnd->head1 == run->head1)
-                ++runEnd;
-            if (runEnd - run > 1)
-                sortDeeper(run, runEnd, HeadUnits);
-            run = runEnd;
-        }
-    }
-
-    // Sorts keys that agree before unit `from`. Keys are unique (each ends with its own
-    // position), so the runs end. The deeper heads are kept beside the keys, which keep
-    // their first ones.
-    void sortDeeper(Iterator begin, Iterator end, quint32 from)
-    {
-        bool longer = false;
-        for (Iterator key = begin; key != end && !longer; ++key)
-            longer = keyLength(*key) > from;
-        if (!longer) {
-            // Only a name holding code 0 gets here; compare unit by unit.
-            std::sort(begin, end, [this](const MergeKey& a, const MergeKey& b) { return lessByUnits(a, b); });
-            return;
-        }
-        struct Deeper {
-            Heads heads;
-            MergeKey key;
-        };
-        std::vector<Deeper> deeper;
-        deeper.reserve(size_t(end - begin));
-        for (Iterator key = begin; key != end; ++key)
-            deeper.push_back(Deeper{headsAt(*key, from), *key});
-        std::sort(deeper.begin(), deeper.end(), [](const Deeper& a, const Deeper& b) {
-            return a.heads.head0 != b.heads.head0 ? a.heads.head0 < b.heads.head0
-                                                  : a.heads.head1 < b.heads.head1;
-        });
-        for (size_t i = 0; i < deeper.size(); ++i)
-            *(begin + qsizetype(i)) = deeper[i].key;
-        // Runs at this depth, found from the kept heads.
-        for (size_t i = 0; i < deeper.size();) {
-            size_t j = i + 1;
-            while (j < deeper.size() && deeper[j].heads.head0 == deeper[i].heads.head0 &&
-                   deeper[j].heads.head1 == deeper[i].heads.head1)
-                ++j;
-            if (j - i > 1)
-                sortDeeper(begin + qsizetype(i), begin + qsizetype(j), from + HeadUnits);
-            i = j;
-        }
-    }
-
-    std::vector<MergeKey> keys_;
-    std::vector<char16_t> units_;
-};
 
 // Merges one category: the new items and then (when kept) the present ones. Of names
 // equal including case only the one whose key sorts last stays.
@@ -353,7 +55,7 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         if (i == newCount)
             presentFrom = merge.keys().size();
         if (i + PrefetchDistance < newCount + oldCount)
-            prefetch(nameAt(i + PrefetchDistance));
+            PrefetchText(nameAt(i + PrefetchDistance));
         const QString& name = nameAt(i);
         // An empty name cannot be an item: it would be written before the first index.
         if (name.isEmpty())
@@ -462,8 +164,7 @@ void SetDatabaseNameListener(std::function<void(const QString&)> listener)
 
 int FindItemIndex(const QString& name, const QStringList& names)
 {
-    const QString key = lowered(name);
-    const std::u16string_view keyView = view(key);
+    const QString key = TextCase::lowered(name);
     const qsizetype lower = 0;
     const qsizetype upper = names.size() - 1;
     if (upper == -1)
@@ -473,14 +174,14 @@ int FindItemIndex(const QString& name, const QStringList& names)
         step = 1;
     qsizetype end = upper;
     for (qsizetype i = lower; i <= upper; i += step) {
-        if (compareLowered(names.at(i), keyView) > 0) {
+        if (TextCase::compare(names.at(i), key) > 0) {
             end = i;
             break;
         }
     }
     const qsizetype start = std::max(end - step, lower);
     for (qsizetype i = start; i <= end; ++i) {
-        if (compareLowered(names.at(i), keyView) == 0)
+        if (TextCase::compare(names.at(i), key) == 0)
             return int(i);
     }
     return -1;

@@ -4,9 +4,9 @@
 // environments that go away when the test ends (their watcher elements stay, as they
 // do in the program, and must not count as alive for the next test).
 #include "ScriptedIde.h"
+#include "common/WindowFixture.h"
 #include "ide/ActiveCodeModule.h"
 #include "ide/ProgramEnd.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
 
 #include <QList>
@@ -32,7 +32,7 @@ struct IdeFixture {
         return ide;
     }
 
-    MainWindowFixture window;
+    WindowFixture window;
     QList<int> ends; // exit codes of the program's ends, in order
     QList<std::shared_ptr<ScriptedIde>> ides;
 };

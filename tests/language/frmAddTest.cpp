@@ -1,9 +1,7 @@
 // The add dialog, opened from the main window's menu and typed into.
 #include "language/frmAdd.h"
-#include "common/DatabaseWindow.h"
-#include "common/ScratchDir.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "platform/Screen.h"
@@ -18,16 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace database_window;
-
 class frmAddTest : public QObject {
     Q_OBJECT
-    QTemporaryDir hive;
 
-    frmMain& openDatabase(const ScratchDir& dir)
+    frmMain& openDatabase(WindowFixture& f)
     {
-        dir.write(QStringLiteral("db.api"), databaseBytes("Db", {{"WM_PAINT", "\x0e&HF"}}));
-        frmMain& w = freshWindow(dir.path());
+        f.scratch.write(QStringLiteral("db.api"), databaseBytes("Db", {{"WM_PAINT", ConstDef("", "&HF")}}));
+        frmMain& w = f.fresh();
         chooseDatabase(w, 0);
         return w;
     }
@@ -48,13 +43,11 @@ class frmAddTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("QUILLORY_HIVE", hive.filePath(QStringLiteral("hive.reg")).toUtf8()); }
-    void cleanupTestCase() { SetProgramDirectory({}); }
 
     void looksAsDesigned()
     {
-        ScratchDir dir;
-        frmAdd dialog(freshWindow(dir.path()));
+        WindowFixture f;
+        frmAdd dialog(f.fresh());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Pridať položku"));
         QCOMPARE(dialog.size(), QSize(474, 265));
         QCOMPARE(dialog.Label1->text(), QStringLiteral("Zdajte deklaráciu"));
@@ -67,9 +60,8 @@ private Q_SLOTS:
 
     void okAddsTypedDeclarations()
     {
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir);
+        WindowFixture f;
+        frmMain& w = openDatabase(f);
         runDialog(w, [](frmAdd* dialog) {
             QTest::keyClicks(dialog->Text1, QStringLiteral("Const WM_CLOSE = &H10"));
             // Enter starts a new line and leaves the dialog open.
@@ -101,9 +93,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, key);
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir);
+        WindowFixture f;
+        frmMain& w = openDatabase(f);
         runDialog(w, [&](frmAdd* dialog) {
             QTest::keyClicks(dialog->Text1, text);
             if (key == 0)

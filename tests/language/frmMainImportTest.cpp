@@ -1,8 +1,6 @@
 // The main window's import and export commands, driven through the menu.
-#include "common/DatabaseWindow.h"
-#include "common/ScratchDir.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
@@ -16,8 +14,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
-using namespace database_window;
 
 namespace {
 const QString SourceFilter = QStringLiteral("Visual Basic Code Module|*.bas|Text files|*.txt");
@@ -35,20 +31,17 @@ const QByteArray Module = "Attribute VB_Name = \"Api\"\r\n"
 
 class frmMainImportTest : public QObject {
     Q_OBJECT
-    QTemporaryDir hive;
 
     // A program directory holding one database, loaded through the selector.
-    frmMain& openDatabase(const ScratchDir& dir, const QByteArray& bytes)
+    frmMain& openDatabase(WindowFixture& f, const QByteArray& bytes)
     {
-        dir.write(QStringLiteral("db.api"), bytes);
-        frmMain& w = freshWindow(dir.path());
+        f.scratch.write(QStringLiteral("db.api"), bytes);
+        frmMain& w = f.fresh();
         chooseDatabase(w, 0);
         return w;
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("QUILLORY_HIVE", hive.filePath(QStringLiteral("hive.reg")).toUtf8()); }
-    void cleanupTestCase() { SetProgramDirectory({}); }
 
     void importAsksWhetherToKeep_data()
     {
@@ -61,17 +54,15 @@ private Q_SLOTS:
     {
         QFETCH(int, answer);
         QFETCH(QStringList, constants);
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e"
-                                                                        "1"}}));
+        WindowFixture f;
+        frmMain& w = openDatabase(f, databaseBytes("Db", {{"OLD_ONE", ConstDef("", "1")}}));
         QVERIFY(clickListEntry(w.lstConst, QStringLiteral("OLD_ONE")));
-        const QString source = dir.write(QStringLiteral("api.bas"), Module);
+        const QString source = f.scratch.write(QStringLiteral("api.bas"), Module);
 
-        script.expectOpenFile(source, SourceFilter);
-        script.expectMessage(KeepQuestion, Msg::YesNo | Msg::Exclamation, answer);
+        f.dialogs.expectOpenFile(source, SourceFilter);
+        f.dialogs.expectMessage(KeepQuestion, Msg::YesNo | Msg::Exclamation, answer);
         w.mnuImport->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
 
         QCOMPARE(Store().Names[Constants], constants);
         QCOMPARE(Store().Names[Declares], texts({"GetTickCount"}));
@@ -86,13 +77,12 @@ private Q_SLOTS:
 
     void importIntoEmptyStoreAsksNothing()
     {
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, QByteArray("Empty\x02\x02"));
-        const QString source = dir.write(QStringLiteral("api.bas"), Module);
-        script.expectOpenFile(source, SourceFilter);
+        WindowFixture f;
+        frmMain& w = openDatabase(f, QByteArray("Empty\x02\x02"));
+        const QString source = f.scratch.write(QStringLiteral("api.bas"), Module);
+        f.dialogs.expectOpenFile(source, SourceFilter);
         w.mnuImport->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(Store().totalCount(), 3);
         QVERIFY(Store().DatabaseChanged);
     }
@@ -106,18 +96,16 @@ private Q_SLOTS:
     void failedOrCancelledImportChangesNothing()
     {
         QFETCH(bool, cancel);
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"OLD_ONE", "\x0e"
-                                                                        "1"}}));
+        WindowFixture f;
+        frmMain& w = openDatabase(f, databaseBytes("Db", {{"OLD_ONE", ConstDef("", "1")}}));
         if (cancel) {
-            script.expectOpenFile(std::nullopt, SourceFilter);
+            f.dialogs.expectOpenFile(std::nullopt, SourceFilter);
         } else {
-            script.expectOpenFile(dir.file(QStringLiteral("missing.bas")), SourceFilter);
-            script.expectMessage(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
+            f.dialogs.expectOpenFile(f.scratch.file(QStringLiteral("missing.bas")), SourceFilter);
+            f.dialogs.expectMessage(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
         }
         w.mnuImport->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(Store().Names[Constants], texts({"OLD_ONE"}));
         QVERIFY(!Store().DatabaseChanged);
         QCOMPARE(listTexts(w.lstConst), texts({"OLD_ONE"}));
@@ -125,53 +113,49 @@ private Q_SLOTS:
 
     void exportWritesEveryItem()
     {
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db",
-                                                     {{"MAX_PATH", "Long\x0e"
-                                                                   "260"},
-                                                      {"WM_USER", "\x0e&H400 'base"}},
-                                                     {{"GetTickCount", "\x0b\"kernel32\" () As Long"}},
-                                                     {{"POINTAPI", "'a point\x0c"
-                                                                   "x As Long\x0d'c\x0dy As Long"}}));
-        const QString target = dir.file(QStringLiteral("out.bas"));
-        script.expectSaveFile(target, SourceFilter);
+        WindowFixture f;
+        frmMain& w = openDatabase(
+            f, databaseBytes(
+                   "Db", {{"MAX_PATH", ConstDef("Long", "260")}, {"WM_USER", ConstDef("", "&H400 'base")}},
+                   {{"GetTickCount", FunctionDef("\"kernel32\" () As Long")}},
+                   {{"POINTAPI", TypeDef("'a point", {"x As Long", "'c", "y As Long"})}}));
+        const QString target = f.scratch.file(QStringLiteral("out.bas"));
+        f.dialogs.expectSaveFile(target, SourceFilter);
         w.mnuExport->trigger();
-        QVERIFY(script.finished());
-        QCOMPARE(dir.read(target), QByteArray("Const MAX_PATH As Long = 260\r\n"
-                                              "Const WM_USER = &H400 'base\r\n"
-                                              "Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
-                                              "Type POINTAPI 'a point\r\n"
-                                              "\tx As Long\r\n"
-                                              "\t\t\t'c\r\n"
-                                              "\ty As Long\r\n"
-                                              "End Type"));
+        QVERIFY(f.dialogs.finished());
+        QCOMPARE(f.scratch.read(target),
+                 QByteArray("Const MAX_PATH As Long = 260\r\n"
+                            "Const WM_USER = &H400 'base\r\n"
+                            "Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
+                            "Type POINTAPI 'a point\r\n"
+                            "\tx As Long\r\n"
+                            "\t\t\t'c\r\n"
+                            "\ty As Long\r\n"
+                            "End Type"));
         QVERIFY(!Store().DatabaseChanged);
         QCOMPARE(Screen::MousePointer(), Screen::DefaultPointer);
 
         // Read back into an empty database, the file gives the same items.
         const ItemStore before = Store();
-        script.expectOpenFile(target);
-        script.expectMessage(KeepQuestion, Msg::YesNo | Msg::Exclamation, Msg::AnswerNo);
+        f.dialogs.expectOpenFile(target);
+        f.dialogs.expectMessage(KeepQuestion, Msg::YesNo | Msg::Exclamation, Msg::AnswerNo);
         w.mnuImport->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(Store().Names, before.Names);
         QCOMPARE(Store().Definitions, before.Definitions);
     }
 
     void exportFailureOrCancelWritesNothing()
     {
-        ScratchDir dir;
-        ScriptedDialogs script;
-        frmMain& w = openDatabase(dir, databaseBytes("Db", {{"ONE", "\x0e"
-                                                                    "1"}}));
-        script.expectSaveFile(std::nullopt, SourceFilter);
+        WindowFixture f;
+        frmMain& w = openDatabase(f, databaseBytes("Db", {{"ONE", ConstDef("", "1")}}));
+        f.dialogs.expectSaveFile(std::nullopt, SourceFilter);
         w.mnuExport->trigger();
-        script.expectSaveFile(dir.file(QStringLiteral("no/such/out.bas")), SourceFilter);
-        script.expectMessage(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
+        f.dialogs.expectSaveFile(f.scratch.file(QStringLiteral("no/such/out.bas")), SourceFilter);
+        f.dialogs.expectMessage(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
         w.mnuExport->trigger();
-        QVERIFY(script.finished());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), texts({"db.api"}));
+        QVERIFY(f.dialogs.finished());
+        QCOMPARE(QDir(f.scratch.path()).entryList(QDir::Files), texts({"db.api"}));
     }
 };
 

@@ -1,6 +1,6 @@
 // The category lists and the typing box, driven through the real window.
-#include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
 
@@ -19,15 +19,16 @@ namespace {
 
 QByteArray sampleDatabase()
 {
-    return DatabaseBytes(
-        "Sample",
-        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-         QList<QByteArray>{"GetTickCount", "Sleep"}, QList<QByteArray>{"POINT", "RECT"}},
-        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF ' paint"),
-                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
-         QList<QByteArray>{"\x0b\"kernel32\" () As Long", "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-         QList<QByteArray>{"\x0cx As Long\x0dy As Long",
-                           "' a rectangle\x0cLeft As Long\x0d' edges\x0dTop As Long"}});
+    return databaseBytes("Sample",
+                         {{"ALPHA", ConstDef("", "1")},
+                          {"WM_CLOSE", ConstDef("Long", "&H10")},
+                          {"WM_PAINT", ConstDef("Long", "&HF ' paint")},
+                          {"wm_size", ConstDef("", "5")},
+                          {"ZETA", ConstDef("", "ALPHA + 1")}},
+                         {{"GetTickCount", FunctionDef("\"kernel32\" () As Long")},
+                          {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
+                         {{"POINT", TypeDef("", {"x As Long", "y As Long"})},
+                          {"RECT", TypeDef("' a rectangle", {"Left As Long", "' edges", "Top As Long"})}});
 }
 
 } // namespace
@@ -35,7 +36,7 @@ QByteArray sampleDatabase()
 class CategoryListsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     // A loaded window with the sample database and the constants shown.
     frmMain& openSample(int category = 0)
@@ -47,7 +48,7 @@ class CategoryListsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
@@ -77,14 +78,11 @@ private Q_SLOTS:
 
     void typingSearchesALongList()
     {
-        QList<QByteArray> names;
-        QList<QByteArray> definitions;
-        for (int i = 0; i < 3000; ++i) {
-            names << QByteArray("N") + QByteArray::number(i).rightJustified(5, '0');
-            definitions << ConstDef("", QByteArray::number(i));
-        }
-        f->writeDatabase(QStringLiteral("long.api"),
-                         DatabaseBytes("Long", {names, {}, {}}, {definitions, {}, {}}));
+        Items constants;
+        for (int i = 0; i < 3000; ++i)
+            constants.append({QByteArray("N") + QByteArray::number(i).rightJustified(5, '0'),
+                              ConstDef("", QByteArray::number(i))});
+        f->writeDatabase(QStringLiteral("long.api"), databaseBytes("Long", constants));
         frmMain& w = f->load(f->scratch.file(QStringLiteral("long.api")));
         w.cmbSelector->setCurrentIndex(0);
         QCOMPARE(w.lstConst->count(), 3000);

@@ -1,6 +1,6 @@
 // The window's layout formulas, the minimum size and the three splitter bars.
-#include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_listbox.h"
@@ -14,7 +14,7 @@
 class LayoutTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& shown()
     {
@@ -46,7 +46,7 @@ class LayoutTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 
     void formulas_data()
@@ -249,6 +249,20 @@ private Q_SLOTS:
         QCOMPARE(w.PosMainWidth->mousePointer(), 9);
         QCOMPARE(w.PosRtbHeight->mousePointer(), 7);
         QCOMPARE(w.PosMainWidth->cursor().shape(), Qt::SizeHorCursor);
+    }
+
+    // With fresh settings the first layout already fills the inner area the window got,
+    // before any resize or drag.
+    void firstLayoutUsesTheRealSize()
+    {
+        frmMain& w = shown();
+        const MainLayout l = ComputeMainLayout(w.ClientArea->width(), w.ClientArea->height(), w.MainWidth,
+                                               w.RtbHeight, w.AddHeight);
+        QCOMPARE(w.RTB->geometry(), l.rtb);
+        QCOMPARE(w.txtFind->geometry(), l.txtFind);
+        QCOMPARE(w.lstFind->geometry(), l.lstFind);
+        QCOMPARE(w.lstShare->geometry(), l.lstShare);
+        QCOMPARE(w.RTB->geometry().right(), w.ClientArea->width() - 3);
     }
 };
 

@@ -1,7 +1,7 @@
 // The window's load and close: what the settings restore, what closing writes and asks,
 // and the splash window of a direct start.
-#include "MainWindowFixture.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/StartUp.h"
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
@@ -13,15 +13,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
 QByteArray namedDatabase(const QByteArray& name, const QByteArray& constant)
 {
-    return DatabaseBytes(
-        name, {QList<QByteArray>{constant}, QList<QByteArray>{"Beep"}, QList<QByteArray>{"BOX"}},
-        {QList<QByteArray>{ConstDef("", "1")}, QList<QByteArray>{"\x0b\"kernel32\" () As Long"},
-         QList<QByteArray>{"\x0cx As Long"}});
+    return databaseBytes(name, {{constant, ConstDef("", "1")}},
+                         {{"Beep", FunctionDef("\"kernel32\" () As Long")}},
+                         {{"BOX", TypeDef("", {"x As Long"})}});
 }
 
 const QString SaveQuestion = QStringLiteral("Uložiť zmeny prevedené v databáze 'Beta' ?");
@@ -31,7 +31,7 @@ const QString SaveQuestion = QStringLiteral("Uložiť zmeny prevedené v databá
 class LifecycleTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     void writeTwoDatabases()
     {
@@ -40,7 +40,7 @@ class LifecycleTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
@@ -70,6 +70,9 @@ private Q_SLOTS:
         QCOMPARE(CurrentColours().comment, ColourValue(32768));
         QCOMPARE(CurrentColours().normal, ColourValue(0));
         QVERIFY(!w.mnuSave->isEnabled());
+        // The empty display says how to choose a database.
+        QVERIFY2(w.RTB->toPlainText().contains(QStringLiteral("Databáza > Otvoriť")),
+                 qPrintable(w.RTB->toPlainText()));
     }
 
     void everySavedValueIsRestored()

@@ -124,6 +124,31 @@ private Q_SLOTS:
         QCOMPARE(TypingSearchIndex(names, typed), expected);
     }
 
+    // A database file is never sorted on load, so a list can be out of order: the scan
+    // from the block's start goes on past the block, as far as the list's end.
+    void typingSearchOnListOutOfOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("expected");
+        QStringList late;
+        for (int i = 0; i < 250; ++i)
+            late << u"B%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        late << u"A_LATE"_s;
+        QTest::newRow("after the block") << late << u"a_"_s << 250;
+        QTest::newRow("inside the block") << QStringList{u"a"_s, u"c"_s, u"b"_s, u"d"_s} << u"b"_s << 2;
+        // The scan starts at the block the jump found; it never looks back.
+        QTest::newRow("before the block") << QStringList{u"x"_s, u"a"_s, u"b"_s, u"c"_s} << u"x"_s << -1;
+    }
+
+    void typingSearchOnListOutOfOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, typed);
+        QFETCH(int, expected);
+        QCOMPARE(TypingSearchIndex(names, typed), expected);
+    }
+
     void typingSearchAgreesWithLinearScan_data()
     {
         QTest::addColumn<int>("count");

@@ -1,7 +1,7 @@
 #include "search/SearchCriteria.h"
 #include "common/TestRegistry.h"
+#include "language/BasicNumber.h"
 #include "search/DetailedSearch.h"
-#include "selection/BasicNumber.h"
 #include "store/ItemStore.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "search/Wildcard.h"
 #include "common/TestRegistry.h"
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -128,7 +128,7 @@ private Q_SLOTS:
         // The compiled form used by the searches agrees, also on an upper-cased text.
         const WildcardPattern compiled(pattern);
         QCOMPARE(compiled.matches(text), expected);
-        if (text == search::lowerText(text))
+        if (text == TextCase::lowered(text))
             QCOMPARE(compiled.matchesLowered(text.toUpper()), expected);
     }
 

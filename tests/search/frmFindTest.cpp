@@ -3,8 +3,8 @@
 // wait window over the release of old results.
 #include "search/frmFind.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/frmWait.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "selection/ItemList.h"
 #include "settings/Registry.h"
@@ -27,14 +27,15 @@ namespace {
 
 QByteArray searchDatabase()
 {
-    return DatabaseBytes(
-        "Search",
-        {QList<QByteArray>{"ALPHA", "GET_FLAG", "WM_GETTEXT", "ZETA"},
-         QList<QByteArray>{"GetTickCount", "Sleep"}, QList<QByteArray>{"GETINFO", "RECT"}},
-        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HD"),
-                           ConstDef("", "ALPHA + GET_FLAG")},
-         QList<QByteArray>{"\x0b\"kernel32\" () As Long", "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-         QList<QByteArray>{"\x0cr As RECT\x0dn As Long", "\x0cLeft As Long\x0dTop As Long"}});
+    return databaseBytes("Search",
+                         {{"ALPHA", ConstDef("", "1")},
+                          {"GET_FLAG", ConstDef("Long", "&H10")},
+                          {"WM_GETTEXT", ConstDef("Long", "&HD")},
+                          {"ZETA", ConstDef("", "ALPHA + GET_FLAG")}},
+                         {{"GetTickCount", FunctionDef("\"kernel32\" () As Long")},
+                          {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
+                         {{"GETINFO", TypeDef("", {"r As RECT", "n As Long"})},
+                          {"RECT", TypeDef("", {"Left As Long", "Top As Long"})}});
 }
 
 QList<ItemEntry> resultEntries(const frmFind& dialog)
@@ -76,7 +77,7 @@ bool waitWindowUp()
 class frmFindTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& openMain()
     {
@@ -114,7 +115,7 @@ class frmFindTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
@@ -382,6 +383,30 @@ private Q_SLOTS:
         QTest::mouseClick(wait->picEvent, Qt::RightButton, {}, QPoint(20, 20));
         QVERIFY(!wait->isVisible());
         QTRY_VERIFY(!WaitWindow());
+    }
+
+    // Tab into the results chooses nothing; Enter on a chosen result adds it, as a double
+    // click does, and runs no new search.
+    void theResultListByKeyboard()
+    {
+        frmMain& w = openMain();
+        frmFind& dialog = openDialog(w);
+        search(dialog, dialog.Text1, QStringLiteral("get"));
+        w.PrintFormatText(QStringLiteral("unchanged"));
+        dialog.LV1->setFocus(Qt::TabFocusReason);
+        QVERIFY(!dialog.LV1->currentIndex().isValid());
+        QCOMPARE(w.RTB->toPlainText(), QStringLiteral("unchanged"));
+        QTest::keyClick(dialog.LV1, Qt::Key_Return); // nothing chosen: the search runs again
+        QCOMPARE(CurrentSelection().list().count(), 0);
+
+        QTest::mouseClick(dialog.LV1->viewport(), Qt::LeftButton, {}, entryPoint(dialog, 2)); // GetTickCount
+        const QList<ItemEntry> results = resultEntries(dialog);
+        dialog.Text1->setText(QStringLiteral("zeta")); // a search now would list other results
+        QTest::keyClick(dialog.LV1, Qt::Key_Return);
+        QCOMPARE(CurrentSelection().list().entries(),
+                 (QList<ItemEntry>{{QStringLiteral("GetTickCount"), 2}}));
+        QCOMPARE(resultEntries(dialog), results);
+        dialog.close();
     }
 };
 

@@ -1,11 +1,12 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
-#include "mainwindow/MainWindowFixture.h"
+#include "common/WindowFixture.h"
 #include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -13,21 +14,21 @@ namespace {
 
 QByteArray findDatabase()
 {
-    return DatabaseBytes(
+    return databaseBytes(
         "Find",
-        {QList<QByteArray>{"ALPHA", "WM_CLOSE", "WM_PAINT", "wm_size", "ZETA"},
-         QList<QByteArray>{"GetMessageA", "GetNextWindow", "GetTickCount", "GetWindowTextA", "PeekMessage",
-                           "SendMSG", "Sleep", "getwindowtextw"},
-         QList<QByteArray>{}},
-        {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"), ConstDef("Long", "&HF"),
-                           ConstDef("", "5"), ConstDef("", "ALPHA + 1")},
-         QList<QByteArray>{"\x0b\"user32\" (lpMsg As MSG) As Long",
-                           "\x0b\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long",
-                           "\x0b\"kernel32\" () As Long", "\x0b\"user32\" (ByVal hWnd As Long) As Long",
-                           "\x0b\"user32\" (lpMsg As MSG) As Long", "\x0a\"user32\" ()",
-                           "\x0a\"kernel32\" (ByVal ms As Long)",
-                           "\x0b\"user32\" (ByVal hWnd As Long) As Long"},
-         QList<QByteArray>{}});
+        {{"ALPHA", ConstDef("", "1")},
+         {"WM_CLOSE", ConstDef("Long", "&H10")},
+         {"WM_PAINT", ConstDef("Long", "&HF")},
+         {"wm_size", ConstDef("", "5")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetMessageA", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"GetNextWindow", FunctionDef("\"user32\" (ByVal hWnd As Long, ByVal wFlag As Long) As Long")},
+         {"GetTickCount", FunctionDef("\"kernel32\" () As Long")},
+         {"GetWindowTextA", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")},
+         {"PeekMessage", FunctionDef("\"user32\" (lpMsg As MSG) As Long")},
+         {"SendMSG", SubDef("\"user32\" ()")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal ms As Long)")},
+         {"getwindowtextw", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")}});
 }
 
 QStringList entries(const NameListBox* list)
@@ -43,7 +44,7 @@ QStringList entries(const NameListBox* list)
 class frmMainFindTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& open(int category)
     {
@@ -61,7 +62,7 @@ class frmMainFindTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
@@ -198,6 +199,37 @@ private Q_SLOTS:
         w.lstFind->setFocus();
         QTest::keyClick(w.lstFind, Qt::Key_Return);
         QCOMPARE(CurrentSelection().list().count(), 0);
+    }
+
+    // Tab into the found list chooses nothing, so the item the user was looking at stays.
+    void tabbingIntoTheFoundListKeepsTheChoice()
+    {
+        frmMain& w = open(1);
+        w.txtInput->setText(QStringLiteral("PeekM"));
+        QCOMPARE(frmMain::ListText(w.lstDeclare), QStringLiteral("PeekMessage"));
+        const QString shown = w.RTB->toPlainText();
+        find(w, QStringLiteral("getwindow"));
+        QCOMPARE(w.lstFind->count(), 2);
+        w.lstFind->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w.lstFind->currentRow(), -1);
+        QCOMPARE(frmMain::ListText(w.lstDeclare), QStringLiteral("PeekMessage"));
+        QCOMPARE(w.txtInput->text(), QStringLiteral("PeekM"));
+        QCOMPARE(w.RTB->toPlainText(), shown);
+    }
+
+    void aNewFindShowsItsFirstResults()
+    {
+        Items constants;
+        for (int i = 0; i < 300; ++i)
+            constants.append({QByteArray("C") + QByteArray::number(1000 + i), ConstDef("", "1")});
+        f->writeDatabase(QStringLiteral("many.api"), databaseBytes("Many", constants));
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("many.api")));
+        w.cmbSelector->setCurrentIndex(0);
+        find(w, QStringLiteral("c1"));
+        w.lstFind->scrollToBottom();
+        QVERIFY(w.lstFind->verticalScrollBar()->value() > 0);
+        find(w, QStringLiteral("c"));
+        QCOMPARE(w.lstFind->verticalScrollBar()->value(), 0);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "selection/CodeGeneration.h"
+#include "common/OrdinaryFileAccess.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "language/DeclarationText.h"
@@ -235,9 +236,13 @@ private Q_SLOTS:
         const QString path =
             dir.write(u"Locked.bas"_s, "Attribute VB_Name = \"Locked\"\r\nSub Main()\r\nEnd Sub\r\n");
         QFile::setPermissions(path, QFileDevice::WriteOwner);
-        if (ReadFileText(path))
-            QSKIP("the file stays readable for this user");
-        const ExportOutcome outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
+        ExportOutcome outcome;
+        {
+            const OrdinaryFileAccess ordinary(dir.path());
+            QVERIFY(QFileInfo::exists(path));
+            QVERIFY(!ReadFileText(path));
+            outcome = ExportSelectionText(path, u"Private Const A = 1\r\n"_s);
+        }
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QVERIFY(outcome.readFailed);
         QVERIFY(!outcome.written);

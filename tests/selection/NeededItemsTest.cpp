@@ -1,4 +1,5 @@
 #include "selection/NeededItems.h"
+#include "common/ItemListText.h"
 #include "common/TestRegistry.h"
 #include "store/ItemStore.h"
 
@@ -41,14 +42,6 @@ QString describe(const QList<StoredItem>& items)
     QStringList out;
     for (const StoredItem& item : items)
         out << QString::number(item.category) + u':' + item.name;
-    return out.join(u' ');
-}
-
-QString describe(const ItemList& list)
-{
-    QStringList out;
-    for (const ItemEntry& e : list.entries())
-        out << e.text + u':' + QString::number(e.icon);
     return out.join(u' ');
 }
 

@@ -1,4 +1,5 @@
 #include "selection/Selection.h"
+#include "common/ItemListText.h"
 #include "common/TestRegistry.h"
 #include "selection/ItemLookup.h"
 
@@ -8,14 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString describe(const ItemList& list)
-{
-    QStringList out;
-    for (const ItemEntry& e : list.entries())
-        out << e.text + u':' + QString::number(e.icon);
-    return out.join(u' ');
-}
 
 const QChar Nul{0};
 

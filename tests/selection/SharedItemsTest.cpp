@@ -1,4 +1,5 @@
 #include "selection/SharedItems.h"
+#include "common/ItemListText.h"
 #include "common/TestRegistry.h"
 
 #include <QLocale>
@@ -8,15 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The list as "text:icon" words separated by blanks.
-QString describe(const ItemList& list)
-{
-    QStringList out;
-    for (const ItemEntry& e : list.entries())
-        out << e.text + u':' + QString::number(e.icon);
-    return out.join(u' ');
-}
 
 const QString Sub{QChar(10)};
 const QString Function{QChar(11)};
@@ -89,6 +81,10 @@ private Q_SLOTS:
         QTest::newRow("sorted whatever the order")
             << Sub + u"\"user32\" (lpRect As RECT, lpPoint As POINTAPI)"_s << u"POINTAPI:3 RECT:3"_s;
         QTest::newRow("Any is a keyword") << Sub + u"\"kernel32\" (Destination As Any)"_s << u""_s;
+        QTest::newRow("Basic's own types outside the keywords")
+            << Function +
+                   u"\"user32\" (ByVal h As LongPtr, ByVal q As longlong, ByVal f As Single, d As Date) As Object"_s
+            << u""_s;
         QTest::newRow("AS in capitals") << Sub + u"\"x\" (r AS RECT)"_s << u"RECT:3"_s;
         QTest::newRow("As before a comma") << Sub + u"\"x\" (a As, b As)"_s << u""_s;
         QTest::newRow("As before a bracket") << Sub + u"\"x\" (a As)"_s << u""_s;
@@ -147,6 +143,8 @@ private Q_SLOTS:
             << typeDefinition({}, {u"a As ABC_INFO"_s, u"b(ZED) As Byte"_s, u"s As String * MAX_PATH"_s})
             << u"MAX_PATH:1 ZED:1 ABC_INFO:3"_s;
         QTest::newRow("comment line") << typeDefinition({}, {u"' rc As RECT"_s}) << u""_s;
+        QTest::newRow("Basic's own member types")
+            << typeDefinition({}, {u"h As LongPtr"_s, u"q As LongLong"_s, u"f As Single"_s}) << u""_s;
         QTest::newRow("header ignored") << typeDefinition(u"'As RECT"_s, {u"x As Long"_s}) << u""_s;
         QTest::newRow("empty line") << typeDefinition({}, {u""_s, u"r As RECT"_s}) << u"RECT:3"_s;
         QTest::newRow("two words") << typeDefinition({}, {u"x As"_s}) << u""_s;

@@ -1,8 +1,8 @@
 // The main window's shared-items list, selection list, popup menu and output buttons,
 // driven through the real window.
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/ActiveCodeModule.h"
-#include "mainwindow/MainWindowFixture.h"
 #include "platform/Clipboard.h"
 #include "search/frmFind.h"
 #include "settings/frmOptions.h"
@@ -16,12 +16,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolTip>
 
 namespace {
 
@@ -30,14 +32,15 @@ const QString ExportFilter = QStringLiteral(
 
 QByteArray sampleDatabase()
 {
-    return DatabaseBytes("Sample",
-                         {QList<QByteArray>{"ALPHA", "BETA", "LOST", "ZETA"},
-                          QList<QByteArray>{"GetThing", "Sleep"}, QList<QByteArray>{"BOX", "RECT"}},
-                         {QList<QByteArray>{ConstDef("", "1"), ConstDef("Long", "&H10"),
-                                            ConstDef("", "ALPHA + NOWHERE"), ConstDef("", "ALPHA + 1")},
-                          QList<QByteArray>{"\x0b\"kernel32\" (lpBox As BOX) As Long",
-                                            "\x0a\"kernel32\" (ByVal dwMilliseconds As Long)"},
-                          QList<QByteArray>{"\x0cx As Long\x0dy As Long", "\x0cLeft As Long"}});
+    return databaseBytes(
+        "Sample",
+        {{"ALPHA", ConstDef("", "1")},
+         {"BETA", ConstDef("Long", "&H10")},
+         {"LOST", ConstDef("", "ALPHA + NOWHERE")},
+         {"ZETA", ConstDef("", "ALPHA + 1")}},
+        {{"GetThing", FunctionDef("\"kernel32\" (lpBox As BOX) As Long")},
+         {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
+        {{"BOX", TypeDef("", {"x As Long", "y As Long"})}, {"RECT", TypeDef("", {"Left As Long"})}});
 }
 
 QStringList entryTexts(const ItemList& list)
@@ -120,7 +123,7 @@ public:
 class frmMainSelectionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainWindowFixture> f;
+    std::unique_ptr<WindowFixture> f;
 
     frmMain& openSample()
     {
@@ -180,7 +183,7 @@ class frmMainSelectionTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<MainWindowFixture>(); }
+    void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
     {
         SetActiveCodeModule(nullptr);
@@ -644,6 +647,101 @@ private Q_SLOTS:
         clickButton(w, u"add");
         QCOMPARE(entryTexts(CurrentSelection().list()), QStringList{QStringLiteral("Sleep")});
         QCOMPARE(CurrentSelection().list().icon(1), 2);
+    }
+
+    // The entry that a group's removal chooses is shown, with its needed items.
+    void removingAGroupShowsTheEntryItChooses()
+    {
+        frmMain& w = openSample();
+        addSample(w); // ALPHA, BETA, GetThing, BOX; BOX shown last
+        QMenu* menu = rightClick(w, entryPoint(w.lstAdd, 3));
+        QVERIFY(menu);
+        choose(menu, w.mnuDelGroup);
+        QCOMPARE(CurrentSelection().list().selected(), 2);
+        QCOMPARE(CurrentSelection().list().text(2), QStringLiteral("BETA"));
+        QVERIFY2(w.RTB->toPlainText().startsWith(QStringLiteral("Const BETA")),
+                 qPrintable(w.RTB->toPlainText()));
+        QCOMPARE(w.SharedItems->count(), 0);
+    }
+
+    void toolbarCommandsHaveShortcutsInTheirToolTips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("toolTip");
+        QTest::newRow("copy") << "copy"
+                              << "Kopírovať (Ctrl+Shift+C)";
+        QTest::newRow("export") << "export"
+                                << "Exportovať do súboru (Ctrl+E)";
+        QTest::newRow("insert") << "insert"
+                                << "Vložiť do aktívneho projektu (Ctrl+I)";
+        QTest::newRow("find") << "find"
+                              << "Rozšírené vyhľadávanie... (Ctrl+F)";
+        QTest::newRow("settings") << "settings"
+                                  << "Nastavenia... (Ctrl+Shift+O)";
+        QTest::newRow("open has its menu's key") << "open"
+                                                 << "Otvoriť";
+    }
+    void toolbarCommandsHaveShortcutsInTheirToolTips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, toolTip);
+        frmMain& w = openSample();
+        QCOMPARE(w.toolbarButton(key)->toolTip(), toolTip);
+    }
+
+    void shortcutsRunTheCommandsFromAnyControl()
+    {
+        frmMain& w = openSample();
+        addSample(w);
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Clipboard::SetText(QStringLiteral("old"));
+        w.txtInput->setFocus();
+        QTest::keyClick(w.txtInput, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Clipboard::GetText(), sampleText(QStringLiteral("Private")));
+        QVERIFY(!FindDialog());
+        QTest::keyClick(w.lstAdd, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(FindDialog());
+        FindDialog()->close();
+    }
+
+    void theKeyboardOpensTheSelectionMenu_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void theKeyboardOpensTheSelectionMenu()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        frmMain& w = openSample();
+        addSample(w); // ALPHA chosen last
+        w.lstAdd->setFocus();
+        QTest::keyClick(w.lstAdd, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(w.mnuPopupAddList->isVisible());
+        QCOMPARE(w.mnuDelOnce->text(), QStringLiteral("Odstrániť &položku 'ALPHA'"));
+        QCOMPARE(w.mnuDelGroup->text(), QStringLiteral("Odstrániť &skupinu 'Constants'"));
+        w.mnuPopupAddList->close();
+    }
+
+    void aCutOffNameShowsWholeInItsToolTip()
+    {
+        frmMain& w = openSample();
+        addSample(w);
+        auto toolTipAt = [&](int columnWidth) {
+            w.lstAdd->setColumnWidth(columnWidth);
+            const QPoint at = w.lstAdd->visualRect(w.lstAdd->model()->index(2, 0)).topLeft() + QPoint(8, 4);
+            QToolTip::hideText();
+            if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+                return QStringLiteral("an old tool tip stays");
+            QHelpEvent help(QEvent::ToolTip, at, w.lstAdd->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(w.lstAdd->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(toolTipAt(30), QStringLiteral("GetThing")); // the third entry
+        QCOMPARE(toolTipAt(400), QString());
     }
 };
 

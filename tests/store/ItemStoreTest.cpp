@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -322,6 +323,28 @@ private Q_SLOTS:
             QCOMPARE(store.Names[Types], expectedNames);
             QCOMPARE(store.Definitions[Types], expectedDefinitions);
         }
+    }
+
+    // Names that agree on many units once took a level of the call stack per eight of
+    // them; on a small stack the merge must still sort them, as the reference does.
+    void mergeLongSharedBeginningsOnSmallStack()
+    {
+        const QString stem(100000, u'N');
+        const QStringList incoming{stem, stem + u"b"_s, stem.toLower(), stem + u"A"_s, stem};
+        const QStringList definitions{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s};
+        ItemStore store;
+        QThread* thread =
+            QThread::create([&] { MergeItems(store, newItems(Constants, incoming, definitions), true); });
+        thread->setStackSize(256 * 1024);
+        thread->start();
+        QVERIFY(thread->wait(60000));
+        delete thread;
+
+        QStringList expectedNames, expectedDefinitions;
+        referenceMerge(expectedNames, expectedDefinitions, incoming, definitions);
+        QCOMPARE(store.Names[Constants], expectedNames);
+        QCOMPARE(store.Definitions[Constants], expectedDefinitions);
+        QCOMPARE(store.Definitions[Constants], (QStringList{u"3"_s, u"5"_s, u"4"_s, u"2"_s}));
     }
 
     void mergeLeavesOtherCategoriesWhenKept()

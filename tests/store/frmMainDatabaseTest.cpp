@@ -1,8 +1,6 @@
 // The main window's database selector and commands, driven as a user would.
-#include "common/DatabaseWindow.h"
-#include "common/ScratchDir.h"
-#include "common/ScriptedDialogs.h"
 #include "common/TestRegistry.h"
+#include "common/WindowFixture.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
@@ -19,8 +17,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-
-using namespace database_window;
 
 namespace {
 const int Ask = Msg::YesNoCancel | Msg::Exclamation;
@@ -40,11 +36,8 @@ QString deleteQuestion(const QString& name)
 
 class frmMainDatabaseTest : public QObject {
     Q_OBJECT
-    QTemporaryDir hive;
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("QUILLORY_HIVE", hive.filePath(QStringLiteral("hive.reg")).toUtf8()); }
-    void cleanupTestCase() { SetProgramDirectory({}); }
 
     void saveQuestionAnswers_data()
     {
@@ -56,54 +49,51 @@ private Q_SLOTS:
     void saveQuestionAnswers()
     {
         QFETCH(int, answer);
-        ScratchDir dir;
-        const QByteArray aBytes = databaseBytes("A", {{"ONE", "\x0e"
-                                                              "1"}});
-        dir.write(QStringLiteral("a.api"), aBytes);
-        dir.write(QStringLiteral("b.api"), databaseBytes("B", {{"TWO", "\x0e"
-                                                                       "2"}}));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        const QByteArray aBytes = databaseBytes("A", {{"ONE", ConstDef("", "1")}});
+        f.scratch.write(QStringLiteral("a.api"), aBytes);
+        f.scratch.write(QStringLiteral("b.api"), databaseBytes("B", {{"TWO", ConstDef("", "2")}}));
+        frmMain& w = f.fresh();
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"A", "B"})));
         chooseDatabase(w, 0);
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
 
-        script.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Renamed"),
-                           QStringLiteral("A"));
+        f.dialogs.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Renamed"),
+                              QStringLiteral("A"));
         w.mnuRename->trigger();
         QVERIFY(Store().DatabaseChanged);
 
-        script.expectMessage(saveQuestion(QStringLiteral("Renamed")), Ask, answer);
+        f.dialogs.expectMessage(saveQuestion(QStringLiteral("Renamed")), Ask, answer);
         chooseDatabase(w, 1);
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
 
         if (answer == Msg::AnswerCancel) {
-            QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+            QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
             QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Renamed"));
             QCOMPARE(Store().Names[Constants], texts({"ONE"}));
             QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("A"));
             QVERIFY(Store().DatabaseChanged);
-            QCOMPARE(dir.read(QStringLiteral("a.api")), aBytes);
+            QCOMPARE(f.scratch.read(QStringLiteral("a.api")), aBytes);
             return;
         }
         // Both Yes and No go on to the chosen database, even though Yes renamed the
         // entries of the selector while it saved.
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("b.api")));
         QCOMPARE(Store().Names[Constants], texts({"TWO"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("B"));
         QCOMPARE(listTexts(w.lstConst), texts({"TWO"}));
         if (answer == Msg::AnswerYes) {
             QVERIFY(!Store().DatabaseChanged);
-            QCOMPARE(dir.read(QStringLiteral("a.api")), databaseBytes("Renamed", {{"ONE", "\x0e"
-                                                                                          "1"}}));
+            QCOMPARE(f.scratch.read(QStringLiteral("a.api")),
+                     databaseBytes("Renamed", {{"ONE", ConstDef("", "1")}}));
             QCOMPARE(comboTexts(w.cmbDatabase), (texts({"B", "Renamed"})));
         } else {
             // No keeps the flag: the question comes again, naming the database now open.
             QVERIFY(Store().DatabaseChanged);
-            QCOMPARE(dir.read(QStringLiteral("a.api")), aBytes);
-            script.expectMessage(saveQuestion(QStringLiteral("B")), Ask, Msg::AnswerCancel);
+            QCOMPARE(f.scratch.read(QStringLiteral("a.api")), aBytes);
+            f.dialogs.expectMessage(saveQuestion(QStringLiteral("B")), Ask, Msg::AnswerCancel);
             QVERIFY(!w.AskToSaveChanges());
-            QVERIFY(script.finished());
+            QVERIFY(f.dialogs.finished());
         }
     }
 
@@ -125,28 +115,26 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, created);
         QFETCH(QString, typedFile);
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", "\x0e"
-                                                                       "1"}}));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", ConstDef("", "1")}}));
+        frmMain& w = f.fresh();
         chooseDatabase(w, 0);
 
-        script.expectInput(QStringLiteral("Zadajte názov databázy"), name);
+        f.dialogs.expectInput(QStringLiteral("Zadajte názov databázy"), name);
         if (created)
-            script.expectSaveFile(dir.file(typedFile), QStringLiteral("Api Database|*.api"));
+            f.dialogs.expectSaveFile(f.scratch.file(typedFile), QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("new"))->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
 
         if (!created) {
-            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), texts({"a.api"}));
-            QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+            QCOMPARE(QDir(f.scratch.path()).entryList(QDir::Files), texts({"a.api"}));
+            QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
             QCOMPARE(listTexts(w.lstConst), texts({"ONE"}));
             return;
         }
-        QCOMPARE(script.lastFileRequest().initialDir, dir.path());
-        QCOMPARE(dir.read(QStringLiteral("fresh.api")), QByteArray("Fresh\x02\x02"));
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("fresh.api")));
+        QCOMPARE(f.dialogs.lastFileRequest().initialDir, f.scratch.path());
+        QCOMPARE(f.scratch.read(QStringLiteral("fresh.api")), QByteArray("Fresh\x02\x02"));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("fresh.api")));
         QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Fresh"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Fresh - Quillory 3.0"));
         QCOMPARE(Store().totalCount(), 0);
@@ -169,16 +157,15 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, answer);
         QFETCH(QString, expectedName);
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("A"));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"), databaseBytes("A"));
+        frmMain& w = f.fresh();
         chooseDatabase(w, 0);
         QVERIFY(!Store().DatabaseChanged);
 
-        script.expectInput(QStringLiteral("Zadajte nový názov databázy."), answer, QStringLiteral("A"));
+        f.dialogs.expectInput(QStringLiteral("Zadajte nový názov databázy."), answer, QStringLiteral("A"));
         w.mnuRename->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(Store().CurrentDatabaseName, expectedName);
         QVERIFY(Store().DatabaseChanged);
         // The file keeps its name until the next save.
@@ -187,36 +174,33 @@ private Q_SLOTS:
 
     void twoFilesOfOneNameLoadTheFirstFound()
     {
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("Same", {{"FIRST", "\x0e"
-                                                                            "1"}}));
-        dir.write(QStringLiteral("b.api"), databaseBytes("Same", {{"SECOND", "\x0e"
-                                                                             "2"}}));
-        dir.write(QStringLiteral("c.api"), databaseBytes("Other", {{"THIRD", "\x0e"
-                                                                             "3"}}));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"), databaseBytes("Same", {{"FIRST", ConstDef("", "1")}}));
+        f.scratch.write(QStringLiteral("b.api"), databaseBytes("Same", {{"SECOND", ConstDef("", "2")}}));
+        f.scratch.write(QStringLiteral("c.api"), databaseBytes("Other", {{"THIRD", ConstDef("", "3")}}));
+        frmMain& w = f.fresh();
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"Other", "Same", "Same"})));
 
         chooseDatabase(w, 2);
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"FIRST"}));
         chooseDatabase(w, 0);
         chooseDatabase(w, 1);
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
 
         // Opened by file, the second one is shown under the shared name; the load
         // empties the quick-find results and the shared items.
         w.SharedItems->insert(1, QStringLiteral("SHOWN"), 1);
         w.lstFind->addItem(QStringLiteral("FOUND"));
-        script.expectOpenFile(dir.file(QStringLiteral("b.api")), QStringLiteral("Api Database|*.api"));
+        f.dialogs.expectOpenFile(f.scratch.file(QStringLiteral("b.api")),
+                                 QStringLiteral("Api Database|*.api"));
         w.toolbarButton(QStringLiteral("open"))->trigger();
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("b.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("b.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"SECOND"}));
         QCOMPARE(w.cmbDatabase->currentText(), QStringLiteral("Same"));
         QCOMPARE(w.SharedItems->count(), 0);
         QCOMPARE(w.lstFind->count(), 0);
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
     }
 
     void invalidFileLeavesOpenDatabase_data()
@@ -229,31 +213,28 @@ private Q_SLOTS:
     void invalidFileLeavesOpenDatabase()
     {
         QFETCH(QByteArray, bytes);
-        ScratchDir programDir; // no catalogue: nothing to fall back to
+        WindowFixture f; // no catalogue: nothing to fall back to
         ScratchDir elsewhere;
         const QString good =
-            elsewhere.write(QStringLiteral("good.api"), databaseBytes("Good", {{"KEEP", "\x0e"
-                                                                                        "1"}}));
+            elsewhere.write(QStringLiteral("good.api"), databaseBytes("Good", {{"KEEP", ConstDef("", "1")}}));
         const QString bad = bytes == "-" ? elsewhere.file(QStringLiteral("missing.api"))
                                          : elsewhere.write(QStringLiteral("bad.api"), bytes);
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(programDir.path());
-        script.expectOpenFile(good);
+        frmMain& w = f.fresh();
+        f.dialogs.expectOpenFile(good);
         w.mnuOpen->trigger();
         QCOMPARE(listTexts(w.lstConst), texts({"KEEP"}));
         QVERIFY(w.mnuImport->isEnabled());
 
-        script.expectOpenFile(bad);
+        f.dialogs.expectOpenFile(bad);
         if (bytes == "-")
-            script.expectMessage(ReadErrorMessage, Failure);
-        script.expectMessage(Invalid, Failure);
+            f.dialogs.expectMessage(ReadErrorMessage, Failure);
+        f.dialogs.expectMessage(Invalid, Failure);
         w.mnuOpen->trigger();
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(Store().CurrentDatabaseFile, good);
         QCOMPARE(Store().CurrentDatabaseName, QStringLiteral("Good"));
         QCOMPARE(Store().Names[Constants], texts({"KEEP"}));
-        QCOMPARE(Store().Definitions[Constants], texts({"\x0e"
-                                                        "1"}));
+        QCOMPARE(Store().Definitions[Constants], texts({ConstDef("", "1")}));
         QCOMPARE(listTexts(w.lstConst), texts({"KEEP"}));
         QVERIFY(!w.mnuSave->isEnabled());
         QVERIFY(!w.mnuImport->isEnabled());
@@ -263,32 +244,29 @@ private Q_SLOTS:
 
     void invalidChoiceFallsBackToFirstEntry()
     {
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("Alpha", {{"ALPHA", "\x0e"
-                                                                             "1"}}));
-        dir.write(QStringLiteral("b.api"), QByteArray("Broken\x02NAMES"));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"), databaseBytes("Alpha", {{"ALPHA", ConstDef("", "1")}}));
+        f.scratch.write(QStringLiteral("b.api"), QByteArray("Broken\x02NAMES"));
+        frmMain& w = f.fresh();
         QCOMPARE(comboTexts(w.cmbDatabase), (texts({"Alpha", "Broken"})));
 
-        script.expectMessage(Invalid, Failure);
+        f.dialogs.expectMessage(Invalid, Failure);
         chooseDatabase(w, 1);
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QCOMPARE(w.cmbDatabase->currentIndex(), 0);
-        QCOMPARE(Store().CurrentDatabaseFile, dir.file(QStringLiteral("a.api")));
+        QCOMPARE(Store().CurrentDatabaseFile, f.scratch.file(QStringLiteral("a.api")));
         QCOMPARE(listTexts(w.lstConst), texts({"ALPHA"}));
         QVERIFY(w.mnuSave->isEnabled());
     }
 
     void invalidFirstEntryIsNotRetried()
     {
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), QByteArray("Broken\x02NAMES"));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
-        script.expectMessage(Invalid, Failure);
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"), QByteArray("Broken\x02NAMES"));
+        frmMain& w = f.fresh();
+        f.dialogs.expectMessage(Invalid, Failure);
         chooseDatabase(w, 0);
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
         QVERIFY(Store().CurrentDatabaseFile.isEmpty());
         QVERIFY(!w.mnuSave->isEnabled());
     }
@@ -303,10 +281,11 @@ private Q_SLOTS:
                 splashAtMessage = SplashShown || (SplashWindow() && SplashWindow()->isVisible());
                 return ScriptedDialogs::messageBox(prompt, style, title);
             }
-        } script;
-        ScratchDir dir;
-        const QString bad = dir.write(QStringLiteral("bad.api"), QByteArray("Bad"));
-        frmMain& w = freshWindow(dir.path());
+        };
+        WindowFixture f;
+        Watching script; // answers in place of the fixture's script while it lives
+        const QString bad = f.scratch.write(QStringLiteral("bad.api"), QByteArray("Bad"));
+        frmMain& w = f.fresh();
         ShowSplash();
         QVERIFY(SplashShown);
         script.expectOpenFile(bad);
@@ -319,59 +298,52 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheFlag()
     {
-        ScratchDir programDir;
+        WindowFixture f;
         ScratchDir elsewhere;
-        const QString file = elsewhere.write(QStringLiteral("x.api"), databaseBytes("X", {{"ONE", "\x0e"
-                                                                                                  "1"}}));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(programDir.path());
-        script.expectOpenFile(file);
+        const QString file =
+            elsewhere.write(QStringLiteral("x.api"), databaseBytes("X", {{"ONE", ConstDef("", "1")}}));
+        frmMain& w = f.fresh();
+        f.dialogs.expectOpenFile(file);
         w.mnuOpen->trigger();
-        script.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Y"));
+        f.dialogs.expectInput(QStringLiteral("Zadajte nový názov databázy."), QStringLiteral("Y"));
         w.mnuRename->trigger();
         // A directory where the file was cannot be replaced.
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkdir(file));
 
-        script.expectMessage(WriteErrorMessage, Failure);
+        f.dialogs.expectMessage(WriteErrorMessage, Failure);
         w.toolbarButton(QStringLiteral("save"))->trigger();
         QVERIFY(Store().DatabaseChanged);
 
-        script.expectSaveFile(elsewhere.file(QStringLiteral("no/such/dir.api")));
-        script.expectMessage(WriteErrorMessage, Failure);
+        f.dialogs.expectSaveFile(elsewhere.file(QStringLiteral("no/such/f.scratch.api")));
+        f.dialogs.expectMessage(WriteErrorMessage, Failure);
         w.mnuSaveAs->trigger();
         QVERIFY(Store().DatabaseChanged);
         QCOMPARE(Store().CurrentDatabaseFile, file);
 
         // The save question's Yes that fails keeps the database open.
-        script.expectMessage(saveQuestion(QStringLiteral("Y")), Ask, Msg::AnswerYes);
-        script.expectMessage(WriteErrorMessage, Failure);
+        f.dialogs.expectMessage(saveQuestion(QStringLiteral("Y")), Ask, Msg::AnswerYes);
+        f.dialogs.expectMessage(WriteErrorMessage, Failure);
         QVERIFY(!w.AskToSaveChanges());
         QVERIFY(Store().DatabaseChanged);
-        QVERIFY(script.finished());
+        QVERIFY(f.dialogs.finished());
 
-        script.expectSaveFile(elsewhere.file(QStringLiteral("copy.api")));
+        f.dialogs.expectSaveFile(elsewhere.file(QStringLiteral("copy.api")));
         w.mnuSaveAs->trigger();
         QVERIFY(!Store().DatabaseChanged);
         QCOMPARE(Store().CurrentDatabaseFile, elsewhere.file(QStringLiteral("copy.api")));
-        QCOMPARE(elsewhere.read(QStringLiteral("copy.api")), databaseBytes("Y", {{"ONE", "\x0e"
-                                                                                         "1"}}));
-        QVERIFY(script.finished());
+        QCOMPARE(elsewhere.read(QStringLiteral("copy.api")),
+                 databaseBytes("Y", {{"ONE", ConstDef("", "1")}}));
+        QVERIFY(f.dialogs.finished());
     }
 
     void deleteItem()
     {
-        ScratchDir dir;
-        dir.write(QStringLiteral("a.api"), databaseBytes("A",
-                                                         {{"Foo", "\x0e"
-                                                                  "1"},
-                                                          {"foo", "\x0e"
-                                                                  "2"}},
-                                                         {},
-                                                         {{"T", "\x0c"
-                                                                "x As Long"}}));
-        ScriptedDialogs script;
-        frmMain& w = freshWindow(dir.path());
+        WindowFixture f;
+        f.scratch.write(QStringLiteral("a.api"),
+                        databaseBytes("A", {{"Foo", ConstDef("", "1")}, {"foo", ConstDef("", "2")}}, {},
+                                      {{"T", TypeDef("", {"x As Long"})}}));
+        frmMain& w = f.fresh();
         chooseDatabase(w, 0);
 
         // Nothing chosen: the menu offers no deletion.
@@ -384,17 +356,16 @@ private Q_SLOTS:
         QVERIFY(w.mnuDeleteDbItem->isEnabled());
         w.mnuDatabase->hide();
         const int ask = Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2;
-        script.expectMessage(deleteQuestion(QStringLiteral("foo")), ask, Msg::AnswerNo);
+        f.dialogs.expectMessage(deleteQuestion(QStringLiteral("foo")), ask, Msg::AnswerNo);
         w.mnuDeleteDbItem->trigger();
         QCOMPARE(Store().count(Constants), 2);
         QVERIFY(!Store().DatabaseChanged);
 
         // Only the entry chosen goes, not its neighbour that differs in case.
-        script.expectMessage(deleteQuestion(QStringLiteral("foo")), ask, Msg::AnswerYes);
+        f.dialogs.expectMessage(deleteQuestion(QStringLiteral("foo")), ask, Msg::AnswerYes);
         w.mnuDeleteDbItem->trigger();
         QCOMPARE(Store().Names[Constants], texts({"Foo"}));
-        QCOMPARE(Store().Definitions[Constants], texts({"\x0e"
-                                                        "1"}));
+        QCOMPARE(Store().Definitions[Constants], texts({ConstDef("", "1")}));
         QCOMPARE(listTexts(w.lstConst), texts({"Foo"}));
         QCOMPARE(w.lstConst->currentRow(), -1);
         QVERIFY(Store().DatabaseChanged);
@@ -403,15 +374,15 @@ private Q_SLOTS:
         QTest::keyClick(w.cmbSelector, Qt::Key_End);
         QCOMPARE(w.cmbSelector->currentIndex(), int(Types));
         QVERIFY(clickListEntry(w.lstType, QStringLiteral("T")));
-        script.expectMessage(deleteQuestion(QStringLiteral("T")), ask, Msg::AnswerYes);
+        f.dialogs.expectMessage(deleteQuestion(QStringLiteral("T")), ask, Msg::AnswerYes);
         w.mnuDeleteDbItem->trigger();
         QCOMPARE(Store().count(Types), 0);
         QCOMPARE(w.lstType->count(), 0);
         w.mnuSave->trigger();
-        QVERIFY(script.finished());
-        QCOMPARE(dir.read(QStringLiteral("a.api")), QByteArray("A\x02"
-                                                               "Foo\x01\x01\x02\x0e"
-                                                               "1\x01\x01"));
+        QVERIFY(f.dialogs.finished());
+        QCOMPARE(f.scratch.read(QStringLiteral("a.api")), QByteArray("A\x02"
+                                                                     "Foo\x01\x01\x02\x0e"
+                                                                     "1\x01\x01"));
         QVERIFY(!Store().DatabaseChanged);
     }
 };

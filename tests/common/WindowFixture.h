@@ -1,50 +1,92 @@
 #pragma once
-// Helpers for the tests that drive the main window's database commands: database files
-// built byte for byte, and the one main window brought back to a known state.
+// The main window for a test: a scratch program directory, a settings hive of its own,
+// scripted dialogs, and the process exit recorded instead of taken. Also the few ways a
+// test drives the window as a user would.
+#include "common/DatabaseBytes.h"
+#include "common/ScratchDir.h"
+#include "common/ScriptedDialogs.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
+#include "selection/Selection.h"
 #include "store/ItemStore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QByteArray>
 #include <QComboBox>
-#include <QList>
-#include <QPair>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
-namespace database_window {
-
-using Items = QList<QPair<QByteArray, QByteArray>>; // name, definition
-
-// The bytes of a database file: name 02 names 02 definitions, categories split by 01.
-inline QByteArray databaseBytes(const QByteArray& name, const Items& constants = {},
-                                const Items& declares = {}, const Items& types = {})
-{
-    QByteArray names;
-    QByteArray definitions;
-    const Items* categories[] = {&constants, &declares, &types};
-    for (int c = 0; c < 3; ++c) {
-        if (c > 0) {
-            names += '\x01';
-            definitions += '\x01';
-        }
-        for (qsizetype i = 0; i < categories[c]->size(); ++i) {
-            if (i > 0) {
-                names += '\0';
-                definitions += '\0';
-            }
-            names += categories[c]->at(i).first;
-            definitions += categories[c]->at(i).second;
-        }
+class WindowFixture {
+public:
+    WindowFixture() : previousHive(qgetenv("QUILLORY_HIVE"))
+    {
+        qputenv("QUILLORY_HIVE", hiveDir_.filePath(QStringLiteral("hive.reg")).toLocal8Bit());
+        SetProgramDirectory(scratch.path());
+        Store() = ItemStore{};
+        CurrentSelection().RemoveAll();
     }
-    return name + '\x02' + names + '\x02' + definitions;
-}
+    ~WindowFixture()
+    {
+        window.reset();
+        Store() = ItemStore{};
+        CurrentSelection().RemoveAll();
+        SetProgramDirectory(QString());
+        qputenv("QUILLORY_HIVE", previousHive);
+    }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    // A new window, not loaded yet; closing it records the exit code.
+    frmMain& create()
+    {
+        window.reset();
+        window = std::make_unique<frmMain>();
+        window->ExitProcess = [this](int code) { exitCode = code; };
+        return *window;
+    }
+
+    // A new window through its load, as the program starts it.
+    frmMain& load(const QString& commandLine = {})
+    {
+        frmMain& w = create();
+        w.CommandLine = commandLine;
+        w.Form_Load();
+        return w;
+    }
+
+    // A new window shown without its load: the catalogue enumerated, no database open,
+    // the Constants chosen.
+    frmMain& fresh()
+    {
+        frmMain& w = create();
+        w.show();
+        QApplication::processEvents();
+        w.EnumDatabases();
+        w.cmbSelector->setCurrentIndex(0);
+        w.RefreshCategoryLists();
+        return w;
+    }
+
+    QString writeDatabase(const QString& fileName, const QByteArray& bytes) const
+    {
+        return scratch.write(fileName, bytes);
+    }
+
+    QByteArray previousHive;
+    ScratchDir scratch; // the program directory
+    ScriptedDialogs dialogs;
+    std::unique_ptr<frmMain> window;
+    std::optional<int> exitCode;
+
+private:
+    QTemporaryDir hiveDir_;
+};
 
 // A string list from plain ASCII texts.
 inline QStringList texts(std::initializer_list<const char*> values)
@@ -69,23 +111,6 @@ inline QStringList comboTexts(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         texts << combo->itemText(i);
     return texts;
-}
-
-// The main window with an empty store, no database, `programDirectory` as the program's
-// directory and its catalogue enumerated, showing the Constants.
-inline frmMain& freshWindow(const QString& programDirectory)
-{
-    static frmMain* window = nullptr; // the last one lives until the process ends
-    delete window;
-    SetProgramDirectory(programDirectory);
-    Store() = ItemStore{};
-    window = new frmMain;
-    window->show();
-    QApplication::processEvents();
-    window->EnumDatabases();
-    window->cmbSelector->setCurrentIndex(0);
-    window->RefreshCategoryLists();
-    return *window;
 }
 
 // The user opens the database selector and clicks entry `index`.
@@ -128,5 +153,3 @@ template <typename T, typename Step> void whenModal(Step step)
     });
     timer->start();
 }
-
-} // namespace database_window

@@ -1,4 +1,4 @@
-#include "selection/BasicNumber.h"
+#include "language/BasicNumber.h"
 
 #include <QLocale>
 #include <charconv>

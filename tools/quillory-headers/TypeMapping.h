@@ -1,0 +1,67 @@
+#pragma once
+// The rules by which C types of the Windows headers become Basic types: parameters,
+// results and the members of the Types that the Declares reach.
+#include "Basic.h"
+
+#include <clang-c/Index.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace headers {
+
+class TypeMapping {
+public:
+    // `bits` is 32 (Long for handles and pointers) or 64 (LongPtr, LongLong).
+    TypeMapping(CXTranslationUnit unit, int bits);
+
+    // The parameters of one C parameter (a structure passed by value may become several);
+    // nullopt when Basic cannot pass it.
+    std::optional<std::vector<BasicParameter>> Parameter(CXType type, const std::string& name) const;
+    // "" for void; nullopt when Basic cannot receive it.
+    std::optional<std::string> Result(CXType type) const;
+
+    // Named integer constants, by name, so that array bounds and string lengths can name
+    // the constant the header wrote.
+    void SetConstants(const std::map<std::string, int64_t>* constants) { constants_ = constants; }
+
+    // The Types reached so far, the ones they reach in turn included, in an order where a
+    // Type comes after those its members name.
+    std::vector<BasicType> ReachedTypes();
+
+private:
+    struct Record {
+        std::string name;
+        CXCursor cursor;
+        std::string header; // says what the headers call a Type renamed for Basic
+    };
+
+    std::string pointerValue() const { return bits_ == 64 ? "LongPtr" : "Long"; }
+    std::optional<std::string> scalar(CXType type) const;
+    std::optional<BasicParameter> pointer(CXType type, const std::string& name) const;
+    std::string recordName(CXCursor record) const;
+    const Record& reach(CXCursor record) const;
+    bool isInt64Union(CXType record) const;
+    bool isPointerSized(CXType type) const;
+    void members(CXCursor record, std::vector<std::string>& lines, std::set<std::string>& used,
+                 std::vector<std::string>& needs) const;
+    std::optional<std::string> memberType(CXType type, std::vector<std::string>& needs) const;
+    std::string bound(CXCursor field, size_t dimension, long long size) const;
+
+    CXTranslationUnit unit_;
+    int bits_;
+    const std::map<std::string, int64_t>* constants_ = nullptr;
+    std::map<std::string, std::vector<std::string>> typedefNamesOf_; // record USR -> typedef names
+    std::set<std::string> typedefNames_;
+    mutable std::map<std::string, Record> reached_; // by record USR
+    mutable std::map<std::string, std::string> usrOfName_;
+};
+
+// Whether the type, through its typedefs, is one of the Windows handle types.
+bool IsHandle(CXType type);
+
+} // namespace headers

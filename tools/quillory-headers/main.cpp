@@ -1,0 +1,376 @@
+// quillory-headers: writes a Basic module of Declares, Types and constants from the
+// MinGW-w64 Windows headers and import libraries, for the program's own importer.
+#include "Basic.h"
+#include "Constants.h"
+#include "Exceptions.h"
+#include "ImportLibrary.h"
+#include "TypeMapping.h"
+
+#include <clang-c/Index.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+
+using namespace headers;
+
+namespace {
+
+std::string take(CXString s)
+{
+    const char* c = clang_getCString(s);
+    std::string text = c ? c : "";
+    clang_disposeString(s);
+    return text;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+struct Options {
+    int bits = 32;
+    std::vector<std::string> includes;
+    std::vector<std::string> headers;
+    std::vector<std::string> defines;
+    std::vector<std::string> libs;
+    std::string module = "Win32API";
+    std::string title;
+    std::string out;
+    std::string resourceDir = QUILLORY_CLANG_RESOURCE_DIR;
+};
+
+const char* const Usage =
+    "usage: quillory-headers --bits 32|64 --include DIR [--include DIR ...] --header FILE [--header FILE "
+    "...]\n"
+    "       [--define NAME[=VALUE] ...] (--lib FILE | --libdir DIR) ... [--module NAME] [--title TEXT]\n"
+    "       --out FILE\n";
+
+bool parseOptions(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const std::string v = argv[++i];
+        if (a == "--bits")
+            o.bits = std::atoi(v.c_str());
+        else if (a == "--include")
+            o.includes.push_back(v);
+        else if (a == "--header")
+            o.headers.push_back(v);
+        else if (a == "--define")
+            o.defines.push_back(v);
+        else if (a == "--lib")
+            o.libs.push_back(v);
+        else if (a == "--libdir") {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(v, error)) {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > 5 && name.compare(0, 3, "lib") == 0 &&
+                    name.compare(name.size() - 2, 2, ".a") == 0)
+                    o.libs.push_back(entry.path().string());
+            }
+            std::sort(o.libs.begin(), o.libs.end());
+        } else if (a == "--module")
+            o.module = v;
+        else if (a == "--title")
+            o.title = v;
+        else if (a == "--out")
+            o.out = v;
+        else if (a == "--resource-dir")
+            o.resourceDir = v;
+        else
+            return false;
+    }
+    return (o.bits == 32 || o.bits == 64) && !o.includes.empty() && !o.headers.empty() && !o.out.empty();
+}
+
+ParseSetup makeSetup(const Options& o, int bits)
+{
+    ParseSetup setup;
+    setup.bits = bits;
+    setup.root = std::filesystem::weakly_canonical(o.includes.front()).string();
+    for (const std::string& header : o.headers)
+        setup.source += "#include <" + header + ">\n";
+    setup.args = {"-x",
+                  "c",
+                  "-target",
+                  bits == 64 ? "x86_64-w64-mingw32" : "i686-w64-mingw32",
+                  "-nostdlibinc",
+                  "-ferror-limit=0",
+                  "-w",
+                  "-DNONAMELESSUNION",
+                  "-DNONAMELESSSTRUCT"};
+    if (!o.resourceDir.empty())
+        setup.args.insert(setup.args.end(), {"-resource-dir", o.resourceDir});
+    for (const std::string& dir : o.includes)
+        setup.args.insert(setup.args.end(), {"-isystem", std::filesystem::weakly_canonical(dir).string()});
+    for (const std::string& d : o.defines)
+        setup.args.push_back("-D" + d);
+    return setup;
+}
+
+struct Function {
+    std::string name;
+    CXCursor cursor;
+};
+
+// The functions of the API files in declaration order, each name once.
+std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string& root, bool stdcallOnly,
+                                       const std::set<std::string>* onlyThese)
+{
+    struct State {
+        const std::string* root;
+        bool stdcallOnly;
+        const std::set<std::string>* only;
+        std::vector<Function> functions;
+        std::set<std::string> seen;
+    } state{&root, stdcallOnly, onlyThese, {}, {}};
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData data) {
+            auto* s = static_cast<State*>(data);
+            if (clang_getCursorKind(cursor) == CXCursor_LinkageSpec)
+                return CXChildVisit_Recurse;
+            if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl)
+                return CXChildVisit_Continue;
+            const std::string name = take(clang_getCursorSpelling(cursor));
+            if (s->seen.count(name) || !IsApiFile(FileOf(cursor), *s->root))
+                return CXChildVisit_Continue;
+            const CXType type = clang_getCursorType(cursor);
+            if (s->stdcallOnly && clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall)
+                return CXChildVisit_Continue;
+            if (s->only && !s->only->count(name))
+                return CXChildVisit_Continue;
+            if (clang_isFunctionTypeVariadic(type))
+                return CXChildVisit_Continue;
+            s->seen.insert(name);
+            s->functions.push_back({name, cursor});
+            return CXChildVisit_Continue;
+        },
+        &state);
+    return state.functions;
+}
+
+const ParameterException* exceptionFor(const std::string& function, const std::string& parameter)
+{
+    for (const ParameterException& e : ParameterExceptions())
+        if (function == e.function && parameter == e.parameter)
+            return &e;
+    return nullptr;
+}
+
+void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
+                 const std::vector<BasicDeclare>& declares, const std::vector<BasicType>& types,
+                 std::ostream& out)
+{
+    const char* crlf = "\r\n";
+    out << "Attribute VB_Name = \"" << o.module << "\"" << crlf;
+    out << "'" << crlf;
+    if (!o.title.empty())
+        out << "' " << o.title << crlf;
+    out << "' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;" << crlf;
+    out << "' regenerate it with scripts/generate-databases.sh rather than editing it." << crlf;
+    out << "'" << crlf << "Option Explicit" << crlf << crlf;
+    for (const BasicConstant& c : constants)
+        out << ConstantLine(c) << crlf;
+    out << crlf;
+    for (const BasicDeclare& d : declares)
+        out << DeclareLine(d, o.bits == 64) << crlf;
+    for (const BasicType& t : types) {
+        out << crlf;
+        for (const std::string& line : TypeLines(t))
+            out << line << crlf;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    Exports exports;
+    for (const std::string& lib : options.libs)
+        if (!ReadImportLibrary(lib, exports))
+            std::cerr << "not an import library: " << lib << "\n";
+
+    CXIndex index = clang_createIndex(0, 0);
+    const ParseSetup setup = makeSetup(options, options.bits);
+    CXTranslationUnit unit = ParseUnit(index, setup, setup.source);
+    if (!unit) {
+        std::cerr << "the headers could not be parsed\n";
+        return 3;
+    }
+    for (unsigned i = 0; i < clang_getNumDiagnostics(unit); ++i) {
+        CXDiagnostic d = clang_getDiagnostic(unit, i);
+        if (clang_getDiagnosticSeverity(d) >= CXDiagnostic_Error)
+            std::cerr << take(clang_formatDiagnostic(d, clang_defaultDiagnosticDisplayOptions())) << "\n";
+        clang_disposeDiagnostic(d);
+    }
+
+    // Only 32-bit code tells the Windows calling convention apart; the 64-bit database
+    // takes the same functions.
+    std::set<std::string> stdcall;
+    {
+        const ParseSetup setup32 = makeSetup(options, 32);
+        CXTranslationUnit unit32 = options.bits == 32 ? unit : ParseUnit(index, setup32, setup32.source);
+        if (!unit32) {
+            std::cerr << "the headers could not be parsed for 32 bits\n";
+            return 3;
+        }
+        for (const Function& f : collectFunctions(unit32, setup32.root, true, nullptr))
+            stdcall.insert(f.name);
+        // x64 has one calling convention: what only 64-bit code declares (GetWindowLongPtrA)
+        // is callable as it is.
+        if (unit32 != unit) {
+            std::set<std::string> in32;
+            for (const Function& f : collectFunctions(unit32, setup32.root, false, nullptr))
+                in32.insert(f.name);
+            for (const Function& f : collectFunctions(unit, setup.root, false, nullptr))
+                if (!in32.count(f.name))
+                    stdcall.insert(f.name);
+            clang_disposeTranslationUnit(unit32);
+        }
+    }
+    const std::vector<Function> functions = collectFunctions(unit, setup.root, false, &stdcall);
+    const std::set<std::string> macros = MacroNames(unit, setup.root);
+
+    ConstantSet constants = CollectConstants(index, unit, setup);
+    TypeMapping mapping(unit, options.bits);
+    mapping.SetConstants(&constants.values);
+
+    std::set<std::string> functionNames;
+    for (const Function& f : functions)
+        functionNames.insert(f.name);
+
+    std::vector<BasicDeclare> declares;
+    std::set<std::string> declared;
+    int noDll = 0, unmappable = 0, wideTwins = 0;
+    for (const Function& f : functions) {
+        const auto dlls = exports.dllsOf.find(f.name);
+        if (dlls == exports.dllsOf.end()) {
+            ++noDll;
+            continue;
+        }
+        BasicDeclare d;
+        d.name = f.name;
+        d.lib = BasicLibraryName(PreferredDll(dlls->second));
+        // GetWindowText is a macro over GetWindowTextA and GetWindowTextW: Basic strings go
+        // to the ANSI form under the plain name.
+        if (f.name.size() > 1) {
+            const std::string base = f.name.substr(0, f.name.size() - 1);
+            const char last = f.name.back();
+            const bool twin = macros.count(base) && !functionNames.count(base) &&
+                              functionNames.count(base + (last == 'A' ? "W" : "A"));
+            if (twin && last == 'W') {
+                ++wideTwins;
+                continue;
+            }
+            if (twin && last == 'A') {
+                d.name = base;
+                d.alias = f.name;
+            }
+        }
+        const CXType type = clang_getCursorType(f.cursor);
+        const std::optional<std::string> result = mapping.Result(clang_getResultType(type));
+        bool ok = result.has_value();
+        d.result = result.value_or("");
+        std::set<std::string> used;
+        const int count = clang_Cursor_getNumArguments(f.cursor);
+        for (int i = 0; ok && i < count; ++i) {
+            const CXCursor argument = clang_Cursor_getArgument(f.cursor, unsigned(i));
+            std::string name = take(clang_getCursorSpelling(argument));
+            while (!name.empty() && name[0] == '_')
+                name.erase(0, 1); // Basic names begin with a letter
+            if (name.empty())
+                name = "arg" + std::to_string(i + 1);
+            if (IsBasicKeyword(name))
+                name += KeywordNameSuffix;
+            for (int n = 2; used.count(lower(name)); ++n)
+                name += std::to_string(n);
+            used.insert(lower(name));
+            if (const ParameterException* e = exceptionFor(f.name, take(clang_getCursorSpelling(argument)))) {
+                d.parameters.push_back({name, e->byVal, options.bits == 64 ? e->type64 : e->type32});
+                continue;
+            }
+            const auto mapped = mapping.Parameter(clang_getCursorType(argument), name);
+            if (!mapped) {
+                ok = false;
+                break;
+            }
+            d.parameters.insert(d.parameters.end(), mapped->begin(), mapped->end());
+        }
+        if (!ok) {
+            ++unmappable;
+            continue;
+        }
+        if (!d.name.empty() && d.name[0] == '_') {
+            // _lopen is declared as lopen with its export name as the alias.
+            if (d.alias.empty())
+                d.alias = f.name;
+            d.name.erase(0, d.name.find_first_not_of('_'));
+        }
+        if (d.name.empty() || IsBasicKeyword(d.name) || !declared.insert(lower(d.name)).second)
+            continue;
+        declares.push_back(std::move(d));
+    }
+    for (const AddedDeclare& a : AddedDeclares()) {
+        const auto dlls = exports.dllsOf.find(a.alias);
+        if (dlls == exports.dllsOf.end() || declared.count(lower(a.name)))
+            continue;
+        BasicDeclare d{a.name, BasicLibraryName(PreferredDll(dlls->second)), a.alias, {}, {}};
+        // The parameter text is kept whole: split it into "[ByVal ]name As type" pieces.
+        std::string text = options.bits == 64 ? a.parameters64 : a.parameters32;
+        for (size_t from = 0; from < text.size();) {
+            size_t comma = text.find(", ", from);
+            std::string piece =
+                text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            BasicParameter p;
+            if (piece.compare(0, 6, "ByVal ") == 0) {
+                p.byVal = true;
+                piece.erase(0, 6);
+            }
+            const size_t as = piece.find(" As ");
+            p.name = piece.substr(0, as);
+            p.type = piece.substr(as + 4);
+            d.parameters.push_back(p);
+            from = comma == std::string::npos ? text.size() : comma + 2;
+        }
+        declared.insert(lower(d.name));
+        declares.push_back(std::move(d));
+    }
+    std::sort(declares.begin(), declares.end(),
+              [](const BasicDeclare& a, const BasicDeclare& b) { return lower(a.name) < lower(b.name); });
+    const std::vector<BasicType> types = mapping.ReachedTypes();
+
+    std::ofstream out(options.out, std::ios::binary);
+    writeModule(options, constants.constants, declares, types, out);
+    out.close();
+    if (!out) {
+        std::cerr << "cannot write " << options.out << "\n";
+        return 3;
+    }
+    std::fprintf(
+        stderr,
+        "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d without a Basic "
+        "form, %d wide twins, %d constants named as keywords, %d constants of 64 bits\n",
+        options.out.c_str(), constants.constants.size(), declares.size(), types.size(), noDll, unmappable,
+        wideTwins, constants.skippedKeyword, constants.skippedWide);
+    clang_disposeTranslationUnit(unit);
+    clang_disposeIndex(index);
+    return 0;
+}
