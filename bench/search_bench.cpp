@@ -2,6 +2,7 @@
 // database of 100,000 items, each reported as a ratio to a plain scan timed beside it.
 #include "common/BenchDatabase.h"
 #include "common/BenchReport.h"
+#include "common/BenchSearch.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"
 #include "search/TypingSearch.h"
@@ -29,13 +30,6 @@ const QStringList& allNames()
     static const QStringList names = database().Names[0] + database().Names[1] + database().Names[2];
     return names;
 }
-
-class SilentProgress : public SearchProgress {
-public:
-    void setBarMaximum(int) override {}
-    void setBarValue(int) override {}
-    void showCount(const QString&) override {}
-};
 
 // Baselines.
 
@@ -93,7 +87,7 @@ BENCHMARK(BM_QuickFindWildcards);
 
 void detailed(benchmark::State& state, SearchRequest request)
 {
-    SilentProgress progress;
+    bench::SilentProgress progress;
     for (auto _ : state) {
         const DetailedSearchResult result = RunDetailedSearch(database(), request, 0, progress);
         benchmark::DoNotOptimize(result.entries.size());
@@ -143,14 +137,7 @@ void BM_DetailedFullTextWords(benchmark::State& s)
 }
 void BM_DetailedAllSix(benchmark::State& s)
 {
-    SearchRequest r;
-    r.name = QStringLiteral("e");
-    r.type = QStringLiteral("zzz");
-    r.constant = QStringLiteral("zzz");
-    r.value = QStringLiteral("999999");
-    r.argument = QStringLiteral("zzz");
-    r.fullText = QStringLiteral("zzz");
-    detailed(s, r);
+    detailed(s, bench::AllSixCriteria());
 }
 BENCHMARK(BM_DetailedName);
 BENCHMARK(BM_DetailedType);

@@ -13,6 +13,7 @@
 //   bench_window_bench --memory FILE                      the same, then shows all three lists
 //                                                         and prints the resident memory in kB
 #include "common/BenchDatabase.h"
+#include "common/BenchSearch.h"
 
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_listbox.h"
@@ -233,19 +234,6 @@ void BM_QuickFindCore(benchmark::State& state)
     }
 }
 
-// Every criterion is examined on every item whose name holds an "e"; none is listed.
-SearchRequest allSixCriteria()
-{
-    SearchRequest r;
-    r.name = QStringLiteral("e");
-    r.type = QStringLiteral("zzz");
-    r.constant = QStringLiteral("zzz");
-    r.value = QStringLiteral("999999");
-    r.argument = QStringLiteral("zzz");
-    r.fullText = QStringLiteral("zzz");
-    return r;
-}
-
 // A search that lists many items: Declares with a String parameter or result, types with a
 // String member, constants whose value names a WM_ constant.
 SearchRequest manyResults()
@@ -260,17 +248,10 @@ SearchRequest manyResults()
     return r;
 }
 
-class SilentProgress : public SearchProgress {
-public:
-    void setBarMaximum(int) override {}
-    void setBarValue(int) override {}
-    void showCount(const QString&) override {}
-};
-
 void BM_DetailedCore(benchmark::State& state)
 {
-    const SearchRequest request = state.range(0) == 0 ? allSixCriteria() : manyResults();
-    SilentProgress progress;
+    const SearchRequest request = state.range(0) == 0 ? bench::AllSixCriteria() : manyResults();
+    bench::SilentProgress progress;
     qsizetype found = 0;
     for (auto _ : state) {
         const DetailedSearchResult result = RunDetailedSearch(Store(), request, 0, progress);
@@ -281,7 +262,7 @@ void BM_DetailedCore(benchmark::State& state)
 
 void BM_DetailedWindow(benchmark::State& state)
 {
-    const SearchRequest request = state.range(0) == 0 ? allSixCriteria() : manyResults();
+    const SearchRequest request = state.range(0) == 0 ? bench::AllSixCriteria() : manyResults();
     frmFind& dialog = ShowFindDialog(*window);
     settle();
     dialog.Text1->setText(request.name);

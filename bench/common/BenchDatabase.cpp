@@ -144,7 +144,7 @@ private:
 
 namespace bench {
 
-NewItems GenerateItems(int items, quint32 seed)
+NewItems GenerateItems(int items, quint32 seed, const ItemStore* apart)
 {
     const int counts[CategoryCount] = {items * 7 / 10, items * 2 / 10,
                                        items - items * 7 / 10 - items * 2 / 10};
@@ -162,7 +162,7 @@ NewItems GenerateItems(int items, quint32 seed)
         while (names.size() < counts[category]) {
             QString name = generator.name(category);
             const QString key = name.toLower();
-            if (seen.contains(key))
+            if (seen.contains(key) || (apart && FindItemIndex(name, apart->Names[size_t(category)]) >= 0))
                 continue;
             seen.insert(key);
             names.append(std::move(name));

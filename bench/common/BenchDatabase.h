@@ -13,8 +13,9 @@ namespace bench {
 ItemStore GenerateDatabase(int items, quint32 seed = 20261218);
 
 // The same items as new ones, in the order the generator made them (not sorted), as an
-// import delivers them.
-NewItems GenerateItems(int items, quint32 seed = 20261218);
+// import delivers them. Names that `apart` holds (ignoring case) are passed over, so that
+// every item is new to that store.
+NewItems GenerateItems(int items, quint32 seed = 20261218, const ItemStore* apart = nullptr);
 
 // The bytes of the .api file that Save writes for the store (windows-1252).
 QByteArray DatabaseBytes(const ItemStore& store);

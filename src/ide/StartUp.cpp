@@ -2,6 +2,7 @@
 
 #include "ide/AddInServer.h"
 #include "ide/AddInSocketName.h"
+#include "ide/AddinControl.h"
 #include "ide/frmSplash.h"
 #include "mainwindow/frmMain.h"
 #include "platform/InterfaceLanguage.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <memory>
 
 void StartDirectly(const QStringList& arguments)
 {
@@ -26,12 +28,17 @@ void StartDirectly(const QStringList& arguments)
     window.Form_Load();
 }
 
-int RunAsComponent()
+AddInServer::Listening StartAsComponent(AddInServer& server)
 {
     QDir::setCurrent(ProgramDirectory());
+    return server.listen(AddInSocketName());
+}
+
+int RunAsComponent()
+{
     AddInServer server;
     const QString name = AddInSocketName();
-    switch (server.listen(name)) {
+    switch (StartAsComponent(server)) {
     case AddInServer::Listening::AnotherRunning:
         return 0; // that process serves the environment
     case AddInServer::Listening::Failed:
@@ -41,6 +48,10 @@ int RunAsComponent()
     case AddInServer::Listening::Started:
         break;
     }
+    // Scripts and the end-to-end tests drive the add-in's windows through standard input.
+    std::unique_ptr<AddinControl> control;
+    if (qEnvironmentVariableIsSet("QUILLORY_CONTROL"))
+        control = std::make_unique<AddinControl>();
     return QCoreApplication::exec();
 }
 

@@ -8,6 +8,11 @@
 #include "ide/AddInBitmap.h"
 #include "ide/AddInServer.h"
 #include "ide/IdeInstances.h"
+#include "ide/StartUp.h"
+#include "ide/frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
 
 #include <QLocalSocket>
 #include <QTest>
@@ -167,6 +172,25 @@ private Q_SLOTS:
         AddInServer lonely;
         QCOMPARE(int(lonely.listen(other.file(u"alone"_s), 50)), int(AddInServer::Listening::Started));
         QTRY_COMPARE(f->ends, QList<int>({0}));
+    }
+
+    void aStartAsComponentShowsNoWindow()
+    {
+        ScratchDir program;
+        const QString startedIn = QDir::currentPath();
+        SetProgramDirectory(program.path());
+        const QByteArray saved = qgetenv("QUILLORY_IDE_SOCKET");
+        qputenv("QUILLORY_IDE_SOCKET", program.file(u"s"_s).toLocal8Bit());
+        AddInServer component;
+        const AddInServer::Listening started = StartAsComponent(component);
+        qputenv("QUILLORY_IDE_SOCKET", saved);
+        QCOMPARE(int(started), int(AddInServer::Listening::Started));
+        QCOMPARE(QDir::currentPath(), QDir(program.path()).canonicalPath());
+        QVERIFY(!SplashShown);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        SetProgramDirectory(QString());
+        QDir::setCurrent(startedIn);
     }
 
     void aStaleSocketFileDoesNotStopTheListening()

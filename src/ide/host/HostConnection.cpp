@@ -1,5 +1,6 @@
 #include "ide/host/HostConnection.h"
 
+#include "ide/AddInSocketName.h"
 #include "ide/HostEndpoint.h"
 #include "ide/IdeChannel.h"
 
@@ -9,7 +10,6 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
-#include <unistd.h>
 
 namespace {
 
@@ -18,14 +18,6 @@ constexpr int RetryAttempts = 80;      // the add-in process gets this many to c
 constexpr int ConnectionLimit = 60000; // OnConnection may wait on the user's answer to a message
 
 } // namespace
-
-QString AddinSocketName()
-{
-    const QString name = qEnvironmentVariable("QUILLORY_IDE_SOCKET");
-    if (!name.isEmpty())
-        return name;
-    return QStringLiteral("quillory-addin-%1").arg(getuid());
-}
 
 HostConnection::HostConnection(HostEnvironment& environment, QObject* parent)
     : QObject(parent), env_(environment)
@@ -88,13 +80,13 @@ void HostConnection::tryConnect()
             }
         }
         if (++attempts_ >= RetryAttempts) {
-            failure_ = QStringLiteral("no add-in answers on ") + AddinSocketName();
+            failure_ = QStringLiteral("no add-in answers on ") + AddInSocketName();
             setState(State::Failed);
             return;
         }
         retry_->start();
     });
-    socket->connectToServer(AddinSocketName());
+    socket->connectToServer(AddInSocketName());
 }
 
 void HostConnection::connected(QLocalSocket* socket)

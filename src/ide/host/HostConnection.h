@@ -13,9 +13,6 @@ class IdeChannel;
 class QLocalSocket;
 class QTimer;
 
-// The add-in's socket name: QUILLORY_IDE_SOCKET when set, else private to the user.
-QString AddinSocketName();
-
 class HostConnection : public QObject {
     Q_OBJECT
 public:
