@@ -179,6 +179,15 @@ private:
     // The widget still gets every mouse event: the handlers only watch.
     void routeMouse(QEvent* event)
     {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return; // any other event of the viewport is no QMouseEvent
+        }
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
