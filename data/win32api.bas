@@ -35164,7 +35164,7 @@ Public Type POLYTEXT
     pdx As Long
 End Type
 
-Public Type PRINTDLG
+Public Type PRINTDLG 'packed in C: Basic aligns the members, so the layout differs
     lStructSize As Long
     hwndOwner As Long
     hDevMode As Long
@@ -35825,7 +35825,7 @@ Public Type SHFILEINFO
     szTypeName As String * 80
 End Type
 
-Public Type SHFILEOPSTRUCT
+Public Type SHFILEOPSTRUCT 'packed in C: Basic aligns the members, so the layout differs
     hwnd As Long
     wFunc As Long
     pFrom As String
@@ -35854,7 +35854,7 @@ Public Type SHFOLDERCUSTOMSETTINGS
     cchLogo As Long
 End Type
 
-Public Type SHQUERYRBINFO
+Public Type SHQUERYRBINFO 'packed in C: Basic aligns the members, so the layout differs
     cbSize As Long
     i64Size As Currency
     i64NumItems As Currency

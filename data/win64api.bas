@@ -34525,7 +34525,7 @@ Public Type METARECORD
     rdParm(0 To 0) As Integer
 End Type
 
-Public Type MIDIHDR
+Public Type MIDIHDR 'packed in C: Basic aligns the members, so the layout differs
     lpData As String
     dwBufferLength As Long
     dwBytesRecorded As Long
@@ -34674,7 +34674,7 @@ Public Type STRUCT_25
     szPname As String * MAXPNAMELEN
 End Type
 
-Public Type MIXERLINE
+Public Type MIXERLINE 'packed in C: Basic aligns the members, so the layout differs
     cbStruct As Long
     dwDestination As Long
     dwSource As Long
@@ -34690,7 +34690,7 @@ Public Type MIXERLINE
     Target As STRUCT_25
 End Type
 
-Public Type MIXERLINECONTROLS
+Public Type MIXERLINECONTROLS 'packed in C: Basic aligns the members, so the layout differs
     cbStruct As Long
     dwLineID As Long
     u(0 To 3) As Byte 'first member: dwControlID As Long
@@ -34707,7 +34707,7 @@ Public Type MMCKINFO
     dwFlags As Long
 End Type
 
-Public Type MMIOINFO
+Public Type MMIOINFO 'packed in C: Basic aligns the members, so the layout differs
     dwFlags As Long
     fccIOProc As Long
     pIOProc As LongPtr
@@ -36418,7 +36418,7 @@ Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     u(0 To 15) As Byte 'first member: Version1 As STRUCT_20
 End Type
 
-Public Type TASKDIALOGCONFIG
+Public Type TASKDIALOGCONFIG 'packed in C: Basic aligns the members, so the layout differs
     cbSize As Long
     hwndParent As LongPtr
     hInstance As LongPtr
