@@ -164,6 +164,14 @@ private Q_SLOTS:
                 QStringLiteral("Private Declare PtrSafe Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As "
                                "Long)\r\n"));
             QCOMPARE(readNumber(Setting::PtrSafe), 1);
+
+            // The whole database's export follows the toggle too.
+            const QString module = f->scratch.file(QStringLiteral("all.bas"));
+            f->dialogs.expectSaveFile(module);
+            w.mnuExport->trigger();
+            const QByteArray exported = f->scratch.read(module);
+            QVERIFY(exported.contains("\r\nDeclare PtrSafe Function GetShape Lib \"user32\" ("));
+            QVERIFY(exported.contains("\r\nDeclare PtrSafe Sub Sleep Lib "));
         }
         {
             frmMain& w = f->create();
