@@ -5,6 +5,7 @@
 // with all three lists shown.
 //
 //   bench_window_bench [--items N] [benchmark options]   every figure
+//   bench_window_bench --database FILE [benchmark options] every figure, over FILE
 //   bench_window_bench --write FILE [--items N]           only writes the database file
 //   bench_window_bench --start FILE                       starts the window on FILE, waits
 //                                                         until it answers input, and exits
@@ -415,16 +416,21 @@ int main(int argc, char** argv)
         std::_Exit(0); // the figure is taken; tearing down is not part of it
     }
 
-    databasePath = scratch.filePath(QStringLiteral("bench.api"));
-    std::printf("Generating %d items...\n", itemCount);
-    if (!writeDatabase(databasePath, itemCount)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(databasePath));
-        return 1;
+    if (const QString path = argumentAfter(arguments, QStringLiteral("--database")); !path.isEmpty()) {
+        databasePath = QFileInfo(path).absoluteFilePath();
+    } else {
+        databasePath = scratch.filePath(QStringLiteral("bench.api"));
+        std::printf("Generating %d items...\n", itemCount);
+        if (!writeDatabase(databasePath, itemCount)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(databasePath));
+            return 1;
+        }
     }
     databaseBytes = QFileInfo(databasePath).size();
 
     benchmark::Initialize(&argc, argv);
     startWindow();
+    itemCount = Store().totalCount(); // what the file holds, given or generated
     for (int c = 0; c < CategoryCount; ++c)
         benchmark::RegisterBenchmark("BM_Keystroke", BM_Keystroke)
             ->Arg(c)

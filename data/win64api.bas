@@ -28,7 +28,6 @@ Public Const ABN_FULLSCREENAPP As Long = &H2
 Public Const ABN_POSCHANGED As Long = &H1
 Public Const ABN_STATECHANGE As Long = &H0
 Public Const ABN_WINDOWARRANGE As Long = &H3
-Public Const ABORTDOC As Long = 2
 Public Const ABOVE_NORMAL_PRIORITY_CLASS As Long = &H8000&
 Public Const ABS_ALWAYSONTOP As Long = &H2
 Public Const ABS_AUTOHIDE As Long = &H1
@@ -6541,7 +6540,6 @@ Public Const ENCAPSULATED_POSTSCRIPT As Long = 4116
 Public Const ENCRYPTED_DATA_INFO_SPARSE_FILE As Long = 1
 Public Const ENCRYPTION_FORMAT_DEFAULT As Long = &H1
 Public Const END_PATH As Long = 4098
-Public Const ENDDOC As Long = 11
 Public Const ENDSESSION_CLOSEAPP As Long = &H1
 Public Const ENDSESSION_CRITICAL As Long = &H40000000
 Public Const ENDSESSION_LOGOFF As Long = &H80000000
@@ -8757,7 +8755,6 @@ Public Const EXTCONN_WEAK As Long = &H2
 Public Const EXTEND_IEPORT As Long = 2
 Public Const EXTENDED_STARTUPINFO_PRESENT As Long = &H80000
 Public Const ExtendedFileIdType As Long = 2
-Public Const EXTTEXTOUT As Long = 512
 Public Const F3_120M_512 As Long = 13
 Public Const F3_128Mb_512 As Long = 20
 Public Const F3_1Pt23_1024 As Long = 18
@@ -15229,7 +15226,6 @@ Public Const MonitorRequestReasonUserDisplayBurst As Long = 6
 Public Const MonitorRequestReasonUserInput As Long = 4
 Public Const MONO_FONT As Long = 8
 Public Const MOUSE_ATTRIBUTES_CHANGED As Long = &H4
-Public Const MOUSE_EVENT As Long = &H2
 Public Const MOUSE_HWHEELED As Long = &H8
 Public Const MOUSE_MOVE_ABSOLUTE As Long = 1
 Public Const MOUSE_MOVE_NOCOALESCE As Long = &H8
@@ -21283,7 +21279,6 @@ Public Const SET_VIRTUAL_DISK_INFO_PARENT_PATH_WITH_DEPTH As Long = 3
 Public Const SET_VIRTUAL_DISK_INFO_PHYSICAL_SECTOR_SIZE As Long = 4
 Public Const SET_VIRTUAL_DISK_INFO_UNSPECIFIED As Long = 0
 Public Const SET_VIRTUAL_DISK_INFO_VIRTUAL_DISK_ID As Long = 5
-Public Const SETABORTPROC As Long = 9
 Public Const SETALLJUSTVALUES As Long = 771
 Public Const SETBREAK As Long = 8
 Public Const SETCHARSET As Long = 772
@@ -21295,7 +21290,6 @@ Public Const SETICMPROFILE_EMBEDED As Long = &H1
 Public Const SETKERNTRACK As Long = 770
 Public Const SETLINECAP As Long = 21
 Public Const SETLINEJOIN As Long = 22
-Public Const SETMITERLIMIT As Long = 23
 Public Const SetPowerSettingValue As Long = 25
 Public Const SETPROPS_NONE As Long = &H0
 Public Const SETRTS As Long = 3
@@ -22793,7 +22787,6 @@ Public Const STANDARD_RIGHTS_READ As Long = &H20000
 Public Const STANDARD_RIGHTS_REQUIRED As Long = &HF0000
 Public Const STANDARD_RIGHTS_WRITE As Long = &H20000
 Public Const START_PAGE_GENERAL As Long = &HFFFFFFFF
-Public Const STARTDOC As Long = 10
 Public Const STARTF_FORCEOFFFEEDBACK As Long = &H80
 Public Const STARTF_FORCEONFEEDBACK As Long = &H40
 Public Const STARTF_PREVENTPINNING As Long = &H2000
@@ -23199,7 +23192,6 @@ Public Const STRETCH_ANDSCANS As Long = 1
 Public Const STRETCH_DELETESCANS As Long = 3
 Public Const STRETCH_HALFTONE As Long = 4
 Public Const STRETCH_ORSCANS As Long = 2
-Public Const STRETCHBLT As Long = 2048
 Public Const STRICT As Long = 1
 Public Const STRRET_CSTR As Long = &H2
 Public Const STRRET_OFFSET As Long = &H1
@@ -34533,7 +34525,7 @@ Public Type METARECORD
     rdParm(0 To 0) As Integer
 End Type
 
-Public Type MIDIHDR
+Public Type MIDIHDR 'packed in C: Basic aligns the members, so the layout differs
     lpData As String
     dwBufferLength As Long
     dwBytesRecorded As Long
@@ -34682,7 +34674,7 @@ Public Type STRUCT_25
     szPname As String * MAXPNAMELEN
 End Type
 
-Public Type MIXERLINE
+Public Type MIXERLINE 'packed in C: Basic aligns the members, so the layout differs
     cbStruct As Long
     dwDestination As Long
     dwSource As Long
@@ -34698,7 +34690,7 @@ Public Type MIXERLINE
     Target As STRUCT_25
 End Type
 
-Public Type MIXERLINECONTROLS
+Public Type MIXERLINECONTROLS 'packed in C: Basic aligns the members, so the layout differs
     cbStruct As Long
     dwLineID As Long
     u(0 To 3) As Byte 'first member: dwControlID As Long
@@ -34715,7 +34707,7 @@ Public Type MMCKINFO
     dwFlags As Long
 End Type
 
-Public Type MMIOINFO
+Public Type MMIOINFO 'packed in C: Basic aligns the members, so the layout differs
     dwFlags As Long
     fccIOProc As Long
     pIOProc As LongPtr
@@ -36426,7 +36418,7 @@ Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     u(0 To 15) As Byte 'first member: Version1 As STRUCT_20
 End Type
 
-Public Type TASKDIALOGCONFIG
+Public Type TASKDIALOGCONFIG 'packed in C: Basic aligns the members, so the layout differs
     cbSize As Long
     hwndParent As LongPtr
     hInstance As LongPtr

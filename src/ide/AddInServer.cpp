@@ -93,6 +93,27 @@ void AddInServer::acceptConnections()
 
 void AddInServer::handleRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params)
 {
+    if (link.busy) {
+        link.waiting.emplace_back(id, method, params);
+        return;
+    }
+    link.busy = true;
+    runRequest(link, id, method, params);
+    link.busy = false;
+    if (link.waiting.empty())
+        return;
+    Link* raw = &link;
+    QTimer::singleShot(0, this, [this, raw] {
+        if (raw->busy || raw->waiting.empty())
+            return;
+        const auto [nextId, nextMethod, nextParams] = raw->waiting.front();
+        raw->waiting.pop_front();
+        handleRequest(*raw, nextId, nextMethod, nextParams);
+    });
+}
+
+void AddInServer::runRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params)
+{
     const QPointer<RemoteSession> session = link.session;
     if (!session)
         return;

@@ -3,11 +3,14 @@
 // name private to the user, takes each connecting environment as one instance with its
 // own connection object, and ends the process when no environment comes or all have
 // gone while the main window is not shown.
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <deque>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class Connect;
@@ -37,10 +40,14 @@ private:
         bool connected = false;    // OnConnection came
         bool disconnected = false; // OnDisconnection came
         bool open = true;
+        // A request that comes while one runs (it may show a message box) waits for it.
+        bool busy = false;
+        std::deque<std::tuple<qint64, QString, QJsonObject>> waiting;
     };
 
     void acceptConnections();
     void handleRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params);
+    void runRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params);
     void connectionGone(Link& link);
 
     QLocalServer server_;

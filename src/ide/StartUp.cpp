@@ -28,12 +28,17 @@ void StartDirectly(const QStringList& arguments)
     window.Form_Load();
 }
 
-int RunAsComponent()
+AddInServer::Listening StartAsComponent(AddInServer& server)
 {
     QDir::setCurrent(ProgramDirectory());
+    return server.listen(AddInSocketName());
+}
+
+int RunAsComponent()
+{
     AddInServer server;
     const QString name = AddInSocketName();
-    switch (server.listen(name)) {
+    switch (StartAsComponent(server)) {
     case AddInServer::Listening::AnotherRunning:
         return 0; // that process serves the environment
     case AddInServer::Listening::Failed:

@@ -2,6 +2,8 @@
 // The process's start: the program's directory becomes current; a direct start shows
 // the splash window and the main window, a start as a component waits for development
 // environments; then the event loop runs.
+#include "ide/AddInServer.h"
+
 #include <QStringList>
 
 // Steps of a direct start inside a running application: the directory, the splash
@@ -10,8 +12,10 @@
 // directory that was current at the start).
 void StartDirectly(const QStringList& arguments);
 
-// A start by a development environment (`--component`): no window; the add-in server
-// listens for environments. The exit code of the process.
+// A start by a development environment (`--component`): the program's directory, and
+// the add-in server listening for environments; no window.
+AddInServer::Listening StartAsComponent(AddInServer& server);
+// That start with its event loop; the exit code of the process.
 int RunAsComponent();
 
 int Main(int argc, char* argv[]);

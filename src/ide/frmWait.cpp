@@ -44,7 +44,10 @@ frmWait::frmWait(QWidget* parent) : QDialog(parent)
     picEvent->setObjectName(QStringLiteral("picEvent"));
     picEvent->setGeometry(rect());
     picEvent->lower();
-    picEvent->installEventFilter(this);
+    picEventRoute_ =
+        RouteControlEvents(picEvent, {.MouseDown = [this](int button, int shift, const QPoint& at) {
+                               picEvent_MouseDown(button, shift, at.x(), at.y());
+                           }});
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -70,18 +73,6 @@ void frmWait::hideEvent(QHideEvent* event)
     if (currentWaitWindow() == this)
         currentWaitWindow() = nullptr;
     QDialog::hideEvent(event);
-}
-
-bool frmWait::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == picEvent && event->type() == QEvent::MouseButtonPress) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        picEvent_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(),
-                           at.y());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 frmWait* WaitWindow()

@@ -3,6 +3,7 @@
 // lets it paint, posts a mouse press to picEvent and goes on with the release; the press
 // is handled when the caller is back in the message loop, and unloads the window.
 #include <QDialog>
+#include <memory>
 
 class QLabel;
 class QWidget;
@@ -19,8 +20,10 @@ public:
     void picEvent_MouseDown(int button, int shift, int x, int y);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    std::unique_ptr<QObject> picEventRoute_; // goes before the controls
 };
 
 // The wait window while it is up, or nullptr.

@@ -29,5 +29,28 @@ QString ExportDatabaseText(const ItemStore& store, bool ptrSafe)
 
 bool ExportDatabase(const ItemStore& store, const QString& path, bool ptrSafe)
 {
-    return WriteFileText(path, ExportDatabaseText(store, ptrSafe));
+    // The same text, written out in pieces as it is built: a big database is exported
+    // without its whole text or its bytes existing at once.
+    constexpr qsizetype PieceUnits = qsizetype(1) << 15;
+    FileTextWriter writer(path);
+    QString piece;
+    piece.reserve(PieceUnits + 4096);
+    bool first = true;
+    for (int category = 0; category < CategoryCount; ++category) {
+        const QStringList& names = store.Names[size_t(category)];
+        const QStringList& definitions = store.Definitions[size_t(category)];
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (!first)
+                piece.append(u"\r\n");
+            first = false;
+            AppendDeclarationText(piece, category, names.at(i),
+                                  i < definitions.size() ? definitions.at(i) : QString(), ptrSafe);
+            if (piece.size() >= PieceUnits) {
+                writer.write(piece);
+                piece.resize(0);
+            }
+        }
+    }
+    writer.write(piece);
+    return writer.commit();
 }

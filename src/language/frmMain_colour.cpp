@@ -1,6 +1,7 @@
 // The main window's text display RTB: the coloured drawing of a declaration text.
 #include "mainwindow/frmMain.h"
 
+#include "language/DeclarationText.h"
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
 
@@ -8,8 +9,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-void frmMain::PrintFormatText(const QString& text)
+void frmMain::PrintFormatText(const QString& plainText)
 {
+    DisplayedText = plainText; // drawn again when the 64-bit form is switched
+    const QString text = PtrSafe ? WithPtrSafe(plainText) : plainText;
     RTB->setVisible(false);
     RTB->clear();
     if (text.isEmpty())

@@ -45,7 +45,7 @@ void frmMain::mnuExport_Click()
     bool written = false;
     {
         HourglassScope hourglass;
-        written = ExportDatabase(Store(), *file);
+        written = ExportDatabase(Store(), *file, PtrSafeDeclares()); // as the toolbar's toggle says
     }
     if (!written)
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);

@@ -175,8 +175,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The design size of the inner area; the load restores the saved placement.
     resize(614, 501 + menuBar()->sizeHint().height());
 
+    // Tab walks the window as the road of a declaration goes: choose the database and the
+    // category, type, look through the list, find, then the selection and what it needs.
+    QWidget* const tabOrder[] = {cmbDatabase, cmbSelector, cmbRange, txtInput, lstConst, lstDeclare,
+                                 lstType,     txtFind,     lstFind,  lstAdd,   lstShare, RTB};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     connectControls();
     setupIdeCommands();
+    setupNeededCommands();
     SetCEI();
 
     livingWindows().push_back(this);
@@ -243,6 +251,11 @@ void frmMain::connectControls()
                              if (list == SelectList)
                                  SelectList_KeyPress(keyAscii);
                          },
+                     .MouseUp =
+                         [this, list](int button, int shift, const QPoint& at) {
+                             if (list == SelectList)
+                                 SelectList_MouseUp(button, shift, at);
+                         },
                      .GotFocus = [this, gotFocus] { (this->*gotFocus)(); }});
     }
 
@@ -258,6 +271,8 @@ void frmMain::connectControls()
     route(lstShare, {.KeyDown = [this](int& keyCode, int shift) { lstShare_KeyDown(keyCode, shift); },
                      .MouseDown = [this](int button, int shift,
                                          const QPoint& at) { lstShare_MouseDown(button, shift, at); },
+                     .MouseUp = [this](int button, int shift,
+                                       const QPoint& at) { lstShare_MouseUp(button, shift, at); },
                      .GotFocus = [this] { lstShare_GotFocus(); },
                      .LostFocus = [this] { lstShare_LostFocus(); }});
     lstAdd->setContextMenuPolicy(Qt::PreventContextMenu); // the popup opens on the release

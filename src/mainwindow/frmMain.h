@@ -254,6 +254,32 @@ public:
     // The selection's source text with the scope word of cmbRange.
     QString CreateSelect() const;
 
+    // ---- Adding with everything needed, 64-bit Declares (selection/frmMain_needed.cpp) -
+    // The item chosen in the current category list and every item it needs, as far as the
+    // database holds them (Shift+Enter in txtInput, the category lists' popup).
+    void AddChosenItemWithNeeded();
+    // The same for the shared item the popup was opened on.
+    void AddSharedItemWithNeeded();
+    // "ptrsafe": Declares read "Declare PtrSafe ..." in the display, copy, export and
+    // insert; the state is kept in the settings.
+    void PtrSafe_Click();
+    bool PtrSafeDeclares() const { return PtrSafe; }
+    QMenu* mnuPopupCategoryList = nullptr;
+    QAction* mnuAddWithNeeded = nullptr;
+    QMenu* mnuPopupShareList = nullptr;
+    QAction* mnuShareAddWithNeeded = nullptr;
+
+    // The right button's release opens the popups, as in the selection list.
+    void SelectList_MouseUp(int button, int shift, const QPoint& point);
+    void lstShare_MouseUp(int button, int shift, const QPoint& point);
+
+private:
+    void setupNeededCommands();
+    bool PtrSafe = false;
+    QString DisplayedText;                  // the text drawn last, in its plain form
+    QPersistentModelIndex NeededSharedItem; // the shared entry under the popup
+
+public:
     // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
     // Drops the active code module once it no longer answers; every 100 milliseconds
     // from the load on, and once when the window unloads.

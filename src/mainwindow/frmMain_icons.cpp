@@ -121,6 +121,18 @@ QIcon ToolbarPicture(const QString& key)
             textLines(p, QRectF(5.5, 1.5, 9, 13));
             arrow(p, QPointF(1, 8), QPointF(8.5, 8), QColor(200, 110, 20));
         });
+    if (key == u"ptrsafe") // "64" on a chip
+        return drawn([](QPainter& p) {
+            p.setPen(QPen(QColor(40, 40, 40), 1));
+            p.setBrush(QColor(220, 225, 235));
+            p.drawRect(QRectF(1.5, 2.5, 13, 11));
+            QFont f = p.font();
+            f.setBold(true);
+            f.setPixelSize(9);
+            p.setFont(f);
+            p.setPen(QColor(30, 60, 140));
+            p.drawText(QRectF(1, 2, 14, 12), Qt::AlignCenter, QStringLiteral("64"));
+        });
     if (key == u"find")
         return drawn([](QPainter& p) {
             p.setPen(QPen(QColor(60, 60, 60), 2));

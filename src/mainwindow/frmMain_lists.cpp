@@ -91,7 +91,7 @@ void frmMain::txtInput_Change()
     SelectingFromInput = false;
 }
 
-void frmMain::txtInput_KeyDown(int& keyCode, int)
+void frmMain::txtInput_KeyDown(int& keyCode, int shift)
 {
     if (!SelectList)
         return;
@@ -112,7 +112,10 @@ void frmMain::txtInput_KeyDown(int& keyCode, int)
         if (SelectList->currentRow() < 0)
             return;
         keyCode = 0;
-        AddChosenItem();
+        if (shift & Shift::ShiftMask)
+            AddChosenItemWithNeeded();
+        else
+            AddChosenItem();
         break;
     default:
         break;

@@ -28,6 +28,8 @@ const ToolbarButton Toolbar1Buttons[] = {
     {u"copy", u"Kopírovať", false, &frmMain::CopySelection, "Ctrl+Shift+C"},
     {u"export", u"Exportovať do súboru", false, &frmMain::ExportSelection, "Ctrl+E"},
     {u"insert", u"Vložiť do aktívneho projektu", false, &frmMain::InsertSelection, "Ctrl+I"},
+    {u"ptrsafe", u"Deklarácie pre 64-bitové VBA (PtrSafe)", true, &frmMain::PtrSafe_Click,
+     nullptr}, // a toggle
     {u"find", u"Rozšírené vyhľadávanie...", true, &frmMain::ShowSearchDialog, "Ctrl+F"},
     {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog, "Ctrl+Shift+O"},
 };

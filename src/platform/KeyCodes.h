@@ -72,7 +72,8 @@ struct ControlEvents {
     std::function<void(int button, int shift, const QPoint& at)> MouseUp{};
     // The second press of a double click comes here instead of MouseDown.
     std::function<void()> DblClick{};
-    // Focus that comes and goes with the whole window or a popup is not the control's.
+    // Focus that leaves with the whole window or to a popup and comes back with it is
+    // no change of the control's focus.
     std::function<void()> GotFocus{};
     std::function<void()> LostFocus{};
     // The control's size changed (also the first time it gets its real size).

@@ -95,11 +95,11 @@ int MouseButtonsFromQt(Qt::MouseButtons buttons)
 
 namespace {
 
-// Focus that comes and goes with the whole window or a popup is not the control's own.
-bool isOwnFocusChange(const QEvent* event)
+// The focus went with the whole window (another one was activated) or to a popup.
+bool leavesWithWindow(const QEvent* event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
 // Watches one control (and the viewport of a scroll area, where its mouse events land)
@@ -127,12 +127,17 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             return routeKey(static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            if (events_.GotFocus && isOwnFocusChange(event))
+        case QEvent::FocusIn: {
+            // Coming back with the window after leaving with it is no change of focus.
+            const bool back = awayWithWindow_ && leavesWithWindow(event);
+            awayWithWindow_ = false;
+            if (events_.GotFocus && !back)
                 events_.GotFocus();
             return false;
+        }
         case QEvent::FocusOut:
-            if (events_.LostFocus && isOwnFocusChange(event))
+            awayWithWindow_ = leavesWithWindow(event);
+            if (events_.LostFocus && !awayWithWindow_)
                 events_.LostFocus();
             return false;
         case QEvent::Resize:
@@ -147,6 +152,10 @@ protected:
 private:
     bool routeKey(QKeyEvent* key)
     {
+        // Tab and Shift+Tab move the focus; no control's handler sees them.
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
         if (events_.KeyDown) {
             int keyCode = VirtualKeyFromQt(key->key());
             if (keyCode != 0) {
@@ -170,6 +179,15 @@ private:
     // The widget still gets every mouse event: the handlers only watch.
     void routeMouse(QEvent* event)
     {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return; // any other event of the viewport is no QMouseEvent
+        }
         const auto* mouse = static_cast<const QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -199,6 +217,7 @@ private:
     QWidget* control_;
     QWidget* mouseSource_ = nullptr;
     ControlEvents events_;
+    bool awayWithWindow_ = false; // the focus left with the window or to a popup
 };
 
 } // namespace

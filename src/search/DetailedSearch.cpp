@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -104,12 +105,17 @@ public:
         for (size_t b = 0; b < blocks_.size(); ++b)
             done_[b].store(false, std::memory_order_relaxed);
         workers = std::min(workers, int(blocks_.size()) - 1);
-        for (int w = 0; w < workers; ++w)
-            workers_.emplace_back([this] {
-                CriteriaMatcher matcher(patterns_);
-                while (testNextBlock(matcher)) {
-                }
-            });
+        for (int w = 0; w < workers; ++w) {
+            try {
+                workers_.emplace_back([this] {
+                    CriteriaMatcher matcher(patterns_);
+                    while (testNextBlock(matcher)) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the caller tests what is left
+            }
+        }
     }
 
     ~BlockScan()

@@ -4,6 +4,7 @@
 #include "search/Wildcard.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,9 +39,16 @@ QStringList QuickFind(const QStringList& names, const QString& fragment)
     std::vector<std::vector<qsizetype>> found(static_cast<size_t>(ranges));
     auto rangeStart = [&](int r) { return count * r / ranges; };
     std::vector<std::thread> threads;
-    for (int r = 1; r < ranges; ++r)
-        threads.emplace_back(
-            [&, r] { findIn(names, pattern, rangeStart(r), rangeStart(r + 1), found[size_t(r)]); });
+    for (int r = 1; r < ranges; ++r) {
+        auto findRange = [&, r] {
+            findIn(names, pattern, rangeStart(r), rangeStart(r + 1), found[size_t(r)]);
+        };
+        try {
+            threads.emplace_back(findRange);
+        } catch (const std::system_error&) {
+            findRange(); // no thread to be had: this range on the caller's
+        }
+    }
     findIn(names, pattern, 0, rangeStart(1), found[0]);
     for (std::thread& thread : threads)
         thread.join();

@@ -7,6 +7,7 @@
 #include "search/TextFind.h"
 #include "store/ItemStore.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The criteria run over every item of a large database, so the texts are taken apart
@@ -102,23 +103,39 @@ void lowerInto(std::u16string& out, QStringView text)
 // The text without the characters of `removed` (at most a few).
 void copyWithout(std::u16string& out, QStringView text, QStringView removed)
 {
-    out.clear();
-    for (QChar c : text)
-        if (FindUnit(removed, c.unicode()) < 0)
-            out.push_back(c.unicode());
+    out.resize(size_t(text.size()));
+    const char16_t* in = text.utf16();
+    const char16_t* gone = removed.utf16();
+    const qsizetype goneCount = removed.size();
+    size_t kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i];
+        bool drop = false;
+        for (qsizetype k = 0; k < goneCount; ++k)
+            drop |= c == gone[k];
+        if (!drop)
+            out[kept++] = c;
+    }
+    out.resize(kept);
 }
 
 void removeAll(std::u16string& text, QStringView word)
 {
-    const std::u16string_view w(word.utf16(), size_t(word.size()));
+    const char16_t* w = word.utf16();
+    const size_t m = size_t(word.size());
+    const size_t n = text.size();
+    if (m == 0)
+        return;
+    char16_t* t = text.data();
     size_t keep = 0;
     size_t i = 0;
-    while (i < text.size()) {
-        if (text.compare(i, w.size(), w) == 0) {
-            i += w.size();
+    while (i < n) {
+        // Only what is still unread is compared: everything kept lies before i.
+        if (t[i] == w[0] && i + m <= n && std::equal(w + 1, w + m, t + i + 1)) {
+            i += m;
             continue;
         }
-        text[keep++] = text[i++];
+        t[keep++] = t[i++];
     }
     text.resize(keep);
 }

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -179,8 +178,21 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     LV1->setSelectionMode(QAbstractItemView::SingleSelection);
     LV1->setIconSize(QSize(16, 16));
     LV1->setGeometry(ListLeft, Margin + 6, ListWidth, dialogHeight - 2 * Margin - 6);
-    LV1->viewport()->installEventFilter(this);
-    LV1->installEventFilter(this);
+    LV1Route_ =
+        RouteControlEvents(LV1, {.KeyDown = [this](int& keyCode, int shift) { LV1_KeyDown(keyCode, shift); },
+                                 .MouseDown =
+                                     [this](int button, int shift, const QPoint& at) {
+                                         const QModelIndex before = LV1->currentIndex();
+                                         LV1_MouseDown(button, shift, at.x(), at.y());
+                                         // A click on the entry already chosen shows it
+                                         // again; a new choice shows itself through the
+                                         // current-entry change.
+                                         const QModelIndex hit = LV1->indexAt(at);
+                                         if (hit.isValid() && hit == before)
+                                             LV1_ItemClick(hit);
+                                     },
+                                 .DblClick = [this] { LV1_DblClick(); },
+                                 .GotFocus = [this] { LV1_GotFocus(); }});
 
     setFixedSize(DialogWidth, dialogHeight);
 
@@ -371,38 +383,6 @@ void frmFind::AddChosenResult()
     if (entry.icon < 1 || entry.icon > CategoryCount)
         return;
     AddStoredItem(CurrentSelection(), Store(), entry.icon - 1, entry.text, AddVariant::SearchResult);
-}
-
-bool frmFind::eventFilter(QObject* watched, QEvent* event)
-{
-    if (LV1 && watched == LV1->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint at = mouse->position().toPoint();
-            const QModelIndex before = LV1->currentIndex();
-            LV1_MouseDown(MouseButtonFromQt(mouse->button()), ShiftStateFromQt(mouse->modifiers()), at.x(),
-                          at.y());
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                // The first press of the double click chose the entry.
-                LV1_DblClick();
-                return false;
-            }
-            // A click on the entry already chosen shows it again; a new choice shows
-            // itself through the current-entry change.
-            const QModelIndex hit = LV1->indexAt(at);
-            if (hit.isValid() && hit == before)
-                LV1_ItemClick(hit);
-        }
-    } else if (LV1 && watched == LV1 && event->type() == QEvent::FocusIn) {
-        LV1_GotFocus();
-    } else if (LV1 && watched == LV1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        int keyCode = VirtualKeyFromQt(key->key());
-        LV1_KeyDown(keyCode, ShiftStateFromQt(key->modifiers()));
-        if (keyCode == 0)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 frmFind& ShowFindDialog(frmMain& owner)

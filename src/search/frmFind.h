@@ -6,6 +6,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -77,11 +78,11 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddChosenResult();
     frmMain& owner_;
+    std::unique_ptr<QObject> LV1Route_; // goes before the controls
     std::array<QCheckBox*, 10> checks_{};
     bool unloaded_ = false;
 };

@@ -60,7 +60,7 @@ void frmMain::InsertSelection()
 
 QString frmMain::CreateSelect() const
 {
-    return ::CreateSelect(CurrentSelection(), cmbRange->currentText());
+    return ::CreateSelect(CurrentSelection(), cmbRange->currentText(), PtrSafe);
 }
 
 void frmMain::SetCEI()

@@ -235,9 +235,10 @@ bool HiveReader::read(const QString& whole)
         return true;
     const bool unfinished = !text.endsWith(u'\n');
     QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    // The CR of each CR LF; an unfinished last line has none.
+    for (qsizetype i = 0; i + (unfinished ? 1 : 0) < lines.size(); ++i) {
+        if (lines[i].endsWith(u'\r'))
+            lines[i].chop(1);
     }
 
     bool understood = false;

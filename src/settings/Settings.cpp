@@ -6,9 +6,9 @@
 
 namespace {
 
-const std::array<SettingInfo, 17>& table()
+const std::array<SettingInfo, 18>& table()
 {
-    static const std::array<SettingInfo, 17> settings{{
+    static const std::array<SettingInfo, 18> settings{{
         {Setting::KeywordColor, u"KeywordColor", REG_DWORD, 16711680},
         {Setting::CommentColor, u"CommentColor", REG_DWORD, 32768},
         {Setting::NormalColor, u"NormalColor", REG_DWORD, 0},
@@ -26,6 +26,8 @@ const std::array<SettingInfo, 17>& table()
         {Setting::LastDatabaseIndex, u"LastDatabaseIndex", REG_DWORD, 0},
         {Setting::LastDatabaseName, u"LastDatabaseName", REG_SZ, QString()},
         {Setting::FindCheckBox, u"FindCheckBox", REG_SZ, QStringLiteral("1110111011")},
+        // 1 when the Declares are written for 64-bit VBA ("Declare PtrSafe").
+        {Setting::PtrSafe, u"PtrSafe", REG_DWORD, 0},
     }};
     return settings;
 }

@@ -22,6 +22,7 @@ enum class Setting {
     LastDatabaseIndex,
     LastDatabaseName,
     FindCheckBox,
+    PtrSafe,
 };
 
 struct SettingInfo {

@@ -6,10 +6,8 @@
 #include "platform/KeyCodes.h"
 #include "settings/Settings.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -92,42 +90,6 @@ void ColourSwatch::paintEvent(QPaintEvent*)
     owner_->picColor_Paint(index_, painter);
 }
 
-void ColourSwatch::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        owner_->picColor_DblClick(index_);
-}
-
-void ColourSwatch::keyPressEvent(QKeyEvent* event)
-{
-    // Enter and Escape belong to the dialog's default and cancel buttons, as Tab belongs to
-    // the focus order (it never reaches here); every other key is the swatch's.
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        event->ignore();
-        return;
-    default:
-        break;
-    }
-    int keyCode = VirtualKeyFromQt(event->key());
-    owner_->picColor_KeyDown(index_, keyCode, ShiftStateFromQt(event->modifiers()));
-    event->accept();
-}
-
-void ColourSwatch::focusInEvent(QFocusEvent*)
-{
-    owner_->picColor_GotFocus(index_);
-}
-
-void ColourSwatch::focusOutEvent(QFocusEvent* event)
-{
-    // The focus stays on the swatch while another window (the colour dialog) is active.
-    if (event->reason() != Qt::ActiveWindowFocusReason)
-        owner_->picColor_LostFocus(index_);
-}
-
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent), picTemp1(focusMarkPattern())
 {
     setObjectName(QStringLiteral("frmOptions"));
@@ -142,6 +104,18 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent), picTemp1(focusMarkPat
         picColor[i] = new ColourSwatch(this, i, this);
         picColor[i]->setObjectName(QStringLiteral("picColor%1").arg(i));
         picColor[i]->move(10, top);
+        // Enter and Escape belong to the dialog's default and cancel buttons, as Tab
+        // belongs to the focus order; every other key is the swatch's.
+        swatchRoutes_.push_back(RouteControlEvents(
+            picColor[i], {.KeyDown =
+                              [this, i](int& keyCode, int shift) {
+                                  if (keyCode != Key::Return && keyCode != Key::Escape)
+                                      picColor_KeyDown(i, keyCode, shift);
+                              },
+                          .DblClick = [this, i] { picColor_DblClick(i); },
+                          .GotFocus = [this, i] { picColor_GotFocus(i); },
+                          // The focus stays while another window (the colour dialog) is active.
+                          .LostFocus = [this, i] { picColor_LostFocus(i); }}));
         *labels[i] = new QLabel(captions[i], this);
         (*labels[i])->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         (*labels[i])->setGeometry(35, top, 190, SwatchSize);

@@ -4,13 +4,15 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 class frmOptions;
 
 // One colour swatch of the dialog: a 17 by 17 picture with a sunken border whose back
-// colour is the colour being edited. Its events go to the dialog's handlers.
+// colour is the colour being edited. The dialog routes its events to its handlers.
 class ColourSwatch : public QWidget {
     Q_OBJECT
 public:
@@ -24,10 +26,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     frmOptions* owner_;
@@ -67,4 +65,5 @@ protected:
 private:
     // The focus mark: a 13 by 13 dotted square, set pixels white on black.
     QImage picTemp1;
+    std::vector<std::unique_ptr<QObject>> swatchRoutes_; // go before the controls
 };

@@ -142,6 +142,21 @@ private Q_SLOTS:
         QCOMPARE(s.addin.exitCode(), 0);
     }
 
+    // Nothing listens: the environment starts the add-in beside its own program, which
+    // ends by itself once the environment has disconnected and no window of it is open.
+    void startsTheAddinWhenNoneListens()
+    {
+        Session s;
+        s.environment.remove(u"QUILLORY_CONTROL"_s); // the started process shares our input
+        ControlledProcess ide;
+        QVERIFY(s.startEnvironment(ide));
+        QTRY_VERIFY_WITH_TIMEOUT(addinInstalled(ide.state()), Limit);
+        QVERIFY(QFileInfo::exists(s.dir.file(u"s"_s)));
+        ide.command(u"close"_s);
+        QVERIFY(ide.finished(Limit));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(s.dir.file(u"s"_s)), Limit);
+    }
+
     void environmentKilledMidSession()
     {
         Session s;

@@ -208,6 +208,36 @@ private Q_SLOTS:
         QVERIFY(!f.window.standardBar()->actions().contains(toolbarAction));
     }
 
+    void openingAnotherProject()
+    {
+        Fixture f;
+        QVERIFY(f.window.openPaths({f.dir.file(u"App.vbp"_s)}));
+        f.window.show();
+        const QJsonValue projects = f.call(u"vbe"_s, u"VBProjects"_s);
+        f.click(f.entry(u"Helpers (Helpers.bas)"_s));
+        const QJsonValue helpers = f.selectedModule();
+        QVERIFY(f.call(helpers, u"CountOfLines"_s).isDouble());
+        f.dir.write(u"Other.vbp"_s, "Module=Tools; Tools.bas\r\n");
+        f.dir.write(u"Tools.bas"_s, "Attribute VB_Name = \"Tools\"\r\n");
+        f.events.clear();
+        {
+            ScriptedDialogs script;
+            script.expectOpenFile(f.dir.file(u"Other.vbp"_s));
+            f.window.openProjectCommand();
+            QVERIFY(script.finished());
+            QCOMPARE(script.lastFileRequest().initialDir, f.dir.path());
+        }
+        QVERIFY(f.entry(u"Tools (Tools.bas)"_s));
+        QVERIFY(!f.entry(u"Helpers (Helpers.bas)"_s));
+        QVERIFY(!f.endpoint.handle(helpers, u"CountOfLines"_s, {}));
+        QCOMPARE(f.events.size(), 2);
+        QCOMPARE(f.events[0].name, u"ItemAdded"_s);
+        QCOMPARE(f.events[1].name, u"ItemActivated"_s);
+        QCOMPARE(f.events[1].target, projects.toString());
+        QCOMPARE(f.events[1].params.value(u"project"_s), f.call(u"vbe"_s, u"ActiveVBProject"_s));
+        QCOMPARE(f.window.windowTitle(), u"quillory-ide - Other"_s);
+    }
+
     void removingAndClosing()
     {
         Fixture f;

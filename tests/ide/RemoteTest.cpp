@@ -8,11 +8,33 @@
 #include "ide/AddInBitmap.h"
 #include "ide/AddInServer.h"
 #include "ide/IdeInstances.h"
+#include "ide/StartUp.h"
+#include "ide/frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
 
 #include <QLocalSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers every message box with Ignore, but only after the event loop has run a while,
+// as it does while a real box waits for the user.
+class SlowIgnoringDialogs : public ScriptedDialogs {
+public:
+    int messageBox(const QString& prompt, int, const QString&) override
+    {
+        shown << prompt;
+        QTest::qWait(20);
+        return Msg::AnswerIgnore;
+    }
+    QStringList shown;
+};
+
+} // namespace
 
 class RemoteTest : public QObject {
     Q_OBJECT
@@ -126,6 +148,30 @@ private Q_SLOTS:
         QTRY_COMPARE(f->ends, QList<int>({0}));
     }
 
+    void aRequestThatComesDuringAMessageBoxWaitsForTheOneShowingIt()
+    {
+        ServedIde* env = environment();
+        QVERIFY(env);
+        env->ide->failNext(u"Controls.Add"_s);
+        SlowIgnoringDialogs slow;
+        std::optional<IdeChannel::Reply> connected, disconnected;
+        env->channel->callAsync(QJsonValue::Null, u"OnConnection"_s,
+                                {{u"application"_s, u"vbe"_s}, {u"mode"_s, 0}},
+                                [&](const IdeChannel::Reply& r) { connected = r; });
+        env->channel->callAsync(QJsonValue::Null, u"OnDisconnection"_s, {{u"mode"_s, 1}},
+                                [&](const IdeChannel::Reply& r) { disconnected = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(connected && disconnected, 10000);
+        setDialogs(&f->window.dialogs);
+        QVERIFY(connected->ok() && disconnected->ok());
+        // The toolbar button failed and was passed over; the menu item came, then went.
+        QVERIFY(!slow.shown.isEmpty());
+        const qsizetype lastOfConnection = env->requests.lastIndexOf(u"Events.CommandBarEvents"_s);
+        const qsizetype firstDelete = env->requests.indexOf(u"Delete"_s);
+        QVERIFY(lastOfConnection >= 0 && firstDelete > lastOfConnection);
+        QVERIFY(env->ide->controls(u"Add-Ins"_s).value(0)->deleted);
+        QCOMPARE(f->ends, QList<int>({0}));
+    }
+
     void twoEnvironmentsShareTheProcess()
     {
         ServedIde* one = environment();
@@ -167,6 +213,25 @@ private Q_SLOTS:
         AddInServer lonely;
         QCOMPARE(int(lonely.listen(other.file(u"alone"_s), 50)), int(AddInServer::Listening::Started));
         QTRY_COMPARE(f->ends, QList<int>({0}));
+    }
+
+    void aStartAsComponentShowsNoWindow()
+    {
+        ScratchDir program;
+        const QString startedIn = QDir::currentPath();
+        SetProgramDirectory(program.path());
+        const QByteArray saved = qgetenv("QUILLORY_IDE_SOCKET");
+        qputenv("QUILLORY_IDE_SOCKET", program.file(u"s"_s).toLocal8Bit());
+        AddInServer component;
+        const AddInServer::Listening started = StartAsComponent(component);
+        qputenv("QUILLORY_IDE_SOCKET", saved);
+        QCOMPARE(int(started), int(AddInServer::Listening::Started));
+        QCOMPARE(QDir::currentPath(), QDir(program.path()).canonicalPath());
+        QVERIFY(!SplashShown);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+        SetProgramDirectory(QString());
+        QDir::setCurrent(startedIn);
     }
 
     void aStaleSocketFileDoesNotStopTheListening()

@@ -7,6 +7,8 @@
 #include "mainwindow/frmMain_splitter.h"
 #include "selection/ItemList.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
@@ -263,6 +265,23 @@ private Q_SLOTS:
         QCOMPARE(w.lstFind->geometry(), l.lstFind);
         QCOMPARE(w.lstShare->geometry(), l.lstShare);
         QCOMPARE(w.RTB->geometry().right(), w.ClientArea->width() - 3);
+    }
+
+    // Tab follows the road of a declaration through the window.
+    void tabWalksTheWindowInOrder()
+    {
+        f->writeDatabase(QStringLiteral("road.api"), databaseBytes("Road", {{"ONE", ConstDef("", "1")}}));
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("road.api")));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbSelector->setCurrentIndex(1);
+        const QList<QWidget*> road{w.cmbSelector, w.cmbRange, w.txtInput, w.lstDeclare, w.txtFind,
+                                   w.lstFind,     w.lstAdd,   w.lstShare, w.RTB};
+        w.cmbDatabase->setFocus(Qt::TabFocusReason);
+        for (QWidget* next : road) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
     }
 };
 

@@ -125,6 +125,18 @@ private Q_SLOTS:
             << 1 << optional << u"argument"_s << u"optional"_s << true << false << true;
         QTest::newRow("decl optional hides the name")
             << 1 << optional << u"argument"_s << u"x"_s << true << false << false;
+        // "byval " and "byref " go wherever they stand, left to right, also inside a word.
+        const QString doubled = declare(u"\"k\" (ByVal ByVal h As Long, ByRefByRef x As Long, ByvByVal y)"_s);
+        QTest::newRow("decl byval twice") << 1 << doubled << u"argument"_s << u"h"_s << true << false << true;
+        QTest::newRow("decl byref glued to byref")
+            << 1 << doubled << u"argument"_s << u"byrefx"_s << true << false << true;
+        QTest::newRow("decl byval inside a word leaves no name of its own")
+            << 1 << doubled << u"argument"_s << u"y"_s << true << false << false;
+        QTest::newRow("decl byval inside a word glues its ends")
+            << 1 << doubled << u"argument"_s << u"byvy"_s << true << false << true;
+        QTest::newRow("decl types around removed commas")
+            << 1 << declare(u"\"k\" (a As Long,b As(Byte)) As Str(ing)"_s) << u"type"_s << u"string"_s << true
+            << false << true;
         const QString commented = declare(u"\"k\" (ByVal a As Long) As Long 'returns Integer"_s);
         QTest::newRow("decl type not in comment")
             << 1 << commented << u"type"_s << u"integer"_s << true << false << false;

@@ -1,12 +1,9 @@
-// The main window's shared-items list, selection list, popup menu and output buttons,
+// The main window's shared-items list, selection list and popup menu,
 // driven through the real window.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
 #include "ide/ActiveCodeModule.h"
-#include "platform/Clipboard.h"
-#include "search/frmFind.h"
-#include "settings/frmOptions.h"
-#include "store/FileText.h"
+#include "selection/SelectionWindow.h"
 
 #include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_listbox.h"
@@ -14,109 +11,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QToolTip>
 
+using namespace selection_window;
+
 namespace {
-
-const QString ExportFilter = QStringLiteral(
-    "Zdrojové súbory pre Visual Basic|*.frm;*.ctl;*.dob;*.pag;*.bas;*.cls|Textové súbory|*.txt");
-
-QByteArray sampleDatabase()
-{
-    return databaseBytes(
-        "Sample",
-        {{"ALPHA", ConstDef("", "1")},
-         {"BETA", ConstDef("Long", "&H10")},
-         {"LOST", ConstDef("", "ALPHA + NOWHERE")},
-         {"ZETA", ConstDef("", "ALPHA + 1")}},
-        {{"GetThing", FunctionDef("\"kernel32\" (lpBox As BOX) As Long")},
-         {"Sleep", SubDef("\"kernel32\" (ByVal dwMilliseconds As Long)")}},
-        {{"BOX", TypeDef("", {"x As Long", "y As Long"})}, {"RECT", TypeDef("", {"Left As Long"})}});
-}
-
-QStringList entryTexts(const ItemList& list)
-{
-    QStringList texts;
-    for (const ItemEntry& entry : list.entries())
-        texts << entry.text;
-    return texts;
-}
-
-QPoint entryPoint(QAbstractItemView* view, int position)
-{
-    return view->visualRect(view->model()->index(position - 1, 0)).center();
-}
-
-// What the clipboard and the export get for ALPHA, BETA, GetThing and BOX.
-QString sampleText(const QString& scope)
-{
-    return scope + QStringLiteral(" Const ALPHA = 1\r\n") + scope +
-           QStringLiteral(" Const BETA As Long = &H10\r\n") + scope +
-           QStringLiteral(" Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long\r\n\r\n") +
-           scope + QStringLiteral(" Type BOX\r\n\tx As Long\r\n\ty As Long\r\nEnd Type\r\n");
-}
-
-// Counts the search and options dialogs that open while it lives; an options dialog is
-// closed again at once, so that its modal run returns.
-class DialogWatch : public QObject {
-public:
-    DialogWatch() { qApp->installEventFilter(this); }
-    int finds = 0;
-    int options = 0;
-    int modalOptions = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show)
-            return false;
-        if (qobject_cast<frmFind*>(watched)) {
-            ++finds;
-        } else if (auto* dialog = qobject_cast<frmOptions*>(watched)) {
-            ++options;
-            if (dialog->isModal())
-                ++modalOptions;
-            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-// A module of a development environment, as one would plug it in.
-class RecordingModule : public CodeModule {
-public:
-    class Component : public VBComponent {
-    public:
-        IdeResult<QString> Name() override { return QStringLiteral("Module1"); }
-        IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override { return IdeErrors::objectNotSet(); }
-    };
-    IdeResult<std::shared_ptr<VBComponent>> Parent() override
-    {
-        return std::shared_ptr<VBComponent>(std::make_shared<Component>());
-    }
-    IdeResult<int> CountOfLines() override { return 10; }
-    IdeResult<int> CountOfDeclarationLines() override
-    {
-        return declarationLines ? IdeResult<int>(*declarationLines)
-                                : IdeResult<int>(IdeErrors::objectNotSet());
-    }
-    IdeStatus InsertLines(int line, const QString& text) override
-    {
-        insertions << qMakePair(line, text);
-        return IdeOk();
-    }
-    std::optional<int> declarationLines = 3;
-    QList<QPair<int, QString>> insertions;
-};
 
 } // namespace
 
@@ -125,34 +30,7 @@ class frmMainSelectionTest : public QObject {
 
     std::unique_ptr<WindowFixture> f;
 
-    frmMain& openSample()
-    {
-        f->writeDatabase(QStringLiteral("sample.api"), sampleDatabase());
-        frmMain& w = f->load(f->scratch.file(QStringLiteral("sample.api")));
-        w.cmbSelector->setCurrentIndex(0);
-        return w;
-    }
-
-    // The user picks the category, types the name over the box's text and presses Enter.
-    static void typeAndAdd(frmMain& w, int category, const QString& name)
-    {
-        w.cmbSelector->setCurrentIndex(category);
-        w.txtInput->selectAll();
-        QTest::keyClicks(w.txtInput, name);
-        QTest::keyClick(w.txtInput, Qt::Key_Return);
-    }
-
-    static bool enabled(frmMain& w, const char16_t* key)
-    {
-        return w.toolbarButton(QString::fromUtf16(key))->isEnabled();
-    }
-
-    static void clickButton(frmMain& w, const char16_t* key)
-    {
-        QWidget* button = w.Toolbar1->widgetForAction(w.toolbarButton(QString::fromUtf16(key)));
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    frmMain& openSample() { return selection_window::openSample(*f); }
 
     static void doubleClick(QAbstractItemView* view, const QPoint& at)
     {
@@ -172,14 +50,6 @@ class frmMainSelectionTest : public QObject {
     {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QTRY_VERIFY(!menu->isVisible());
-    }
-
-    void addSample(frmMain& w)
-    {
-        typeAndAdd(w, 1, QStringLiteral("getthing"));
-        typeAndAdd(w, 0, QStringLiteral("beta"));
-        typeAndAdd(w, 2, QStringLiteral("box"));
-        typeAndAdd(w, 0, QStringLiteral("alpha"));
     }
 
 private Q_SLOTS:
@@ -505,150 +375,6 @@ private Q_SLOTS:
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 4);
     }
 
-    void copyPutsTheGeneratedTextOnTheClipboard()
-    {
-        frmMain& w = openSample();
-        addSample(w);
-        Clipboard::SetText(QStringLiteral("old"));
-        clickButton(w, u"copy");
-        QCOMPARE(Clipboard::GetText(), sampleText(QStringLiteral("Private")));
-        w.cmbRange->setCurrentIndex(1);
-        clickButton(w, u"copy");
-        QCOMPARE(Clipboard::GetText(), sampleText(QStringLiteral("Public")));
-    }
-
-    void exportWritesTheFile_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<QByteArray>("oldContent"); // empty: no such file yet
-        QTest::addColumn<QByteArray>("expectedBefore");
-        QTest::addColumn<QByteArray>("expectedAfter"); // around the generated text
-        QTest::addColumn<bool>("readMessage");
-
-        QTest::newRow("module") << "Module1.bas"
-                                << QByteArray("Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n")
-                                << QByteArray("Attribute VB_Name = \"Module1\"\r\n")
-                                << QByteArray("\r\nOption Explicit\r\n") << false;
-        QTest::newRow("module in upper case")
-            << "MOD.BAS" << QByteArray("Attribute VB_Name = \"MOD\"\r\n")
-            << QByteArray("Attribute VB_Name = \"MOD\"\r\n") << QByteArray("\r\n") << false;
-        QTest::newRow("one line without a break")
-            << "Old.bas" << QByteArray("Option Explicit") << QByteArray() << QByteArray("\r\nOption Explicit")
-            << false;
-        // A module that does not exist yet is created without a message.
-        QTest::newRow("new module") << "New.bas" << QByteArray() << QByteArray() << QByteArray("\r\n")
-                                    << false;
-        QTest::newRow("text file") << "out.txt" << QByteArray("Attribute VB_Name = \"x\"\r\nold\r\n")
-                                   << QByteArray() << QByteArray() << false;
-        QTest::newRow("text file in upper case")
-            << "OUT.TXT" << QByteArray("old") << QByteArray() << QByteArray() << false;
-    }
-
-    void exportWritesTheFile()
-    {
-        QFETCH(QString, fileName);
-        QFETCH(QByteArray, oldContent);
-        QFETCH(QByteArray, expectedBefore);
-        QFETCH(QByteArray, expectedAfter);
-        QFETCH(bool, readMessage);
-        frmMain& w = openSample();
-        addSample(w);
-        const QString path = f->scratch.file(fileName);
-        if (!oldContent.isEmpty())
-            f->scratch.write(fileName, oldContent);
-        f->dialogs.expectSaveFile(path, ExportFilter);
-        if (readMessage)
-            f->dialogs.expectMessage(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
-        clickButton(w, u"export");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(),
-                 expectedBefore + sampleText(QStringLiteral("Private")).toLatin1() + expectedAfter);
-    }
-
-    void aCancelledExportWritesNothing()
-    {
-        frmMain& w = openSample();
-        addSample(w);
-        f->dialogs.expectSaveFile(std::nullopt, ExportFilter);
-        clickButton(w, u"export");
-        QCOMPARE(QDir(f->scratch.path())
-                     .entryList({QStringLiteral("*.bas"), QStringLiteral("*.txt")}, QDir::Files),
-                 QStringList());
-    }
-
-    void insertAsksAndInsertsAfterTheDeclarations()
-    {
-        frmMain& w = openSample();
-        addSample(w);
-        QVERIFY(!enabled(w, u"insert"));
-        // Without a module the command does nothing, even when called.
-        w.Toolbar1_ButtonClick(QStringLiteral("insert"));
-
-        auto module = std::make_shared<RecordingModule>();
-        SetActiveCodeModule(module);
-        QVERIFY(enabled(w, u"insert"));
-        const QString question = QStringLiteral("Vložiť do 'Module1' ?");
-        f->dialogs.expectMessage(question, Msg::YesNo | Msg::Question, Msg::AnswerNo);
-        clickButton(w, u"insert");
-        QVERIFY(module->insertions.isEmpty());
-        f->dialogs.expectMessage(question, Msg::YesNo | Msg::Question, Msg::AnswerYes);
-        clickButton(w, u"insert");
-        QCOMPARE(module->insertions.size(), 1);
-        QCOMPARE(module->insertions.first().first, 4);
-        QCOMPARE(module->insertions.first().second, sampleText(QStringLiteral("Private")));
-
-        // A module that stopped answering is dropped.
-        module->declarationLines.reset();
-        f->dialogs.expectMessage(question, Msg::YesNo | Msg::Question, Msg::AnswerYes);
-        clickButton(w, u"insert");
-        QCOMPARE(GetActiveCodeModule(), nullptr);
-        QVERIFY(!enabled(w, u"insert"));
-
-        // An empty selection keeps "insert" off even with a module.
-        CurrentSelection().RemoveAll();
-        SetActiveCodeModule(module);
-        QVERIFY(!enabled(w, u"insert"));
-    }
-
-    void findAndSettingsOpenTheirDialogsByTheExactKey()
-    {
-        frmMain& w = openSample();
-        DialogWatch watch;
-        clickButton(w, u"find");
-        QCOMPARE(watch.finds, 1);
-        QVERIFY(FindDialog() && FindDialog()->isVisible() && !FindDialog()->isModal());
-        FindDialog()->close();
-        QTRY_VERIFY(!FindDialog());
-        clickButton(w, u"settings");
-        QCOMPARE(watch.modalOptions, 1);
-        QCOMPARE(watch.options, 1);
-
-        // Keys the table does not hold, also in another case or with a space, do nothing.
-        typeAndAdd(w, 0, QStringLiteral("alpha"));
-        Clipboard::SetText(QStringLiteral("old"));
-        for (const char* key : {"Find", "settings ", "Copy", "DELETE", "unknown", ""})
-            w.Toolbar1_ButtonClick(QString::fromLatin1(key));
-        QApplication::processEvents();
-        QCOMPARE(watch.finds, 1);
-        QCOMPARE(watch.options, 1);
-        QVERIFY(!FindDialog());
-        QCOMPARE(Clipboard::GetText(), QStringLiteral("old"));
-        QCOMPARE(CurrentSelection().list().count(), 1);
-    }
-
-    void addTakesTheChosenItemAsEnterDoes()
-    {
-        frmMain& w = openSample();
-        w.cmbSelector->setCurrentIndex(1);
-        QVERIFY(!enabled(w, u"add"));
-        QTest::keyClicks(w.txtInput, QStringLiteral("sl"));
-        QVERIFY(enabled(w, u"add"));
-        clickButton(w, u"add");
-        QCOMPARE(entryTexts(CurrentSelection().list()), QStringList{QStringLiteral("Sleep")});
-        QCOMPARE(CurrentSelection().list().icon(1), 2);
-    }
-
     // The entry that a group's removal chooses is shown, with its needed items.
     void removingAGroupShowsTheEntryItChooses()
     {
@@ -662,47 +388,6 @@ private Q_SLOTS:
         QVERIFY2(w.RTB->toPlainText().startsWith(QStringLiteral("Const BETA")),
                  qPrintable(w.RTB->toPlainText()));
         QCOMPARE(w.SharedItems->count(), 0);
-    }
-
-    void toolbarCommandsHaveShortcutsInTheirToolTips_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("toolTip");
-        QTest::newRow("copy") << "copy"
-                              << "Kopírovať (Ctrl+Shift+C)";
-        QTest::newRow("export") << "export"
-                                << "Exportovať do súboru (Ctrl+E)";
-        QTest::newRow("insert") << "insert"
-                                << "Vložiť do aktívneho projektu (Ctrl+I)";
-        QTest::newRow("find") << "find"
-                              << "Rozšírené vyhľadávanie... (Ctrl+F)";
-        QTest::newRow("settings") << "settings"
-                                  << "Nastavenia... (Ctrl+Shift+O)";
-        QTest::newRow("open has its menu's key") << "open"
-                                                 << "Otvoriť";
-    }
-    void toolbarCommandsHaveShortcutsInTheirToolTips()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, toolTip);
-        frmMain& w = openSample();
-        QCOMPARE(w.toolbarButton(key)->toolTip(), toolTip);
-    }
-
-    void shortcutsRunTheCommandsFromAnyControl()
-    {
-        frmMain& w = openSample();
-        addSample(w);
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        Clipboard::SetText(QStringLiteral("old"));
-        w.txtInput->setFocus();
-        QTest::keyClick(w.txtInput, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(Clipboard::GetText(), sampleText(QStringLiteral("Private")));
-        QVERIFY(!FindDialog());
-        QTest::keyClick(w.lstAdd, Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(FindDialog());
-        FindDialog()->close();
     }
 
     void theKeyboardOpensTheSelectionMenu_data()

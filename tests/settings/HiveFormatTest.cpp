@@ -204,6 +204,8 @@ private Q_SLOTS:
             << head + "\"W\"=hex:01,02,\\" << QByteArray("\"W\"=hex:01,02,\\") << false;
         QTest::newRow("cut key line")
             << head + "[HKEY_CURRENT_USER\\Softw" << QByteArray("[HKEY_CURRENT_USER\\Softw") << false;
+        QTest::newRow("cut after a lone CR")
+            << head + "\"W\"=dword:0\r\r" << QByteArray("\"W\"=dword:0\r\r") << false;
         QTest::newRow("cut number, zeros after")
             << head + "\"W\"=dword:0" + QByteArray(64, '\0') << QByteArray("\"W\"=dword:0") << false;
     }

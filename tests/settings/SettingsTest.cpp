@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::newRow("FindCheckBox")
             << Setting::FindCheckBox << QStringLiteral("FindCheckBox") << REG_SZ
             << QVariant(QStringLiteral("1110111011")) << QVariant(QStringLiteral("0001000100"));
+        number(Setting::PtrSafe, "PtrSafe", 0, 1);
     }
     void everySetting()
     {
@@ -99,9 +100,9 @@ private Q_SLOTS:
     void namesAreUnique()
     {
         QSet<QString> names;
-        for (int s = 0; s <= int(Setting::FindCheckBox); ++s)
+        for (int s = 0; s <= int(Setting::PtrSafe); ++s)
             names.insert(QString::fromUtf16(settingInfo(Setting(s)).name).toLower());
-        QCOMPARE(names.size(), int(Setting::FindCheckBox) + 1);
+        QCOMPARE(names.size(), int(Setting::PtrSafe) + 1);
     }
 
     void emptyNameAndNoDatabase()

@@ -136,6 +136,21 @@ std::string uniqueName(std::string name, std::set<std::string>& used)
     return candidate;
 }
 
+// A structure of the headers' pshpack sections, whose members Basic would place on their
+// natural boundaries instead.
+bool isPacked(CXType record)
+{
+    for (const CXCursor& field : fieldsOf(record)) {
+        if (clang_Cursor_isBitField(field))
+            continue;
+        const long long align = clang_Type_getAlignOf(clang_getCanonicalType(clang_getCursorType(field)));
+        const long long offset = clang_Cursor_getOffsetOfField(field);
+        if (align > 0 && offset >= 0 && (offset / 8) % align != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsHandle(CXType type)
@@ -522,6 +537,8 @@ std::vector<BasicType> TypeMapping::ReachedTypes()
             BasicType type{record.name, record.header, {}};
             std::set<std::string> used;
             members(record.cursor, type.members, used, needsOf[usr]);
+            if (type.header.empty() && isPacked(clang_getCursorType(record.cursor)))
+                type.header = "'packed in C: Basic aligns the members, so the layout differs";
             if (type.members.empty()) // all of it was of no Basic form: keep its size
                 type.members.push_back(
                     "Data(0 To " +

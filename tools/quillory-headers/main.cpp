@@ -353,6 +353,12 @@ int main(int argc, char** argv)
         declared.insert(lower(d.name));
         declares.push_back(std::move(d));
     }
+    // A constant and a Declare of one name clash in a Basic module (ABORTDOC, the escape
+    // code, beside AbortDoc): the Declare stays.
+    const size_t before = constants.constants.size();
+    std::erase_if(constants.constants,
+                  [&declared](const BasicConstant& c) { return declared.count(lower(c.name)) != 0; });
+    const size_t clashing = before - constants.constants.size();
     std::sort(declares.begin(), declares.end(),
               [](const BasicDeclare& a, const BasicDeclare& b) { return lower(a.name) < lower(b.name); });
     const std::vector<BasicType> types = mapping.ReachedTypes();
@@ -367,9 +373,10 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr,
         "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d without a Basic "
-        "form, %d wide twins, %d constants named as keywords, %d constants of 64 bits\n",
+        "form, %d wide twins, %d constants named as keywords, %d constants of 64 bits, %zu constants named "
+        "as Declares\n",
         options.out.c_str(), constants.constants.size(), declares.size(), types.size(), noDll, unmappable,
-        wideTwins, constants.skippedKeyword, constants.skippedWide);
+        wideTwins, constants.skippedKeyword, constants.skippedWide, clashing);
     clang_disposeTranslationUnit(unit);
     clang_disposeIndex(index);
     return 0;

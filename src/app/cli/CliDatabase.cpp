@@ -33,4 +33,10 @@ std::optional<int> loadDatabase(const QString& path, ItemStore& store)
     return std::nullopt;
 }
 
+ItemStore& keptStore()
+{
+    static ItemStore* const store = new ItemStore;
+    return *store;
+}
+
 } // namespace cli

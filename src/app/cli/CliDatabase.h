@@ -16,4 +16,8 @@ std::optional<ParsedDatabase> readDatabase(const QString& path, int& status);
 // Reads the file into the store; nullopt when loaded, else the exit status.
 std::optional<int> loadDatabase(const QString& path, ItemStore& store);
 
+// The store a command works on. It is never freed: the process ends when the command
+// returns, and taking a big database apart item by item would only cost time.
+ItemStore& keptStore();
+
 } // namespace cli

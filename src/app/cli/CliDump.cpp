@@ -1,115 +1,92 @@
 // quillory-cli dump DB: loads a database as the window would and prints it.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
+#include "app/cli/CliOutput.h"
 #include "store/DatabaseFile.h"
-
-#include <QFileInfo>
 
 namespace {
 
-const QString CategoryWords[CategoryCount] = {QStringLiteral("constants"), QStringLiteral("declares"),
-                                              QStringLiteral("types")};
+using cli::Output;
+
+constexpr std::string_view CategoryWords[CategoryCount] = {"constants", "declares", "types"};
 
 // Field characters and other controls as \xNN, so a definition stays on one line.
-QString readable(const QString& text)
+void readable(Output& out, QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20)
-            result += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
-        else if (c == u'\\')
-            result += QStringLiteral("\\\\");
-        else
-            result += c;
-    }
-    return result;
-}
-
-// A JSON string; the field characters become \n, \u000b, \f, \r, \u000e.
-void appendJson(QString& out, const QString& text)
-{
-    out += u'"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\b':
-            out += QStringLiteral("\\b");
-            break;
-        case u'\f':
-            out += QStringLiteral("\\f");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'\\')
+            continue;
+        out.text(text.sliced(run, i - run));
+        if (c == u'\\') {
+            out.ascii("\\\\");
+        } else {
+            const char escape[] = {'\\', 'x', "0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 0xF]};
+            out.ascii(std::string_view(escape, 4));
         }
+        run = i + 1;
     }
-    out += u'"';
+    out.text(text.sliced(run));
 }
 
-// In the documented order: name first, then the categories in store order.
-QString jsonText(const ParsedDatabase& db)
+// In the documented order: name first, then the categories in store order. The strings
+// are written as QString::toUtf8 wrote the whole document.
+void printJson(Output& out, const ItemStore& store)
 {
-    QString out = QStringLiteral("{\"name\": ");
-    appendJson(out, db.Name);
+    constexpr auto replaced = Output::LoneSurrogate::Replaced;
+    out.ascii("{\"name\": ");
+    out.jsonString(store.CurrentDatabaseName, replaced);
     for (int k = 0; k < CategoryCount; ++k) {
-        const QStringList& names = db.Names[size_t(k)];
-        const QStringList& definitions = db.Definitions[size_t(k)];
-        out += QStringLiteral(", \"") + CategoryWords[k] + QStringLiteral("\": [");
+        const QStringList& names = store.Names[size_t(k)];
+        out.ascii(", \"");
+        out.ascii(CategoryWords[k]);
+        out.ascii("\": [");
         for (qsizetype i = 0; i < names.size(); ++i) {
-            out += i ? QStringLiteral(", [") : QStringLiteral("[");
-            appendJson(out, names.at(i));
-            out += QStringLiteral(", ");
-            appendJson(out, i < definitions.size() ? definitions.at(i) : QString());
-            out += u']';
+            out.ascii(i ? ", [" : "[");
+            out.jsonString(names.at(i), replaced);
+            out.ascii(", ");
+            out.jsonString(store.definition(k, int(i)), replaced);
+            out.ascii("]");
         }
-        out += u']';
+        out.ascii("]");
     }
-    out += QStringLiteral("}\n");
-    return out;
+    out.ascii("}\n");
 }
 
-QString plainText(const ParsedDatabase& db)
+void printPlain(Output& out, const ItemStore& store)
 {
-    QString text = QStringLiteral("name: ") + readable(db.Name) + u'\n';
+    out.ascii("name: ");
+    readable(out, store.CurrentDatabaseName);
+    out.ascii("\n");
     for (int k = 0; k < CategoryCount; ++k) {
-        const QStringList& names = db.Names[size_t(k)];
-        const QStringList& definitions = db.Definitions[size_t(k)];
-        text +=
-            CategoryWords[k] + QStringLiteral(" (") + QString::number(names.size()) + QStringLiteral("):\n");
-        for (qsizetype i = 0; i < names.size(); ++i)
-            text += QStringLiteral("  ") + readable(names.at(i)) + QStringLiteral(" = ") +
-                    readable(i < definitions.size() ? definitions.at(i) : QString()) + u'\n';
+        const QStringList& names = store.Names[size_t(k)];
+        out.ascii(CategoryWords[k]);
+        out.ascii(" (");
+        out.number(names.size());
+        out.ascii("):\n");
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            out.ascii("  ");
+            readable(out, names.at(i));
+            out.ascii(" = ");
+            readable(out, store.definition(k, int(i)));
+            out.ascii("\n");
+        }
     }
-    return text;
 }
 
 int runDump(const cli::Arguments& args)
 {
     if (args.positional.size() != 1)
         return cli::usageError(QStringLiteral("usage: dump DB [--json] [--codepage NAME]"));
-    const QString path = args.positional.first();
-    int status = cli::Success;
-    const std::optional<ParsedDatabase> database = cli::readDatabase(path, status);
-    if (!database)
-        return status;
-    cli::out(args.json ? jsonText(*database) : plainText(*database));
+    ItemStore& store = cli::keptStore();
+    if (const std::optional<int> failed = cli::loadDatabase(args.positional.first(), store))
+        return *failed;
+    Output out;
+    if (args.json)
+        printJson(out, store);
+    else
+        printPlain(out, store);
     return cli::Success;
 }
 

@@ -1,10 +1,8 @@
 // quillory-cli find DB CATEGORY FRAGMENT: the quick find of the main window.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
+#include "app/cli/CliOutput.h"
 #include "search/QuickFind.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -16,19 +14,27 @@ int runFind(const cli::Arguments& args)
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
 
-    ItemStore store;
+    ItemStore& store = cli::keptStore();
     if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
     // An empty fragment finds nothing: the window's find does not run for it.
     const QStringList found = QuickFind(store, category, args.positional.at(2)).value_or(QStringList());
+    // Each name goes out as it is: a stored name is never copied to be appended to.
+    cli::Output out;
     if (args.json) {
-        cli::out(QString::fromUtf8(
-                     QJsonDocument(QJsonArray::fromStringList(found)).toJson(QJsonDocument::Compact)) +
-                 u'\n');
+        out.ascii("[");
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            if (i > 0)
+                out.ascii(",");
+            out.jsonString(found.at(i));
+        }
+        out.ascii("]\n");
     } else {
-        for (const QString& name : found)
-            cli::out(name + u'\n');
+        for (const QString& name : found) {
+            out.text(name);
+            out.ascii("\n");
+        }
     }
     return cli::Success;
 }

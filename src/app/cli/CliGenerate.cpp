@@ -44,7 +44,7 @@ std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsi
 std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
                                              int& status)
 {
-    ItemStore store;
+    ItemStore& store = cli::keptStore();
     if (const std::optional<int> failed = loadDatabase(database, store)) {
         status = *failed;
         return std::nullopt;

@@ -1,6 +1,7 @@
 // quillory-cli parse, import and export: the declaration language's commands.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
+#include "app/cli/CliOutput.h"
 
 #include "language/DeclarationText.h"
 #include "language/ExportDatabase.h"
@@ -62,16 +63,23 @@ int runParse(const Arguments& args)
     const NewItems items = ParseSourceText(*text);
 
     if (args.json) {
-        QJsonObject document;
+        // As QJsonDocument writes the object: compact, the keys in their sorted order.
+        Output json;
         for (int category = 0; category < CategoryCount; ++category) {
-            QJsonArray list;
             const QStringList& names = items.Names[size_t(category)];
             const QStringList& definitions = items.Definitions[size_t(category)];
-            for (qsizetype i = 0; i < names.size(); ++i)
-                list.append(QJsonArray{names.at(i), definitions.at(i)});
-            document.insert(CategoryKeys[size_t(category)], list);
+            json.ascii(category ? "],\"" : "{\"");
+            json.text(CategoryKeys[size_t(category)]);
+            json.ascii("\":[");
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                json.ascii(i ? ",[" : "[");
+                json.jsonString(names.at(i));
+                json.ascii(",");
+                json.jsonString(definitions.at(i));
+                json.ascii("]");
+            }
         }
-        printJson(document);
+        json.ascii("]}\n");
         return Success;
     }
     QString report;
@@ -94,7 +102,7 @@ int runImport(const Arguments& args)
     const QString databasePath = args.positional.at(0);
     const QString sourcePath = args.positional.at(1);
 
-    ItemStore store;
+    ItemStore& store = keptStore();
     if (QFileInfo::exists(databasePath)) {
         if (const std::optional<int> failed = loadDatabase(databasePath, store))
             return *failed;
@@ -112,7 +120,7 @@ int runImport(const Arguments& args)
         return status;
     ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
 
-    if (!WriteFileText(databasePath, ComposeDatabaseText(store))) {
+    if (!WriteDatabaseFile(databasePath, store)) {
         err(WriteErrorMessage + u'\n');
         return FileError;
     }
@@ -132,7 +140,7 @@ int runExport(const Arguments& args)
     if (args.positional.size() != 2)
         return usageError(QStringLiteral("usage: export DB OUT [--ptrsafe]"));
     const QString databasePath = args.positional.at(0);
-    ItemStore store;
+    ItemStore& store = keptStore();
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
     if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {

@@ -1,10 +1,8 @@
 // quillory-cli search DB [--name T] ... [--boxes DIGITS]: the detailed search.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
+#include "app/cli/CliOutput.h"
 #include "search/DetailedSearch.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -53,7 +51,7 @@ int runSearch(const cli::Arguments& args)
         request.checks = *checks;
     }
 
-    ItemStore store;
+    ItemStore& store = cli::keptStore();
     if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
@@ -62,14 +60,24 @@ int runSearch(const cli::Arguments& args)
     if (!result.searched())
         return cli::usageError(result.message);
 
+    cli::Output out;
     if (args.json) {
-        QJsonArray entries;
-        for (const SearchResultEntry& entry : result.entries)
-            entries.append(QJsonArray{entry.icon, entry.name});
-        cli::out(QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact)) + u'\n');
+        out.ascii("[");
+        for (qsizetype i = 0; i < result.entries.size(); ++i) {
+            out.ascii(i ? ",[" : "[");
+            out.number(result.entries.at(i).icon);
+            out.ascii(",");
+            out.jsonString(result.entries.at(i).name);
+            out.ascii("]");
+        }
+        out.ascii("]\n");
     } else {
-        for (const SearchResultEntry& entry : result.entries)
-            cli::out(QString::number(entry.icon) + u'\t' + entry.name + u'\n');
+        for (const SearchResultEntry& entry : result.entries) {
+            out.number(entry.icon);
+            out.ascii("\t");
+            out.text(entry.name);
+            out.ascii("\n");
+        }
     }
     return cli::Success;
 }

@@ -2,12 +2,9 @@
 // as showing it in its category list builds them.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliDatabase.h"
+#include "app/cli/CliOutput.h"
 #include "selection/ItemLookup.h"
 #include "selection/SharedItems.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -29,29 +26,44 @@ Shown show(int category, const QString& name, const QString& definition)
     return shown;
 }
 
-QJsonObject toJson(const Shown& shown)
+// The object as QJsonDocument writes it: compact, the keys in their sorted order.
+void printJson(cli::Output& out, const Shown& shown)
 {
-    QJsonArray shared;
-    for (const ItemEntry& e : shown.shared)
-        shared.append(QJsonArray{e.icon, e.text});
-    return QJsonObject{{QStringLiteral("name"), shown.name},
-                       {QStringLiteral("text"), shown.text},
-                       {QStringLiteral("shared"), shared}};
+    out.ascii("{\"name\":");
+    out.jsonString(shown.name);
+    out.ascii(",\"shared\":[");
+    for (qsizetype i = 0; i < shown.shared.size(); ++i) {
+        out.ascii(i ? ",[" : "[");
+        out.number(shown.shared.at(i).icon);
+        out.ascii(",");
+        out.jsonString(shown.shared.at(i).text);
+        out.ascii("]");
+    }
+    out.ascii("],\"text\":");
+    out.jsonString(shown.text);
+    out.ascii("}");
 }
 
-QString toPlain(const Shown& shown)
+// The text with LF line ends, then one line per shared item.
+void printPlain(cli::Output& out, const Shown& shown)
 {
-    QString text = shown.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text += u'\n';
-    for (const ItemEntry& e : shown.shared)
-        text += QStringLiteral("  shared ") + QString::number(e.icon) + u' ' + e.text + u'\n';
-    return text;
-}
-
-QString jsonLine(const QJsonDocument& document)
-{
-    return QString::fromUtf8(document.toJson(QJsonDocument::Compact)) + u'\n';
+    const QStringView text(shown.text);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'\r' && text[i + 1] == u'\n') {
+            out.text(text.sliced(run, i - run));
+            run = i + 1;
+        }
+    }
+    out.text(text.sliced(run));
+    out.ascii("\n");
+    for (const ItemEntry& e : shown.shared) {
+        out.ascii("  shared ");
+        out.number(e.icon);
+        out.ascii(" ");
+        out.text(e.text);
+        out.ascii("\n");
+    }
 }
 
 int runShow(const cli::Arguments& args)
@@ -61,7 +73,7 @@ int runShow(const cli::Arguments& args)
     const int category = cli::parseCategory(args.positional.at(1));
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
-    ItemStore store;
+    ItemStore& store = cli::keptStore();
     if (const std::optional<int> failed = cli::loadDatabase(args.positional.at(0), store))
         return *failed;
 
@@ -72,21 +84,34 @@ int runShow(const cli::Arguments& args)
             return cli::NotFound;
         }
         const Shown shown = show(category, item->name, item->definition);
-        cli::out(args.json ? jsonLine(QJsonDocument(toJson(shown))) : toPlain(shown));
+        cli::Output out;
+        if (args.json) {
+            printJson(out, shown);
+            out.ascii("\n");
+        } else {
+            printPlain(out, shown);
+        }
         return cli::Success;
     }
 
-    QJsonArray all;
-    QString plain;
+    // Each item goes out as soon as it is shown, so that a category of any size costs
+    // the memory of one item.
+    cli::Output out;
+    if (args.json)
+        out.ascii("[");
     for (int i = 0; i < store.count(category); ++i) {
         const Shown shown =
             show(category, store.Names[size_t(category)].at(i), store.definition(category, i));
-        if (args.json)
-            all.append(toJson(shown));
-        else
-            plain += toPlain(shown);
+        if (args.json) {
+            if (i > 0)
+                out.ascii(",");
+            printJson(out, shown);
+        } else {
+            printPlain(out, shown);
+        }
     }
-    cli::out(args.json ? jsonLine(QJsonDocument(all)) : plain);
+    if (args.json)
+        out.ascii("]\n");
     return cli::Success;
 }
 

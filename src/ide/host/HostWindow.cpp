@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -58,17 +59,21 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     tree_ = new QTreeWidget;
     tree_->setObjectName(QStringLiteral("projectTree"));
     tree_->setHeaderHidden(true);
-    tree_->header()->setStretchLastSection(true);
+    // Long entries scroll instead of hiding the change mark at their end.
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     code_ = new QPlainTextEdit;
     code_->setObjectName(QStringLiteral("codeView"));
     code_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Basic code is indented by four columns; the members of generated types by a tab.
+    code_->setTabStopDistance(QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4);
     code_->setReadOnly(true);
     auto* splitter = new QSplitter;
     splitter->addWidget(tree_);
     splitter->addWidget(code_);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({220, 660});
+    splitter->setSizes({260, 640});
     setCentralWidget(splitter);
     status_ = new QLabel;
     statusBar()->addWidget(status_, 1);
