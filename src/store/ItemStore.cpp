@@ -1,7 +1,7 @@
 #include "store/ItemStore.h"
 
 #include "platform/TextCase.h"
-#include "store/MergeKeys.h"
+#include "store/MergeOrder.h"
 
 #include <QHash>
 #include <algorithm>
@@ -44,35 +44,16 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         return i < newCount ? newNames.at(i) : oldNames.at(i - newCount);
     };
 
-    MergeKeys merge;
-    size_t units = 0;
-    for (qsizetype i = 0; i < newCount + oldCount; ++i)
-        units += size_t(nameAt(i).size()) + 2;
-    merge.reserve(size_t(newCount + oldCount), units);
-    bool nameHoldsEscape = false;
-    size_t presentFrom = 0;
-    for (qsizetype i = 0; i < newCount + oldCount; ++i) {
-        if (i == newCount)
-            presentFrom = merge.keys().size();
-        if (i + PrefetchDistance < newCount + oldCount)
-            PrefetchText(nameAt(i + PrefetchDistance));
-        const QString& name = nameAt(i);
-        // An empty name cannot be an item: it would be written before the first index.
-        if (name.isEmpty())
-            continue;
-        nameHoldsEscape = merge.add(name, int(i)) || nameHoldsEscape;
-    }
-    if (oldCount == 0)
-        presentFrom = merge.keys().size();
-    merge.sort(presentFrom);
-    const std::vector<MergeKey>& keys = merge.keys();
+    const MergeOrder order = SortMergeItems(newNames, oldNames);
+    const std::vector<qint32>& keys = order.positions;
+    const bool nameHoldsEscape = order.nameHoldsEscape;
 
     std::vector<char> keep(keys.size(), 1);
     if (nameHoldsEscape) {
         // A name holding code 27 can put other keys between equal names; look at all keys.
         QHash<QString, int> seen;
         for (size_t k = keys.size(); k-- > 0;) {
-            const QString& name = nameAt(keys[k].position);
+            const QString& name = nameAt(keys[k]);
             if (seen.contains(name))
                 keep[k] = 0;
             else
@@ -83,15 +64,15 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         // with the same lower-cased name; keep the last of each within its run.
         for (size_t runStart = 0; runStart < keys.size();) {
             size_t runEnd = runStart + 1;
-            while (runEnd < keys.size() && merge.sameName(keys[runStart], keys[runEnd]))
+            while (runEnd < keys.size() && TextCase::equal(nameAt(keys[runStart]), nameAt(keys[runEnd])))
                 ++runEnd;
             if (runEnd - runStart == 2) {
-                if (nameAt(keys[runStart].position) == nameAt(keys[runStart + 1].position))
+                if (nameAt(keys[runStart]) == nameAt(keys[runStart + 1]))
                     keep[runStart] = 0;
             } else if (runEnd - runStart > 2) {
                 QHash<QString, int> seen;
                 for (size_t k = runEnd; k-- > runStart;) {
-                    const QString& name = nameAt(keys[k].position);
+                    const QString& name = nameAt(keys[k]);
                     if (seen.contains(name))
                         keep[k] = 0;
                     else
@@ -108,7 +89,7 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
     qint32 count = 0;
     for (size_t k = 0; k < keys.size(); ++k)
         if (keep[k])
-            place[size_t(keys[k].position)] = count++;
+            place[size_t(keys[k])] = count++;
     QStringList names(count);
     QStringList definitions(count);
     QString* nameOut = names.data();

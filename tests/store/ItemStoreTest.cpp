@@ -297,11 +297,15 @@ private Q_SLOTS:
                                 QStringLiteral("x\x05"),
                                 QStringLiteral("\u00c1b"),
                                 u"y"_s + QChar(0) + u"z"_s};
-        for (int round = 0; round < 40; ++round) {
+        // Without code 27 the present items in order join the sorted new ones without keys.
+        QStringList plainStems = stems;
+        plainStems.removeAll(QStringLiteral("x\x1b"));
+        for (int round = 0; round < 60; ++round) {
+            const QStringList& pool = round % 3 == 2 ? stems : plainStems;
             auto randomNames = [&](int count) {
                 QStringList names;
                 for (int i = 0; i < count; ++i)
-                    names << stems.at(random.bounded(int(stems.size()))) +
+                    names << pool.at(random.bounded(int(pool.size()))) +
                                  QString::number(random.bounded(round % 2 ? 5 : 500));
                 return names;
             };

@@ -252,6 +252,7 @@ int main(int argc, char** argv)
     ConstantSet constants = CollectConstants(index, unit, setup);
     TypeMapping mapping(unit, options.bits);
     mapping.SetConstants(&constants.values);
+    mapping.SetMacroNames(&macros);
 
     std::set<std::string> functionNames;
     for (const Function& f : functions)
@@ -307,7 +308,13 @@ int main(int argc, char** argv)
                 d.parameters.push_back({name, e->byVal, options.bits == 64 ? e->type64 : e->type32});
                 continue;
             }
-            const auto mapped = mapping.Parameter(clang_getCursorType(argument), name);
+            const CXType argumentType = clang_getCursorType(argument);
+            if (clang_getCanonicalType(argumentType).kind == CXType_Pointer &&
+                IsReservedPointerName(take(clang_getCursorSpelling(argument)))) {
+                d.parameters.push_back({name, true, options.bits == 64 ? "LongPtr" : "Long"});
+                continue;
+            }
+            const auto mapped = mapping.Parameter(argumentType, name);
             if (!mapped) {
                 ok = false;
                 break;
