@@ -27449,13 +27449,13 @@ Public Declare Function ArrangeIconicWindows Lib "user32" (ByVal hWnd As Long) A
 Public Declare Function AssignProcessToJobObject Lib "kernel32" (ByVal hJob As Long, ByVal hProcess As Long) As Long
 Public Declare Function AssocCreate Lib "shlwapi" (ByVal clsid_1 As Long, ByVal clsid_2 As Long, ByVal clsid_3 As Long, ByVal clsid_4 As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function AssocCreateForClasses Lib "shell32" (rgClasses As ASSOCIATIONELEMENT, ByVal cClasses As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As Long, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As VARIANT_, pfFoundPropKey As Long) As Long
+Public Declare Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As Long, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
 Public Declare Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As Long, ptype As Long, pflag As Long, ppszType As Long) As Long
 Public Declare Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As Long) As Long
 Public Declare Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As Long) As Long
 Public Declare Function AssocQueryString Lib "shlwapi" Alias "AssocQueryStringA" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As String, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
 Public Declare Function AssocQueryStringByKey Lib "shlwapi" Alias "AssocQueryStringByKeyA" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As Long, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
-Public Declare Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As Long, ByVal szTYPE As Long, ByVal szExt As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As Long, ByVal pbc As Long, pvReserved As Any, ByVal flags As Long) As Long
+Public Declare Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As Long, ByVal szTYPE As Long, ByVal szExt As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As Long, ByVal pbc As Long, ByVal pvReserved As Long, ByVal flags As Long) As Long
 Public Declare Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
 Public Declare Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
@@ -27587,7 +27587,7 @@ Public Declare Function CertCreateCertificateContext Lib "crypt32" (ByVal dwCert
 Public Declare Function CertCreateContext Lib "crypt32" (ByVal dwContextType As Long, ByVal dwEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pCreatePara As CERT_CREATE_CONTEXT_PARA) As Long
 Public Declare Function CertCreateCRLContext Lib "crypt32" (ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long) As Long
 Public Declare Function CertCreateCTLContext Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long) As Long
-Public Declare Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, pvReserved As Any, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
+Public Declare Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As Long, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
 Public Declare Function CertCreateSelfSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, pSubjectIssuerBlob As CRYPT_INTEGER_BLOB, ByVal dwFlags As Long, pKeyProvInfo As CRYPT_KEY_PROV_INFO, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pStartTime As SYSTEMTIME, pEndTime As SYSTEMTIME, pExtensions As CERT_EXTENSIONS) As Long
 Public Declare Function CertDeleteCertificateFromStore Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
 Public Declare Function CertDeleteCRLFromStore Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
@@ -27608,7 +27608,7 @@ Public Declare Function CertEnumSubjectInSortedCTL Lib "crypt32" (pCtlContext As
 Public Declare Function CertEnumSystemStore Lib "crypt32" (ByVal dwFlags As Long, pvSystemStoreLocationPara As Any, pvArg As Any, ByVal pfnEnum As Long) As Long
 Public Declare Function CertEnumSystemStoreLocation Lib "crypt32" (ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As Long) As Long
 Public Declare Function CertFindAttribute Lib "crypt32" (ByVal pszObjId As String, ByVal cAttr As Long, rgAttr As Any) As Long
-Public Declare Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any, ppCrlEntry As Long) As Long
+Public Declare Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long, ppCrlEntry As Long) As Long
 Public Declare Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCertContext As CERT_CONTEXT) As Long
 Public Declare Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevChainContext As CERT_CHAIN_CONTEXT) As Long
 Public Declare Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCrlContext As CRL_CONTEXT) As Long
@@ -27616,7 +27616,7 @@ Public Declare Function CertFindCTLInStore Lib "crypt32" (ByVal hCertStore As Lo
 Public Declare Function CertFindExtension Lib "crypt32" (ByVal pszObjId As String, ByVal cExtensions As Long, rgExtensions As Any) As Long
 Public Declare Function CertFindRDNAttr Lib "crypt32" (ByVal pszObjId As String, pName As CERT_NAME_INFO) As Long
 Public Declare Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long) As Long
-Public Declare Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
 Public Declare Sub CertFreeCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT)
 Public Declare Sub CertFreeCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As Long)
 Public Declare Sub CertFreeCertificateChainList Lib "crypt32" (prgpSelection As Long)
@@ -27624,7 +27624,7 @@ Public Declare Function CertFreeCertificateContext Lib "crypt32" (pCertContext A
 Public Declare Function CertFreeCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
 Public Declare Function CertFreeCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
 Public Declare Sub CertFreeServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
-Public Declare Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As Long, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As Long, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, pvReserved As Any, ppChainContext As Long) As Long
+Public Declare Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As Long, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As Long, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As Long, ppChainContext As Long) As Long
 Public Declare Function CertGetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CertGetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As Long, pIssuerContext As CERT_CONTEXT, pPrevCrlContext As CRL_CONTEXT, pdwFlags As Long) As Long
@@ -27634,26 +27634,26 @@ Public Declare Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwCertEncod
 Public Declare Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, pSubjectContext As CERT_CONTEXT, pPrevIssuerContext As CERT_CONTEXT, pdwFlags As Long) As Long
 Public Declare Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (pCertContext As CERT_CONTEXT, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
 Public Declare Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
-Public Declare Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As Long, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CertGetSubjectCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pCertId As CERT_INFO) As Long
 Public Declare Function CertGetValidUsages Lib "crypt32" (ByVal cCerts As Long, rghCerts As Long, cNumOIDs As Long, rghOIDs As Long, pcbOIDs As Long) As Long
 Public Declare Function CertIsRDNAttrsInCertificateName Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFlags As Long, pCertName As CRYPT_INTEGER_BLOB, pRDN As CERT_RDN) As Long
 Public Declare Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As Long, pSigningCert As CERT_CONTEXT) As Long
-Public Declare Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As Long, ByVal dwChainFlags As Long, pSignerChainContext As CERT_CHAIN_CONTEXT, pTimeStamp As FILETIME, ByVal pwszFileName As Long) As Long
 Public Declare Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
-Public Declare Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As Long, ByVal dwFlags As Long, pvPara As Any) As Long
 Public Declare Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As Long, ByVal szSubsystemProtocol As String) As Long
 Public Declare Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
-Public Declare Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long, pStoreInfo As CERT_PHYSICAL_STORE_INFO, pvReserved As Any) As Long
-Public Declare Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, pvReserved As Any) As Long
+Public Declare Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As Long) As Long
+Public Declare Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As Long) As Long
 Public Declare Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
 Public Declare Sub CertRemoveStoreFromCollection Lib "crypt32" (ByVal hCollectionStore As Long, ByVal hSiblingStore As Long)
 Public Declare Function CertResyncCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As Long) As Long
-Public Declare Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, pvReserved As Any, ppbData As Long, pcbData As Long, ppwszMimeType As Long) As Long
+Public Declare Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, ppbData As Long, pcbData As Long, ppwszMimeType As Long) As Long
 Public Declare Function CertSaveStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwEncodingType As Long, ByVal dwSaveAs As Long, ByVal dwSaveTo As Long, pvSaveToPara As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CertSelectCertificateChains Lib "crypt32" (pSelectionContext As GUID, ByVal dwFlags As Long, pChainParameters As CERT_SELECT_CHAIN_PARA, ByVal cCriteria As Long, rgpCriteria As CERT_SELECT_CRITERIA, ByVal hStore As Long, pcSelection As Long, pprgpSelection As Long) As Long
 Public Declare Function CertSerializeCertificateStoreElement Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
@@ -27665,7 +27665,7 @@ Public Declare Function CertSetCRLContextProperty Lib "crypt32" (pCrlContext As 
 Public Declare Function CertSetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare Function CertSetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, pUsage As CTL_USAGE) As Long
 Public Declare Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, pvReserved As Any, pbEncoded As Any, pcbEncoded As Long, ppszError As Long) As Long
+Public Declare Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As Long, pbEncoded As Any, pcbEncoded As Long, ppszError As Long) As Long
 Public Declare Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long) As Long
 Public Declare Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, pChainContext As CERT_CHAIN_CONTEXT, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
@@ -27752,7 +27752,7 @@ Public Declare Function CLSIDFromProgID Lib "ole32" (ByVal lpszProgID As Long, l
 Public Declare Function CLSIDFromProgIDEx Lib "ole32" (ByVal lpszProgID As Long, lpclsid As GUID) As Long
 Public Declare Function CLSIDFromString Lib "ole32" (ByVal lpsz As Long, pclsid As GUID) As Long
 Public Declare Function CoAddRefServerProcess Lib "ole32" () As Long
-Public Declare Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As Long, lpvReserved As Any) As Long
+Public Declare Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As Long, ByVal lpvReserved As Long) As Long
 Public Declare Function CoBuildVersion Lib "ole32" () As Long
 Public Declare Function CoCancelCall Lib "ole32" (ByVal dwThreadId As Long, ByVal ulTimeout As Long) As Long
 Public Declare Function CoCopyProxy Lib "ole32" (ByVal pProxy As Long, ppCopy As Long) As Long
@@ -27760,13 +27760,13 @@ Public Declare Function CoCreateFreeThreadedMarshaler Lib "ole32" (ByVal punkOut
 Public Declare Function CoCreateGuid Lib "ole32" (pguid As GUID) As Long
 Public Declare Function CoCreateInstance Lib "ole32" (rclsid As GUID, ByVal pUnkOuter As Long, ByVal dwClsContext As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function CoCreateInstanceEx Lib "ole32" (Clsid As GUID, ByVal punkOuter As Long, ByVal dwClsCtx As Long, pServerInfo As COSERVERINFO, ByVal dwCount As Long, pResults As MULTI_QI) As Long
-Public Declare Function CoCreateInstanceFromApp Lib "ole32" (Clsid As GUID, ByVal punkOuter As Long, ByVal dwClsCtx As Long, reserved As Any, ByVal dwCount As Long, pResults As MULTI_QI) As Long
+Public Declare Function CoCreateInstanceFromApp Lib "ole32" (Clsid As GUID, ByVal punkOuter As Long, ByVal dwClsCtx As Long, ByVal reserved As Long, ByVal dwCount As Long, pResults As MULTI_QI) As Long
 Public Declare Function CoDecrementMTAUsage Lib "api-ms-win-core-com-l1-1-0" (ByVal Cookie As Long) As Long
-Public Declare Function CoDisableCallCancellation Lib "ole32" (pReserved As Any) As Long
+Public Declare Function CoDisableCallCancellation Lib "ole32" (ByVal pReserved As Long) As Long
 Public Declare Function CoDisconnectContext Lib "ole32" (ByVal dwTimeout As Long) As Long
 Public Declare Function CoDisconnectObject Lib "ole32" (ByVal pUnk As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CoDosDateTimeToFileTime Lib "ole32" (ByVal nDosDate As Integer, ByVal nDosTime As Integer, lpFileTime As FILETIME) As Long
-Public Declare Function CoEnableCallCancellation Lib "ole32" (pReserved As Any) As Long
+Public Declare Function CoEnableCallCancellation Lib "ole32" (ByVal pReserved As Long) As Long
 Public Declare Function CoFileTimeNow Lib "ole32" (lpFileTime As FILETIME) As Long
 Public Declare Function CoFileTimeToDosDateTime Lib "ole32" (lpFileTime As FILETIME, lpDosDate As Integer, lpDosTime As Integer) As Long
 Public Declare Sub CoFreeAllLibraries Lib "ole32" ()
@@ -27777,8 +27777,8 @@ Public Declare Function CoGetApartmentType Lib "ole32" (pAptType As Long, pAptQu
 Public Declare Function CoGetCallContext Lib "ole32" (riid As GUID, ppInterface As Long) As Long
 Public Declare Function CoGetCallerTID Lib "ole32" (lpdwTID As Long) As Long
 Public Declare Function CoGetCancelObject Lib "ole32" (ByVal dwThreadId As Long, iid As GUID, ppUnk As Long) As Long
-Public Declare Function CoGetClassObject Lib "ole32" (rclsid As GUID, ByVal dwClsContext As Long, pvReserved As Any, riid As GUID, ppv As Long) As Long
-Public Declare Function CoGetClassObjectFromURL Lib "urlmon" (rCLASSID As GUID, ByVal szCODE As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szTYPE As Long, ByVal pBindCtx As Long, ByVal dwClsContext As Long, pvReserved As Any, riid As GUID, ppv As Long) As Long
+Public Declare Function CoGetClassObject Lib "ole32" (rclsid As GUID, ByVal dwClsContext As Long, ByVal pvReserved As Long, riid As GUID, ppv As Long) As Long
+Public Declare Function CoGetClassObjectFromURL Lib "urlmon" (rCLASSID As GUID, ByVal szCODE As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szTYPE As Long, ByVal pBindCtx As Long, ByVal dwClsContext As Long, ByVal pvReserved As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function CoGetContextToken Lib "ole32" (pToken As Long) As Long
 Public Declare Function CoGetCurrentLogicalThreadId Lib "ole32" (pguid As GUID) As Long
 Public Declare Function CoGetCurrentProcess Lib "ole32" () As Long
@@ -27797,9 +27797,9 @@ Public Declare Function CoGetSystemSecurityPermissions Lib "ole32" (ByVal comSDT
 Public Declare Function CoGetTreatAsClass Lib "ole32" (clsidOld As GUID, pClsidNew As GUID) As Long
 Public Declare Function CoImpersonateClient Lib "ole32" () As Long
 Public Declare Function CoIncrementMTAUsage Lib "api-ms-win-core-com-l1-1-0" (pCookie As Long) As Long
-Public Declare Function CoInitialize Lib "ole32" (pvReserved As Any) As Long
-Public Declare Function CoInitializeEx Lib "ole32" (pvReserved As Any, ByVal dwCoInit As Long) As Long
-Public Declare Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, pReserved1 As Any, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, pReserved3 As Any) As Long
+Public Declare Function CoInitialize Lib "ole32" (ByVal pvReserved As Long) As Long
+Public Declare Function CoInitializeEx Lib "ole32" (ByVal pvReserved As Long, ByVal dwCoInit As Long) As Long
+Public Declare Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As Long, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As Long) As Long
 Public Declare Function CoInstall Lib "ole32" (ByVal pbc As Long, ByVal dwFlags As Long, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal pszCodeBase As Long) As Long
 Public Declare Function CoInternetCombineIUri Lib "urlmon" (ByVal pBaseUri As Long, ByVal pRelativeUri As Long, ByVal dwCombineFlags As Long, ppCombinedUri As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CoInternetCombineUrl Lib "urlmon" (ByVal pwzBaseUrl As Long, ByVal pwzRelativeUrl As Long, ByVal dwCombineFlags As Long, ByVal pszResult As Long, ByVal cchResult As Long, pcchResult As Long, ByVal dwReserved As Long) As Long
@@ -27844,7 +27844,7 @@ Public Declare Function CompareFileTime Lib "kernel32" (lpFileTime1 As FILETIME,
 Public Declare Function CompareObjectHandles Lib "api-ms-win-core-handle-l1-1-0" (ByVal hFirstObjectHandle As Long, ByVal hSecondObjectHandle As Long) As Long
 Public Declare Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 As Any, ByVal dwLen1 As Long, pbSecurityId2 As Any, ByVal dwLen2 As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
-Public Declare Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal lParam As Long) As Long
+Public Declare Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal lParam As Long) As Long
 Public Declare Function CompareStringOrdinal Lib "kernel32" (ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, ByVal bIgnoreCase As Long) As Long
 Public Declare Function CompatFlagsFromClsid Lib "urlmon" (pclsid As GUID, pdwCompatFlags As Long, pdwMiscStatusFlags As Long) As Long
 Public Declare Function ConfigurePort Lib "winspool.drv" Alias "ConfigurePortA" (ByVal pName As String, ByVal hWnd As Long, ByVal pPortName As String) As Long
@@ -28027,7 +28027,7 @@ Public Declare Function CreateSymbolicLink Lib "kernel32" Alias "CreateSymbolicL
 Public Declare Function CreateSymbolicLinkTransacted Lib "kernel32" Alias "CreateSymbolicLinkTransactedA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long, ByVal hTransaction As Long) As Byte
 Public Declare Function CreateTapePartition Lib "kernel32" (ByVal hDevice As Long, ByVal dwPartitionMethod As Long, ByVal dwCount As Long, ByVal dwSize As Long) As Long
 Public Declare Function CreateThread Lib "kernel32" (lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal dwStackSize As Long, ByVal lpStartAddress As Long, lpParameter As Any, ByVal dwCreationFlags As Long, lpThreadId As Long) As Long
-Public Declare Function CreateThreadpool Lib "kernel32" (reserved As Any) As Long
+Public Declare Function CreateThreadpool Lib "kernel32" (ByVal reserved As Long) As Long
 Public Declare Function CreateThreadpoolCleanupGroup Lib "kernel32" () As Long
 Public Declare Function CreateThreadpoolIo Lib "kernel32" (ByVal fl As Long, ByVal pfnio As Long, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As Long
 Public Declare Function CreateThreadpoolTimer Lib "kernel32" (ByVal pfnti As Long, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As Long
@@ -28044,7 +28044,7 @@ Public Declare Function CreateUri Lib "urlmon" (ByVal pwzURI As Long, ByVal dwFl
 Public Declare Function CreateUriFromMultiByteString Lib "urlmon" (ByVal pszANSIInputUri As String, ByVal dwEncodingFlags As Long, ByVal dwCodePage As Long, ByVal dwCreateFlags As Long, ByVal dwReserved As Long, ppUri As Long) As Long
 Public Declare Function CreateUriWithFragment Lib "urlmon" (ByVal pwzURI As Long, ByVal pwzFragment As Long, ByVal dwFlags As Long, ByVal dwReserved As Long, ppURI As Long) As Long
 Public Declare Function CreateUrlCacheEntry Lib "wininet" Alias "CreateUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As String, ByVal lpszFileName As String, ByVal dwReserved As Long) As Long
-Public Declare Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, lpReserved As Any) As Currency
+Public Declare Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal lpReserved As Long) As Currency
 Public Declare Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long) As Long
 Public Declare Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx As Long, ByVal pUri As Long, ppmk As Long, ByVal dwFlags As Long) As Long
@@ -28059,10 +28059,10 @@ Public Declare Function CryptAcquireContext Lib "advapi32" Alias "CryptAcquireCo
 Public Declare Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
 Public Declare Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As Long) As Long
 Public Declare Function CryptCloseAsyncHandle Lib "crypt32" (ByVal hAsync As Long) As Long
-Public Declare Function CryptContextAddRef Lib "advapi32" (ByVal hProv As Long, pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CryptContextAddRef Lib "advapi32" (ByVal hProv As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptCreateAsyncHandle Lib "crypt32" (ByVal dwFlags As Long, phAsync As Long) As Long
 Public Declare Function CryptCreateHash Lib "advapi32" (ByVal hProv As Long, ByVal Algid As Long, ByVal hKey As Long, ByVal dwFlags As Long, phHash As Long) As Long
-Public Declare Function CryptCreateKeyIdentifierFromCSP Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszPubKeyOID As String, pPubKeyStruc As BLOBHEADER, ByVal cbPubKeyStruc As Long, ByVal dwFlags As Long, pvReserved As Any, pbHash As Any, pcbHash As Long) As Long
+Public Declare Function CryptCreateKeyIdentifierFromCSP Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszPubKeyOID As String, pPubKeyStruc As BLOBHEADER, ByVal cbPubKeyStruc As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, pbHash As Any, pcbHash As Long) As Long
 Public Declare Function CryptDecodeMessage Lib "crypt32" (ByVal dwMsgTypeFlags As Long, pDecryptPara As CRYPT_DECRYPT_MESSAGE_PARA, pVerifyPara As CRYPT_VERIFY_MESSAGE_PARA, ByVal dwSignerIndex As Long, pbEncodedBlob As Any, ByVal cbEncodedBlob As Long, ByVal dwPrevInnerContentType As Long, pdwMsgType As Long, pdwInnerContentType As Long, pbDecoded As Any, pcbDecoded As Long, ppXchgCert As Long, ppSignerCert As Long) As Long
 Public Declare Function CryptDecodeObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pvStructInfo As Any, pcbStructInfo As Long) As Long
 Public Declare Function CryptDecodeObjectEx Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pDecodePara As CRYPT_DECODE_PARA, pvStructInfo As Any, pcbStructInfo As Long) As Long
@@ -28072,26 +28072,26 @@ Public Declare Function CryptDecryptMessage Lib "crypt32" (pDecryptPara As CRYPT
 Public Declare Function CryptDeriveKey Lib "advapi32" (ByVal hProv As Long, ByVal Algid As Long, ByVal hBaseData As Long, ByVal dwFlags As Long, phKey As Long) As Long
 Public Declare Function CryptDestroyHash Lib "advapi32" (ByVal hHash As Long) As Long
 Public Declare Function CryptDestroyKey Lib "advapi32" (ByVal hKey As Long) As Long
-Public Declare Function CryptDuplicateHash Lib "advapi32" (ByVal hHash As Long, pdwReserved As Long, ByVal dwFlags As Long, phHash As Long) As Long
-Public Declare Function CryptDuplicateKey Lib "advapi32" (ByVal hKey As Long, pdwReserved As Long, ByVal dwFlags As Long, phKey As Long) As Long
+Public Declare Function CryptDuplicateHash Lib "advapi32" (ByVal hHash As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, phHash As Long) As Long
+Public Declare Function CryptDuplicateKey Lib "advapi32" (ByVal hKey As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, phKey As Long) As Long
 Public Declare Function CryptEncodeObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare Function CryptEncodeObjectEx Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, ByVal dwFlags As Long, pEncodePara As CRYPT_ENCODE_PARA, pvEncoded As Any, pcbEncoded As Long) As Long
 Public Declare Function CryptEncrypt Lib "advapi32" (ByVal hKey As Long, ByVal hHash As Long, ByVal Final As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long, ByVal dwBufLen As Long) As Long
 Public Declare Function CryptEncryptMessage Lib "crypt32" (pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeEncrypted As Any, ByVal cbToBeEncrypted As Long, pbEncryptedBlob As Any, pcbEncryptedBlob As Long) As Long
-Public Declare Function CryptEnumKeyIdentifierProperties Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, pvReserved As Any, pvArg As Any, ByVal pfnEnum As Long) As Long
+Public Declare Function CryptEnumKeyIdentifierProperties Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, ByVal pvReserved As Long, pvArg As Any, ByVal pfnEnum As Long) As Long
 Public Declare Function CryptEnumOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDFunc As Long) As Long
 Public Declare Function CryptEnumOIDInfo Lib "crypt32" (ByVal dwGroupId As Long, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDInfo As Long) As Long
-Public Declare Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
-Public Declare Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
+Public Declare Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
+Public Declare Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
 Public Declare Function CryptExportKey Lib "advapi32" (ByVal hKey As Long, ByVal hExpKey As Long, ByVal dwBlobType As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long) As Long
 Public Declare Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare Function CryptExportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (hBCryptKey As Any, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptFindLocalizedName Lib "crypt32" (ByVal pwszCryptName As Long) As Long
 Public Declare Function CryptFindOIDInfo Lib "crypt32" (ByVal dwKeyType As Long, pvKey As Any, ByVal dwGroupId As Long) As Long
-Public Declare Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptFormatObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFormatType As Long, ByVal dwFormatStrType As Long, pFormatStruct As Any, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, pbFormat As Any, pcbFormat As Long) As Long
 Public Declare Function CryptFreeOIDFunctionAddress Lib "crypt32" (ByVal hFuncAddr As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptGenKey Lib "advapi32" (ByVal hProv As Long, ByVal Algid As Long, ByVal dwFlags As Long, phKey As Long) As Long
@@ -28099,20 +28099,20 @@ Public Declare Function CryptGenRandom Lib "advapi32" (ByVal hProv As Long, ByVa
 Public Declare Function CryptGetAsyncParam Lib "crypt32" (ByVal hAsync As Long, ByVal pszParamOid As String, ppvParam As Long, ppfnFree As Long) As Long
 Public Declare Function CryptGetDefaultOIDDllList Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pwszDllList As Long, pcchDllList As Long) As Long
 Public Declare Function CryptGetDefaultOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pwszDll As Long, ByVal dwFlags As Long, ppvFuncAddr As Long, phFuncAddr As Long) As Long
-Public Declare Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, pdwReserved As Long, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
+Public Declare Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
 Public Declare Function CryptGetHashParam Lib "advapi32" (ByVal hHash As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
-Public Declare Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, pvReserved As Any, pvData As Any, pcbData As Long) As Long
+Public Declare Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, ByVal pvReserved As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CryptGetKeyParam Lib "advapi32" (ByVal hKey As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptGetMessageCertificates Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, ByVal hCryptProv As Long, ByVal dwFlags As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long) As Long
 Public Declare Function CryptGetMessageSignerCount Lib "crypt32" (ByVal dwMsgEncodingType As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long) As Long
-Public Declare Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOid As String, pvPara As Any, ByVal dwFlags As Long, pUrlArray As CRYPT_URL_ARRAY, pcbUrlArray As Long, pUrlInfo As CRYPT_URL_INFO, pcbUrlInfo As Long, pvReserved As Any) As Long
+Public Declare Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOid As String, pvPara As Any, ByVal dwFlags As Long, pUrlArray As CRYPT_URL_ARRAY, pcbUrlArray As Long, pUrlInfo As CRYPT_URL_INFO, pcbUrlInfo As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptGetOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pszOID As String, ByVal dwFlags As Long, ppvFuncAddr As Long, phFuncAddr As Long) As Long
 Public Declare Function CryptGetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As Long, pdwValueType As Long, pbValueData As Any, pcbValueData As Long) As Long
 Public Declare Function CryptGetProvParam Lib "advapi32" (ByVal hProv As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As Long, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
 Public Declare Function CryptGetUserKey Lib "advapi32" (ByVal hProv As Long, ByVal dwKeySpec As Long, phUserKey As Long) As Long
 Public Declare Function CryptHashCertificate Lib "crypt32" (ByVal hCryptProv As Long, ByVal Algid As Long, ByVal dwFlags As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
-Public Declare Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As Long, ByVal dwFlags As Long, pvReserved As Any, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
+Public Declare Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare Function CryptHashData Lib "advapi32" (ByVal hHash As Long, pbData As Any, ByVal dwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptHashMessage Lib "crypt32" (pHashPara As CRYPT_HASH_MESSAGE_PARA, ByVal fDetachedHash As Long, ByVal cToBeHashed As Long, rgpbToBeHashed As Any, rgcbToBeHashed As Any, pbHashedBlob As Any, pcbHashedBlob As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare Function CryptHashPublicKeyInfo Lib "crypt32" (ByVal hCryptProv As Long, ByVal Algid As Long, ByVal dwFlags As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28124,8 +28124,8 @@ Public Declare Function CryptImportPublicKeyInfo Lib "crypt32" (ByVal hCryptProv
 Public Declare Function CryptImportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, ByVal aiKeyAlg As Long, ByVal dwFlags As Long, pvAuxInfo As Any, phKey As Long) As Long
 Public Declare Function CryptImportPublicKeyInfoEx2 Lib "crypt32" (ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, ByVal dwFlags As Long, pvAuxInfo As Any, phKey As Long) As Long
 Public Declare Function CryptInitOIDFunctionSet Lib "crypt32" (ByVal pszFuncName As String, ByVal dwFlags As Long) As Long
-Public Declare Function CryptInstallCancelRetrieval Lib "cryptnet" (ByVal pfnCancel As Long, pvArg As Any, ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare Function CryptInstallDefaultContext Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwDefaultType As Long, pvDefaultPara As Any, ByVal dwFlags As Long, pvReserved As Any, phDefaultContext As Long) As Long
+Public Declare Function CryptInstallCancelRetrieval Lib "cryptnet" (ByVal pfnCancel As Long, pvArg As Any, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CryptInstallDefaultContext Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwDefaultType As Long, pvDefaultPara As Any, ByVal dwFlags As Long, ByVal pvReserved As Long, phDefaultContext As Long) As Long
 Public Declare Function CryptInstallOIDFunctionAddress Lib "crypt32" (ByVal hModule As Long, ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal cFuncEntry As Long, rgFuncEntry As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CryptMemAlloc Lib "crypt32" (ByVal cbSize As Long) As Long
 Public Declare Sub CryptMemFree Lib "crypt32" (pv As Any)
@@ -28145,8 +28145,8 @@ Public Declare Function CryptMsgSignCTL Lib "crypt32" (ByVal dwMsgEncodingType A
 Public Declare Function CryptMsgUpdate Lib "crypt32" (ByVal hCryptMsg As Long, pbData As Any, ByVal cbData As Long, ByVal fFinal As Long) As Long
 Public Declare Function CryptMsgVerifyCountersignatureEncoded Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwEncodingType As Long, pbSignerInfo As Any, ByVal cbSignerInfo As Long, pbSignerInfoCountersignature As Any, ByVal cbSignerInfoCountersignature As Long, pciCountersigner As CERT_INFO) As Long
 Public Declare Function CryptMsgVerifyCountersignatureEncodedEx Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwEncodingType As Long, pbSignerInfo As Any, ByVal cbSignerInfo As Long, pbSignerInfoCountersignature As Any, ByVal cbSignerInfoCountersignature As Long, ByVal dwSignerType As Long, pvSigner As Any, ByVal dwFlags As Long, pvExtra As Any) As Long
-Public Declare Function CryptProtectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
-Public Declare Function CryptProtectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CryptProtectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As Long, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CryptProtectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As Long, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
 Public Declare Function CryptProtectMemory Lib "dpapi" (pDataIn As Any, ByVal cbDataIn As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptQueryObject Lib "crypt32" (ByVal dwObjectType As Long, pvObject As Any, ByVal dwExpectedContentTypeFlags As Long, ByVal dwExpectedFormatTypeFlags As Long, ByVal dwFlags As Long, pdwMsgAndCertEncodingType As Long, pdwContentType As Long, pdwFormatType As Long, phCertStore As Long, phMsg As Long, ppvContext As Long) As Long
 Public Declare Function CryptRegisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal dwIndex As Long, ByVal pwszDll As Long) As Long
@@ -28157,11 +28157,11 @@ Public Declare Function CryptRetrieveObjectByUrl Lib "cryptnet" Alias "CryptRetr
 Public Declare Function CryptRetrieveTimeStamp Lib "crypt32" (ByVal wszUrl As Long, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal pszHashId As String, pPara As CRYPT_TIMESTAMP_PARA, pbData As Any, ByVal cbData As Long, ppTsContext As Long, ppTsSigner As Long, phStore As Long) As Long
 Public Declare Function CryptSetAsyncParam Lib "crypt32" (ByVal hAsync As Long, ByVal pszParamOid As String, pvParam As Any, ByVal pfnFree As Long) As Long
 Public Declare Function CryptSetHashParam Lib "advapi32" (ByVal hHash As Long, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
-Public Declare Function CryptSetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, pvReserved As Any, pvData As Any) As Long
+Public Declare Function CryptSetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, ByVal pvReserved As Long, pvData As Any) As Long
 Public Declare Function CryptSetKeyParam Lib "advapi32" (ByVal hKey As Long, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CryptSetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As Long, ByVal dwValueType As Long, pbValueData As Any, ByVal cbValueData As Long) As Long
 Public Declare Function CryptSetProvider Lib "advapi32" Alias "CryptSetProviderA" (ByVal pszProvName As String, ByVal dwProvType As Long) As Long
-Public Declare Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptSetProvParam Lib "advapi32" (ByVal hProv As Long, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CryptSignAndEncodeCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare Function CryptSignAndEncryptMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeSignedAndEncrypted As Any, ByVal cbToBeSignedAndEncrypted As Long, pbSignedAndEncryptedBlob As Any, pcbSignedAndEncryptedBlob As Long) As Long
@@ -28170,10 +28170,10 @@ Public Declare Function CryptSignHash Lib "advapi32" Alias "CryptSignHashA" (ByV
 Public Declare Function CryptSignMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, ByVal fDetachedSignature As Long, ByVal cToBeSigned As Long, rgpbToBeSigned As Any, rgcbToBeSigned As Any, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare Function CryptSignMessageWithKey Lib "crypt32" (pSignPara As CRYPT_KEY_SIGN_MESSAGE_PARA, pbToBeSigned As Any, ByVal cbToBeSigned As Long, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare Function CryptStringToBinary Lib "crypt32" Alias "CryptStringToBinaryA" (ByVal pszString As String, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
-Public Declare Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As Long, ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
-Public Declare Function CryptUnprotectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As Long, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CryptUnprotectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As Long, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
 Public Declare Function CryptUnprotectMemory Lib "dpapi" (pDataIn As Any, ByVal cbDataIn As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptUnregisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pwszDll As Long) As Long
 Public Declare Function CryptUnregisterOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String) As Long
@@ -28197,7 +28197,7 @@ Public Declare Function DAD_DragMove Lib "shell32" (ByVal pt_x As Long, ByVal pt
 Public Declare Function DAD_SetDragImage Lib "shell32" (ByVal him As Long, pptOffset As POINT) As Long
 Public Declare Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
 Public Declare Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
-Public Declare Function DcomChannelSetHResult Lib "ole32" (pvReserved As Any, pulReserved As Long, ByVal appsHR As Long) As Long
+Public Declare Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As Long, ByVal pulReserved As Long, ByVal appsHR As Long) As Long
 Public Declare Function DdeAbandonTransaction Lib "user32" (ByVal idInst As Long, ByVal hConv As Long, ByVal idTransaction As Long) As Long
 Public Declare Function DdeAccessData Lib "user32" (ByVal hData As Long, pcbDataSize As Long) As Long
 Public Declare Function DdeAddData Lib "user32" (ByVal hData As Long, pSrc As Any, ByVal cb As Long, ByVal cbOff As Long) As Long
@@ -28281,7 +28281,7 @@ Public Declare Function DeleteTimerQueueTimer Lib "kernel32" (ByVal TimerQueue A
 Public Declare Function DeleteUrlCacheEntry Lib "wininet" (ByVal lpszUrlName As String) As Long
 Public Declare Function DeleteUrlCacheEntryA Lib "wininet" (ByVal lpszUrlName As String) As Long
 Public Declare Function DeleteUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As Long) As Long
-Public Declare Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As Currency, ByVal dwFlags As Long, lpReserved As Any) As Long
+Public Declare Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As Currency, ByVal dwFlags As Long, ByVal lpReserved As Long) As Long
 Public Declare Function DeleteVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Item As GUID) As Long
 Public Declare Function DeleteVolumeMountPoint Lib "kernel32" Alias "DeleteVolumeMountPointA" (ByVal lpszVolumeMountPoint As String) As Long
 Public Declare Function DeregisterEventSource Lib "advapi32" (ByVal hEventLog As Long) As Long
@@ -28308,10 +28308,10 @@ Public Declare Sub DisassociateCurrentThreadFromCallback Lib "kernel32" (ByVal p
 Public Declare Function DiscardVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As Long) As Long
 Public Declare Function DisconnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long) As Long
 Public Declare Function DispatchMessage Lib "user32" Alias "DispatchMessageA" (lpMsg As MSG) As Long
-Public Declare Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As Long, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As Long, pvargResult As VARIANT_) As Long
+Public Declare Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As Long, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As Long, pvargResult As Variant) As Long
 Public Declare Function DispGetIDsOfNames Lib "oleaut32" (ByVal ptinfo As Long, rgszNames As Long, ByVal cNames As Long, rgdispid As Long) As Long
-Public Declare Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As VARIANT_, puArgErr As Long) As Long
-Public Declare Function DispInvoke Lib "oleaut32" (this As Any, ByVal ptinfo As Long, ByVal dispidMember As Long, ByVal wFlags As Integer, pparams As DISPPARAMS, pvarResult As VARIANT_, pexcepinfo As EXCEPINFO, puArgErr As Long) As Long
+Public Declare Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As Variant, puArgErr As Long) As Long
+Public Declare Function DispInvoke Lib "oleaut32" (this As Any, ByVal ptinfo As Long, ByVal dispidMember As Long, ByVal wFlags As Integer, pparams As DISPPARAMS, pvarResult As Variant, pexcepinfo As EXCEPINFO, puArgErr As Long) As Long
 Public Declare Function DisplayConfigGetDeviceInfo Lib "user32" (requestPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare Function DisplayConfigSetDeviceInfo Lib "user32" (setPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare Function DlgDirList Lib "user32" Alias "DlgDirListA" (ByVal hDlg As Long, ByVal lpPathSpec As String, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
@@ -28454,7 +28454,7 @@ Public Declare Function EnumSystemFirmwareTables Lib "kernel32" (ByVal FirmwareT
 Public Declare Function EnumSystemGeoID Lib "kernel32" (ByVal GeoClass As Long, ByVal ParentGeoId As Long, ByVal lpGeoEnumProc As Long) As Long
 Public Declare Function EnumSystemLanguageGroups Lib "kernel32" Alias "EnumSystemLanguageGroupsA" (ByVal lpLanguageGroupEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumSystemLocales Lib "kernel32" Alias "EnumSystemLocalesA" (ByVal lpLocaleEnumProc As Long, ByVal dwFlags As Long) As Long
-Public Declare Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As Long, ByVal dwFlags As Long, ByVal lParam As Long, lpReserved As Any) As Long
+Public Declare Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As Long, ByVal dwFlags As Long, ByVal lParam As Long, ByVal lpReserved As Long) As Long
 Public Declare Function EnumThreadWindows Lib "user32" (ByVal dwThreadId As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumTimeFormats Lib "kernel32" Alias "EnumTimeFormatsA" (ByVal lpTimeFmtEnumProc As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFmtEnumProcEx As Long, ByVal lpLocaleName As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
@@ -28522,8 +28522,8 @@ Public Declare Function FindFirstPrinterChangeNotification Lib "winspool.drv" (B
 Public Declare Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As Long) As Long
 Public Declare Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As Long
 Public Declare Function FindFirstUrlCacheEntry Lib "wininet" Alias "FindFirstUrlCacheEntryA" (ByVal lpszUrlSearchPattern As String, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
-Public Declare Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As Currency, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As Currency, lpReserved As Any) As Long
+Public Declare Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As Currency, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As Currency, ByVal lpReserved As Long) As Long
 Public Declare Function FindFirstVolume Lib "kernel32" Alias "FindFirstVolumeA" (ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindFirstVolumeMountPoint Lib "kernel32" Alias "FindFirstVolumeMountPointA" (ByVal lpszRootPathName As String, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindMediaType Lib "urlmon" (ByVal rgszTypes As String, rgcfTypes As Integer) As Long
@@ -28535,12 +28535,12 @@ Public Declare Function FindNextFileNameW Lib "kernel32" (ByVal hFindStream As L
 Public Declare Function FindNextPrinterChangeNotification Lib "winspool.drv" (ByVal hChange As Long, pdwChange As Long, pPrinterNotifyOptions As Any, ppPrinterNotifyInfo As Long) As Long
 Public Declare Function FindNextStreamW Lib "kernel32" (ByVal hFindStream As Long, lpFindStreamData As Any) As Long
 Public Declare Function FindNextUrlCacheEntry Lib "wininet" Alias "FindNextUrlCacheEntryA" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
-Public Declare Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As Long, lpGroupId As Currency, lpReserved As Any) As Long
+Public Declare Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As Long, lpGroupId As Currency, ByVal lpReserved As Long) As Long
 Public Declare Function FindNextVolume Lib "kernel32" Alias "FindNextVolumeA" (ByVal hFindVolume As Long, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindNextVolumeMountPoint Lib "kernel32" Alias "FindNextVolumeMountPointA" (ByVal hFindVolumeMountPoint As Long, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindNLSString Lib "kernel32" (ByVal Locale As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, pcchFound As Long) As Long
-Public Declare Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal sortHandle As Long) As Long
+Public Declare Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal sortHandle As Long) As Long
 Public Declare Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As Long, ByVal lpName As String, ByVal lpType As String) As Long
 Public Declare Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As Long
 Public Declare Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
@@ -28611,7 +28611,7 @@ Public Declare Function GetAcceptLanguages Lib "shlwapi" Alias "GetAcceptLanguag
 Public Declare Function GetAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long, pAce As Long) As Long
 Public Declare Function GetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare Function GetACP Lib "kernel32" () As Long
-Public Declare Function GetActiveObject Lib "oleaut32" (rclsid As GUID, pvReserved As Any, ppunk As Long) As Long
+Public Declare Function GetActiveObject Lib "oleaut32" (rclsid As GUID, ByVal pvReserved As Long, ppunk As Long) As Long
 Public Declare Function GetActiveProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
 Public Declare Function GetActiveProcessorGroupCount Lib "kernel32" () As Integer
 Public Declare Function GetActiveWindow Lib "user32" () As Long
@@ -28694,6 +28694,7 @@ Public Declare Function GetConsoleCommandHistoryLength Lib "kernel32" Alias "Get
 Public Declare Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
+Public Declare Function GetConsoleFontSize Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal nFont As Long) As Long
 Public Declare Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As Long, lpMode As Long) As Long
 Public Declare Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
@@ -28846,6 +28847,7 @@ Public Declare Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As Long) A
 Public Declare Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
 Public Declare Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare Function GetLargePageMinimum Lib "kernel32" () As Long
+Public Declare Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As Long) As Long
 Public Declare Function GetLastActivePopup Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetLastError Lib "kernel32" () As Long
 Public Declare Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long
@@ -29140,8 +29142,8 @@ Public Declare Function GetUpdatedClipboardFormats Lib "user32" (lpuiFormats As 
 Public Declare Function GetUpdateRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT, ByVal bErase As Long) As Long
 Public Declare Function GetUpdateRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long, ByVal bErase As Long) As Long
 Public Declare Function GetUrlCacheEntryInfo Lib "wininet" Alias "GetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
-Public Declare Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, lpReserved As Any, ByVal dwFlags As Long) As Long
-Public Declare Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, lpReserved As Any) As Long
+Public Declare Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, ByVal lpReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, ByVal lpReserved As Long) As Long
 Public Declare Function GetUserDefaultGeoName Lib "kernel32" (ByVal geoName As Long, ByVal geoNameCount As Long) As Long
 Public Declare Function GetUserDefaultLangID Lib "kernel32" () As Integer
 Public Declare Function GetUserDefaultLCID Lib "kernel32" () As Long
@@ -29487,7 +29489,7 @@ Public Declare Function InitOnceExecuteOnce Lib "kernel32" (InitOnce As RTL_RUN_
 Public Declare Sub InitOnceInitialize Lib "kernel32" (InitOnce As RTL_RUN_ONCE)
 Public Declare Function InjectTouchInput Lib "user32" (ByVal count As Long, contacts As POINTER_TOUCH_INFO) As Long
 Public Declare Function InSendMessage Lib "user32" () As Long
-Public Declare Function InSendMessageEx Lib "user32" (lpReserved As Any) As Long
+Public Declare Function InSendMessageEx Lib "user32" (ByVal lpReserved As Long) As Long
 Public Declare Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As String) As Long
 Public Declare Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
 Public Declare Function InterlockedFlushSList Lib "kernel32" (ListHead As Currency) As Long
@@ -29519,7 +29521,7 @@ Public Declare Function InternetGetConnectedStateEx Lib "wininet" (lpdwFlags As 
 Public Declare Function InternetGetConnectedStateExA Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetConnectedStateExW Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As Long, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetCookie Lib "wininet" Alias "InternetGetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long) As Long
-Public Declare Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, lpReserved As Any) As Long
+Public Declare Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As Long) As Long
 Public Declare Function InternetGetLastResponseInfo Lib "wininet" Alias "InternetGetLastResponseInfoA" (lpdwError As Long, ByVal lpszBuffer As String, lpdwBufferLength As Long) As Long
 Public Declare Function InternetGetPerSiteCookieDecision Lib "wininet" Alias "InternetGetPerSiteCookieDecisionA" (ByVal pchHostName As String, pResult As Long) As Long
 Public Declare Function InternetGoOnline Lib "wininet" (ByVal lpszURL As String, ByVal hwndParent As Long, ByVal dwFlags As Long) As Long
@@ -29539,7 +29541,7 @@ Public Declare Function InternetSetCookieEx Lib "wininet" Alias "InternetSetCook
 Public Declare Function InternetSetDialState Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetSetDialStateA Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetSetDialStateW Lib "wininet" (ByVal lpszConnectoid As Long, ByVal dwState As Long, ByVal dwReserved As Long) As Long
-Public Declare Function InternetSetFilePointer Lib "wininet" (ByVal hFile As Long, ByVal lDistanceToMove As Long, pReserved As Any, ByVal dwMoveMethod As Long, ByVal dwContext As Long) As Long
+Public Declare Function InternetSetFilePointer Lib "wininet" (ByVal hFile As Long, ByVal lDistanceToMove As Long, ByVal pReserved As Long, ByVal dwMoveMethod As Long, ByVal dwContext As Long) As Long
 Public Declare Function InternetSetOption Lib "wininet" Alias "InternetSetOptionA" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare Function InternetSetOptionEx Lib "wininet" Alias "InternetSetOptionExA" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetSetPerSiteCookieDecision Lib "wininet" Alias "InternetSetPerSiteCookieDecisionA" (ByVal pchHostName As String, ByVal dwDecision As Long) As Long
@@ -29687,7 +29689,7 @@ Public Declare Function LBItemFromPt Lib "comctl32" (ByVal hLB As Long, ByVal pt
 Public Declare Function LCIDToLocaleName Lib "kernel32" (ByVal Locale As Long, ByVal lpName As Long, ByVal cchName As Long, ByVal dwFlags As Long) As Long
 Public Declare Function lclose Lib "kernel32" Alias "_lclose" (ByVal hFile As Long) As Long
 Public Declare Function LCMapString Lib "kernel32" Alias "LCMapStringA" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
-Public Declare Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, ByVal lpDestStr As Long, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal sortHandle As Long) As Long
+Public Declare Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, ByVal lpDestStr As Long, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal sortHandle As Long) As Long
 Public Declare Function lcreat Lib "kernel32" Alias "_lcreat" (ByVal lpPathName As String, ByVal iAttribute As Long) As Long
 Public Declare Sub LeaveCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare Sub LeaveCriticalSectionWhenCallbackReturns Lib "kernel32" (ByVal pci As Long, pcs As RTL_CRITICAL_SECTION)
@@ -29799,8 +29801,8 @@ Public Declare Function MessageBeep Lib "user32" (ByVal uType As Long) As Long
 Public Declare Function MessageBox Lib "user32" Alias "MessageBoxA" (ByVal hWnd As Long, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long) As Long
 Public Declare Function MessageBoxEx Lib "user32" Alias "MessageBoxExA" (ByVal hWnd As Long, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
 Public Declare Function MessageBoxIndirect Lib "user32" Alias "MessageBoxIndirectA" (lpmbp As MSGBOXPARAMS) As Long
-Public Declare Function midiConnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, pReserved As Any) As Long
-Public Declare Function midiDisconnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, pReserved As Any) As Long
+Public Declare Function midiConnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, ByVal pReserved As Long) As Long
+Public Declare Function midiDisconnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, ByVal pReserved As Long) As Long
 Public Declare Function midiInAddBuffer Lib "winmm" (ByVal hmi As Long, pmh As MIDIHDR, ByVal cbmh As Long) As Long
 Public Declare Function midiInClose Lib "winmm" (ByVal hmi As Long) As Long
 Public Declare Function midiInGetDevCaps Lib "winmm" Alias "midiInGetDevCapsA" (ByVal uDeviceID As Long, pmic As MIDIINCAPS, ByVal cbmic As Long) As Long
@@ -30127,7 +30129,7 @@ Public Declare Function OleCreateLinkToFile Lib "ole32" (ByVal lpszFileName As L
 Public Declare Function OleCreateLinkToFileEx Lib "ole32" (ByVal lpszFileName As Long, riid As GUID, ByVal dwFlags As Long, ByVal renderopt As Long, ByVal cFormats As Long, rgAdvf As Long, rgFormatEtc As FORMATETC, ByVal lpAdviseSink As Long, rgdwConnection As Long, ByVal pClientSite As Long, ByVal pStg As Long, ppvObj As Long) As Long
 Public Declare Function OleCreateMenuDescriptor Lib "ole32" (ByVal hmenuCombined As Long, lpMenuWidths As OLEMENUGROUPWIDTHS) As Long
 Public Declare Function OleCreatePictureIndirect Lib "oleaut32" (lpPictDesc As PICTDESC, riid As GUID, ByVal fOwn As Long, lplpvObj As Long) As Long
-Public Declare Function OleCreatePropertyFrame Lib "oleaut32" (ByVal hwndOwner As Long, ByVal x As Long, ByVal y As Long, ByVal lpszCaption As Long, ByVal cObjects As Long, ppUnk As Long, ByVal cPages As Long, pPageClsID As GUID, ByVal lcid As Long, ByVal dwReserved As Long, pvReserved As Any) As Long
+Public Declare Function OleCreatePropertyFrame Lib "oleaut32" (ByVal hwndOwner As Long, ByVal x As Long, ByVal y As Long, ByVal lpszCaption As Long, ByVal cObjects As Long, ppUnk As Long, ByVal cPages As Long, pPageClsID As GUID, ByVal lcid As Long, ByVal dwReserved As Long, ByVal pvReserved As Long) As Long
 Public Declare Function OleCreatePropertyFrameIndirect Lib "oleaut32" (lpParams As OCPFIPARAMS) As Long
 Public Declare Function OleCreateStaticFromData Lib "ole32" (ByVal pSrcDataObj As Long, iid As GUID, ByVal renderopt As Long, pFormatEtc As FORMATETC, ByVal pClientSite As Long, ByVal pStg As Long, ppvObj As Long) As Long
 Public Declare Function OleDestroyMenuDescriptor Lib "ole32" (ByVal holemenu As Long) As Long
@@ -30140,7 +30142,7 @@ Public Declare Function OleGetClipboard Lib "ole32" (ppDataObj As Long) As Long
 Public Declare Function OleGetIconOfClass Lib "ole32" (rclsid As GUID, ByVal lpszLabel As Long, ByVal fUseTypeAsLabel As Long) As Long
 Public Declare Function OleGetIconOfFile Lib "ole32" (ByVal lpszPath As Long, ByVal fUseFileAsLabel As Long) As Long
 Public Declare Function OleIconToCursor Lib "oleaut32" (ByVal hinstExe As Long, ByVal hIcon As Long) As Long
-Public Declare Function OleInitialize Lib "ole32" (pvReserved As Any) As Long
+Public Declare Function OleInitialize Lib "ole32" (ByVal pvReserved As Long) As Long
 Public Declare Function OleIsCurrentClipboard Lib "ole32" (ByVal pDataObj As Long) As Long
 Public Declare Function OleIsRunning Lib "ole32" (ByVal pObject As Long) As Long
 Public Declare Function OleLoad Lib "ole32" (ByVal pStg As Long, riid As GUID, ByVal pClientSite As Long, ppvObj As Long) As Long
@@ -30329,7 +30331,7 @@ Public Declare Function Process32Next Lib "kernel32" (ByVal hSnapshot As Long, l
 Public Declare Function Process32NextW Lib "kernel32" (ByVal hSnapshot As Long, lppe As PROCESSENTRY32W) As Long
 Public Declare Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As Long) As Long
-Public Declare Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADERA) As Long
+Public Declare Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADER) As Long
 Public Declare Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As Long, pfmtid As GUID) As Long
 Public Declare Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
 Public Declare Function PropVariantCopy Lib "ole32" (pvarDest As PROPVARIANT, pvarSrc As PROPVARIANT) As Long
@@ -30374,7 +30376,7 @@ Public Declare Function PSPropertyBag_ReadSHORT Lib "propsys" (ByVal propBag As 
 Public Declare Function PSPropertyBag_ReadStr Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, ByVal value As Long, ByVal characterCount As Long) As Long
 Public Declare Function PSPropertyBag_ReadStrAlloc Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, value As Long) As Long
 Public Declare Function PSPropertyBag_ReadStream Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, value As Long) As Long
-Public Declare Function PSPropertyBag_ReadType Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, var As VARIANT_, ByVal type_ As Integer) As Long
+Public Declare Function PSPropertyBag_ReadType Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, var As Variant, ByVal type_ As Integer) As Long
 Public Declare Function PSPropertyBag_ReadULONGLONG Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, value As Currency) As Long
 Public Declare Function PSPropertyBag_ReadUnknown Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function PSPropertyBag_WriteBOOL Lib "propsys" (ByVal propBag As Long, ByVal propName As Long, ByVal value As Long) As Long
@@ -30444,7 +30446,7 @@ Public Declare Sub RaiseFailFastException Lib "kernel32" (pExceptionRecord As EX
 Public Declare Function ReadCabinetState Lib "shell32" (pcs As CABINETSTATE, ByVal cLength As Long) As Long
 Public Declare Function ReadClassStg Lib "ole32" (ByVal pStg As Long, pclsid As GUID) As Long
 Public Declare Function ReadClassStm Lib "ole32" (ByVal pStm As Long, pclsid As GUID) As Long
-Public Declare Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As Long, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, lpReserved As Any) As Long
+Public Declare Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As Long, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As Long) As Long
 Public Declare Function ReadConsoleInput Lib "kernel32" Alias "ReadConsoleInputA" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare Function ReadConsoleOutput Lib "kernel32" Alias "ReadConsoleOutputA" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpReadRegion As SMALL_RECT) As Long
 Public Declare Function ReadConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, lpAttribute As Integer, ByVal nLength As Long, ByVal dwReadCoord_1 As Long, lpNumberOfAttrsRead As Long) As Long
@@ -30454,7 +30456,7 @@ Public Declare Function ReadEncryptedFileRaw Lib "advapi32" (ByVal pfExportCallb
 Public Declare Function ReadEventLog Lib "advapi32" Alias "ReadEventLogA" (ByVal hEventLog As Long, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
 Public Declare Function ReadFile Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function ReadFileEx Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
-Public Declare Function ReadFileScatter Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
+Public Declare Function ReadFileScatter Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function ReadFmtUserTypeStg Lib "ole32" (ByVal pstg As Long, pcf As Integer, lplpszUserType As Long) As Long
 Public Declare Function ReadPrinter Lib "winspool.drv" (ByVal hPrinter As Long, pBuf As Any, ByVal cbBuf As Long, pNoBytesRead As Long) As Long
 Public Declare Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As Long, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesRead As Long) As Long
@@ -30489,8 +30491,8 @@ Public Declare Function RegDisablePredefinedCacheEx Lib "advapi32" () As Long
 Public Declare Function RegDisableReflectionKey Lib "advapi32" (ByVal hBase As Long) As Long
 Public Declare Function RegEnableReflectionKey Lib "advapi32" (ByVal hBase As Long) As Long
 Public Declare Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, ByVal cchName As Long) As Long
-Public Declare Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, lpReserved As Long, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
-Public Declare Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As Long, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare Function RegFlushKey Lib "advapi32" (ByVal hKey As Long) As Long
 Public Declare Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, pSecurityDescriptor As Any, lpcbSecurityDescriptor As Long) As Long
 Public Declare Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As Long, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
@@ -30533,11 +30535,11 @@ Public Declare Function RegOpenKeyEx Lib "advapi32" Alias "RegOpenKeyExA" (ByVal
 Public Declare Function RegOpenKeyTransacted Lib "advapi32" Alias "RegOpenKeyTransactedA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As Long, ByVal hTransaction As Long, pExtendedParameter As Any) As Long
 Public Declare Function RegOpenUserClassesRoot Lib "advapi32" (ByVal hToken As Long, ByVal dwOptions As Long, ByVal samDesired As Long, phkResult As Long) As Long
 Public Declare Function RegOverridePredefKey Lib "advapi32" (ByVal hKey As Long, ByVal hNewHKey As Long) As Long
-Public Declare Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As Long, ByVal lpClass As String, lpcchClass As Long, lpReserved As Long, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As Long, ByVal lpClass As String, lpcchClass As Long, ByVal lpReserved As Long, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare Function RegQueryMultipleValues Lib "advapi32" Alias "RegQueryMultipleValuesA" (ByVal hKey As Long, val_list As VALENT, ByVal num_vals As Long, ByVal lpValueBuf As String, ldwTotsize As Long) As Long
 Public Declare Function RegQueryReflectionKey Lib "advapi32" (ByVal hBase As Long, bIsReflectionDisabled As Long) As Long
 Public Declare Function RegQueryValue Lib "advapi32" Alias "RegQueryValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpData As String, lpcbData As Long) As Long
-Public Declare Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As Long, ByVal lpValueName As String, lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As Long, ByVal lpValueName As String, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare Function RegRenameKey Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKeyName As Long, ByVal lpNewKeyName As Long) As Long
 Public Declare Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKeyA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpNewFile As String, ByVal lpOldFile As String) As Long
 Public Declare Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As Long, ByVal lpFile As String, ByVal dwFlags As Long) As Long
@@ -30574,7 +30576,7 @@ Public Declare Function RemoveVectoredContinueHandler Lib "kernel32" (Handle As 
 Public Declare Function RemoveVectoredExceptionHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long) As Long
 Public Declare Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As Long, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As Long
-Public Declare Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, lpReserved As Any) As Long
+Public Declare Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As Long) As Long
 Public Declare Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As Long, ByVal SparePartition As Long, ByVal Flags As Long) As Long
 Public Declare Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (arg1 As FINDREPLACE) As Long
 Public Declare Function ReplyMessage Lib "user32" (ByVal lResult As Long) As Long
@@ -30597,7 +30599,7 @@ Public Declare Function RetrieveUrlCacheEntryFile Lib "wininet" Alias "RetrieveU
 Public Declare Function RetrieveUrlCacheEntryStream Lib "wininet" Alias "RetrieveUrlCacheEntryStreamA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As Long
 Public Declare Function ReuseDDElParam Lib "user32" (ByVal lParam As Long, ByVal msgIn As Long, ByVal msgOut As Long, ByVal uiLo As Long, ByVal uiHi As Long) As Long
 Public Declare Function RevertToSelf Lib "advapi32" () As Long
-Public Declare Function RevokeActiveObject Lib "oleaut32" (ByVal dwRegister As Long, pvReserved As Any) As Long
+Public Declare Function RevokeActiveObject Lib "oleaut32" (ByVal dwRegister As Long, ByVal pvReserved As Long) As Long
 Public Declare Function RevokeBindStatusCallback Lib "urlmon" (ByVal pBC As Long, ByVal pBSCb As Long) As Long
 Public Declare Function RevokeDragDrop Lib "ole32" (ByVal hwnd As Long) As Long
 Public Declare Function RevokeFormatEnumerator Lib "urlmon" (ByVal pBC As Long, ByVal pEFetc As Long) As Long
@@ -30645,7 +30647,7 @@ Public Declare Function RpcErrorResetEnumeration Lib "rpcrt4" (EnumHandle As RPC
 Public Declare Function RpcErrorSaveErrorInfo Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE, ErrorBlob As Long, BlobSize As Long) As Long
 Public Declare Function RpcErrorStartEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
 Public Declare Function RpcFreeAuthorizationContext Lib "rpcrt4" (pAuthzClientContext As Long) As Long
-Public Declare Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, Reserved1 As Any, pExpirationTime As Currency, ByVal Reserved2_LowPart As Long, ByVal Reserved2_HighPart As Long, ByVal Reserved3 As Long, Reserved4 As Any, pAuthzClientContext As Long) As Long
+Public Declare Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As Long, pExpirationTime As Currency, ByVal Reserved2_LowPart As Long, ByVal Reserved2_HighPart As Long, ByVal Reserved3 As Long, ByVal Reserved4 As Long, pAuthzClientContext As Long) As Long
 Public Declare Function RpcIfIdVectorFree Lib "rpcns4" (IfIdVector As Long) As Long
 Public Declare Function RpcIfInqId Lib "rpcrt4" (RpcIfHandle As Any, RpcIfId As RPC_IF_ID) As Long
 Public Declare Function RpcImpersonateClient Lib "rpcrt4" (BindingHandle As Any) As Long
@@ -30831,7 +30833,7 @@ Public Declare Function SCardConnect Lib "winscard" Alias "SCardConnectA" (ByVal
 Public Declare Function SCardControl Lib "winscard" (ByVal hCard As Long, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
 Public Declare Function SCardDisconnect Lib "winscard" (ByVal hCard As Long, ByVal dwDisposition As Long) As Long
 Public Declare Function SCardEndTransaction Lib "winscard" (ByVal hCard As Long, ByVal dwDisposition As Long) As Long
-Public Declare Function SCardEstablishContext Lib "winscard" (ByVal dwScope As Long, pvReserved1 As Any, pvReserved2 As Any, phContext As Long) As Long
+Public Declare Function SCardEstablishContext Lib "winscard" (ByVal dwScope As Long, ByVal pvReserved1 As Long, ByVal pvReserved2 As Long, phContext As Long) As Long
 Public Declare Function SCardForgetCardType Lib "winscard" Alias "SCardForgetCardTypeA" (ByVal hContext As Long, ByVal szCardName As String) As Long
 Public Declare Function SCardForgetReader Lib "winscard" Alias "SCardForgetReaderA" (ByVal hContext As Long, ByVal szReaderName As String) As Long
 Public Declare Function SCardForgetReaderGroup Lib "winscard" Alias "SCardForgetReaderGroupA" (ByVal hContext As Long, ByVal szGroupName As String) As Long
@@ -31098,7 +31100,7 @@ Public Declare Function SetThreadpoolThreadMinimum Lib "kernel32" (ByVal ptpp As
 Public Declare Sub SetThreadpoolTimer Lib "kernel32" (ByVal pti As Long, pftDueTime As FILETIME, ByVal msPeriod As Long, ByVal msWindowLength As Long)
 Public Declare Function SetThreadpoolTimerEx Lib "kernel32" (ByVal pti As Long, pftDueTime As FILETIME, ByVal msPeriod As Long, ByVal msWindowLength As Long) As Long
 Public Declare Sub SetThreadpoolWait Lib "kernel32" (ByVal pwa As Long, ByVal h As Long, pftTimeout As FILETIME)
-Public Declare Function SetThreadpoolWaitEx Lib "kernel32" (ByVal pwa As Long, ByVal h As Long, pftTimeout As FILETIME, Reserved As Any) As Long
+Public Declare Function SetThreadpoolWaitEx Lib "kernel32" (ByVal pwa As Long, ByVal h As Long, pftTimeout As FILETIME, ByVal Reserved As Long) As Long
 Public Declare Function SetThreadPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, ByVal pwszLanguagesBuffer As Long, pulNumLanguages As Long) As Long
 Public Declare Function SetThreadPriority Lib "kernel32" (ByVal hThread As Long, ByVal nPriority As Long) As Long
 Public Declare Function SetThreadPriorityBoost Lib "kernel32" (ByVal hThread As Long, ByVal bDisablePriorityBoost As Long) As Long
@@ -31111,11 +31113,11 @@ Public Declare Function SetTimeZoneInformation Lib "kernel32" (lpTimeZoneInforma
 Public Declare Function SetTokenInformation Lib "advapi32" (ByVal TokenHandle As Long, ByVal TokenInformationClass As Long, TokenInformation As Any, ByVal TokenInformationLength As Long) As Long
 Public Declare Function SetUnhandledExceptionFilter Lib "kernel32" (ByVal lpTopLevelExceptionFilter As Long) As Long
 Public Declare Function SetupComm Lib "kernel32" (ByVal hFile As Long, ByVal dwInQueue As Long, ByVal dwOutQueue As Long) As Long
-Public Declare Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
+Public Declare Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
 Public Declare Function SetUrlCacheEntryInfo Lib "wininet" Alias "SetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, ByVal dwFieldControl As Long) As Long
-Public Declare Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpReserved As Any) As Long
+Public Declare Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, ByVal lpReserved As Long) As Long
 Public Declare Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
@@ -31161,7 +31163,7 @@ Public Declare Function SHBindToFolderIDListParent Lib "shell32" (ByVal psfRoot 
 Public Declare Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As Long, pidl As ITEMIDLIST, ByVal ppbc As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
 Public Declare Function SHBindToObject Lib "shell32" (ByVal psf As Long, pidl As ITEMIDLIST, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHBindToParent Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As Long, ppidlLast As Long) As Long
-Public Declare Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFOA) As Long
+Public Declare Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As Long
 Public Declare Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As Long, ByVal dwProcId As Long, pppidl As Long, plEvent As Long) As Long
 Public Declare Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As Long) As Long
 Public Declare Sub SHChangeNotify Lib "shell32" (ByVal wEventId As Long, ByVal uFlags As Long, dwItem1 As Any, dwItem2 As Any)
@@ -31261,7 +31263,7 @@ Public Declare Function SHGetPropertyStoreFromIDList Lib "shell32" (pidl As ITEM
 Public Declare Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As Long, ByVal pbc As Long, ByVal flags As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHGetRealIDL Lib "shell32" (ByVal psf As Long, pidlSimple As ITEMIDLIST, ppidlReal As Long) As Long
 Public Declare Function SHGetSetFolderCustomSettings Lib "shell32" (pfcs As SHFOLDERCUSTOMSETTINGS, ByVal pszPath As Long, ByVal dwReadWrite As Long) As Long
-Public Declare Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATEA, ByVal dwMask As Long, ByVal bSet As Long)
+Public Declare Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, ByVal dwMask As Long, ByVal bSet As Long)
 Public Declare Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
 Public Declare Function SHGetSpecialFolderLocation Lib "shell32" (ByVal hwnd As Long, ByVal csidl As Long, ppidl As Long) As Long
 Public Declare Function SHGetSpecialFolderPath Lib "shell32" Alias "SHGetSpecialFolderPathA" (ByVal hwnd As Long, ByVal pszPath As String, ByVal csidl As Long, ByVal fCreate As Long) As Long
@@ -31276,7 +31278,7 @@ Public Declare Function SHInvokePrinterCommand Lib "shell32" Alias "SHInvokePrin
 Public Declare Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As Long, pdwStatus As Long) As Long
 Public Declare Function SHIsLowMemoryMachine Lib "shlwapi" (ByVal dwType As Long) As Long
 Public Declare Function SHLimitInputEdit Lib "shell32" (ByVal hwndEdit As Long, ByVal psf As Long) As Long
-Public Declare Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSource As Long, ByVal pszOutBuf As Long, ByVal cchOutBuf As Long, ppvReserved As Long) As Long
+Public Declare Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSource As Long, ByVal pszOutBuf As Long, ByVal cchOutBuf As Long, ByVal ppvReserved As Long) As Long
 Public Declare Function SHLoadInProc Lib "shell32" (rclsid As GUID) As Long
 Public Declare Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell32" () As Long
 Public Declare Function SHLockShared Lib "shlwapi" (ByVal hData As Long, ByVal dwProcessId As Long) As Long
@@ -31303,7 +31305,7 @@ Public Declare Function SHPropStgWriteMultiple Lib "shell32" (ByVal pps As Long,
 Public Declare Function SHQueryInfoKey Lib "shlwapi" Alias "SHQueryInfoKeyA" (ByVal hkey As Long, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
 Public Declare Function SHQueryRecycleBin Lib "shell32" Alias "SHQueryRecycleBinA" (ByVal pszRootPath As String, pSHQueryRBInfo As SHQUERYRBINFO) As Long
 Public Declare Function SHQueryUserNotificationState Lib "shell32" (pquns As Long) As Long
-Public Declare Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As Long, ByVal pszValue As String, pdwReserved As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As Long, ByVal pszValue As String, ByVal pdwReserved As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHRegCloseUSKey Lib "shlwapi" (ByVal hUSKey As Long) As Long
 Public Declare Function SHRegCreateUSKey Lib "shlwapi" Alias "SHRegCreateUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As Long, phNewUSKey As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHRegDeleteEmptyUSKey Lib "shlwapi" Alias "SHRegDeleteEmptyUSKeyA" (ByVal hUSKey As Long, ByVal pszSubKey As String, ByVal delRegFlags As Long) As Long
@@ -31586,9 +31588,9 @@ Public Declare Function UuidIsNil Lib "rpcrt4" (Uuid As GUID, Status As Long) As
 Public Declare Function UuidToString Lib "rpcrt4" Alias "UuidToStringA" (Uuid As GUID, StringUuid As Long) As Long
 Public Declare Function ValidateRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT) As Long
 Public Declare Function ValidateRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long) As Long
-Public Declare Function VarAbs Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarAdd Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarAnd Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarAbs Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare Function VarAdd Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarAnd Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VarBoolFromCy Lib "oleaut32" (ByVal cyIn As Currency, pboolOut As Integer) As Long
 Public Declare Function VarBoolFromDate Lib "oleaut32" (ByVal dateIn As Double, pboolOut As Integer) As Long
 Public Declare Function VarBoolFromDec Lib "oleaut32" (pdecIn As DECIMAL_, pboolOut As Integer) As Long
@@ -31621,8 +31623,8 @@ Public Declare Function VarBstrFromUI1 Lib "oleaut32" (ByVal bVal As Byte, ByVal
 Public Declare Function VarBstrFromUI2 Lib "oleaut32" (ByVal uiIn As Integer, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
 Public Declare Function VarBstrFromUI4 Lib "oleaut32" (ByVal ulIn As Long, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
 Public Declare Function VarBstrFromUI8 Lib "oleaut32" (ByVal ui64In As Currency, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarCat Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarCmp Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, ByVal lcid As Long, ByVal dwFlags As Long) As Long
+Public Declare Function VarCat Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarCmp Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, ByVal lcid As Long, ByVal dwFlags As Long) As Long
 Public Declare Function VarCyAbs Lib "oleaut32" (ByVal cyIn As Currency, pcyResult As Currency) As Long
 Public Declare Function VarCyAdd Lib "oleaut32" (ByVal cyLeft As Currency, ByVal cyRight As Currency, pcyResult As Currency) As Long
 Public Declare Function VarCyCmp Lib "oleaut32" (ByVal cyLeft As Currency, ByVal cyRight As Currency) As Long
@@ -31693,15 +31695,15 @@ Public Declare Function VarDecMul Lib "oleaut32" (pdecLeft As DECIMAL_, pdecRigh
 Public Declare Function VarDecNeg Lib "oleaut32" (pdecIn As DECIMAL_, pdecResult As DECIMAL_) As Long
 Public Declare Function VarDecRound Lib "oleaut32" (pdecIn As DECIMAL_, ByVal cDecimals As Long, pdecResult As DECIMAL_) As Long
 Public Declare Function VarDecSub Lib "oleaut32" (pdecLeft As DECIMAL_, pdecRight As DECIMAL_, pdecResult As DECIMAL_) As Long
-Public Declare Function VarDiv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarEqv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarFix Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarFormat Lib "oleaut32" (pvarIn As VARIANT_, ByVal pstrFormat As Long, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarFormatCurrency Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarFormatDateTime Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNamedFormat As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarFormatFromTokens Lib "oleaut32" (pvarIn As VARIANT_, ByVal pstrFormat As Long, pbTokCur As Any, ByVal dwFlags As Long, pbstrOut As Long, ByVal lcid As Long) As Long
-Public Declare Function VarFormatNumber Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarFormatPercent Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
+Public Declare Function VarDiv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarEqv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarFix Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare Function VarFormat Lib "oleaut32" (pvarIn As Variant, ByVal pstrFormat As Long, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
+Public Declare Function VarFormatCurrency Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
+Public Declare Function VarFormatDateTime Lib "oleaut32" (pvarIn As Variant, ByVal iNamedFormat As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
+Public Declare Function VarFormatFromTokens Lib "oleaut32" (pvarIn As Variant, ByVal pstrFormat As Long, pbTokCur As Any, ByVal dwFlags As Long, pbstrOut As Long, ByVal lcid As Long) As Long
+Public Declare Function VarFormatNumber Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
+Public Declare Function VarFormatPercent Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
 Public Declare Function VarI1FromBool Lib "oleaut32" (ByVal boolIn As Integer, ByVal pcOut As String) As Long
 Public Declare Function VarI1FromCy Lib "oleaut32" (ByVal cyIn As Currency, ByVal pcOut As String) As Long
 Public Declare Function VarI1FromDate Lib "oleaut32" (ByVal dateIn As Double, ByVal pcOut As String) As Long
@@ -31761,30 +31763,30 @@ Public Declare Function VarI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte, pi64Out 
 Public Declare Function VarI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As Currency) As Long
 Public Declare Function VarI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As Currency) As Long
 Public Declare Function VarI8FromUI8 Lib "oleaut32" (ByVal ui64In As Currency, pi64Out As Currency) As Long
-Public Declare Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As VARIANT_)
-Public Declare Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As VARIANT_) As Long
-Public Declare Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As VARIANT_) As Long
-Public Declare Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As VARIANT_) As Long
-Public Declare Function VariantChangeType Lib "oleaut32" (pvargDest As VARIANT_, pvarSrc As VARIANT_, ByVal wFlags As Integer, ByVal vt As Integer) As Long
-Public Declare Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As VARIANT_, pvarSrc As VARIANT_, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
-Public Declare Function VariantClear Lib "oleaut32" (pvarg As VARIANT_) As Long
-Public Declare Function VariantCopy Lib "oleaut32" (pvargDest As VARIANT_, pvargSrc As VARIANT_) As Long
-Public Declare Function VariantCopyInd Lib "oleaut32" (pvarDest As VARIANT_, pvargSrc As VARIANT_) As Long
-Public Declare Sub VariantInit Lib "oleaut32" (pvarg As VARIANT_)
+Public Declare Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Variant)
+Public Declare Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As Long
+Public Declare Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Variant) As Long
+Public Declare Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As Long
+Public Declare Function VariantChangeType Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal wFlags As Integer, ByVal vt As Integer) As Long
+Public Declare Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
+Public Declare Function VariantClear Lib "oleaut32" (pvarg As Variant) As Long
+Public Declare Function VariantCopy Lib "oleaut32" (pvargDest As Variant, pvargSrc As Variant) As Long
+Public Declare Function VariantCopyInd Lib "oleaut32" (pvarDest As Variant, pvargSrc As Variant) As Long
+Public Declare Sub VariantInit Lib "oleaut32" (pvarg As Variant)
 Public Declare Function VariantTimeToDosDateTime Lib "oleaut32" (ByVal vtime As Double, pwDosDate As Integer, pwDosTime As Integer) As Long
 Public Declare Function VariantTimeToSystemTime Lib "oleaut32" (ByVal vtime As Double, lpSystemTime As SYSTEMTIME) As Long
-Public Declare Function VarIdiv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarImp Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarInt Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarMod Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarIdiv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarImp Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarInt Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare Function VarMod Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VarMonthName Lib "oleaut32" (ByVal iMonth As Long, ByVal fAbbrev As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarMul Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarNeg Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarNot Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare Function VarNumFromParseNum Lib "oleaut32" (pnumprs As NUMPARSE, rgbDig As Any, ByVal dwVtBits As Long, pvar As VARIANT_) As Long
-Public Declare Function VarOr Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarMul Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare Function VarNeg Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare Function VarNot Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare Function VarNumFromParseNum Lib "oleaut32" (pnumprs As NUMPARSE, rgbDig As Any, ByVal dwVtBits As Long, pvar As Variant) As Long
+Public Declare Function VarOr Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VarParseNumFromStr Lib "oleaut32" (ByVal strIn As Long, ByVal lcid As Long, ByVal dwFlags As Long, pnumprs As NUMPARSE, rgbDig As Any) As Long
-Public Declare Function VarPow Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarPow Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VarR4CmpR8 Lib "oleaut32" (ByVal fltLeft As Single, ByVal dblRight As Double) As Long
 Public Declare Function VarR4FromBool Lib "oleaut32" (ByVal boolIn As Integer, pfltOut As Single) As Long
 Public Declare Function VarR4FromCy Lib "oleaut32" (ByVal cyIn As Currency, pfltOut As Single) As Long
@@ -31818,8 +31820,8 @@ Public Declare Function VarR8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pdblOut
 Public Declare Function VarR8FromUI8 Lib "oleaut32" (ByVal ui64In As Currency, pdblOut As Double) As Long
 Public Declare Function VarR8Pow Lib "oleaut32" (ByVal dblLeft As Double, ByVal dblRight As Double, pdblResult As Double) As Long
 Public Declare Function VarR8Round Lib "oleaut32" (ByVal dblIn As Double, ByVal cDecimals As Long, pdblResult As Double) As Long
-Public Declare Function VarRound Lib "oleaut32" (pvarIn As VARIANT_, ByVal cDecimals As Long, pvarResult As VARIANT_) As Long
-Public Declare Function VarSub Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarRound Lib "oleaut32" (pvarIn As Variant, ByVal cDecimals As Long, pvarResult As Variant) As Long
+Public Declare Function VarSub Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VarTokenizeFormatString Lib "oleaut32" (ByVal pstrFormat As Long, rgbTok As Any, ByVal cbTok As Long, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal lcid As Long, pcbActual As Long) As Long
 Public Declare Function VarUdateFromDate Lib "oleaut32" (ByVal dateIn As Double, ByVal dwFlags As Long, pudateOut As UDATE) As Long
 Public Declare Function VarUI1FromBool Lib "oleaut32" (ByVal boolIn As Integer, pbOut As Any) As Long
@@ -31882,7 +31884,7 @@ Public Declare Function VarUI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte, pi64Out
 Public Declare Function VarUI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As Currency) As Long
 Public Declare Function VarUI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As Currency) As Long
 Public Declare Function VarWeekdayName Lib "oleaut32" (ByVal iWeekday As Long, ByVal fAbbrev As Long, ByVal iFirstDay As Long, ByVal dwFlags As Long, pbstrOut As Long) As Long
-Public Declare Function VarXor Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare Function VarXor Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VectorFromBstr Lib "oleaut32" (ByVal bstr As Long, ppsa As Long) As Long
 Public Declare Function VerFindFile Lib "version" Alias "VerFindFileA" (ByVal uFlags As Long, ByVal szFileName As String, ByVal szWinDir As String, ByVal szAppDir As String, ByVal szCurDir As String, lpuCurDirLen As Long, ByVal szDestDir As String, lpuDestDirLen As Long) As Long
 Public Declare Function VerifyScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpLocaleScripts As Long, ByVal cchLocaleScripts As Long, ByVal lpTestScripts As Long, ByVal cchTestScripts As Long) As Long
@@ -32018,7 +32020,7 @@ Public Declare Function Wow64SuspendThread Lib "kernel32" (ByVal hThread As Long
 Public Declare Function WriteCabinetState Lib "shell32" (pcs As CABINETSTATE) As Long
 Public Declare Function WriteClassStg Lib "ole32" (ByVal pStg As Long, rclsid As GUID) As Long
 Public Declare Function WriteClassStm Lib "ole32" (ByVal pStm As Long, rclsid As GUID) As Long
-Public Declare Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As Long, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, lpReserved As Any) As Long
+Public Declare Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As Long, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As Long) As Long
 Public Declare Function WriteConsoleInput Lib "kernel32" Alias "WriteConsoleInputA" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
 Public Declare Function WriteConsoleOutput Lib "kernel32" Alias "WriteConsoleOutputA" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpWriteRegion As SMALL_RECT) As Long
 Public Declare Function WriteConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, lpAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfAttrsWritten As Long) As Long
@@ -32026,7 +32028,7 @@ Public Declare Function WriteConsoleOutputCharacter Lib "kernel32" Alias "WriteC
 Public Declare Function WriteEncryptedFileRaw Lib "advapi32" (ByVal pfImportCallback As Long, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare Function WriteFile Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function WriteFileEx Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
-Public Declare Function WriteFileGather Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToWrite As Long, lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
+Public Declare Function WriteFileGather Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToWrite As Long, ByVal lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function WriteFmtUserTypeStg Lib "ole32" (ByVal pstg As Long, ByVal cf As Integer, ByVal lpszUserType As Long) As Long
 Public Declare Function WriteHitLogging Lib "urlmon" (lpLogginginfo As HIT_LOGGING_INFO) As Long
 Public Declare Function WritePrinter Lib "winspool.drv" (ByVal hPrinter As Long, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long) As Long
@@ -32051,8 +32053,8 @@ Public Declare Function WSACancelBlockingCall Lib "ws2_32" () As Long
 Public Declare Function WSACleanup Lib "ws2_32" () As Long
 Public Declare Function WSACloseEvent Lib "ws2_32" (ByVal hEvent As Long) As Long
 Public Declare Function WSAConnect Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS) As Long
-Public Declare Function WSAConnectByList Lib "ws2_32" (ByVal s As Long, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, Reserved As OVERLAPPED) As Long
-Public Declare Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As Long, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, Reserved As OVERLAPPED) As Long
+Public Declare Function WSAConnectByList Lib "ws2_32" (ByVal s As Long, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As Long) As Long
+Public Declare Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As Long, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As Long) As Long
 Public Declare Function WSACreateEvent Lib "ws2_32" () As Long
 Public Declare Function WSADuplicateSocket Lib "ws2_32" Alias "WSADuplicateSocketA" (ByVal s As Long, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFO) As Long
 Public Declare Function WSAEnumNameSpaceProviders Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFO) As Long
@@ -32391,7 +32393,7 @@ Public Type BLOBHEADER
     aiKeyAlg As Long
 End Type
 
-Public Type BROWSEINFOA
+Public Type BROWSEINFO
     hwndOwner As Long
     pidlRoot As Long
     pszDisplayName As String
@@ -35315,7 +35317,7 @@ Public Type PROPERTYKEY
     pid As Long
 End Type
 
-Public Type PROPSHEETHEADERA
+Public Type PROPSHEETHEADER
     dwSize As Long
     dwFlags As Long
     hwndParent As Long
@@ -35806,7 +35808,7 @@ Public Type SHELLFLAGSTATE
     fShowAllObjects As Long 'bits: fShowAllObjects, fShowExtensions, fNoConfirmRecycle, fShowSysFiles, fShowCompColor, fDoubleClickInWebView, fDesktopHTML, fWin95Classic, fDontPrettyPath, fShowAttribCol, fMapNetDrvBtn, fShowInfoTip, fHideIcons, fAutoCheckSelect, fIconsOnly, fRestFlags
 End Type
 
-Public Type SHELLSTATEA
+Public Type SHELLSTATE
     fShowAllObjects As Long 'bits: fShowAllObjects, fShowExtensions, fNoConfirmRecycle, fShowSysFiles, fShowCompColor, fDoubleClickInWebView, fDesktopHTML, fWin95Classic, fDontPrettyPath, fShowAttribCol, fMapNetDrvBtn, fShowInfoTip, fHideIcons, fWebView, fFilter, fShowSuperHidden, fNoNetCrawling
     dwWin95Unused As Long
     uWin95Unused As Long
@@ -36182,14 +36184,6 @@ Public Type SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION
     CycleTime As Currency
 End Type
 
-Public Type tagVARIANT
-    vt As Integer
-    wReserved1 As Integer
-    wReserved2 As Integer
-    wReserved3 As Integer
-    n3 As Currency
-End Type
-
 Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
     u(0 To 15) As Byte 'first member: Version1 As STRUCT_21
@@ -36394,10 +36388,6 @@ Public Type VALENT
     ve_valuelen As Long
     ve_valueptr As Long
     ve_type As Long
-End Type
-
-Public Type VARIANT_ 'VARIANT in the headers
-    n1(0 To 15) As Byte 'first member: n2 As tagVARIANT
 End Type
 
 Public Type VIRTUAL_DISK_PROGRESS

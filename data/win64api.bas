@@ -27512,13 +27512,13 @@ Public Declare PtrSafe Function ArrangeIconicWindows Lib "user32" (ByVal hWnd As
 Public Declare PtrSafe Function AssignProcessToJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function AssocCreate Lib "shlwapi" (clsid As GUID, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function AssocCreateForClasses Lib "shell32" (rgClasses As ASSOCIATIONELEMENT, ByVal cClasses As Long, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As LongPtr, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As VARIANT_, pfFoundPropKey As Long) As Long
+Public Declare PtrSafe Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As LongPtr, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
 Public Declare PtrSafe Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As LongPtr, ptype As Long, pflag As Long, ppszType As LongPtr) As Long
 Public Declare PtrSafe Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As LongPtr) As Long
 Public Declare PtrSafe Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As LongPtr) As Long
 Public Declare PtrSafe Function AssocQueryString Lib "shlwapi" Alias "AssocQueryStringA" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As String, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
 Public Declare PtrSafe Function AssocQueryStringByKey Lib "shlwapi" Alias "AssocQueryStringByKeyA" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As LongPtr, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
-Public Declare PtrSafe Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As LongPtr, ByVal szTYPE As LongPtr, ByVal szExt As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As LongPtr, ByVal pbc As LongPtr, pvReserved As Any, ByVal flags As Long) As Long
+Public Declare PtrSafe Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As LongPtr, ByVal szTYPE As LongPtr, ByVal szExt As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As LongPtr, ByVal pbc As LongPtr, ByVal pvReserved As LongPtr, ByVal flags As Long) As Long
 Public Declare PtrSafe Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare PtrSafe Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
 Public Declare PtrSafe Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
@@ -27651,7 +27651,7 @@ Public Declare PtrSafe Function CertCreateCertificateContext Lib "crypt32" (ByVa
 Public Declare PtrSafe Function CertCreateContext Lib "crypt32" (ByVal dwContextType As Long, ByVal dwEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pCreatePara As CERT_CREATE_CONTEXT_PARA) As LongPtr
 Public Declare PtrSafe Function CertCreateCRLContext Lib "crypt32" (ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long) As LongPtr
 Public Declare PtrSafe Function CertCreateCTLContext Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long) As LongPtr
-Public Declare PtrSafe Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, pvReserved As Any, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
+Public Declare PtrSafe Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
 Public Declare PtrSafe Function CertCreateSelfSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, pSubjectIssuerBlob As CRYPT_INTEGER_BLOB, ByVal dwFlags As Long, pKeyProvInfo As CRYPT_KEY_PROV_INFO, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pStartTime As SYSTEMTIME, pEndTime As SYSTEMTIME, pExtensions As CERT_EXTENSIONS) As LongPtr
 Public Declare PtrSafe Function CertDeleteCertificateFromStore Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
 Public Declare PtrSafe Function CertDeleteCRLFromStore Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
@@ -27672,7 +27672,7 @@ Public Declare PtrSafe Function CertEnumSubjectInSortedCTL Lib "crypt32" (pCtlCo
 Public Declare PtrSafe Function CertEnumSystemStore Lib "crypt32" (ByVal dwFlags As Long, pvSystemStoreLocationPara As Any, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
 Public Declare PtrSafe Function CertEnumSystemStoreLocation Lib "crypt32" (ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
 Public Declare PtrSafe Function CertFindAttribute Lib "crypt32" (ByVal pszObjId As String, ByVal cAttr As Long, rgAttr As Any) As LongPtr
-Public Declare PtrSafe Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any, ppCrlEntry As LongPtr) As Long
+Public Declare PtrSafe Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppCrlEntry As LongPtr) As Long
 Public Declare PtrSafe Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCertContext As CERT_CONTEXT) As LongPtr
 Public Declare PtrSafe Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevChainContext As CERT_CHAIN_CONTEXT) As LongPtr
 Public Declare PtrSafe Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCrlContext As CRL_CONTEXT) As LongPtr
@@ -27680,7 +27680,7 @@ Public Declare PtrSafe Function CertFindCTLInStore Lib "crypt32" (ByVal hCertSto
 Public Declare PtrSafe Function CertFindExtension Lib "crypt32" (ByVal pszObjId As String, ByVal cExtensions As Long, rgExtensions As Any) As LongPtr
 Public Declare PtrSafe Function CertFindRDNAttr Lib "crypt32" (ByVal pszObjId As String, pName As CERT_NAME_INFO) As LongPtr
 Public Declare PtrSafe Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long) As LongPtr
-Public Declare PtrSafe Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
 Public Declare PtrSafe Sub CertFreeCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT)
 Public Declare PtrSafe Sub CertFreeCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As LongPtr)
 Public Declare PtrSafe Sub CertFreeCertificateChainList Lib "crypt32" (prgpSelection As LongPtr)
@@ -27688,7 +27688,7 @@ Public Declare PtrSafe Function CertFreeCertificateContext Lib "crypt32" (pCertC
 Public Declare PtrSafe Function CertFreeCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
 Public Declare PtrSafe Function CertFreeCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
 Public Declare PtrSafe Sub CertFreeServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
-Public Declare PtrSafe Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As LongPtr, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As LongPtr, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, pvReserved As Any, ppChainContext As LongPtr) As Long
+Public Declare PtrSafe Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As LongPtr, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As LongPtr, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppChainContext As LongPtr) As Long
 Public Declare PtrSafe Function CertGetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CertGetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, pIssuerContext As CERT_CONTEXT, pPrevCrlContext As CRL_CONTEXT, pdwFlags As Long) As LongPtr
@@ -27698,26 +27698,26 @@ Public Declare PtrSafe Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwC
 Public Declare PtrSafe Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, pSubjectContext As CERT_CONTEXT, pPrevIssuerContext As CERT_CONTEXT, pdwFlags As Long) As LongPtr
 Public Declare PtrSafe Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (pCertContext As CERT_CONTEXT, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
 Public Declare PtrSafe Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
-Public Declare PtrSafe Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As LongPtr, ByVal dwFlags As Long, pvReserved As Any) As LongPtr
+Public Declare PtrSafe Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CertGetSubjectCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pCertId As CERT_INFO) As LongPtr
 Public Declare PtrSafe Function CertGetValidUsages Lib "crypt32" (ByVal cCerts As Long, rghCerts As LongPtr, cNumOIDs As Long, rghOIDs As LongPtr, pcbOIDs As Long) As Long
 Public Declare PtrSafe Function CertIsRDNAttrsInCertificateName Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFlags As Long, pCertName As CRYPT_INTEGER_BLOB, pRDN As CERT_RDN) As Long
 Public Declare PtrSafe Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As LongPtr, pSigningCert As CERT_CONTEXT) As Long
-Public Declare PtrSafe Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As LongPtr, ByVal dwChainFlags As Long, pSignerChainContext As CERT_CHAIN_CONTEXT, pTimeStamp As FILETIME, ByVal pwszFileName As LongPtr) As Long
 Public Declare PtrSafe Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare PtrSafe Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
-Public Declare PtrSafe Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As LongPtr
+Public Declare PtrSafe Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As LongPtr, ByVal dwFlags As Long, pvPara As Any) As LongPtr
 Public Declare PtrSafe Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As LongPtr, ByVal szSubsystemProtocol As String) As LongPtr
 Public Declare PtrSafe Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
-Public Declare PtrSafe Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr, pStoreInfo As CERT_PHYSICAL_STORE_INFO, pvReserved As Any) As Long
-Public Declare PtrSafe Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, pvReserved As Any) As Long
+Public Declare PtrSafe Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
 Public Declare PtrSafe Sub CertRemoveStoreFromCollection Lib "crypt32" (ByVal hCollectionStore As LongPtr, ByVal hSiblingStore As LongPtr)
 Public Declare PtrSafe Function CertResyncCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As LongPtr) As Long
-Public Declare PtrSafe Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, pvReserved As Any, ppbData As LongPtr, pcbData As Long, ppwszMimeType As LongPtr) As Long
+Public Declare PtrSafe Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppbData As LongPtr, pcbData As Long, ppwszMimeType As LongPtr) As Long
 Public Declare PtrSafe Function CertSaveStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwEncodingType As Long, ByVal dwSaveAs As Long, ByVal dwSaveTo As Long, pvSaveToPara As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CertSelectCertificateChains Lib "crypt32" (pSelectionContext As GUID, ByVal dwFlags As Long, pChainParameters As CERT_SELECT_CHAIN_PARA, ByVal cCriteria As Long, rgpCriteria As CERT_SELECT_CRITERIA, ByVal hStore As LongPtr, pcSelection As Long, pprgpSelection As LongPtr) As Long
 Public Declare PtrSafe Function CertSerializeCertificateStoreElement Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
@@ -27729,7 +27729,7 @@ Public Declare PtrSafe Function CertSetCRLContextProperty Lib "crypt32" (pCrlCon
 Public Declare PtrSafe Function CertSetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare PtrSafe Function CertSetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, pUsage As CTL_USAGE) As Long
 Public Declare PtrSafe Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare PtrSafe Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, pvReserved As Any, pbEncoded As Any, pcbEncoded As Long, ppszError As LongPtr) As Long
+Public Declare PtrSafe Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, pcbEncoded As Long, ppszError As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, pChainContext As CERT_CHAIN_CONTEXT, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
@@ -27817,7 +27817,7 @@ Public Declare PtrSafe Function CLSIDFromProgID Lib "ole32" (ByVal lpszProgID As
 Public Declare PtrSafe Function CLSIDFromProgIDEx Lib "ole32" (ByVal lpszProgID As LongPtr, lpclsid As GUID) As Long
 Public Declare PtrSafe Function CLSIDFromString Lib "ole32" (ByVal lpsz As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function CoAddRefServerProcess Lib "ole32" () As Long
-Public Declare PtrSafe Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As LongPtr, lpvReserved As Any) As Long
+Public Declare PtrSafe Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As LongPtr, ByVal lpvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoAllowUnmarshalerCLSID Lib "ole32" (clsid As GUID) As Long
 Public Declare PtrSafe Function CoBuildVersion Lib "ole32" () As Long
 Public Declare PtrSafe Function CoCancelCall Lib "ole32" (ByVal dwThreadId As Long, ByVal ulTimeout As Long) As Long
@@ -27826,14 +27826,14 @@ Public Declare PtrSafe Function CoCreateFreeThreadedMarshaler Lib "ole32" (ByVal
 Public Declare PtrSafe Function CoCreateGuid Lib "ole32" (pguid As GUID) As Long
 Public Declare PtrSafe Function CoCreateInstance Lib "ole32" (rclsid As GUID, ByVal pUnkOuter As LongPtr, ByVal dwClsContext As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function CoCreateInstanceEx Lib "ole32" (Clsid As GUID, ByVal punkOuter As LongPtr, ByVal dwClsCtx As Long, pServerInfo As COSERVERINFO, ByVal dwCount As Long, pResults As MULTI_QI) As Long
-Public Declare PtrSafe Function CoCreateInstanceFromApp Lib "ole32" (Clsid As GUID, ByVal punkOuter As LongPtr, ByVal dwClsCtx As Long, reserved As Any, ByVal dwCount As Long, pResults As MULTI_QI) As Long
+Public Declare PtrSafe Function CoCreateInstanceFromApp Lib "ole32" (Clsid As GUID, ByVal punkOuter As LongPtr, ByVal dwClsCtx As Long, ByVal reserved As LongPtr, ByVal dwCount As Long, pResults As MULTI_QI) As Long
 Public Declare PtrSafe Function CoDecodeProxy Lib "ole32" (ByVal dwClientPid As Long, ByVal ui64ProxyAddress As LongLong, pServerInformation As ServerInformation) As Long
 Public Declare PtrSafe Function CoDecrementMTAUsage Lib "ole32" (ByVal Cookie As LongPtr) As Long
-Public Declare PtrSafe Function CoDisableCallCancellation Lib "ole32" (pReserved As Any) As Long
+Public Declare PtrSafe Function CoDisableCallCancellation Lib "ole32" (ByVal pReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoDisconnectContext Lib "ole32" (ByVal dwTimeout As Long) As Long
 Public Declare PtrSafe Function CoDisconnectObject Lib "ole32" (ByVal pUnk As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function CoDosDateTimeToFileTime Lib "ole32" (ByVal nDosDate As Integer, ByVal nDosTime As Integer, lpFileTime As FILETIME) As Long
-Public Declare PtrSafe Function CoEnableCallCancellation Lib "ole32" (pReserved As Any) As Long
+Public Declare PtrSafe Function CoEnableCallCancellation Lib "ole32" (ByVal pReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoFileTimeNow Lib "ole32" (lpFileTime As FILETIME) As Long
 Public Declare PtrSafe Function CoFileTimeToDosDateTime Lib "ole32" (lpFileTime As FILETIME, lpDosDate As Integer, lpDosTime As Integer) As Long
 Public Declare PtrSafe Sub CoFreeAllLibraries Lib "ole32" ()
@@ -27844,8 +27844,8 @@ Public Declare PtrSafe Function CoGetApartmentType Lib "ole32" (pAptType As Long
 Public Declare PtrSafe Function CoGetCallContext Lib "ole32" (riid As GUID, ppInterface As LongPtr) As Long
 Public Declare PtrSafe Function CoGetCallerTID Lib "ole32" (lpdwTID As Long) As Long
 Public Declare PtrSafe Function CoGetCancelObject Lib "ole32" (ByVal dwThreadId As Long, iid As GUID, ppUnk As LongPtr) As Long
-Public Declare PtrSafe Function CoGetClassObject Lib "ole32" (rclsid As GUID, ByVal dwClsContext As Long, pvReserved As Any, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function CoGetClassObjectFromURL Lib "urlmon" (rCLASSID As GUID, ByVal szCODE As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szTYPE As LongPtr, ByVal pBindCtx As LongPtr, ByVal dwClsContext As Long, pvReserved As Any, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function CoGetClassObject Lib "ole32" (rclsid As GUID, ByVal dwClsContext As Long, ByVal pvReserved As LongPtr, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function CoGetClassObjectFromURL Lib "urlmon" (rCLASSID As GUID, ByVal szCODE As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szTYPE As LongPtr, ByVal pBindCtx As LongPtr, ByVal dwClsContext As Long, ByVal pvReserved As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function CoGetContextToken Lib "ole32" (pToken As LongPtr) As Long
 Public Declare PtrSafe Function CoGetCurrentLogicalThreadId Lib "ole32" (pguid As GUID) As Long
 Public Declare PtrSafe Function CoGetCurrentProcess Lib "ole32" () As Long
@@ -27864,9 +27864,9 @@ Public Declare PtrSafe Function CoGetSystemSecurityPermissions Lib "ole32" (ByVa
 Public Declare PtrSafe Function CoGetTreatAsClass Lib "ole32" (clsidOld As GUID, pClsidNew As GUID) As Long
 Public Declare PtrSafe Function CoImpersonateClient Lib "ole32" () As Long
 Public Declare PtrSafe Function CoIncrementMTAUsage Lib "ole32" (pCookie As LongPtr) As Long
-Public Declare PtrSafe Function CoInitialize Lib "ole32" (pvReserved As Any) As Long
-Public Declare PtrSafe Function CoInitializeEx Lib "ole32" (pvReserved As Any, ByVal dwCoInit As Long) As Long
-Public Declare PtrSafe Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, pReserved1 As Any, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, pReserved3 As Any) As Long
+Public Declare PtrSafe Function CoInitialize Lib "ole32" (ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CoInitializeEx Lib "ole32" (ByVal pvReserved As LongPtr, ByVal dwCoInit As Long) As Long
+Public Declare PtrSafe Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As LongPtr, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As LongPtr) As Long
 Public Declare PtrSafe Function CoInstall Lib "ole32" (ByVal pbc As LongPtr, ByVal dwFlags As Long, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal pszCodeBase As LongPtr) As Long
 Public Declare PtrSafe Function CoInternetCombineIUri Lib "urlmon" (ByVal pBaseUri As LongPtr, ByVal pRelativeUri As LongPtr, ByVal dwCombineFlags As Long, ppCombinedUri As LongPtr, ByVal dwReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoInternetCombineUrl Lib "urlmon" (ByVal pwzBaseUrl As LongPtr, ByVal pwzRelativeUrl As LongPtr, ByVal dwCombineFlags As Long, ByVal pszResult As LongPtr, ByVal cchResult As Long, pcchResult As Long, ByVal dwReserved As Long) As Long
@@ -27911,7 +27911,7 @@ Public Declare PtrSafe Function CompareFileTime Lib "kernel32" (lpFileTime1 As F
 Public Declare PtrSafe Function CompareObjectHandles Lib "api-ms-win-core-handle-l1-1-0" (ByVal hFirstObjectHandle As LongPtr, ByVal hSecondObjectHandle As LongPtr) As Long
 Public Declare PtrSafe Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 As Any, ByVal dwLen1 As Long, pbSecurityId2 As Any, ByVal dwLen2 As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
-Public Declare PtrSafe Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwCmpFlags As Long, ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwCmpFlags As Long, ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function CompareStringOrdinal Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, ByVal bIgnoreCase As Long) As Long
 Public Declare PtrSafe Function CompatFlagsFromClsid Lib "urlmon" (pclsid As GUID, pdwCompatFlags As Long, pdwMiscStatusFlags As Long) As Long
 Public Declare PtrSafe Function ConfigurePort Lib "winspool.drv" Alias "ConfigurePortA" (ByVal pName As String, ByVal hWnd As LongPtr, ByVal pPortName As String) As Long
@@ -28094,7 +28094,7 @@ Public Declare PtrSafe Function CreateSymbolicLink Lib "kernel32" Alias "CreateS
 Public Declare PtrSafe Function CreateSymbolicLinkTransacted Lib "kernel32" Alias "CreateSymbolicLinkTransactedA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As Byte
 Public Declare PtrSafe Function CreateTapePartition Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwPartitionMethod As Long, ByVal dwCount As Long, ByVal dwSize As Long) As Long
 Public Declare PtrSafe Function CreateThread Lib "kernel32" (lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal dwStackSize As LongPtr, ByVal lpStartAddress As LongPtr, lpParameter As Any, ByVal dwCreationFlags As Long, lpThreadId As Long) As LongPtr
-Public Declare PtrSafe Function CreateThreadpool Lib "kernel32" (reserved As Any) As LongPtr
+Public Declare PtrSafe Function CreateThreadpool Lib "kernel32" (ByVal reserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateThreadpoolCleanupGroup Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function CreateThreadpoolIo Lib "kernel32" (ByVal fl As LongPtr, ByVal pfnio As LongPtr, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As LongPtr
 Public Declare PtrSafe Function CreateThreadpoolTimer Lib "kernel32" (ByVal pfnti As LongPtr, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As LongPtr
@@ -28111,7 +28111,7 @@ Public Declare PtrSafe Function CreateUri Lib "urlmon" (ByVal pwzURI As LongPtr,
 Public Declare PtrSafe Function CreateUriFromMultiByteString Lib "urlmon" (ByVal pszANSIInputUri As String, ByVal dwEncodingFlags As Long, ByVal dwCodePage As Long, ByVal dwCreateFlags As Long, ByVal dwReserved As LongPtr, ppUri As LongPtr) As Long
 Public Declare PtrSafe Function CreateUriWithFragment Lib "urlmon" (ByVal pwzURI As LongPtr, ByVal pwzFragment As LongPtr, ByVal dwFlags As Long, ByVal dwReserved As LongPtr, ppURI As LongPtr) As Long
 Public Declare PtrSafe Function CreateUrlCacheEntry Lib "wininet" Alias "CreateUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As String, ByVal lpszFileName As String, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, lpReserved As Any) As LongLong
+Public Declare PtrSafe Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As LongLong
 Public Declare PtrSafe Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal pUri As LongPtr, ppmk As LongPtr, ByVal dwFlags As Long) As Long
@@ -28126,10 +28126,10 @@ Public Declare PtrSafe Function CryptAcquireContext Lib "advapi32" Alias "CryptA
 Public Declare PtrSafe Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
 Public Declare PtrSafe Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As LongPtr) As Long
 Public Declare PtrSafe Function CryptCloseAsyncHandle Lib "crypt32" (ByVal hAsync As LongPtr) As Long
-Public Declare PtrSafe Function CryptContextAddRef Lib "advapi32" (ByVal hProv As LongPtr, pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptContextAddRef Lib "advapi32" (ByVal hProv As LongPtr, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptCreateAsyncHandle Lib "crypt32" (ByVal dwFlags As Long, phAsync As LongPtr) As Long
 Public Declare PtrSafe Function CryptCreateHash Lib "advapi32" (ByVal hProv As LongPtr, ByVal Algid As Long, ByVal hKey As LongPtr, ByVal dwFlags As Long, phHash As LongPtr) As Long
-Public Declare PtrSafe Function CryptCreateKeyIdentifierFromCSP Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszPubKeyOID As String, pPubKeyStruc As BLOBHEADER, ByVal cbPubKeyStruc As Long, ByVal dwFlags As Long, pvReserved As Any, pbHash As Any, pcbHash As Long) As Long
+Public Declare PtrSafe Function CryptCreateKeyIdentifierFromCSP Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszPubKeyOID As String, pPubKeyStruc As BLOBHEADER, ByVal cbPubKeyStruc As Long, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pbHash As Any, pcbHash As Long) As Long
 Public Declare PtrSafe Function CryptDecodeMessage Lib "crypt32" (ByVal dwMsgTypeFlags As Long, pDecryptPara As CRYPT_DECRYPT_MESSAGE_PARA, pVerifyPara As CRYPT_VERIFY_MESSAGE_PARA, ByVal dwSignerIndex As Long, pbEncodedBlob As Any, ByVal cbEncodedBlob As Long, ByVal dwPrevInnerContentType As Long, pdwMsgType As Long, pdwInnerContentType As Long, pbDecoded As Any, pcbDecoded As Long, ppXchgCert As LongPtr, ppSignerCert As LongPtr) As Long
 Public Declare PtrSafe Function CryptDecodeObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pvStructInfo As Any, pcbStructInfo As Long) As Long
 Public Declare PtrSafe Function CryptDecodeObjectEx Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pDecodePara As CRYPT_DECODE_PARA, pvStructInfo As Any, pcbStructInfo As Long) As Long
@@ -28139,26 +28139,26 @@ Public Declare PtrSafe Function CryptDecryptMessage Lib "crypt32" (pDecryptPara 
 Public Declare PtrSafe Function CryptDeriveKey Lib "advapi32" (ByVal hProv As LongPtr, ByVal Algid As Long, ByVal hBaseData As LongPtr, ByVal dwFlags As Long, phKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptDestroyHash Lib "advapi32" (ByVal hHash As LongPtr) As Long
 Public Declare PtrSafe Function CryptDestroyKey Lib "advapi32" (ByVal hKey As LongPtr) As Long
-Public Declare PtrSafe Function CryptDuplicateHash Lib "advapi32" (ByVal hHash As LongPtr, pdwReserved As Long, ByVal dwFlags As Long, phHash As LongPtr) As Long
-Public Declare PtrSafe Function CryptDuplicateKey Lib "advapi32" (ByVal hKey As LongPtr, pdwReserved As Long, ByVal dwFlags As Long, phKey As LongPtr) As Long
+Public Declare PtrSafe Function CryptDuplicateHash Lib "advapi32" (ByVal hHash As LongPtr, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, phHash As LongPtr) As Long
+Public Declare PtrSafe Function CryptDuplicateKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, phKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptEncodeObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare PtrSafe Function CryptEncodeObjectEx Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, ByVal dwFlags As Long, pEncodePara As CRYPT_ENCODE_PARA, pvEncoded As Any, pcbEncoded As Long) As Long
 Public Declare PtrSafe Function CryptEncrypt Lib "advapi32" (ByVal hKey As LongPtr, ByVal hHash As LongPtr, ByVal Final As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long, ByVal dwBufLen As Long) As Long
 Public Declare PtrSafe Function CryptEncryptMessage Lib "crypt32" (pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeEncrypted As Any, ByVal cbToBeEncrypted As Long, pbEncryptedBlob As Any, pcbEncryptedBlob As Long) As Long
-Public Declare PtrSafe Function CryptEnumKeyIdentifierProperties Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, pvReserved As Any, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
+Public Declare PtrSafe Function CryptEnumKeyIdentifierProperties Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, ByVal pvReserved As LongPtr, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
 Public Declare PtrSafe Function CryptEnumOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDFunc As LongPtr) As Long
 Public Declare PtrSafe Function CryptEnumOIDInfo Lib "crypt32" (ByVal dwGroupId As Long, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDInfo As LongPtr) As Long
-Public Declare PtrSafe Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
-Public Declare PtrSafe Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
+Public Declare PtrSafe Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
+Public Declare PtrSafe Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
 Public Declare PtrSafe Function CryptExportKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal hExpKey As LongPtr, ByVal dwBlobType As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long) As Long
 Public Declare PtrSafe Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (hBCryptKey As Any, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare PtrSafe Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptFindLocalizedName Lib "crypt32" (ByVal pwszCryptName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CryptFindOIDInfo Lib "crypt32" (ByVal dwKeyType As Long, pvKey As Any, ByVal dwGroupId As Long) As LongPtr
-Public Declare PtrSafe Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptFormatObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFormatType As Long, ByVal dwFormatStrType As Long, pFormatStruct As Any, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, pbFormat As Any, pcbFormat As Long) As Long
 Public Declare PtrSafe Function CryptFreeOIDFunctionAddress Lib "crypt32" (ByVal hFuncAddr As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptGenKey Lib "advapi32" (ByVal hProv As LongPtr, ByVal Algid As Long, ByVal dwFlags As Long, phKey As LongPtr) As Long
@@ -28166,20 +28166,20 @@ Public Declare PtrSafe Function CryptGenRandom Lib "advapi32" (ByVal hProv As Lo
 Public Declare PtrSafe Function CryptGetAsyncParam Lib "crypt32" (ByVal hAsync As LongPtr, ByVal pszParamOid As String, ppvParam As LongPtr, ppfnFree As LongPtr) As Long
 Public Declare PtrSafe Function CryptGetDefaultOIDDllList Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pwszDllList As LongPtr, pcchDllList As Long) As Long
 Public Declare PtrSafe Function CryptGetDefaultOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pwszDll As LongPtr, ByVal dwFlags As Long, ppvFuncAddr As LongPtr, phFuncAddr As LongPtr) As Long
-Public Declare PtrSafe Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, pdwReserved As Long, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
+Public Declare PtrSafe Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
 Public Declare PtrSafe Function CryptGetHashParam Lib "advapi32" (ByVal hHash As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, pvReserved As Any, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, ByVal pvReserved As LongPtr, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CryptGetKeyParam Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptGetMessageCertificates Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, ByVal hCryptProv As LongPtr, ByVal dwFlags As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long) As LongPtr
 Public Declare PtrSafe Function CryptGetMessageSignerCount Lib "crypt32" (ByVal dwMsgEncodingType As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long) As Long
-Public Declare PtrSafe Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOid As String, pvPara As Any, ByVal dwFlags As Long, pUrlArray As CRYPT_URL_ARRAY, pcbUrlArray As Long, pUrlInfo As CRYPT_URL_INFO, pcbUrlInfo As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOid As String, pvPara As Any, ByVal dwFlags As Long, pUrlArray As CRYPT_URL_ARRAY, pcbUrlArray As Long, pUrlInfo As CRYPT_URL_INFO, pcbUrlInfo As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptGetOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pszOID As String, ByVal dwFlags As Long, ppvFuncAddr As LongPtr, phFuncAddr As LongPtr) As Long
 Public Declare PtrSafe Function CryptGetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As LongPtr, pdwValueType As Long, pbValueData As Any, pcbValueData As Long) As Long
 Public Declare PtrSafe Function CryptGetProvParam Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As LongPtr, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
 Public Declare PtrSafe Function CryptGetUserKey Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwKeySpec As Long, phUserKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptHashCertificate Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal Algid As Long, ByVal dwFlags As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
-Public Declare PtrSafe Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As LongPtr, ByVal dwFlags As Long, pvReserved As Any, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
+Public Declare PtrSafe Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare PtrSafe Function CryptHashData Lib "advapi32" (ByVal hHash As LongPtr, pbData As Any, ByVal dwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptHashMessage Lib "crypt32" (pHashPara As CRYPT_HASH_MESSAGE_PARA, ByVal fDetachedHash As Long, ByVal cToBeHashed As Long, rgpbToBeHashed As Any, rgcbToBeHashed As Any, pbHashedBlob As Any, pcbHashedBlob As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare PtrSafe Function CryptHashPublicKeyInfo Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal Algid As Long, ByVal dwFlags As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28191,8 +28191,8 @@ Public Declare PtrSafe Function CryptImportPublicKeyInfo Lib "crypt32" (ByVal hC
 Public Declare PtrSafe Function CryptImportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, ByVal aiKeyAlg As Long, ByVal dwFlags As Long, pvAuxInfo As Any, phKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptImportPublicKeyInfoEx2 Lib "crypt32" (ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, ByVal dwFlags As Long, pvAuxInfo As Any, phKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptInitOIDFunctionSet Lib "crypt32" (ByVal pszFuncName As String, ByVal dwFlags As Long) As LongPtr
-Public Declare PtrSafe Function CryptInstallCancelRetrieval Lib "cryptnet" (ByVal pfnCancel As LongPtr, pvArg As Any, ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare PtrSafe Function CryptInstallDefaultContext Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwDefaultType As Long, pvDefaultPara As Any, ByVal dwFlags As Long, pvReserved As Any, phDefaultContext As LongPtr) As Long
+Public Declare PtrSafe Function CryptInstallCancelRetrieval Lib "cryptnet" (ByVal pfnCancel As LongPtr, pvArg As Any, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CryptInstallDefaultContext Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwDefaultType As Long, pvDefaultPara As Any, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, phDefaultContext As LongPtr) As Long
 Public Declare PtrSafe Function CryptInstallOIDFunctionAddress Lib "crypt32" (ByVal hModule As LongPtr, ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal cFuncEntry As Long, rgFuncEntry As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptMemAlloc Lib "crypt32" (ByVal cbSize As Long) As LongPtr
 Public Declare PtrSafe Sub CryptMemFree Lib "crypt32" (pv As Any)
@@ -28212,8 +28212,8 @@ Public Declare PtrSafe Function CryptMsgSignCTL Lib "crypt32" (ByVal dwMsgEncodi
 Public Declare PtrSafe Function CryptMsgUpdate Lib "crypt32" (ByVal hCryptMsg As LongPtr, pbData As Any, ByVal cbData As Long, ByVal fFinal As Long) As Long
 Public Declare PtrSafe Function CryptMsgVerifyCountersignatureEncoded Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwEncodingType As Long, pbSignerInfo As Any, ByVal cbSignerInfo As Long, pbSignerInfoCountersignature As Any, ByVal cbSignerInfoCountersignature As Long, pciCountersigner As CERT_INFO) As Long
 Public Declare PtrSafe Function CryptMsgVerifyCountersignatureEncodedEx Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwEncodingType As Long, pbSignerInfo As Any, ByVal cbSignerInfo As Long, pbSignerInfoCountersignature As Any, ByVal cbSignerInfoCountersignature As Long, ByVal dwSignerType As Long, pvSigner As Any, ByVal dwFlags As Long, pvExtra As Any) As Long
-Public Declare PtrSafe Function CryptProtectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
-Public Declare PtrSafe Function CryptProtectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CryptProtectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As LongPtr, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CryptProtectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ByVal szDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As LongPtr, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
 Public Declare PtrSafe Function CryptProtectMemory Lib "dpapi" (pDataIn As Any, ByVal cbDataIn As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptQueryObject Lib "crypt32" (ByVal dwObjectType As Long, pvObject As Any, ByVal dwExpectedContentTypeFlags As Long, ByVal dwExpectedFormatTypeFlags As Long, ByVal dwFlags As Long, pdwMsgAndCertEncodingType As Long, pdwContentType As Long, pdwFormatType As Long, phCertStore As LongPtr, phMsg As LongPtr, ppvContext As LongPtr) As Long
 Public Declare PtrSafe Function CryptRegisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal dwIndex As Long, ByVal pwszDll As LongPtr) As Long
@@ -28224,11 +28224,11 @@ Public Declare PtrSafe Function CryptRetrieveObjectByUrl Lib "cryptnet" Alias "C
 Public Declare PtrSafe Function CryptRetrieveTimeStamp Lib "crypt32" (ByVal wszUrl As LongPtr, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal pszHashId As String, pPara As CRYPT_TIMESTAMP_PARA, pbData As Any, ByVal cbData As Long, ppTsContext As LongPtr, ppTsSigner As LongPtr, phStore As LongPtr) As Long
 Public Declare PtrSafe Function CryptSetAsyncParam Lib "crypt32" (ByVal hAsync As LongPtr, ByVal pszParamOid As String, pvParam As Any, ByVal pfnFree As LongPtr) As Long
 Public Declare PtrSafe Function CryptSetHashParam Lib "advapi32" (ByVal hHash As LongPtr, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CryptSetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, pvReserved As Any, pvData As Any) As Long
+Public Declare PtrSafe Function CryptSetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, ByVal pvReserved As LongPtr, pvData As Any) As Long
 Public Declare PtrSafe Function CryptSetKeyParam Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptSetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As LongPtr, ByVal dwValueType As Long, pbValueData As Any, ByVal cbValueData As Long) As Long
 Public Declare PtrSafe Function CryptSetProvider Lib "advapi32" Alias "CryptSetProviderA" (ByVal pszProvName As String, ByVal dwProvType As Long) As Long
-Public Declare PtrSafe Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptSetProvParam Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptSignAndEncodeCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare PtrSafe Function CryptSignAndEncryptMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeSignedAndEncrypted As Any, ByVal cbToBeSignedAndEncrypted As Long, pbSignedAndEncryptedBlob As Any, pcbSignedAndEncryptedBlob As Long) As Long
@@ -28237,10 +28237,10 @@ Public Declare PtrSafe Function CryptSignHash Lib "advapi32" Alias "CryptSignHas
 Public Declare PtrSafe Function CryptSignMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, ByVal fDetachedSignature As Long, ByVal cToBeSigned As Long, rgpbToBeSigned As Any, rgcbToBeSigned As Any, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare PtrSafe Function CryptSignMessageWithKey Lib "crypt32" (pSignPara As CRYPT_KEY_SIGN_MESSAGE_PARA, pbToBeSigned As Any, ByVal cbToBeSigned As Long, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare PtrSafe Function CryptStringToBinary Lib "crypt32" Alias "CryptStringToBinaryA" (ByVal pszString As String, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
-Public Declare PtrSafe Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare PtrSafe Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As LongPtr, ByVal dwFlags As Long, pvReserved As Any) As Long
-Public Declare PtrSafe Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
-Public Declare PtrSafe Function CryptUnprotectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, pvReserved As Any, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As LongPtr, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CryptUnprotectDataNoUI Lib "dpapi" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As LongPtr, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pbOptionalPassword As Any, ByVal cbOptionalPassword As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
 Public Declare PtrSafe Function CryptUnprotectMemory Lib "dpapi" (pDataIn As Any, ByVal cbDataIn As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptUnregisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pwszDll As LongPtr) As Long
 Public Declare PtrSafe Function CryptUnregisterOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String) As Long
@@ -28264,7 +28264,7 @@ Public Declare PtrSafe Function DAD_DragMove Lib "shell32" (ByVal pt As LongLong
 Public Declare PtrSafe Function DAD_SetDragImage Lib "shell32" (ByVal him As LongPtr, pptOffset As POINT) As Long
 Public Declare PtrSafe Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
 Public Declare PtrSafe Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
-Public Declare PtrSafe Function DcomChannelSetHResult Lib "ole32" (pvReserved As Any, pulReserved As Long, ByVal appsHR As Long) As Long
+Public Declare PtrSafe Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As LongPtr, ByVal pulReserved As LongPtr, ByVal appsHR As Long) As Long
 Public Declare PtrSafe Function DdeAbandonTransaction Lib "user32" (ByVal idInst As Long, ByVal hConv As LongPtr, ByVal idTransaction As Long) As Long
 Public Declare PtrSafe Function DdeAccessData Lib "user32" (ByVal hData As LongPtr, pcbDataSize As Long) As LongPtr
 Public Declare PtrSafe Function DdeAddData Lib "user32" (ByVal hData As LongPtr, pSrc As Any, ByVal cb As Long, ByVal cbOff As Long) As LongPtr
@@ -28348,7 +28348,7 @@ Public Declare PtrSafe Function DeleteTimerQueueTimer Lib "kernel32" (ByVal Time
 Public Declare PtrSafe Function DeleteUrlCacheEntry Lib "wininet" (ByVal lpszUrlName As String) As Long
 Public Declare PtrSafe Function DeleteUrlCacheEntryA Lib "wininet" (ByVal lpszUrlName As String) As Long
 Public Declare PtrSafe Function DeleteUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As LongPtr) As Long
-Public Declare PtrSafe Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As LongLong, ByVal dwFlags As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As LongLong, ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function DeleteVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Item As GUID) As Long
 Public Declare PtrSafe Function DeleteVolumeMountPoint Lib "kernel32" Alias "DeleteVolumeMountPointA" (ByVal lpszVolumeMountPoint As String) As Long
 Public Declare PtrSafe Function DeregisterEventSource Lib "advapi32" (ByVal hEventLog As LongPtr) As Long
@@ -28375,10 +28375,10 @@ Public Declare PtrSafe Sub DisassociateCurrentThreadFromCallback Lib "kernel32" 
 Public Declare PtrSafe Function DiscardVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As LongPtr) As Long
 Public Declare PtrSafe Function DisconnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr) As Long
 Public Declare PtrSafe Function DispatchMessage Lib "user32" Alias "DispatchMessageA" (lpMsg As MSG) As LongPtr
-Public Declare PtrSafe Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As LongPtr, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As LongPtr, pvargResult As VARIANT_) As Long
+Public Declare PtrSafe Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As LongPtr, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As LongPtr, pvargResult As Variant) As Long
 Public Declare PtrSafe Function DispGetIDsOfNames Lib "oleaut32" (ByVal ptinfo As LongPtr, rgszNames As LongPtr, ByVal cNames As Long, rgdispid As Long) As Long
-Public Declare PtrSafe Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As VARIANT_, puArgErr As Long) As Long
-Public Declare PtrSafe Function DispInvoke Lib "oleaut32" (this As Any, ByVal ptinfo As LongPtr, ByVal dispidMember As Long, ByVal wFlags As Integer, pparams As DISPPARAMS, pvarResult As VARIANT_, pexcepinfo As EXCEPINFO, puArgErr As Long) As Long
+Public Declare PtrSafe Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As Variant, puArgErr As Long) As Long
+Public Declare PtrSafe Function DispInvoke Lib "oleaut32" (this As Any, ByVal ptinfo As LongPtr, ByVal dispidMember As Long, ByVal wFlags As Integer, pparams As DISPPARAMS, pvarResult As Variant, pexcepinfo As EXCEPINFO, puArgErr As Long) As Long
 Public Declare PtrSafe Function DisplayConfigGetDeviceInfo Lib "user32" (requestPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare PtrSafe Function DisplayConfigSetDeviceInfo Lib "user32" (setPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare PtrSafe Function DlgDirList Lib "user32" Alias "DlgDirListA" (ByVal hDlg As LongPtr, ByVal lpPathSpec As String, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
@@ -28529,7 +28529,7 @@ Public Declare PtrSafe Function EnumSystemFirmwareTables Lib "kernel32" (ByVal F
 Public Declare PtrSafe Function EnumSystemGeoID Lib "kernel32" (ByVal GeoClass As Long, ByVal ParentGeoId As Long, ByVal lpGeoEnumProc As LongPtr) As Long
 Public Declare PtrSafe Function EnumSystemLanguageGroups Lib "kernel32" Alias "EnumSystemLanguageGroupsA" (ByVal lpLanguageGroupEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumSystemLocales Lib "kernel32" Alias "EnumSystemLocalesA" (ByVal lpLocaleEnumProc As LongPtr, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr, lpReserved As Any) As Long
+Public Declare PtrSafe Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function EnumThreadWindows Lib "user32" (ByVal dwThreadId As Long, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumTimeFormats Lib "kernel32" Alias "EnumTimeFormatsA" (ByVal lpTimeFmtEnumProc As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFmtEnumProcEx As LongPtr, ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
@@ -28597,8 +28597,8 @@ Public Declare PtrSafe Function FindFirstPrinterChangeNotification Lib "winspool
 Public Declare PtrSafe Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstUrlCacheEntry Lib "wininet" Alias "FindFirstUrlCacheEntryA" (ByVal lpszUrlSearchPattern As String, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As LongPtr
-Public Declare PtrSafe Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As LongLong, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, lpReserved As Any) As LongPtr
-Public Declare PtrSafe Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As LongLong, lpReserved As Any) As LongPtr
+Public Declare PtrSafe Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As LongLong, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As LongLong, ByVal lpReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstVolume Lib "kernel32" Alias "FindFirstVolumeA" (ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstVolumeMountPoint Lib "kernel32" Alias "FindFirstVolumeMountPointA" (ByVal lpszRootPathName As String, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As LongPtr
 Public Declare PtrSafe Function FindMediaType Lib "urlmon" (ByVal rgszTypes As String, rgcfTypes As Integer) As Long
@@ -28610,12 +28610,12 @@ Public Declare PtrSafe Function FindNextFileNameW Lib "kernel32" (ByVal hFindStr
 Public Declare PtrSafe Function FindNextPrinterChangeNotification Lib "winspool.drv" (ByVal hChange As LongPtr, pdwChange As Long, pPrinterNotifyOptions As Any, ppPrinterNotifyInfo As LongPtr) As Long
 Public Declare PtrSafe Function FindNextStreamW Lib "kernel32" (ByVal hFindStream As LongPtr, lpFindStreamData As Any) As Long
 Public Declare PtrSafe Function FindNextUrlCacheEntry Lib "wininet" Alias "FindNextUrlCacheEntryA" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
-Public Declare PtrSafe Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare PtrSafe Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As LongPtr, lpGroupId As LongLong, lpReserved As Any) As Long
+Public Declare PtrSafe Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As LongPtr, lpGroupId As LongLong, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function FindNextVolume Lib "kernel32" Alias "FindNextVolumeA" (ByVal hFindVolume As LongPtr, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function FindNextVolumeMountPoint Lib "kernel32" Alias "FindNextVolumeMountPointA" (ByVal hFindVolumeMountPoint As LongPtr, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function FindNLSString Lib "kernel32" (ByVal Locale As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, pcchFound As Long) As Long
-Public Declare PtrSafe Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal sortHandle As LongPtr) As Long
+Public Declare PtrSafe Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal sortHandle As LongPtr) As Long
 Public Declare PtrSafe Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As LongPtr, ByVal lpName As String, ByVal lpType As String) As LongPtr
 Public Declare PtrSafe Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As LongPtr
 Public Declare PtrSafe Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
@@ -28697,7 +28697,7 @@ Public Declare PtrSafe Function GetAcceptLanguages Lib "shlwapi" Alias "GetAccep
 Public Declare PtrSafe Function GetAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long, pAce As LongPtr) As Long
 Public Declare PtrSafe Function GetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare PtrSafe Function GetACP Lib "kernel32" () As Long
-Public Declare PtrSafe Function GetActiveObject Lib "oleaut32" (rclsid As GUID, pvReserved As Any, ppunk As LongPtr) As Long
+Public Declare PtrSafe Function GetActiveObject Lib "oleaut32" (rclsid As GUID, ByVal pvReserved As LongPtr, ppunk As LongPtr) As Long
 Public Declare PtrSafe Function GetActiveProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
 Public Declare PtrSafe Function GetActiveProcessorGroupCount Lib "kernel32" () As Integer
 Public Declare PtrSafe Function GetActiveWindow Lib "user32" () As LongPtr
@@ -28781,6 +28781,7 @@ Public Declare PtrSafe Function GetConsoleCommandHistoryLength Lib "kernel32" Al
 Public Declare PtrSafe Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare PtrSafe Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
+Public Declare PtrSafe Function GetConsoleFontSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal nFont As Long) As Long
 Public Declare PtrSafe Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare PtrSafe Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As LongPtr, lpMode As Long) As Long
 Public Declare PtrSafe Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
@@ -28930,6 +28931,7 @@ Public Declare PtrSafe Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As
 Public Declare PtrSafe Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
 Public Declare PtrSafe Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare PtrSafe Function GetLargePageMinimum Lib "kernel32" () As LongPtr
+Public Declare PtrSafe Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr) As Long
 Public Declare PtrSafe Function GetLastActivePopup Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetLastError Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long
@@ -29223,8 +29225,8 @@ Public Declare PtrSafe Function GetUpdatedClipboardFormats Lib "user32" (lpuiFor
 Public Declare PtrSafe Function GetUpdateRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT, ByVal bErase As Long) As Long
 Public Declare PtrSafe Function GetUpdateRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr, ByVal bErase As Long) As Long
 Public Declare PtrSafe Function GetUrlCacheEntryInfo Lib "wininet" Alias "GetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
-Public Declare PtrSafe Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, lpReserved As Any, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, ByVal lpReserved As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function GetUserDefaultGeoName Lib "kernel32" (ByVal geoName As LongPtr, ByVal geoNameCount As Long) As Long
 Public Declare PtrSafe Function GetUserDefaultLangID Lib "kernel32" () As Integer
 Public Declare PtrSafe Function GetUserDefaultLCID Lib "kernel32" () As Long
@@ -29574,7 +29576,7 @@ Public Declare PtrSafe Function InitOnceExecuteOnce Lib "kernel32" (InitOnce As 
 Public Declare PtrSafe Sub InitOnceInitialize Lib "kernel32" (InitOnce As RTL_RUN_ONCE)
 Public Declare PtrSafe Function InjectTouchInput Lib "user32" (ByVal count As Long, contacts As POINTER_TOUCH_INFO) As Long
 Public Declare PtrSafe Function InSendMessage Lib "user32" () As Long
-Public Declare PtrSafe Function InSendMessageEx Lib "user32" (lpReserved As Any) As Long
+Public Declare PtrSafe Function InSendMessageEx Lib "user32" (ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As String) As Long
 Public Declare PtrSafe Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
 Public Declare PtrSafe Function InterlockedFlushSList Lib "kernel32" (ListHead As Any) As LongPtr
@@ -29607,7 +29609,7 @@ Public Declare PtrSafe Function InternetGetConnectedStateEx Lib "wininet" (lpdwF
 Public Declare PtrSafe Function InternetGetConnectedStateExA Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetConnectedStateExW Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As LongPtr, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetCookie Lib "wininet" Alias "InternetGetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long) As Long
-Public Declare PtrSafe Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function InternetGetLastResponseInfo Lib "wininet" Alias "InternetGetLastResponseInfoA" (lpdwError As Long, ByVal lpszBuffer As String, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetGetPerSiteCookieDecision Lib "wininet" Alias "InternetGetPerSiteCookieDecisionA" (ByVal pchHostName As String, pResult As Long) As Long
 Public Declare PtrSafe Function InternetGetProxyInfo Lib "jsproxy" (ByVal lpszUrl As String, ByVal dwUrlLength As Long, ByVal lpszUrlHostName As String, ByVal dwUrlHostNameLength As Long, lplpszProxyHostName As LongPtr, lpdwProxyHostNameLength As Long) As Long
@@ -29628,7 +29630,7 @@ Public Declare PtrSafe Function InternetSetCookieEx Lib "wininet" Alias "Interne
 Public Declare PtrSafe Function InternetSetDialState Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetSetDialStateA Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetSetDialStateW Lib "wininet" (ByVal lpszConnectoid As LongPtr, ByVal dwState As Long, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Function InternetSetFilePointer Lib "wininet" (ByVal hFile As LongPtr, ByVal lDistanceToMove As Long, pReserved As Any, ByVal dwMoveMethod As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function InternetSetFilePointer Lib "wininet" (ByVal hFile As LongPtr, ByVal lDistanceToMove As Long, ByVal pReserved As LongPtr, ByVal dwMoveMethod As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function InternetSetOption Lib "wininet" Alias "InternetSetOptionA" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetSetOptionEx Lib "wininet" Alias "InternetSetOptionExA" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function InternetSetPerSiteCookieDecision Lib "wininet" Alias "InternetSetPerSiteCookieDecisionA" (ByVal pchHostName As String, ByVal dwDecision As Long) As Long
@@ -29776,7 +29778,7 @@ Public Declare PtrSafe Function LBItemFromPt Lib "comctl32" (ByVal hLB As LongPt
 Public Declare PtrSafe Function LCIDToLocaleName Lib "kernel32" (ByVal Locale As Long, ByVal lpName As LongPtr, ByVal cchName As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function lclose Lib "kernel32" Alias "_lclose" (ByVal hFile As Long) As Long
 Public Declare PtrSafe Function LCMapString Lib "kernel32" Alias "LCMapStringA" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
-Public Declare PtrSafe Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwMapFlags As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, ByVal lpDestStr As LongPtr, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, lpReserved As Any, ByVal sortHandle As LongPtr) As Long
+Public Declare PtrSafe Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwMapFlags As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, ByVal lpDestStr As LongPtr, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal sortHandle As LongPtr) As Long
 Public Declare PtrSafe Function lcreat Lib "kernel32" Alias "_lcreat" (ByVal lpPathName As String, ByVal iAttribute As Long) As Long
 Public Declare PtrSafe Sub LeaveCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare PtrSafe Sub LeaveCriticalSectionWhenCallbackReturns Lib "kernel32" (ByVal pci As LongPtr, pcs As RTL_CRITICAL_SECTION)
@@ -29889,8 +29891,8 @@ Public Declare PtrSafe Function MessageBeep Lib "user32" (ByVal uType As Long) A
 Public Declare PtrSafe Function MessageBox Lib "user32" Alias "MessageBoxA" (ByVal hWnd As LongPtr, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long) As Long
 Public Declare PtrSafe Function MessageBoxEx Lib "user32" Alias "MessageBoxExA" (ByVal hWnd As LongPtr, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
 Public Declare PtrSafe Function MessageBoxIndirect Lib "user32" Alias "MessageBoxIndirectA" (lpmbp As MSGBOXPARAMS) As Long
-Public Declare PtrSafe Function midiConnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, pReserved As Any) As Long
-Public Declare PtrSafe Function midiDisconnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, pReserved As Any) As Long
+Public Declare PtrSafe Function midiConnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, ByVal pReserved As LongPtr) As Long
+Public Declare PtrSafe Function midiDisconnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, ByVal pReserved As LongPtr) As Long
 Public Declare PtrSafe Function midiInAddBuffer Lib "winmm" (ByVal hmi As LongPtr, pmh As MIDIHDR, ByVal cbmh As Long) As Long
 Public Declare PtrSafe Function midiInClose Lib "winmm" (ByVal hmi As LongPtr) As Long
 Public Declare PtrSafe Function midiInGetDevCaps Lib "winmm" Alias "midiInGetDevCapsA" (ByVal uDeviceID As LongPtr, pmic As MIDIINCAPS, ByVal cbmic As Long) As Long
@@ -30219,7 +30221,7 @@ Public Declare PtrSafe Function OleCreateLinkToFile Lib "ole32" (ByVal lpszFileN
 Public Declare PtrSafe Function OleCreateLinkToFileEx Lib "ole32" (ByVal lpszFileName As LongPtr, riid As GUID, ByVal dwFlags As Long, ByVal renderopt As Long, ByVal cFormats As Long, rgAdvf As Long, rgFormatEtc As FORMATETC, ByVal lpAdviseSink As LongPtr, rgdwConnection As Long, ByVal pClientSite As LongPtr, ByVal pStg As LongPtr, ppvObj As LongPtr) As Long
 Public Declare PtrSafe Function OleCreateMenuDescriptor Lib "ole32" (ByVal hmenuCombined As LongPtr, lpMenuWidths As OLEMENUGROUPWIDTHS) As LongPtr
 Public Declare PtrSafe Function OleCreatePictureIndirect Lib "oleaut32" (lpPictDesc As PICTDESC, riid As GUID, ByVal fOwn As Long, lplpvObj As LongPtr) As Long
-Public Declare PtrSafe Function OleCreatePropertyFrame Lib "oleaut32" (ByVal hwndOwner As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpszCaption As LongPtr, ByVal cObjects As Long, ppUnk As LongPtr, ByVal cPages As Long, pPageClsID As GUID, ByVal lcid As Long, ByVal dwReserved As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function OleCreatePropertyFrame Lib "oleaut32" (ByVal hwndOwner As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpszCaption As LongPtr, ByVal cObjects As Long, ppUnk As LongPtr, ByVal cPages As Long, pPageClsID As GUID, ByVal lcid As Long, ByVal dwReserved As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function OleCreatePropertyFrameIndirect Lib "oleaut32" (lpParams As OCPFIPARAMS) As Long
 Public Declare PtrSafe Function OleCreateStaticFromData Lib "ole32" (ByVal pSrcDataObj As LongPtr, iid As GUID, ByVal renderopt As Long, pFormatEtc As FORMATETC, ByVal pClientSite As LongPtr, ByVal pStg As LongPtr, ppvObj As LongPtr) As Long
 Public Declare PtrSafe Function OleDestroyMenuDescriptor Lib "ole32" (ByVal holemenu As LongPtr) As Long
@@ -30232,7 +30234,7 @@ Public Declare PtrSafe Function OleGetClipboard Lib "ole32" (ppDataObj As LongPt
 Public Declare PtrSafe Function OleGetIconOfClass Lib "ole32" (rclsid As GUID, ByVal lpszLabel As LongPtr, ByVal fUseTypeAsLabel As Long) As LongPtr
 Public Declare PtrSafe Function OleGetIconOfFile Lib "ole32" (ByVal lpszPath As LongPtr, ByVal fUseFileAsLabel As Long) As LongPtr
 Public Declare PtrSafe Function OleIconToCursor Lib "oleaut32" (ByVal hinstExe As LongPtr, ByVal hIcon As LongPtr) As LongPtr
-Public Declare PtrSafe Function OleInitialize Lib "ole32" (pvReserved As Any) As Long
+Public Declare PtrSafe Function OleInitialize Lib "ole32" (ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function OleIsCurrentClipboard Lib "ole32" (ByVal pDataObj As LongPtr) As Long
 Public Declare PtrSafe Function OleIsRunning Lib "ole32" (ByVal pObject As LongPtr) As Long
 Public Declare PtrSafe Function OleLoad Lib "ole32" (ByVal pStg As LongPtr, riid As GUID, ByVal pClientSite As LongPtr, ppvObj As LongPtr) As Long
@@ -30424,7 +30426,7 @@ Public Declare PtrSafe Function Process32Next Lib "kernel32" (ByVal hSnapshot As
 Public Declare PtrSafe Function Process32NextW Lib "kernel32" (ByVal hSnapshot As LongPtr, lppe As PROCESSENTRY32W) As Long
 Public Declare PtrSafe Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare PtrSafe Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As LongPtr) As Long
-Public Declare PtrSafe Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADERA) As LongPtr
+Public Declare PtrSafe Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADER) As LongPtr
 Public Declare PtrSafe Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As LongPtr, pfmtid As GUID) As Long
 Public Declare PtrSafe Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function PropVariantCopy Lib "ole32" (pvarDest As PROPVARIANT, pvarSrc As PROPVARIANT) As Long
@@ -30469,7 +30471,7 @@ Public Declare PtrSafe Function PSPropertyBag_ReadSHORT Lib "propsys" (ByVal pro
 Public Declare PtrSafe Function PSPropertyBag_ReadStr Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, ByVal value As LongPtr, ByVal characterCount As Long) As Long
 Public Declare PtrSafe Function PSPropertyBag_ReadStrAlloc Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, value As LongPtr) As Long
 Public Declare PtrSafe Function PSPropertyBag_ReadStream Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, value As LongPtr) As Long
-Public Declare PtrSafe Function PSPropertyBag_ReadType Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, var As VARIANT_, ByVal type_ As Integer) As Long
+Public Declare PtrSafe Function PSPropertyBag_ReadType Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, var As Variant, ByVal type_ As Integer) As Long
 Public Declare PtrSafe Function PSPropertyBag_ReadULONGLONG Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, value As LongLong) As Long
 Public Declare PtrSafe Function PSPropertyBag_ReadUnknown Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function PSPropertyBag_WriteBOOL Lib "propsys" (ByVal propBag As LongPtr, ByVal propName As LongPtr, ByVal value As Long) As Long
@@ -30541,7 +30543,7 @@ Public Declare PtrSafe Sub RaiseFailFastException Lib "kernel32" (pExceptionReco
 Public Declare PtrSafe Function ReadCabinetState Lib "shell32" (pcs As CABINETSTATE, ByVal cLength As Long) As Long
 Public Declare PtrSafe Function ReadClassStg Lib "ole32" (ByVal pStg As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function ReadClassStm Lib "ole32" (ByVal pStm As LongPtr, pclsid As GUID) As Long
-Public Declare PtrSafe Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReadConsoleInput Lib "kernel32" Alias "ReadConsoleInputA" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare PtrSafe Function ReadConsoleOutput Lib "kernel32" Alias "ReadConsoleOutputA" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpReadRegion As SMALL_RECT) As Long
 Public Declare PtrSafe Function ReadConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpAttribute As Integer, ByVal nLength As Long, ByVal dwReadCoord As Long, lpNumberOfAttrsRead As Long) As Long
@@ -30551,7 +30553,7 @@ Public Declare PtrSafe Function ReadEncryptedFileRaw Lib "advapi32" (ByVal pfExp
 Public Declare PtrSafe Function ReadEventLog Lib "advapi32" Alias "ReadEventLogA" (ByVal hEventLog As LongPtr, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
 Public Declare PtrSafe Function ReadFile Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ReadFileEx Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
-Public Declare PtrSafe Function ReadFileScatter Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
+Public Declare PtrSafe Function ReadFileScatter Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As LongPtr, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ReadFmtUserTypeStg Lib "ole32" (ByVal pstg As LongPtr, pcf As Integer, lplpszUserType As LongPtr) As Long
 Public Declare PtrSafe Function ReadPrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr, pBuf As Any, ByVal cbBuf As Long, pNoBytesRead As Long) As Long
 Public Declare PtrSafe Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesRead As LongPtr) As Long
@@ -30586,8 +30588,8 @@ Public Declare PtrSafe Function RegDisablePredefinedCacheEx Lib "advapi32" () As
 Public Declare PtrSafe Function RegDisableReflectionKey Lib "advapi32" (ByVal hBase As LongPtr) As Long
 Public Declare PtrSafe Function RegEnableReflectionKey Lib "advapi32" (ByVal hBase As LongPtr) As Long
 Public Declare PtrSafe Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, ByVal cchName As Long) As Long
-Public Declare PtrSafe Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, lpReserved As Long, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
-Public Declare PtrSafe Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare PtrSafe Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As LongPtr, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare PtrSafe Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegFlushKey Lib "advapi32" (ByVal hKey As LongPtr) As Long
 Public Declare PtrSafe Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, pSecurityDescriptor As Any, lpcbSecurityDescriptor As Long) As Long
 Public Declare PtrSafe Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As LongPtr, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
@@ -30630,11 +30632,11 @@ Public Declare PtrSafe Function RegOpenKeyEx Lib "advapi32" Alias "RegOpenKeyExA
 Public Declare PtrSafe Function RegOpenKeyTransacted Lib "advapi32" Alias "RegOpenKeyTransactedA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As LongPtr, ByVal hTransaction As LongPtr, pExtendedParameter As Any) As Long
 Public Declare PtrSafe Function RegOpenUserClassesRoot Lib "advapi32" (ByVal hToken As LongPtr, ByVal dwOptions As Long, ByVal samDesired As Long, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOverridePredefKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal hNewHKey As LongPtr) As Long
-Public Declare PtrSafe Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As LongPtr, ByVal lpClass As String, lpcchClass As Long, lpReserved As Long, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare PtrSafe Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As LongPtr, ByVal lpClass As String, lpcchClass As Long, ByVal lpReserved As LongPtr, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function RegQueryMultipleValues Lib "advapi32" Alias "RegQueryMultipleValuesA" (ByVal hKey As LongPtr, val_list As VALENT, ByVal num_vals As Long, ByVal lpValueBuf As String, ldwTotsize As Long) As Long
 Public Declare PtrSafe Function RegQueryReflectionKey Lib "advapi32" (ByVal hBase As LongPtr, bIsReflectionDisabled As Long) As Long
 Public Declare PtrSafe Function RegQueryValue Lib "advapi32" Alias "RegQueryValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpData As String, lpcbData As Long) As Long
-Public Declare PtrSafe Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As LongPtr, ByVal lpValueName As String, lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare PtrSafe Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As LongPtr, ByVal lpValueName As String, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegRenameKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKeyName As LongPtr, ByVal lpNewKeyName As LongPtr) As Long
 Public Declare PtrSafe Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpNewFile As String, ByVal lpOldFile As String) As Long
 Public Declare PtrSafe Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As LongPtr, ByVal lpFile As String, ByVal dwFlags As Long) As Long
@@ -30671,7 +30673,7 @@ Public Declare PtrSafe Function RemoveVectoredContinueHandler Lib "kernel32" (Ha
 Public Declare PtrSafe Function RemoveVectoredExceptionHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare PtrSafe Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As LongPtr, ByVal pfnSubclass As LongPtr, ByVal uIdSubclass As LongPtr) As Long
 Public Declare PtrSafe Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As LongPtr
-Public Declare PtrSafe Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, lpReserved As Any) As Long
+Public Declare PtrSafe Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As LongPtr, ByVal SparePartition As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (arg1 As FINDREPLACE) As LongPtr
 Public Declare PtrSafe Function ReplyMessage Lib "user32" (ByVal lResult As LongPtr) As Long
@@ -30694,7 +30696,7 @@ Public Declare PtrSafe Function RetrieveUrlCacheEntryFile Lib "wininet" Alias "R
 Public Declare PtrSafe Function RetrieveUrlCacheEntryStream Lib "wininet" Alias "RetrieveUrlCacheEntryStreamA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As LongPtr
 Public Declare PtrSafe Function ReuseDDElParam Lib "user32" (ByVal lParam As LongPtr, ByVal msgIn As Long, ByVal msgOut As Long, ByVal uiLo As LongPtr, ByVal uiHi As LongPtr) As LongPtr
 Public Declare PtrSafe Function RevertToSelf Lib "advapi32" () As Long
-Public Declare PtrSafe Function RevokeActiveObject Lib "oleaut32" (ByVal dwRegister As Long, pvReserved As Any) As Long
+Public Declare PtrSafe Function RevokeActiveObject Lib "oleaut32" (ByVal dwRegister As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function RevokeBindStatusCallback Lib "urlmon" (ByVal pBC As LongPtr, ByVal pBSCb As LongPtr) As Long
 Public Declare PtrSafe Function RevokeDragDrop Lib "ole32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function RevokeFormatEnumerator Lib "urlmon" (ByVal pBC As LongPtr, ByVal pEFetc As LongPtr) As Long
@@ -30742,7 +30744,7 @@ Public Declare PtrSafe Function RpcErrorResetEnumeration Lib "rpcrt4" (EnumHandl
 Public Declare PtrSafe Function RpcErrorSaveErrorInfo Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE, ErrorBlob As LongPtr, BlobSize As LongPtr) As Long
 Public Declare PtrSafe Function RpcErrorStartEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
 Public Declare PtrSafe Function RpcFreeAuthorizationContext Lib "rpcrt4" (pAuthzClientContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, Reserved1 As Any, pExpirationTime As LongLong, ByVal Reserved2 As LongLong, ByVal Reserved3 As Long, Reserved4 As Any, pAuthzClientContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As LongPtr, pExpirationTime As LongLong, ByVal Reserved2 As LongLong, ByVal Reserved3 As Long, ByVal Reserved4 As LongPtr, pAuthzClientContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcIfIdVectorFree Lib "rpcns4" (IfIdVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcIfInqId Lib "rpcrt4" (RpcIfHandle As Any, RpcIfId As RPC_IF_ID) As Long
 Public Declare PtrSafe Function RpcImpersonateClient Lib "rpcrt4" (BindingHandle As Any) As Long
@@ -30939,7 +30941,7 @@ Public Declare PtrSafe Function SCardControl Lib "scredir" (ByVal hCard As LongP
 Public Declare PtrSafe Function SCardDisconnect Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
 Public Declare PtrSafe Function SCardDlgExtendedError Lib "scarddlg" () As Long
 Public Declare PtrSafe Function SCardEndTransaction Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
-Public Declare PtrSafe Function SCardEstablishContext Lib "scredir" (ByVal dwScope As Long, pvReserved1 As Any, pvReserved2 As Any, phContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardEstablishContext Lib "scredir" (ByVal dwScope As Long, ByVal pvReserved1 As LongPtr, ByVal pvReserved2 As LongPtr, phContext As LongPtr) As Long
 Public Declare PtrSafe Function SCardForgetCardType Lib "winscard" Alias "SCardForgetCardTypeA" (ByVal hContext As LongPtr, ByVal szCardName As String) As Long
 Public Declare PtrSafe Function SCardForgetReader Lib "scredir" Alias "SCardForgetReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String) As Long
 Public Declare PtrSafe Function SCardForgetReaderGroup Lib "scredir" Alias "SCardForgetReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
@@ -31205,7 +31207,7 @@ Public Declare PtrSafe Function SetThreadpoolThreadMinimum Lib "kernel32" (ByVal
 Public Declare PtrSafe Sub SetThreadpoolTimer Lib "kernel32" (ByVal pti As LongPtr, pftDueTime As FILETIME, ByVal msPeriod As Long, ByVal msWindowLength As Long)
 Public Declare PtrSafe Function SetThreadpoolTimerEx Lib "kernel32" (ByVal pti As LongPtr, pftDueTime As FILETIME, ByVal msPeriod As Long, ByVal msWindowLength As Long) As Long
 Public Declare PtrSafe Sub SetThreadpoolWait Lib "kernel32" (ByVal pwa As LongPtr, ByVal h As LongPtr, pftTimeout As FILETIME)
-Public Declare PtrSafe Function SetThreadpoolWaitEx Lib "kernel32" (ByVal pwa As LongPtr, ByVal h As LongPtr, pftTimeout As FILETIME, Reserved As Any) As Long
+Public Declare PtrSafe Function SetThreadpoolWaitEx Lib "kernel32" (ByVal pwa As LongPtr, ByVal h As LongPtr, pftTimeout As FILETIME, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetThreadPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, ByVal pwszLanguagesBuffer As LongPtr, pulNumLanguages As Long) As Long
 Public Declare PtrSafe Function SetThreadPriority Lib "kernel32" (ByVal hThread As LongPtr, ByVal nPriority As Long) As Long
 Public Declare PtrSafe Function SetThreadPriorityBoost Lib "kernel32" (ByVal hThread As LongPtr, ByVal bDisablePriorityBoost As Long) As Long
@@ -31218,11 +31220,11 @@ Public Declare PtrSafe Function SetTimeZoneInformation Lib "kernel32" (lpTimeZon
 Public Declare PtrSafe Function SetTokenInformation Lib "advapi32" (ByVal TokenHandle As LongPtr, ByVal TokenInformationClass As Long, TokenInformation As Any, ByVal TokenInformationLength As Long) As Long
 Public Declare PtrSafe Function SetUnhandledExceptionFilter Lib "kernel32" (ByVal lpTopLevelExceptionFilter As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupComm Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwInQueue As Long, ByVal dwOutQueue As Long) As Long
-Public Declare PtrSafe Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare PtrSafe Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
-Public Declare PtrSafe Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUrlCacheEntryInfo Lib "wininet" Alias "SetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, ByVal dwFieldControl As Long) As Long
-Public Declare PtrSafe Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpReserved As Any) As Long
+Public Declare PtrSafe Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare PtrSafe Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare PtrSafe Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
@@ -31269,7 +31271,7 @@ Public Declare PtrSafe Function SHBindToFolderIDListParent Lib "shell32" (ByVal 
 Public Declare PtrSafe Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As LongPtr, pidl As ITEMIDLIST, ByVal ppbc As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
 Public Declare PtrSafe Function SHBindToObject Lib "shell32" (ByVal psf As LongPtr, pidl As ITEMIDLIST, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHBindToParent Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
-Public Declare PtrSafe Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFOA) As LongPtr
+Public Declare PtrSafe Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As LongPtr, ByVal dwProcId As Long, pppidl As LongPtr, plEvent As Long) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As LongPtr) As Long
 Public Declare PtrSafe Sub SHChangeNotify Lib "shell32" (ByVal wEventId As Long, ByVal uFlags As Long, dwItem1 As Any, dwItem2 As Any)
@@ -31369,7 +31371,7 @@ Public Declare PtrSafe Function SHGetPropertyStoreFromIDList Lib "shell32" (pidl
 Public Declare PtrSafe Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pbc As LongPtr, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHGetRealIDL Lib "shell32" (ByVal psf As LongPtr, pidlSimple As ITEMIDLIST, ppidlReal As LongPtr) As Long
 Public Declare PtrSafe Function SHGetSetFolderCustomSettings Lib "shell32" (pfcs As SHFOLDERCUSTOMSETTINGS, ByVal pszPath As LongPtr, ByVal dwReadWrite As Long) As Long
-Public Declare PtrSafe Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATEA, ByVal dwMask As Long, ByVal bSet As Long)
+Public Declare PtrSafe Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, ByVal dwMask As Long, ByVal bSet As Long)
 Public Declare PtrSafe Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
 Public Declare PtrSafe Function SHGetSpecialFolderLocation Lib "shell32" (ByVal hwnd As LongPtr, ByVal csidl As Long, ppidl As LongPtr) As Long
 Public Declare PtrSafe Function SHGetSpecialFolderPath Lib "shell32" Alias "SHGetSpecialFolderPathA" (ByVal hwnd As LongPtr, ByVal pszPath As String, ByVal csidl As Long, ByVal fCreate As Long) As Long
@@ -31384,7 +31386,7 @@ Public Declare PtrSafe Function SHInvokePrinterCommand Lib "shell32" Alias "SHIn
 Public Declare PtrSafe Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As LongPtr, pdwStatus As Long) As Long
 Public Declare PtrSafe Function SHIsLowMemoryMachine Lib "shlwapi" (ByVal dwType As Long) As Long
 Public Declare PtrSafe Function SHLimitInputEdit Lib "shell32" (ByVal hwndEdit As LongPtr, ByVal psf As LongPtr) As Long
-Public Declare PtrSafe Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSource As LongPtr, ByVal pszOutBuf As LongPtr, ByVal cchOutBuf As Long, ppvReserved As LongPtr) As Long
+Public Declare PtrSafe Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSource As LongPtr, ByVal pszOutBuf As LongPtr, ByVal cchOutBuf As Long, ByVal ppvReserved As LongPtr) As Long
 Public Declare PtrSafe Function SHLoadInProc Lib "shell32" (rclsid As GUID) As Long
 Public Declare PtrSafe Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell32" () As Long
 Public Declare PtrSafe Function SHLockShared Lib "shell32" (ByVal hData As LongPtr, ByVal dwProcessId As Long) As LongPtr
@@ -31411,7 +31413,7 @@ Public Declare PtrSafe Function SHPropStgWriteMultiple Lib "shell32" (ByVal pps 
 Public Declare PtrSafe Function SHQueryInfoKey Lib "shlwapi" Alias "SHQueryInfoKeyA" (ByVal hkey As LongPtr, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
 Public Declare PtrSafe Function SHQueryRecycleBin Lib "shell32" Alias "SHQueryRecycleBinA" (ByVal pszRootPath As String, pSHQueryRBInfo As SHQUERYRBINFO) As Long
 Public Declare PtrSafe Function SHQueryUserNotificationState Lib "shell32" (pquns As Long) As Long
-Public Declare PtrSafe Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As LongPtr, ByVal pszValue As String, pdwReserved As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As LongPtr, ByVal pszValue As String, ByVal pdwReserved As LongPtr, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHRegCloseUSKey Lib "shlwapi" (ByVal hUSKey As LongPtr) As Long
 Public Declare PtrSafe Function SHRegCreateUSKey Lib "shlwapi" Alias "SHRegCreateUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As LongPtr, phNewUSKey As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHRegDeleteEmptyUSKey Lib "shlwapi" Alias "SHRegDeleteEmptyUSKeyA" (ByVal hUSKey As LongPtr, ByVal pszSubKey As String, ByVal delRegFlags As Long) As Long
@@ -31707,9 +31709,9 @@ Public Declare PtrSafe Function UuidIsNil Lib "rpcrt4" (Uuid As GUID, Status As 
 Public Declare PtrSafe Function UuidToString Lib "rpcrt4" Alias "UuidToStringA" (Uuid As GUID, StringUuid As LongPtr) As Long
 Public Declare PtrSafe Function ValidateRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Function ValidateRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr) As Long
-Public Declare PtrSafe Function VarAbs Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarAdd Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarAnd Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarAbs Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarAdd Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarAnd Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VarBoolFromCy Lib "oleaut32" (ByVal cyIn As LongLong, pboolOut As Integer) As Long
 Public Declare PtrSafe Function VarBoolFromDate Lib "oleaut32" (ByVal dateIn As Double, pboolOut As Integer) As Long
 Public Declare PtrSafe Function VarBoolFromDec Lib "oleaut32" (pdecIn As DECIMAL_, pboolOut As Integer) As Long
@@ -31742,8 +31744,8 @@ Public Declare PtrSafe Function VarBstrFromUI1 Lib "oleaut32" (ByVal bVal As Byt
 Public Declare PtrSafe Function VarBstrFromUI2 Lib "oleaut32" (ByVal uiIn As Integer, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
 Public Declare PtrSafe Function VarBstrFromUI4 Lib "oleaut32" (ByVal ulIn As Long, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
 Public Declare PtrSafe Function VarBstrFromUI8 Lib "oleaut32" (ByVal ui64In As LongLong, ByVal lcid As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarCat Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarCmp Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, ByVal lcid As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function VarCat Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarCmp Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, ByVal lcid As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function VarCyAbs Lib "oleaut32" (ByVal cyIn As LongLong, pcyResult As LongLong) As Long
 Public Declare PtrSafe Function VarCyAdd Lib "oleaut32" (ByVal cyLeft As LongLong, ByVal cyRight As LongLong, pcyResult As LongLong) As Long
 Public Declare PtrSafe Function VarCyCmp Lib "oleaut32" (ByVal cyLeft As LongLong, ByVal cyRight As LongLong) As Long
@@ -31814,15 +31816,15 @@ Public Declare PtrSafe Function VarDecMul Lib "oleaut32" (pdecLeft As DECIMAL_, 
 Public Declare PtrSafe Function VarDecNeg Lib "oleaut32" (pdecIn As DECIMAL_, pdecResult As DECIMAL_) As Long
 Public Declare PtrSafe Function VarDecRound Lib "oleaut32" (pdecIn As DECIMAL_, ByVal cDecimals As Long, pdecResult As DECIMAL_) As Long
 Public Declare PtrSafe Function VarDecSub Lib "oleaut32" (pdecLeft As DECIMAL_, pdecRight As DECIMAL_, pdecResult As DECIMAL_) As Long
-Public Declare PtrSafe Function VarDiv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarEqv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarFix Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarFormat Lib "oleaut32" (pvarIn As VARIANT_, ByVal pstrFormat As LongPtr, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarFormatCurrency Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarFormatDateTime Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNamedFormat As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarFormatFromTokens Lib "oleaut32" (pvarIn As VARIANT_, ByVal pstrFormat As LongPtr, pbTokCur As Any, ByVal dwFlags As Long, pbstrOut As LongPtr, ByVal lcid As Long) As Long
-Public Declare PtrSafe Function VarFormatNumber Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarFormatPercent Lib "oleaut32" (pvarIn As VARIANT_, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
+Public Declare PtrSafe Function VarDiv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarEqv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarFix Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarFormat Lib "oleaut32" (pvarIn As Variant, ByVal pstrFormat As LongPtr, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
+Public Declare PtrSafe Function VarFormatCurrency Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
+Public Declare PtrSafe Function VarFormatDateTime Lib "oleaut32" (pvarIn As Variant, ByVal iNamedFormat As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
+Public Declare PtrSafe Function VarFormatFromTokens Lib "oleaut32" (pvarIn As Variant, ByVal pstrFormat As LongPtr, pbTokCur As Any, ByVal dwFlags As Long, pbstrOut As LongPtr, ByVal lcid As Long) As Long
+Public Declare PtrSafe Function VarFormatNumber Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
+Public Declare PtrSafe Function VarFormatPercent Lib "oleaut32" (pvarIn As Variant, ByVal iNumDig As Long, ByVal iIncLead As Long, ByVal iUseParens As Long, ByVal iGroup As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
 Public Declare PtrSafe Function VarI1FromBool Lib "oleaut32" (ByVal boolIn As Integer, ByVal pcOut As String) As Long
 Public Declare PtrSafe Function VarI1FromCy Lib "oleaut32" (ByVal cyIn As LongLong, ByVal pcOut As String) As Long
 Public Declare PtrSafe Function VarI1FromDate Lib "oleaut32" (ByVal dateIn As Double, ByVal pcOut As String) As Long
@@ -31882,30 +31884,30 @@ Public Declare PtrSafe Function VarI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte, 
 Public Declare PtrSafe Function VarI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarI8FromUI8 Lib "oleaut32" (ByVal ui64In As LongLong, pi64Out As LongLong) As Long
-Public Declare PtrSafe Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As VARIANT_)
-Public Declare PtrSafe Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As VARIANT_) As LongPtr
-Public Declare PtrSafe Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As VARIANT_) As Long
-Public Declare PtrSafe Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As VARIANT_) As LongPtr
-Public Declare PtrSafe Function VariantChangeType Lib "oleaut32" (pvargDest As VARIANT_, pvarSrc As VARIANT_, ByVal wFlags As Integer, ByVal vt As Integer) As Long
-Public Declare PtrSafe Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As VARIANT_, pvarSrc As VARIANT_, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
-Public Declare PtrSafe Function VariantClear Lib "oleaut32" (pvarg As VARIANT_) As Long
-Public Declare PtrSafe Function VariantCopy Lib "oleaut32" (pvargDest As VARIANT_, pvargSrc As VARIANT_) As Long
-Public Declare PtrSafe Function VariantCopyInd Lib "oleaut32" (pvarDest As VARIANT_, pvargSrc As VARIANT_) As Long
-Public Declare PtrSafe Sub VariantInit Lib "oleaut32" (pvarg As VARIANT_)
+Public Declare PtrSafe Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Variant)
+Public Declare PtrSafe Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As LongPtr
+Public Declare PtrSafe Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Variant) As Long
+Public Declare PtrSafe Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As LongPtr
+Public Declare PtrSafe Function VariantChangeType Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal wFlags As Integer, ByVal vt As Integer) As Long
+Public Declare PtrSafe Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
+Public Declare PtrSafe Function VariantClear Lib "oleaut32" (pvarg As Variant) As Long
+Public Declare PtrSafe Function VariantCopy Lib "oleaut32" (pvargDest As Variant, pvargSrc As Variant) As Long
+Public Declare PtrSafe Function VariantCopyInd Lib "oleaut32" (pvarDest As Variant, pvargSrc As Variant) As Long
+Public Declare PtrSafe Sub VariantInit Lib "oleaut32" (pvarg As Variant)
 Public Declare PtrSafe Function VariantTimeToDosDateTime Lib "oleaut32" (ByVal vtime As Double, pwDosDate As Integer, pwDosTime As Integer) As Long
 Public Declare PtrSafe Function VariantTimeToSystemTime Lib "oleaut32" (ByVal vtime As Double, lpSystemTime As SYSTEMTIME) As Long
-Public Declare PtrSafe Function VarIdiv Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarImp Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarInt Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarMod Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarIdiv Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarImp Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarInt Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarMod Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VarMonthName Lib "oleaut32" (ByVal iMonth As Long, ByVal fAbbrev As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarMul Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarNeg Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarNot Lib "oleaut32" (pvarIn As VARIANT_, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarNumFromParseNum Lib "oleaut32" (pnumprs As NUMPARSE, rgbDig As Any, ByVal dwVtBits As Long, pvar As VARIANT_) As Long
-Public Declare PtrSafe Function VarOr Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarMul Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarNeg Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarNot Lib "oleaut32" (pvarIn As Variant, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarNumFromParseNum Lib "oleaut32" (pnumprs As NUMPARSE, rgbDig As Any, ByVal dwVtBits As Long, pvar As Variant) As Long
+Public Declare PtrSafe Function VarOr Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VarParseNumFromStr Lib "oleaut32" (ByVal strIn As LongPtr, ByVal lcid As Long, ByVal dwFlags As Long, pnumprs As NUMPARSE, rgbDig As Any) As Long
-Public Declare PtrSafe Function VarPow Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarPow Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VarR4CmpR8 Lib "oleaut32" (ByVal fltLeft As Single, ByVal dblRight As Double) As Long
 Public Declare PtrSafe Function VarR4FromBool Lib "oleaut32" (ByVal boolIn As Integer, pfltOut As Single) As Long
 Public Declare PtrSafe Function VarR4FromCy Lib "oleaut32" (ByVal cyIn As LongLong, pfltOut As Single) As Long
@@ -31939,8 +31941,8 @@ Public Declare PtrSafe Function VarR8FromUI4 Lib "oleaut32" (ByVal ulIn As Long,
 Public Declare PtrSafe Function VarR8FromUI8 Lib "oleaut32" (ByVal ui64In As LongLong, pdblOut As Double) As Long
 Public Declare PtrSafe Function VarR8Pow Lib "oleaut32" (ByVal dblLeft As Double, ByVal dblRight As Double, pdblResult As Double) As Long
 Public Declare PtrSafe Function VarR8Round Lib "oleaut32" (ByVal dblIn As Double, ByVal cDecimals As Long, pdblResult As Double) As Long
-Public Declare PtrSafe Function VarRound Lib "oleaut32" (pvarIn As VARIANT_, ByVal cDecimals As Long, pvarResult As VARIANT_) As Long
-Public Declare PtrSafe Function VarSub Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarRound Lib "oleaut32" (pvarIn As Variant, ByVal cDecimals As Long, pvarResult As Variant) As Long
+Public Declare PtrSafe Function VarSub Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VarTokenizeFormatString Lib "oleaut32" (ByVal pstrFormat As LongPtr, rgbTok As Any, ByVal cbTok As Long, ByVal iFirstDay As Long, ByVal iFirstWeek As Long, ByVal lcid As Long, pcbActual As Long) As Long
 Public Declare PtrSafe Function VarUdateFromDate Lib "oleaut32" (ByVal dateIn As Double, ByVal dwFlags As Long, pudateOut As UDATE) As Long
 Public Declare PtrSafe Function VarUI1FromBool Lib "oleaut32" (ByVal boolIn As Integer, pbOut As Any) As Long
@@ -32003,7 +32005,7 @@ Public Declare PtrSafe Function VarUI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte,
 Public Declare PtrSafe Function VarUI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarUI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarWeekdayName Lib "oleaut32" (ByVal iWeekday As Long, ByVal fAbbrev As Long, ByVal iFirstDay As Long, ByVal dwFlags As Long, pbstrOut As LongPtr) As Long
-Public Declare PtrSafe Function VarXor Lib "oleaut32" (pvarLeft As VARIANT_, pvarRight As VARIANT_, pvarResult As VARIANT_) As Long
+Public Declare PtrSafe Function VarXor Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VectorFromBstr Lib "oleaut32" (ByVal bstr As LongPtr, ppsa As LongPtr) As Long
 Public Declare PtrSafe Function VerFindFile Lib "version" Alias "VerFindFileA" (ByVal uFlags As Long, ByVal szFileName As String, ByVal szWinDir As String, ByVal szAppDir As String, ByVal szCurDir As String, lpuCurDirLen As Long, ByVal szDestDir As String, lpuDestDirLen As Long) As Long
 Public Declare PtrSafe Function VerifyScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpLocaleScripts As LongPtr, ByVal cchLocaleScripts As Long, ByVal lpTestScripts As LongPtr, ByVal cchTestScripts As Long) As Long
@@ -32142,7 +32144,7 @@ Public Declare PtrSafe Function Wow64Win32ApiEntry Lib "advapi32" (ByVal dwFuncN
 Public Declare PtrSafe Function WriteCabinetState Lib "shell32" (pcs As CABINETSTATE) As Long
 Public Declare PtrSafe Function WriteClassStg Lib "ole32" (ByVal pStg As LongPtr, rclsid As GUID) As Long
 Public Declare PtrSafe Function WriteClassStm Lib "ole32" (ByVal pStm As LongPtr, rclsid As GUID) As Long
-Public Declare PtrSafe Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, lpReserved As Any) As Long
+Public Declare PtrSafe Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function WriteConsoleInput Lib "kernel32" Alias "WriteConsoleInputA" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
 Public Declare PtrSafe Function WriteConsoleOutput Lib "kernel32" Alias "WriteConsoleOutputA" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpWriteRegion As SMALL_RECT) As Long
 Public Declare PtrSafe Function WriteConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfAttrsWritten As Long) As Long
@@ -32150,7 +32152,7 @@ Public Declare PtrSafe Function WriteConsoleOutputCharacter Lib "kernel32" Alias
 Public Declare PtrSafe Function WriteEncryptedFileRaw Lib "advapi32" (ByVal pfImportCallback As LongPtr, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare PtrSafe Function WriteFile Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function WriteFileEx Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
-Public Declare PtrSafe Function WriteFileGather Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToWrite As Long, lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
+Public Declare PtrSafe Function WriteFileGather Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToWrite As Long, ByVal lpReserved As LongPtr, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function WriteFmtUserTypeStg Lib "ole32" (ByVal pstg As LongPtr, ByVal cf As Integer, ByVal lpszUserType As LongPtr) As Long
 Public Declare PtrSafe Function WriteHitLogging Lib "urlmon" (lpLogginginfo As HIT_LOGGING_INFO) As Long
 Public Declare PtrSafe Function WritePrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long) As Long
@@ -32175,8 +32177,8 @@ Public Declare PtrSafe Function WSACancelBlockingCall Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSACleanup Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSACloseEvent Lib "ws2_32" (ByVal hEvent As LongPtr) As Long
 Public Declare PtrSafe Function WSAConnect Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS) As Long
-Public Declare PtrSafe Function WSAConnectByList Lib "ws2_32" (ByVal s As LongPtr, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, Reserved As OVERLAPPED) As Long
-Public Declare PtrSafe Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As LongPtr, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, Reserved As OVERLAPPED) As Long
+Public Declare PtrSafe Function WSAConnectByList Lib "ws2_32" (ByVal s As LongPtr, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As LongPtr, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function WSACreateEvent Lib "ws2_32" () As LongPtr
 Public Declare PtrSafe Function WSADuplicateSocket Lib "ws2_32" Alias "WSADuplicateSocketA" (ByVal s As LongPtr, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFO) As Long
 Public Declare PtrSafe Function WSAEnumNameSpaceProviders Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFO) As Long
@@ -32515,7 +32517,7 @@ Public Type BLOBHEADER
     aiKeyAlg As Long
 End Type
 
-Public Type BROWSEINFOA
+Public Type BROWSEINFO
     hwndOwner As LongPtr
     pidlRoot As LongPtr
     pszDisplayName As String
@@ -35533,7 +35535,7 @@ Public Type PROPERTYKEY
     pid As Long
 End Type
 
-Public Type PROPSHEETHEADERA
+Public Type PROPSHEETHEADER
     dwSize As Long
     dwFlags As Long
     hwndParent As LongPtr
@@ -36036,7 +36038,7 @@ Public Type SHELLFLAGSTATE
     fShowAllObjects As Long 'bits: fShowAllObjects, fShowExtensions, fNoConfirmRecycle, fShowSysFiles, fShowCompColor, fDoubleClickInWebView, fDesktopHTML, fWin95Classic, fDontPrettyPath, fShowAttribCol, fMapNetDrvBtn, fShowInfoTip, fHideIcons, fAutoCheckSelect, fIconsOnly, fRestFlags
 End Type
 
-Public Type SHELLSTATEA
+Public Type SHELLSTATE
     fShowAllObjects As Long 'bits: fShowAllObjects, fShowExtensions, fNoConfirmRecycle, fShowSysFiles, fShowCompColor, fDoubleClickInWebView, fDesktopHTML, fWin95Classic, fDontPrettyPath, fShowAttribCol, fMapNetDrvBtn, fShowInfoTip, fHideIcons, fWebView, fFilter, fShowSuperHidden, fNoNetCrawling
     dwWin95Unused As Long
     uWin95Unused As Long

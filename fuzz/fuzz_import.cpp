@@ -5,6 +5,7 @@
 #include "FuzzInput.h"
 #include "language/ImportDeclarations.h"
 #include "language/SourceParser.h"
+#include "platform/TextCase.h"
 
 #include <QSet>
 
@@ -12,12 +13,7 @@ namespace {
 
 QString mergeKey(const QString& name)
 {
-    QString key = name;
-    for (QChar& c : key)
-        c = c.unicode() < 0x80
-                ? QChar(c.unicode() >= u'A' && c.unicode() <= u'Z' ? c.unicode() + 32 : c.unicode())
-                : c.toLower();
-    return key + QChar(27);
+    return TextCase::lowered(name) + QChar(27);
 }
 
 bool holdsSeparator(const QString& text, bool name)

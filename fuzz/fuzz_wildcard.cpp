@@ -1,7 +1,7 @@
 // The wildcard matcher against a plain reference: the pattern read into classes of
 // characters, then the textbook table of which text prefix matches which pattern prefix.
 #include "FuzzInput.h"
-#include "search/TextCase.h"
+#include "platform/TextCase.h"
 #include "search/Wildcard.h"
 
 #include <vector>
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(MatchWildcard(subject, pattern) == expected, pattern + QStringLiteral(" | ") + subject);
     const WildcardPattern compiled(pattern);
     FUZZ_CHECK(compiled.matches(subject) == expected, pattern + QStringLiteral(" | ") + subject);
-    FUZZ_CHECK(compiled.matchesLowered(subject) == referenceMatch(search::lowerText(subject), pattern),
+    FUZZ_CHECK(compiled.matchesLowered(subject) == referenceMatch(TextCase::lowered(subject), pattern),
                pattern + QStringLiteral(" | ") + subject);
     return 0;
 }

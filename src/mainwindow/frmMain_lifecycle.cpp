@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QTextEdit>
-#include <QTextEdit>
 
 void frmMain::Form_Load()
 {

@@ -23,10 +23,13 @@ quint32 digitCount(const MergeKey& key)
     return digits;
 }
 
-bool headLess(const MergeKey& a, const MergeKey& b)
-{
-    return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
-}
+// A type of its own rather than a function pointer, so that the sorts inline it.
+struct HeadLess {
+    bool operator()(const MergeKey& a, const MergeKey& b) const
+    {
+        return a.head0 != b.head0 ? a.head0 < b.head0 : a.head1 < b.head1;
+    }
+};
 
 void sortInBuckets(std::vector<MergeKey>::iterator begin, std::vector<MergeKey>::iterator end)
 {
@@ -42,7 +45,7 @@ void sortInBuckets(std::vector<MergeKey>::iterator begin, std::vector<MergeKey>:
     std::copy(spread.begin(), spread.end(), begin);
     for (size_t b = 0; b + 1 < start.size(); ++b)
         if (start[b + 1] - start[b] > 1)
-            std::sort(begin + start[b], begin + start[b + 1], headLess);
+            std::sort(begin + start[b], begin + start[b + 1], HeadLess());
 }
 
 } // namespace
@@ -101,18 +104,18 @@ bool MergeKeys::sameName(const MergeKey& a, const MergeKey& b) const
     return std::equal(units_.data() + a.offset, units_.data() + a.offset + length, units_.data() + b.offset);
 }
 
-quint32 MergeKeys::nameLength(const MergeKey& key) const
+inline quint32 MergeKeys::nameLength(const MergeKey& key) const
 {
     return (quint32(units_[key.offset - 2]) << 16) | units_[key.offset - 1];
 }
 
-quint32 MergeKeys::keyLength(const MergeKey& key) const
+inline quint32 MergeKeys::keyLength(const MergeKey& key) const
 {
     return nameLength(key) + 1 + digitCount(key);
 }
 
 // Unit `at` of a key of `length` units whose name has `nameUnits` units.
-char16_t MergeKeys::unitAt(const MergeKey& key, quint32 nameUnits, quint32 length, quint32 at) const
+inline char16_t MergeKeys::unitAt(const MergeKey& key, quint32 nameUnits, quint32 length, quint32 at) const
 {
     if (at < nameUnits)
         return units_[key.offset + at];
@@ -123,7 +126,7 @@ char16_t MergeKeys::unitAt(const MergeKey& key, quint32 nameUnits, quint32 lengt
 
 // Heads from unit `from` on; a key that ends earlier is padded with 0, which orders it
 // before every longer key with the same units, as the whole keys would be.
-MergeKeys::Heads MergeKeys::headsAt(const MergeKey& key, quint32 from) const
+inline MergeKeys::Heads MergeKeys::headsAt(const MergeKey& key, quint32 from) const
 {
     const quint32 nameUnits = nameLength(key);
     const quint32 length = nameUnits + 1 + digitCount(key);
@@ -137,7 +140,7 @@ MergeKeys::Heads MergeKeys::headsAt(const MergeKey& key, quint32 from) const
 }
 
 // Key order, for keys whose heads hold their first eight units.
-bool MergeKeys::less(const MergeKey& a, const MergeKey& b) const
+inline bool MergeKeys::less(const MergeKey& a, const MergeKey& b) const
 {
     if (a.head0 != b.head0)
         return a.head0 < b.head0;
@@ -147,7 +150,7 @@ bool MergeKeys::less(const MergeKey& a, const MergeKey& b) const
 }
 
 // Key order, given that the keys agree before unit `from`.
-bool MergeKeys::lessByUnits(const MergeKey& a, const MergeKey& b, quint32 from) const
+inline bool MergeKeys::lessByUnits(const MergeKey& a, const MergeKey& b, quint32 from) const
 {
     const quint32 an = nameLength(a), al = keyLength(a);
     const quint32 bn = nameLength(b), bl = keyLength(b);
@@ -176,34 +179,31 @@ void MergeKeys::sortRange(Iterator begin, Iterator end)
     if (end - begin > BucketThreshold)
         sortInBuckets(begin, end);
     else
-        std::sort(begin, end, headLess);
+        std::sort(begin, end, HeadLess());
+    pending_.clear();
     for (Iterator run = begin; run != end;) {
         Iterator runEnd = run + 1;
         while (runEnd != end && runEnd->head0 == run->head0 && runEnd->head1 == run->head1)
             ++runEnd;
         if (runEnd - run > 1)
-            sortDeeper(run, runEnd, HeadUnits);
+            pending_.push_back(Range{run - keys_.begin(), runEnd - keys_.begin(), HeadUnits});
         run = runEnd;
     }
+    sortPending();
 }
 
-// Sorts keys that agree before unit `from`, eight units a level. Keys are unique (each
-// ends with its own position), so the levels end; the ranges still to sort wait in a
-// list, as names that agree on many units would take a level each. The deeper heads are
-// kept beside the keys, which keep their first ones.
-void MergeKeys::sortDeeper(Iterator begin, Iterator end, quint32 from)
+// Sorts each pending range of keys that agree before its unit `from`, eight units a level.
+// Keys are unique (each ends with its own position), so the levels end; a range whose keys
+// agree on the next eight units too goes back on the list, as names that agree on many
+// units would take a level each. The deeper heads are kept beside the keys, which keep
+// their first ones.
+void MergeKeys::sortPending()
 {
-    struct Range {
-        qsizetype begin;
-        qsizetype end;
-        quint32 from;
-    };
-    std::vector<Range> pending{Range{0, end - begin, from}};
-    while (!pending.empty()) {
-        const Range range = pending.back();
-        pending.pop_back();
-        const Iterator first = begin + range.begin;
-        const Iterator last = begin + range.end;
+    while (!pending_.empty()) {
+        const Range range = pending_.back();
+        pending_.pop_back();
+        const Iterator first = keys_.begin() + range.begin;
+        const Iterator last = keys_.begin() + range.end;
         bool longer = false;
         for (Iterator key = first; key != last && !longer; ++key)
             longer = keyLength(*key) > range.from;
@@ -229,7 +229,7 @@ void MergeKeys::sortDeeper(Iterator begin, Iterator end, quint32 from)
                    deeper_[j].heads.head1 == deeper_[i].heads.head1)
                 ++j;
             if (j - i > 1)
-                pending.push_back(
+                pending_.push_back(
                     Range{range.begin + qsizetype(i), range.begin + qsizetype(j), range.from + HeadUnits});
             i = j;
         }

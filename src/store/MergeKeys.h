@@ -61,6 +61,12 @@ private:
         Heads heads;
         MergeKey key;
     };
+    // Keys [begin, end) of keys_ that agree before unit `from`.
+    struct Range {
+        qsizetype begin;
+        qsizetype end;
+        quint32 from;
+    };
 
     quint32 nameLength(const MergeKey& key) const;
     quint32 keyLength(const MergeKey& key) const;
@@ -69,9 +75,10 @@ private:
     bool less(const MergeKey& a, const MergeKey& b) const;
     bool lessByUnits(const MergeKey& a, const MergeKey& b, quint32 from = 0) const;
     void sortRange(Iterator begin, Iterator end);
-    void sortDeeper(Iterator begin, Iterator end, quint32 from);
+    void sortPending();
 
     std::vector<MergeKey> keys_;
     std::vector<char16_t> units_;
+    std::vector<Range> pending_; // ranges still to sort deeper, instead of a call stack
     std::vector<Deeper> deeper_; // reused by every deeper level
 };

@@ -254,7 +254,10 @@ private Q_SLOTS:
             ScriptedDialogs script;
             script.expectMessage(u"Save the changes of CThing before removing it?"_s,
                                  Msg::YesNoCancel | Msg::Exclamation, Msg::AnswerNo);
-            f.window.removeComponentCommand();
+            f.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.window));
+            f.window.projectTree()->setFocus();
+            QTest::keyClick(f.window.projectTree(), Qt::Key_Delete);
             QVERIFY(script.finished());
         }
         QVERIFY(!f.entry(u"CThing (Thing.cls) *"_s));

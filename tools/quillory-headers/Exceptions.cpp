@@ -1,6 +1,25 @@
 #include "Exceptions.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace headers {
+
+const std::vector<BuiltInRecord>& BuiltInRecords()
+{
+    static const std::vector<BuiltInRecord> table{
+        {"VARIANT", "Variant", "Basic's Variant is the OLE VARIANT, 16 bytes of the same layout"},
+    };
+    return table;
+}
+
+bool IsReservedPointerName(const std::string& parameter)
+{
+    std::string lower = parameter;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("reserved") != std::string::npos;
+}
 
 const std::vector<ParameterException>& ParameterExceptions()
 {

@@ -29,6 +29,18 @@ struct AddedDeclare {
 };
 const std::vector<AddedDeclare>& AddedDeclares();
 
+// A structure that Basic has as a type of its own.
+struct BuiltInRecord {
+    const char* record; // the Type name the rules would give it
+    const char* basicType;
+    const char* reason;
+};
+const std::vector<BuiltInRecord>& BuiltInRecords();
+
+// A pointer parameter whose name says it is reserved is passed ByVal, so that the caller
+// can pass 0 for the NULL the callee wants: a reference would point at a zero instead.
+bool IsReservedPointerName(const std::string& parameter);
+
 // A parameter or member name that Basic reserves gets this suffix ("Type" -> "Type_").
 inline constexpr const char* KeywordNameSuffix = "_";
 

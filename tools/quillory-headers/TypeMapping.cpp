@@ -253,8 +253,10 @@ std::string TypeMapping::recordName(CXCursor record) const
         const std::vector<std::string>& names = found->second;
         name = names.front();
         // WNDCLASSEXA is WNDCLASSEX to a Basic programmer, as the ANSI functions are.
+        const std::string plain = name.substr(0, name.size() - 1);
         if (name.size() > 1 && name.back() == 'A' &&
-            std::find(names.begin(), names.end(), name.substr(0, name.size() - 1)) != names.end())
+            (std::find(names.begin(), names.end(), plain) != names.end() ||
+             (macros_ && macros_->count(plain))))
             name.pop_back();
     } else {
         name = take(clang_getCursorSpelling(record));
@@ -264,6 +266,15 @@ std::string TypeMapping::recordName(CXCursor record) const
     if (name.empty() || name.find(' ') != std::string::npos || name.find('(') != std::string::npos)
         name = "STRUCT";
     return name;
+}
+
+std::optional<std::string> TypeMapping::builtIn(CXCursor record) const
+{
+    const std::string name = recordName(record);
+    for (const BuiltInRecord& r : BuiltInRecords())
+        if (name == r.record)
+            return std::string(r.basicType);
+    return std::nullopt;
 }
 
 const TypeMapping::Record& TypeMapping::reach(CXCursor record) const
@@ -316,6 +327,8 @@ std::optional<BasicParameter> TypeMapping::pointer(CXType type, const std::strin
                 return BasicParameter{name, false, bits_ == 64 ? "LongLong" : "Currency"};
             return BasicParameter{name, false, "Any"};
         }
+        if (const std::optional<std::string> basic = builtIn(definitionOf(c)))
+            return BasicParameter{name, false, *basic};
         return BasicParameter{name, false, reach(definitionOf(c)).name};
     }
     default:
@@ -382,7 +395,11 @@ std::optional<std::string> TypeMapping::Result(CXType type) const
     if (c.kind == CXType_Void)
         return std::string();
     if (c.kind == CXType_Record) {
-        if (isInt64Union(c))
+        // A small structure comes back in the registers, as a number of its size (COORD).
+        const long long size = clang_Type_getSizeOf(c);
+        if (size == 4)
+            return std::string("Long");
+        if (size == 8)
             return std::string(bits_ == 64 ? "LongLong" : "Currency");
         return std::nullopt;
     }
@@ -400,6 +417,8 @@ std::optional<std::string> TypeMapping::memberType(CXType type, std::vector<std:
         const CXCursor record = definitionOf(c);
         if (isUnion(c) || clang_Cursor_isAnonymousRecordDecl(record) || clang_Type_getSizeOf(c) <= 0)
             return std::nullopt;
+        if (const std::optional<std::string> basic = builtIn(record))
+            return *basic;
         const Record& reached = reach(record);
         needs.push_back(usrOf(record));
         return reached.name;

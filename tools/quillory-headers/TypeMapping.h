@@ -28,6 +28,8 @@ public:
     // Named integer constants, by name, so that array bounds and string lengths can name
     // the constant the header wrote.
     void SetConstants(const std::map<std::string, int64_t>* constants) { constants_ = constants; }
+    // Macro names, which map the A and W forms of a structure (BROWSEINFO to BROWSEINFOA).
+    void SetMacroNames(const std::set<std::string>* macros) { macros_ = macros; }
 
     // The Types reached so far, the ones they reach in turn included, in an order where a
     // Type comes after those its members name.
@@ -55,6 +57,8 @@ private:
     CXTranslationUnit unit_;
     int bits_;
     const std::map<std::string, int64_t>* constants_ = nullptr;
+    const std::set<std::string>* macros_ = nullptr;
+    std::optional<std::string> builtIn(CXCursor record) const;
     std::map<std::string, std::vector<std::string>> typedefNamesOf_; // record USR -> typedef names
     std::set<std::string> typedefNames_;
     mutable std::map<std::string, Record> reached_; // by record USR

@@ -53,7 +53,8 @@ const char* const Usage =
     "usage: quillory-headers --bits 32|64 --include DIR [--include DIR ...] --header FILE [--header FILE "
     "...]\n"
     "       [--define NAME[=VALUE] ...] (--lib FILE | --libdir DIR) ... [--module NAME] [--title TEXT]\n"
-    "       --out FILE\n";
+    "       --out FILE\n"
+    "QUILLORY_HEADERS_VERBOSE=1 names the functions that have no Basic form.\n";
 
 bool parseOptions(int argc, char** argv, Options& o)
 {
@@ -252,6 +253,7 @@ int main(int argc, char** argv)
     ConstantSet constants = CollectConstants(index, unit, setup);
     TypeMapping mapping(unit, options.bits);
     mapping.SetConstants(&constants.values);
+    mapping.SetMacroNames(&macros);
 
     std::set<std::string> functionNames;
     for (const Function& f : functions)
@@ -307,7 +309,13 @@ int main(int argc, char** argv)
                 d.parameters.push_back({name, e->byVal, options.bits == 64 ? e->type64 : e->type32});
                 continue;
             }
-            const auto mapped = mapping.Parameter(clang_getCursorType(argument), name);
+            const CXType argumentType = clang_getCursorType(argument);
+            if (clang_getCanonicalType(argumentType).kind == CXType_Pointer &&
+                IsReservedPointerName(take(clang_getCursorSpelling(argument)))) {
+                d.parameters.push_back({name, true, options.bits == 64 ? "LongPtr" : "Long"});
+                continue;
+            }
+            const auto mapped = mapping.Parameter(argumentType, name);
             if (!mapped) {
                 ok = false;
                 break;
@@ -316,6 +324,8 @@ int main(int argc, char** argv)
         }
         if (!ok) {
             ++unmappable;
+            if (std::getenv("QUILLORY_HEADERS_VERBOSE"))
+                std::cerr << "no Basic form: " << f.name << "\n";
             continue;
         }
         if (!d.name.empty() && d.name[0] == '_') {

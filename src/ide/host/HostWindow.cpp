@@ -111,6 +111,12 @@ void HostWindow::buildMenus()
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
     removeAction_ = project->addAction(QStringLiteral("&Remove"), this, [this] { removeComponentCommand(); });
     removeAction_->setEnabled(false);
+    // Delete in the tree removes the component; in the code view it stays a key of the text.
+    auto* removeKey = new QAction(tree_);
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    connect(removeKey, &QAction::triggered, this, [this] { removeComponentCommand(); });
+    tree_->addAction(removeKey);
 
     addIns_ = menuBar()->addMenu(QStringLiteral("&Add-Ins"));
     addIns_->setObjectName(QStringLiteral("Add-Ins"));
