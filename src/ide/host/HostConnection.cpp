@@ -92,6 +92,16 @@ void HostConnection::tryConnect()
 void HostConnection::connected(QLocalSocket* socket)
 {
     disconnect(socket, nullptr, this, nullptr);
+    // In a shared folder another user could stand at the add-in's name and be handed the
+    // project's code: talk only to an add-in of this user.
+    if (!LocalPeerIsThisUser(socket->socketDescriptor())) {
+        socket->abort();
+        socket->deleteLater();
+        failure_ =
+            QStringLiteral("na ") + AddInSocketName() + QStringLiteral(" odpovedá proces iného používateľa");
+        setState(State::Failed);
+        return;
+    }
     channel_ = new IdeChannel(socket, this);
     endpoint_ = new HostEndpoint(
         env_,
