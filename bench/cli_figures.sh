@@ -18,12 +18,12 @@ cli="$bin/quillory-cli"
 
 [ -f "db.api" ] || "$bin/bench_generate_database" "$items" db.api $((items / 10)) new.bas >/dev/null
 : >empty.bas
-size=$(stat -c %s db.api)
+size=$(stat -L -c %s db.api)
 
 # One run: "seconds kilobytes" of the command, with its output thrown away.
 measure() {
     /usr/bin/time -f "%e %M" -o time.txt "$@" >/dev/null 2>&1 || true
-    cat time.txt
+    tail -n 1 time.txt
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
