@@ -83,6 +83,20 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         }
     }
 
+    // Nothing new, nothing dropped and nothing moved (a merge of an empty text into a
+    // store in order): the present lists are the result as they stand.
+    if (newCount == 0 && qsizetype(keys.size()) == oldCount && oldDefinitions.size() == oldCount &&
+        std::all_of(keep.begin(), keep.end(), [](char k) { return k != 0; })) {
+        bool inPlace = true;
+        for (size_t k = 0; k < keys.size() && inPlace; ++k)
+            inPlace = keys[k] == qint32(k);
+        if (inPlace) {
+            storeNames = std::move(oldNames);
+            storeDefinitions = std::move(oldDefinitions);
+            return;
+        }
+    }
+
     // Each kept item's place in the result; the items are then visited in their own
     // order, which is the order they lie in memory more often than the sorted one.
     std::vector<qint32> place(size_t(newCount + oldCount), -1);
