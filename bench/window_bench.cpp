@@ -165,25 +165,33 @@ void BM_Keystroke(benchmark::State& state)
     window->txtInput->setFocus();
     PaintCounter listPaints(window->SelectList->viewport());
     const std::string figure = "keystroke " + std::to_string(category);
+    // Each name is typed up to eight characters, then one character that no name has there:
+    // the search then runs to the end of the list and the choice stays.
     for (auto _ : state) {
         state.PauseTiming();
         const QString& name = targets.at(target);
-        if (typed == 0 || typed >= qMin<qsizetype>(name.size(), 8)) {
+        const qsizetype typedLength = qMin<qsizetype>(name.size(), 8);
+        if (typed == 0 || typed > typedLength) {
             if (typed > 0)
                 target = (target + 1) % int(targets.size());
             typed = 0;
             window->txtInput->clear();
             settle();
         }
-        const QChar ch = targets.at(target).at(typed);
+        const QString& current = targets.at(target);
+        const bool noMatch = typed == qMin<qsizetype>(current.size(), 8);
+        const char ch = noMatch ? '#' : current.at(typed).toLatin1();
+        const int rowBefore = window->SelectList->currentRow();
         state.ResumeTiming();
         timed(state, figure, [&] {
-            QTest::keyClick(window->txtInput, ch.toLatin1());
+            QTest::keyClick(window->txtInput, ch);
             settle();
         });
         ++typed;
-        // The list must show a name with the typed beginning; count it when it does not.
-        if (!currentListText().startsWith(targets.at(target).left(typed), Qt::CaseInsensitive))
+        // The list must show a name with the typed beginning, or keep its choice when no
+        // name has it; count it when it does not.
+        if (noMatch ? window->SelectList->currentRow() != rowBefore
+                    : !currentListText().startsWith(current.left(typed), Qt::CaseInsensitive))
             ++wrong;
     }
     state.counters["wrong"] = wrong;

@@ -28694,6 +28694,7 @@ Public Declare Function GetConsoleCommandHistoryLength Lib "kernel32" Alias "Get
 Public Declare Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
+Public Declare Function GetConsoleFontSize Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal nFont As Long) As Long
 Public Declare Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As Long, lpMode As Long) As Long
 Public Declare Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
@@ -28846,6 +28847,7 @@ Public Declare Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As Long) A
 Public Declare Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
 Public Declare Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare Function GetLargePageMinimum Lib "kernel32" () As Long
+Public Declare Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As Long) As Long
 Public Declare Function GetLastActivePopup Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetLastError Lib "kernel32" () As Long
 Public Declare Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long

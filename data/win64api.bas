@@ -28781,6 +28781,7 @@ Public Declare PtrSafe Function GetConsoleCommandHistoryLength Lib "kernel32" Al
 Public Declare PtrSafe Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare PtrSafe Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
+Public Declare PtrSafe Function GetConsoleFontSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal nFont As Long) As Long
 Public Declare PtrSafe Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare PtrSafe Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As LongPtr, lpMode As Long) As Long
 Public Declare PtrSafe Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
@@ -28930,6 +28931,7 @@ Public Declare PtrSafe Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As
 Public Declare PtrSafe Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
 Public Declare PtrSafe Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare PtrSafe Function GetLargePageMinimum Lib "kernel32" () As LongPtr
+Public Declare PtrSafe Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr) As Long
 Public Declare PtrSafe Function GetLastActivePopup Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetLastError Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long

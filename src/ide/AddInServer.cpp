@@ -1,5 +1,6 @@
 #include "ide/AddInServer.h"
 
+#include "ide/AddInSocketName.h"
 #include "ide/Connect.h"
 #include "ide/ProgramEnd.h"
 #include "ide/RemoteVbe.h"
@@ -44,6 +45,10 @@ AddInServer::~AddInServer()
 
 AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
 {
+    if (!AddInSocketIsFree(name)) {
+        failure_ = QStringLiteral("the socket belongs to another user");
+        return Listening::Failed;
+    }
     // Asked first: listening with user access replaces an existing socket file, even one
     // that a running process listens on.
     QLocalSocket probe;
@@ -52,8 +57,10 @@ AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
         return Listening::AnotherRunning;
     // A socket file left by a process that ended without removing it.
     QLocalServer::removeServer(name);
-    if (!server_.listen(name))
+    if (!server_.listen(name)) {
+        failure_ = server_.errorString();
         return Listening::Failed;
+    }
     idleLimit_ = idleLimitMs;
     idle_.start(idleLimit_);
     return Listening::Started;
@@ -77,6 +84,13 @@ void AddInServer::flushAll()
 void AddInServer::acceptConnections()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        // Only the user's own processes drive the add-in; the socket's access already says
+        // so, and the peer's credentials make sure.
+        if (!LocalPeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         idle_.stop();
         auto* channel = new IdeChannel(socket);
         auto link = std::make_unique<Link>();

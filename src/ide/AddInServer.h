@@ -27,7 +27,7 @@ public:
 
     // Listens on the name; AnotherRunning when a process already answers on it.
     Listening listen(const QString& name, int idleLimitMs = IdleLimit);
-    QString errorString() const { return server_.errorString(); }
+    QString errorString() const { return failure_; }
     // Environments connected now.
     int connectionCount() const;
     // Sends what waits to be written on every connection.
@@ -53,5 +53,6 @@ private:
     QLocalServer server_;
     QTimer idle_;
     int idleLimit_ = IdleLimit;
+    QString failure_;
     std::vector<std::unique_ptr<Link>> links_;
 };

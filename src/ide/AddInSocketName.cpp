@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <sys/socket.h>
 #include <unistd.h>
 
 QString AddInSocketName()
@@ -18,4 +19,24 @@ QString AddInSocketName()
                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)) == 0)
         return QDir(runtime).filePath(QStringLiteral("quillory-addin"));
     return QStringLiteral("quillory-addin-") + QString::number(::getuid());
+}
+
+QString AddInSocketPath(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) ? name : QDir(QDir::tempPath()).filePath(name);
+}
+
+bool AddInSocketIsFree(const QString& name)
+{
+    const QFileInfo file(AddInSocketPath(name));
+    return !file.exists() || file.ownerId() == ::getuid();
+}
+
+bool LocalPeerIsThisUser(qintptr socketDescriptor)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    return socketDescriptor >= 0 &&
+           ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           credentials.uid == ::getuid();
 }

@@ -6,3 +6,11 @@
 // private runtime directory (XDG_RUNTIME_DIR) when there is one, else
 // "quillory-addin-<uid>" (a socket file in /tmp, open to the user alone).
 QString AddInSocketName();
+
+// The socket file a name stands for (a plain name lives in the temporary folder).
+QString AddInSocketPath(const QString& name);
+// No socket file of another user stands at the name: one would take the add-in's place
+// (or the environment's peer) in a shared folder such as /tmp.
+bool AddInSocketIsFree(const QString& name);
+// The process at the other end of a connected local socket runs as this user.
+bool LocalPeerIsThisUser(qintptr socketDescriptor);

@@ -249,6 +249,10 @@ qsizetype Converter::encode(const char16_t* in, qsizetype size, char* out) const
         const qsizetype stop = std::min(size, i + Block);
         for (; i < stop; ++i) {
             const char16_t unit = in[i];
+            if (unit < 0x80) {
+                out[written++] = char(unit);
+                continue;
+            }
             out[written++] = toByte[unit];
             // A character outside the basic plane is one character: one '?', not two.
             if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))

@@ -28,6 +28,8 @@ bool keyLess(QStringView a, qint32 aPosition, QStringView b, qint32 bPosition)
     const char16_t* x = a.utf16();
     const char16_t* y = b.utf16();
     for (qsizetype i = 0; i < n; ++i) {
+        if (x[i] == y[i])
+            continue;
         const char16_t p = TextCase::lower(x[i]);
         const char16_t q = TextCase::lower(y[i]);
         if (p != q)

@@ -1,5 +1,6 @@
 // Where the add-in listens: the override first, then the user's private runtime
-// directory, and never a runtime directory that others can enter.
+// directory, and never a runtime directory that others can enter nor a socket file that
+// another user put in its place.
 #include "ide/AddInSocketName.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,30 @@ private Q_SLOTS:
         qputenv("QUILLORY_IDE_SOCKET", override.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtimeMode == 0 ? QByteArray() : runtime.toLocal8Bit());
         QCOMPARE(AddInSocketName(), expected == u"runtime" ? runtime + u"/quillory-addin"_s : expected);
+    }
+
+    void aSocketFileOfAnotherUserIsNotTaken()
+    {
+        ScratchDir scratch;
+        const QString name = scratch.file(u"s"_s);
+        QVERIFY(AddInSocketIsFree(name)); // nothing there
+        scratch.write(u"s"_s, QByteArray());
+        QVERIFY(AddInSocketIsFree(name)); // our own, left behind
+        if (::getuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QVERIFY(::chown(QFile::encodeName(name).constData(), 65534, 65534) == 0);
+        QVERIFY(!AddInSocketIsFree(name));
+    }
+
+    void thePeersUserIsChecked()
+    {
+        int ends[2];
+        QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0);
+        QVERIFY(LocalPeerIsThisUser(ends[0]));
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QVERIFY(!LocalPeerIsThisUser(-1));
+        QCOMPARE(AddInSocketPath(u"plain"_s), QDir(QDir::tempPath()).filePath(u"plain"_s));
     }
 };
 QUILLORY_TEST(AddInSocketNameTest);

@@ -2,6 +2,8 @@
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -193,6 +195,25 @@ private Q_SLOTS:
         QCOMPARE(s.call(u"vbe"_s, u"ActiveVBProject"_s), reopened);
         // The removal was saved with the project file.
         QCOMPARE(s.env.project()->components.size(), 2);
+    }
+
+    // A module that cannot be written stays changed, and the file keeps its old content.
+    void failedSaveKeepsTheChange()
+    {
+        Session s;
+        QVERIFY(s.env.openProject(s.dir.file(u"App.vbp"_s)));
+        const std::shared_ptr<HostComponent> thing = s.component(u"CThing"_s);
+        QVERIFY(s.env.insertLines(thing, 1, u"Dim y\r\n"_s));
+        const QString file = s.dir.file(u"Thing.cls"_s);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file)); // a folder in the file's place cannot be replaced
+        QCOMPARE(s.env.save(), QStringList{file});
+        QVERIFY(thing->data.changed);
+        QVERIFY(s.env.hasUnsavedChanges());
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(s.env.save().isEmpty());
+        QVERIFY(!thing->data.changed);
+        QVERIFY(s.dir.read(u"Thing.cls"_s).contains("Dim y\r\n\r\nDim x"));
     }
 };
 

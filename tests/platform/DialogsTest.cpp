@@ -74,6 +74,13 @@ private Q_SLOTS:
             << Msg::AnswerNo << Msg::AnswerNo << int(QMessageBox::Warning);
         QTest::newRow("Yes/No, question") << Msg::YesNo + Msg::Question << QStringList{no, yes} << yes
                                           << Msg::AnswerNo << Msg::AnswerYes << int(QMessageBox::Question);
+        // Closing the failure question passes the step over rather than ending the program.
+        QTest::newRow("Abort/Retry/Ignore, critical")
+            << Msg::AbortRetryIgnore + Msg::Critical
+            << QStringList{QStringLiteral("Ignorovať"), QStringLiteral("Opakovať"),
+                           QStringLiteral("Prerušiť")}
+            << QStringLiteral("Prerušiť") << Msg::AnswerIgnore << Msg::AnswerAbort
+            << int(QMessageBox::Critical);
         QTest::newRow("OK, third default that does not exist")
             << Msg::OKOnly + Msg::DefaultButton3 << QStringList{ok} << ok << Msg::AnswerOK << Msg::AnswerOK
             << int(QMessageBox::NoIcon);
@@ -127,6 +134,18 @@ private Q_SLOTS:
                              QStringLiteral("Vlastný"));
         QCOMPARE(title, QStringLiteral("Vlastný"));
         QCOMPARE(format, int(Qt::PlainText));
+    }
+
+    void messageBoxBreaksLinesAtCarriageReturnAndLineFeed()
+    {
+        QString text;
+        whenDialogOpens([&](QWidget* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->text();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        dialogs().messageBox(QStringLiteral("Run-time error '5'.\r\n\r\nInvalid"), Msg::OKOnly);
+        QCOMPARE(text, QStringLiteral("Run-time error '5'.\n\nInvalid"));
     }
 
     void inputBox()

@@ -47,7 +47,7 @@ QByteArray importLibrary()
         {"_SampleEnum@8", "SAMPLE.dll"},       {"_SampleRead@24", "SAMPLEIO.DRV"},
         {"_SampleFromPoint@8", "SAMPLE.dll"},  {"_SampleWideOnlyW@24", "SAMPLE.dll"},
         {"_SampleCdecl", "SAMPLE.dll"},        {"_SamplePacked@4", "SAMPLE.dll"},
-        {"_SampleVariant@8", "SAMPLE.dll"}};
+        {"_SampleVariant@8", "SAMPLE.dll"},    {"_SampleOrigin@0", "SAMPLE.dll"}};
     QByteArray archive = "!<arch>\n";
     int n = 0;
     for (const auto& [symbol, dll] : exports)
@@ -168,6 +168,9 @@ private Q_SLOTS:
             u"Public Declare Sub SampleVariant Lib \"sample\" (pvarg As Variant, ByVal lpReserved As Long)"_s,
             u"Public Declare PtrSafe Sub SampleVariant Lib \"sample\" (pvarg As Variant, ByVal lpReserved As "
             u"LongPtr)"_s);
+        both("a small structure comes back as a number",
+             u"Public Declare Function SampleOrigin Lib \"sample\" () As Currency"_s,
+             u"Public Declare PtrSafe Function SampleOrigin Lib \"sample\" () As LongLong"_s);
         same("a packed structure says so",
              u"Public Type SAMPLEPACKED 'packed in C: Basic aligns the members, so the layout differs"_s);
     }
@@ -223,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(items.Names[Declares].size(),
                  lines.filter(QRegularExpression(u"^Public Declare "_s)).size());
         QCOMPARE(items.Names[Types].size(), lines.filter(QRegularExpression(u"^Public Type "_s)).size());
-        QCOMPARE(items.Names[Declares].size(), 9);
+        QCOMPARE(items.Names[Declares].size(), 10);
         QCOMPARE(items.Names[Types], (QStringList{u"SAMPLEPACKED"_s, u"SAMPLEPOINT"_s, u"SAMPLESHAPE"_s}));
         for (const QString& definition : items.Definitions[Types])
             QVERIFY(!definition.endsWith(QChar(12)));

@@ -395,7 +395,11 @@ std::optional<std::string> TypeMapping::Result(CXType type) const
     if (c.kind == CXType_Void)
         return std::string();
     if (c.kind == CXType_Record) {
-        if (isInt64Union(c))
+        // A small structure comes back in the registers, as a number of its size (COORD).
+        const long long size = clang_Type_getSizeOf(c);
+        if (size == 4)
+            return std::string("Long");
+        if (size == 8)
             return std::string(bits_ == 64 ? "LongLong" : "Currency");
         return std::nullopt;
     }

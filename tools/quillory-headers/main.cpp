@@ -53,7 +53,8 @@ const char* const Usage =
     "usage: quillory-headers --bits 32|64 --include DIR [--include DIR ...] --header FILE [--header FILE "
     "...]\n"
     "       [--define NAME[=VALUE] ...] (--lib FILE | --libdir DIR) ... [--module NAME] [--title TEXT]\n"
-    "       --out FILE\n";
+    "       --out FILE\n"
+    "QUILLORY_HEADERS_VERBOSE=1 names the functions that have no Basic form.\n";
 
 bool parseOptions(int argc, char** argv, Options& o)
 {
@@ -323,6 +324,8 @@ int main(int argc, char** argv)
         }
         if (!ok) {
             ++unmappable;
+            if (std::getenv("QUILLORY_HEADERS_VERBOSE"))
+                std::cerr << "no Basic form: " << f.name << "\n";
             continue;
         }
         if (!d.name.empty() && d.name[0] == '_') {

@@ -18,6 +18,12 @@ public:
     void showCount(const QString&) override {}
 };
 
+// Nor the count label that the clock paces: the clock need not be read for each result.
+class StillClock : public SearchClock {
+public:
+    qint64 milliseconds() const override { return 0; }
+};
+
 // Ten digits 0 to 2, one per check box Check1..Check10.
 std::optional<std::array<int, 10>> parseBoxes(const QString& digits)
 {
@@ -56,7 +62,7 @@ int runSearch(const cli::Arguments& args)
         return *failed;
 
     SilentProgress progress;
-    const DetailedSearchResult result = RunDetailedSearch(store, request, 0, progress);
+    const DetailedSearchResult result = RunDetailedSearch(store, request, 0, progress, StillClock());
     if (!result.searched())
         return cli::usageError(result.message);
 
