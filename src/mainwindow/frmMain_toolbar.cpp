@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QLayout>
 #include <QToolBar>
 
 namespace {
@@ -34,6 +35,7 @@ const ToolbarButton Toolbar1Buttons[] = {
     {u"settings", u"Nastavenia...", true, &frmMain::ShowOptionsDialog, "Ctrl+Shift+O"},
 };
 constexpr int ButtonsLeftOfCombos = 3;
+constexpr QSize ButtonSize(23, 22);
 
 } // namespace
 
@@ -64,7 +66,13 @@ void frmMain::createToolbar()
         action->setEnabled(button.enabled);
         action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        // Buttons of the platform's own toolbar size, so that every one fits beside the
+        // combo boxes at the design width instead of going behind the overflow arrow.
+        if (QWidget* face = Toolbar1->widgetForAction(action))
+            face->setFixedSize(ButtonSize);
     }
+    if (QLayout* row = Toolbar1->layout())
+        row->setSpacing(0);
 }
 
 void frmMain::Toolbar1_ButtonClick(const QString& key)

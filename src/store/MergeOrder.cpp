@@ -43,6 +43,28 @@ bool keyLess(QStringView a, qint32 aPosition, QStringView b, qint32 bPosition)
     return positionLess(aPosition, bPosition);
 }
 
+// The first eight units of an item's key packed as MergeKey holds them (a shorter key
+// padded with 0), so that a present item meets the sorted new keys mostly on these.
+struct Heads {
+    quint64 head0;
+    quint64 head1;
+};
+
+Heads keyHeads(QStringView name, qint32 position)
+{
+    char digits[12];
+    const qsizetype digitCount = std::to_chars(digits, digits + sizeof digits, position + 1).ptr - digits;
+    const qsizetype length = name.size() + 1 + digitCount;
+    quint64 head[2] = {0, 0};
+    for (qsizetype i = 0; i < 8 && i < length; ++i) {
+        const quint64 unit = i < name.size()    ? TextCase::lower(name[i].unicode())
+                             : i == name.size() ? Escape
+                                                : char16_t(digits[i - name.size() - 1]);
+        head[i / 4] |= unit << (16 * (3 - i % 4));
+    }
+    return Heads{head[0], head[1]};
+}
+
 bool holdsEscape(const QString& name)
 {
     return QStringView(name).contains(QChar(Escape));
@@ -107,7 +129,10 @@ MergeOrder positionsOf(const Keyed& keyed)
 MergeOrder SortMergeItems(const QStringList& newNames, const QStringList& presentNames)
 {
     const qint32 newCount = qint32(newNames.size());
-    if (!presentNames.isEmpty() && inKeyOrder(presentNames, newCount)) {
+    // Joining costs a look at both names where their heads agree; with many new items
+    // the keys of all, compared within one buffer, are faster.
+    const bool fewNew = qsizetype(newCount) * 4 <= presentNames.size();
+    if (fewNew && !presentNames.isEmpty() && inKeyOrder(presentNames, newCount)) {
         Keyed fresh;
         fresh.keys.reserve(size_t(newCount), keyUnits(newNames));
         addKeys(fresh, newNames, 0);
@@ -123,8 +148,15 @@ MergeOrder SortMergeItems(const QStringList& newNames, const QStringList& presen
                 if (present.isEmpty())
                     continue;
                 const qint32 position = newCount + qint32(j);
-                while (i < sorted.size() &&
-                       keyLess(newNames.at(sorted[i].position), sorted[i].position, present, position))
+                const Heads heads = keyHeads(present, position);
+                auto newFirst = [&](const MergeKey& key) {
+                    if (key.head0 != heads.head0)
+                        return key.head0 < heads.head0;
+                    if (key.head1 != heads.head1)
+                        return key.head1 < heads.head1;
+                    return keyLess(newNames.at(key.position), key.position, present, position);
+                };
+                while (i < sorted.size() && newFirst(sorted[i]))
                     order.positions.push_back(sorted[i++].position);
                 order.positions.push_back(position);
             }

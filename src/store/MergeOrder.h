@@ -1,8 +1,9 @@
 #pragma once
 // The order of the merge's keys (the lower-cased name, code 27, the 1-based position as
 // decimal text), as positions into the new-then-present items. The present items of a
-// store loaded from its file or merged before are normally in key order already: then
-// only the new ones are sorted, and the present ones join them without keys of their own.
+// store loaded from its file or merged before are normally in key order already: then,
+// when the new ones are few, only those are sorted, and the present ones join them
+// without keys of their own.
 #include <QStringList>
 #include <vector>
 

@@ -95,9 +95,9 @@ private Q_SLOTS:
         QVERIFY(f.window.openPaths({f.dir.file(u"App.vbp"_s)}));
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        for (const QString& text : {u"Forms"_s, u"frmMain (Main.frm)"_s, u"Modules"_s,
-                                    u"Helpers (Helpers.bas)"_s, u"Class Modules"_s, u"CThing (Thing.cls)"_s,
-                                    u"Related Documents"_s, u"notes.txt (notes.txt)"_s})
+        for (const QString& text : {u"Formuláre"_s, u"frmMain (Main.frm)"_s, u"Moduly"_s,
+                                    u"Helpers (Helpers.bas)"_s, u"Moduly tried"_s, u"CThing (Thing.cls)"_s,
+                                    u"Súvisiace dokumenty"_s, u"notes.txt (notes.txt)"_s})
             QVERIFY2(f.entry(text), qPrintable(text));
         QCOMPARE(f.window.windowTitle(), u"quillory-ide - App"_s);
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         // A changed component: the question, answered No, and the module fails.
         {
             ScriptedDialogs script;
-            script.expectMessage(u"Save the changes of CThing before removing it?"_s,
+            script.expectMessage(u"Uložiť zmeny v CThing pred jeho odstránením?"_s,
                                  Msg::YesNoCancel | Msg::Exclamation, Msg::AnswerNo);
             f.window.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&f.window));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QSignalSpy finished(&f.window, &HostWindow::finished);
         {
             ScriptedDialogs script;
-            script.expectMessage(u"Save the changes of the project before closing?"_s,
+            script.expectMessage(u"Uložiť zmeny projektu pred zatvorením?"_s,
                                  Msg::YesNoCancel | Msg::Exclamation, Msg::AnswerCancel);
             f.window.close();
             QVERIFY(script.finished());

@@ -137,6 +137,22 @@ private Q_SLOTS:
         QTRY_VERIFY(FindDialog());
         FindDialog()->close();
     }
+
+    // At the first start's width, the narrowest the window allows, every button stands in
+    // the toolbar, none behind the overflow arrow.
+    void everyButtonFitsAtTheDesignWidth()
+    {
+        frmMain& w = openSample();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.ClientArea->width() <= 618);
+        for (QAction* action : w.Toolbar1->actions()) {
+            if (action->data().toString().isEmpty())
+                continue; // the combo boxes' space
+            QWidget* button = w.Toolbar1->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->data().toString()));
+            QVERIFY2(w.Toolbar1->rect().contains(button->geometry()), qPrintable(action->data().toString()));
+        }
+    }
 };
 
 QUILLORY_TEST(ToolbarTest);

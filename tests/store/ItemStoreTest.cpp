@@ -310,7 +310,10 @@ private Q_SLOTS:
                 return names;
             };
             const QStringList present = randomNames(random.bounded(0, 400));
-            const QStringList incoming = randomNames(random.bounded(0, 400));
+            // Few new items against many present ones, and as many.
+            const int incomingCount =
+                round % 2 ? random.bounded(0, int(present.size()) / 4 + 1) : random.bounded(0, 400);
+            const QStringList incoming = randomNames(incomingCount);
             QStringList presentDefinitions, incomingDefinitions;
             for (int i = 0; i < present.size(); ++i)
                 presentDefinitions << QStringLiteral("p%1").arg(i);
@@ -327,6 +330,34 @@ private Q_SLOTS:
             QCOMPARE(store.Names[Types], expectedNames);
             QCOMPARE(store.Definitions[Types], expectedDefinitions);
         }
+    }
+
+    // Few new items joining many present ones in order: a name equal ignoring case to a
+    // present one goes before or after it by the positions as text ("13" before "2").
+    void mergeFewIntoOrderedByPositionText_data()
+    {
+        QTest::addColumn<int>("fooIndex"); // where the present foo stands among 21 names
+        QTest::newRow("position 4 after 2") << 0;
+        QTest::newRow("position 13 before 2") << 9;
+    }
+    void mergeFewIntoOrderedByPositionText()
+    {
+        QFETCH(int, fooIndex);
+        QStringList present;
+        for (int i = 0; i < 21; ++i)
+            present << (i == fooIndex ? u"foo_long_name"_s
+                                      : (i < fooIndex ? u"a"_s : u"z"_s) + QString::number(i));
+        QStringList definitions;
+        for (int i = 0; i < present.size(); ++i)
+            definitions << QStringLiteral("p%1").arg(i);
+        const QStringList incoming{u"x"_s, u"FOO_LONG_NAME"_s, u"y"_s};
+        const QStringList incomingDefinitions{u"nx"_s, u"nf"_s, u"ny"_s};
+        ItemStore store = storeWith(Constants, present, definitions);
+        QStringList expectedNames = present, expectedDefinitions = definitions;
+        referenceMerge(expectedNames, expectedDefinitions, incoming, incomingDefinitions);
+        MergeItems(store, newItems(Constants, incoming, incomingDefinitions), true);
+        QCOMPARE(store.Names[Constants], expectedNames);
+        QCOMPARE(store.Definitions[Constants], expectedDefinitions);
     }
 
     // Names that agree on many units once took a level of the call stack per eight of

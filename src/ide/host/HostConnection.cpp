@@ -34,15 +34,15 @@ QString HostConnection::stateText() const
 {
     switch (state_) {
     case State::Idle:
-        return QStringLiteral("Add-in not connected");
+        return QStringLiteral("Doplnok nie je pripojený");
     case State::Connecting:
-        return QStringLiteral("Connecting the add-in...");
+        return QStringLiteral("Doplnok sa pripája...");
     case State::Connected:
-        return QStringLiteral("Add-in connected");
+        return QStringLiteral("Doplnok je pripojený");
     case State::Disconnecting:
-        return QStringLiteral("Disconnecting the add-in...");
+        return QStringLiteral("Doplnok sa odpája...");
     case State::Failed:
-        return QStringLiteral("Add-in not connected: ") + failure_;
+        return QStringLiteral("Doplnok nie je pripojený: ") + failure_;
     }
     return {};
 }
@@ -74,13 +74,13 @@ void HostConnection::tryConnect()
             const QString program =
                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quillory"));
             if (!QProcess::startDetached(program, {QStringLiteral("--component")})) {
-                failure_ = QStringLiteral("cannot start ") + program;
+                failure_ = QStringLiteral("nedá sa spustiť ") + program;
                 setState(State::Failed);
                 return;
             }
         }
         if (++attempts_ >= RetryAttempts) {
-            failure_ = QStringLiteral("no add-in answers on ") + AddInSocketName();
+            failure_ = QStringLiteral("žiadny doplnok neodpovedá na ") + AddInSocketName();
             setState(State::Failed);
             return;
         }
@@ -92,6 +92,16 @@ void HostConnection::tryConnect()
 void HostConnection::connected(QLocalSocket* socket)
 {
     disconnect(socket, nullptr, this, nullptr);
+    // In a shared folder another user could stand at the add-in's name and be handed the
+    // project's code: talk only to an add-in of this user.
+    if (!LocalPeerIsThisUser(socket->socketDescriptor())) {
+        socket->abort();
+        socket->deleteLater();
+        failure_ =
+            QStringLiteral("na ") + AddInSocketName() + QStringLiteral(" odpovedá proces iného používateľa");
+        setState(State::Failed);
+        return;
+    }
     channel_ = new IdeChannel(socket, this);
     endpoint_ = new HostEndpoint(
         env_,
@@ -140,7 +150,7 @@ void HostConnection::lost()
     channel_ = nullptr;
     if (state_ == State::Connected) {
         if (failure_.isEmpty())
-            failure_ = QStringLiteral("the add-in closed the connection");
+            failure_ = QStringLiteral("doplnok ukončil spojenie");
         setState(State::Failed);
     } else {
         setState(State::Idle);

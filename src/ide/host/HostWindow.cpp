@@ -22,7 +22,7 @@
 namespace {
 
 const QString OpenFilter =
-    QStringLiteral("Projects and modules|*.vbp;*.bas;*.cls;*.frm;*.ctl;*.pag;*.dob;*.dsr|All files|*");
+    QStringLiteral("Projekty a moduly|*.vbp;*.bas;*.cls;*.frm;*.ctl;*.pag;*.dob;*.dsr|Všetky súbory|*");
 
 // The tree's folders, in the order the project window shows them.
 struct Folder {
@@ -30,14 +30,14 @@ struct Folder {
     const char* caption;
 };
 const Folder Folders[] = {
-    {ComponentKind::Form, "Forms"},
-    {ComponentKind::Module, "Modules"},
-    {ComponentKind::Class, "Class Modules"},
-    {ComponentKind::UserControl, "User Controls"},
-    {ComponentKind::PropertyPage, "Property Pages"},
-    {ComponentKind::UserDocument, "User Documents"},
-    {ComponentKind::Designer, "Designers"},
-    {ComponentKind::RelatedDoc, "Related Documents"},
+    {ComponentKind::Form, "Formuláre"},
+    {ComponentKind::Module, "Moduly"},
+    {ComponentKind::Class, "Moduly tried"},
+    {ComponentKind::UserControl, "Používateľské ovládacie prvky"},
+    {ComponentKind::PropertyPage, "Stránky vlastností"},
+    {ComponentKind::UserDocument, "Používateľské dokumenty"},
+    {ComponentKind::Designer, "Návrháre"},
+    {ComponentKind::RelatedDoc, "Súvisiace dokumenty"},
 };
 
 QString entryText(const ProjectComponent& component)
@@ -97,19 +97,20 @@ HostWindow::~HostWindow() = default;
 
 void HostWindow::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Súbor"));
     QAction* open =
-        file->addAction(QStringLiteral("&Open Project..."), this, &HostWindow::openProjectCommand);
+        file->addAction(QStringLiteral("&Otvoriť projekt..."), this, &HostWindow::openProjectCommand);
     open->setShortcut(QKeySequence::Open);
-    QAction* save = file->addAction(QStringLiteral("&Save"), this, &HostWindow::saveCommand);
+    QAction* save = file->addAction(QStringLiteral("&Uložiť"), this, &HostWindow::saveCommand);
     save->setShortcut(QKeySequence::Save);
-    file->addAction(QStringLiteral("&Close Project"), this, [this] { closeProjectCommand(); });
+    file->addAction(QStringLiteral("&Zatvoriť projekt"), this, [this] { closeProjectCommand(); });
     file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+    QAction* exit = file->addAction(QStringLiteral("&Koniec"), this, [this] { close(); });
     exit->setShortcut(QKeySequence::Quit);
 
-    QMenu* project = menuBar()->addMenu(QStringLiteral("&Project"));
-    removeAction_ = project->addAction(QStringLiteral("&Remove"), this, [this] { removeComponentCommand(); });
+    QMenu* project = menuBar()->addMenu(QStringLiteral("&Projekt"));
+    removeAction_ =
+        project->addAction(QStringLiteral("&Odstrániť"), this, [this] { removeComponentCommand(); });
     removeAction_->setEnabled(false);
     // Delete in the tree removes the component; in the code view it stays a key of the text.
     auto* removeKey = new QAction(tree_);
@@ -150,11 +151,11 @@ bool HostWindow::openPaths(const QStringList& paths)
 
 void HostWindow::openProjectCommand()
 {
-    if (!settleChanges(std::nullopt, QStringLiteral("Save the changes of the open project?")))
+    if (!settleChanges(std::nullopt, QStringLiteral("Uložiť zmeny otvoreného projektu?")))
         return;
     FileDialogRequest request;
     request.filter = OpenFilter;
-    request.title = QStringLiteral("Open Project");
+    request.title = QStringLiteral("Otvoriť projekt");
     if (env_->project() && !env_->project()->file->path().isEmpty())
         request.initialDir = QFileInfo(env_->project()->file->path()).absolutePath();
     const std::optional<QString> path = dialogs().openFile(request);
@@ -167,7 +168,7 @@ bool HostWindow::saveCommand()
     const QStringList failed = env_->save();
     if (failed.isEmpty())
         return true;
-    dialogs().messageBox(QStringLiteral("These files could not be written:\r\n") +
+    dialogs().messageBox(QStringLiteral("Tieto súbory sa nepodarilo zapísať:\r\n") +
                              failed.join(QStringLiteral("\r\n")),
                          Msg::OKOnly | Msg::Critical, Title);
     return false;
@@ -190,7 +191,7 @@ bool HostWindow::closeProjectCommand(std::optional<bool> save)
 {
     if (!env_->project())
         return true;
-    if (!settleChanges(save, QStringLiteral("Save the changes of the project?")))
+    if (!settleChanges(save, QStringLiteral("Uložiť zmeny projektu?")))
         return false;
     env_->closeProject();
     return true;
@@ -204,7 +205,7 @@ void HostWindow::removeComponentCommand(std::optional<bool> save)
     if (component->data.changed) {
         if (!save) {
             const int answer = dialogs().messageBox(
-                QStringLiteral("Save the changes of %1 before removing it?").arg(component->data.name),
+                QStringLiteral("Uložiť zmeny v %1 pred jeho odstránením?").arg(component->data.name),
                 Msg::YesNoCancel | Msg::Exclamation, Title);
             if (answer != Msg::AnswerYes && answer != Msg::AnswerNo)
                 return;
@@ -223,7 +224,7 @@ void HostWindow::closeWindow(std::optional<bool> save)
 {
     if (closing_ || closed_)
         return;
-    if (!settleChanges(save, QStringLiteral("Save the changes of the project before closing?")))
+    if (!settleChanges(save, QStringLiteral("Uložiť zmeny projektu pred zatvorením?")))
         return;
     closing_ = true;
     hide();
@@ -262,11 +263,11 @@ void HostWindow::rebuildTree()
                 if (component->data.kind != folder.kind)
                     continue;
                 if (!folderItem)
-                    folderItem = new QTreeWidgetItem(root, {QString::fromLatin1(folder.caption)});
+                    folderItem = new QTreeWidgetItem(root, {QString::fromUtf8(folder.caption)});
                 auto* item = new QTreeWidgetItem(folderItem, {entryText(component->data)});
                 if (component->data.readFailed)
                     item->setToolTip(0,
-                                     QStringLiteral("The file could not be read: ") + component->data.file);
+                                     QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
                 components_.insert(item, component);
                 if (component == env_->selectedComponent())
                     current = item;
@@ -301,7 +302,7 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
     shown_ = component;
     removeAction_->setEnabled(component != nullptr);
     removeAction_->setText(component ? QStringLiteral("&Remove %1").arg(component->data.name)
-                                     : QStringLiteral("&Remove"));
+                                     : QStringLiteral("&Odstrániť"));
     if (component && tree_->currentItem() != itemOf(component)) {
         rebuilding_ = true;
         tree_->setCurrentItem(itemOf(component));
@@ -316,7 +317,7 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
     else if (!component->data.hasCode())
         code_->setPlaceholderText(QStringLiteral("%1 has no code module.").arg(component->data.name));
     else if (!hasModule)
-        code_->setPlaceholderText(QStringLiteral("The file could not be read: ") + component->data.file);
+        code_->setPlaceholderText(QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
     settingText_ = false;
 }
 
