@@ -3,8 +3,10 @@
 #include "common/BenchDatabase.h"
 #include "common/BenchReport.h"
 #include "common/BenchSearch.h"
+#include "platform/TextCase.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"
+#include "search/TextFind.h"
 #include "search/TypingSearch.h"
 #include "search/Wildcard.h"
 #include "store/ItemStore.h"
@@ -149,6 +151,48 @@ BENCHMARK(BM_DetailedFullText);
 BENCHMARK(BM_DetailedFullTextWords);
 BENCHMARK(BM_DetailedAllSix);
 
+// Every definition lower-cased, and the words the criteria look for in them.
+const QStringList& loweredDefinitions()
+{
+    static const QStringList texts = [] {
+        QStringList all;
+        for (int c = 0; c < CategoryCount; ++c)
+            for (const QString& definition : database().Definitions[size_t(c)])
+                all << TextCase::lowered(definition);
+        return all;
+    }();
+    return texts;
+}
+constexpr QStringView SoughtWords[] = {u" as ", u" '", u", ", u" as string * "};
+
+void BM_FindText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        qsizetype found = 0;
+        for (const QString& text : loweredDefinitions())
+            for (const QStringView word : SoughtWords)
+                for (qsizetype at = FindText(text, word); at >= 0; at = FindText(text, word, at + 1))
+                    ++found;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindText)->Unit(benchmark::kMicrosecond);
+
+// What the hand-written find beats: Qt's own.
+void BM_FindTextByIndexOf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        qsizetype found = 0;
+        for (const QString& text : loweredDefinitions())
+            for (const QStringView word : SoughtWords)
+                for (qsizetype at = QStringView(text).indexOf(word); at >= 0;
+                     at = QStringView(text).indexOf(word, at + 1))
+                    ++found;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindTextByIndexOf)->Unit(benchmark::kMicrosecond);
+
 // The wildcard matcher on 10,000 characters of "a".
 
 void wildcard(benchmark::State& state, const QString& pattern)
@@ -237,8 +281,11 @@ int main(int argc, char** argv)
             bench::Ratio(std::string(name) + " / BM_WildcardSimple", name, "BM_WildcardSimple", 3));
     lines.push_back(bench::Ratio("BM_TypingJumpSearch / BM_TypingLinearScan", "BM_TypingJumpSearch",
                                  "BM_TypingLinearScan", 0.01));
+    lines.push_back(
+        bench::Ratio("BM_FindText / BM_FindTextByIndexOf", "BM_FindText", "BM_FindTextByIndexOf"));
     return bench::Run(argc, argv, lines, [] {
         database(); // generated outside the timings
         typedPrefixes();
+        loweredDefinitions();
     });
 }

@@ -3,6 +3,7 @@
 #include "common/BenchDatabase.h"
 #include "common/BenchReport.h"
 #include "platform/CodePage.h"
+#include "platform/TextCase.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
 #include "store/ItemStore.h"
@@ -10,6 +11,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,6 +21,8 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -223,6 +227,64 @@ void BM_MergeItems(benchmark::State& state)
 }
 BENCHMARK(BM_MergeItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+std::u16string_view units(const QString& text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
+}
+
+// What the merge keys beat: the same merge with the key texts themselves sorted (the
+// lower-cased name, code 27, the position), as the keys once were.
+void mergeKeyTexts(QStringList& names, QStringList& definitions, const QStringList& newNames,
+                   const QStringList& newDefinitions)
+{
+    const QStringList all = newNames + names;
+    const QStringList allDefinitions = newDefinitions + definitions;
+    struct Key {
+        QString text;
+        qsizetype at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(all.size()));
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (!all.at(i).isEmpty())
+            keys.push_back(Key{TextCase::lowered(all.at(i)) + QChar(27) + QString::number(i + 1), i});
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b) { return units(a.text) < units(b.text); });
+    QSet<QString> seen;
+    std::vector<qsizetype> kept;
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        if (!seen.contains(all.at(key->at))) {
+            seen.insert(all.at(key->at));
+            kept.push_back(key->at);
+        }
+    names.clear();
+    definitions.clear();
+    for (auto at = kept.rbegin(); at != kept.rend(); ++at) {
+        names << all.at(*at);
+        definitions << allDefinitions.at(*at);
+    }
+}
+
+void BM_MergeKeyTexts(benchmark::State& state)
+{
+    const MergeInput& input = mergeInput(DatabaseItems / int(state.range(0)));
+    ItemStore store;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store = input.base;
+        for (int k = 0; k < CategoryCount; ++k) {
+            store.Names[size_t(k)].detach();
+            store.Definitions[size_t(k)].detach();
+        }
+        state.ResumeTiming();
+        for (int k = 0; k < CategoryCount; ++k)
+            mergeKeyTexts(store.Names[size_t(k)], store.Definitions[size_t(k)],
+                          input.incoming.Names[size_t(k)], input.incoming.Definitions[size_t(k)]);
+        benchmark::DoNotOptimize(store.totalCount());
+    }
+}
+BENCHMARK(BM_MergeKeyTexts)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -234,7 +296,9 @@ int main(int argc, char** argv)
          bench::Ratio("  compose and convert alone / write bytes", "BM_ComposeText", "BM_WriteBytes"),
          bench::Ratio("  save / write bytes and sync", "BM_SaveStore", "BM_WriteBytesSynced"),
          bench::Counter("store memory / file size", "BM_StoreMemory", "store_per_file_byte", 4),
-         bench::Ratio("merge 100k+100k / 50k+50k", "BM_MergeItems/1", "BM_MergeItems/2", 2.4)},
+         bench::Ratio("merge 100k+100k / 50k+50k", "BM_MergeItems/1", "BM_MergeItems/2", 2.4),
+         bench::Ratio("  merge 100k+100k / the same with the key texts sorted", "BM_MergeItems/1",
+                      "BM_MergeKeyTexts/1")},
         [] {
             std::printf("database: %lld bytes, %d items\n", static_cast<long long>(fixture().bytes.size()),
                         fixture().items);

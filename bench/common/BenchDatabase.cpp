@@ -174,9 +174,17 @@ NewItems GenerateItems(int items, quint32 seed, const ItemStore* apart)
 
 ItemStore GenerateDatabase(int items, quint32 seed)
 {
+    ItemStore merged;
+    MergeItems(merged, GenerateItems(items, seed), false);
+    merged.CurrentDatabaseName = QStringLiteral("Benchmark database");
+    // Handed on as a load leaves it: the items then lie in memory in the store's order, as
+    // the program meets them, not in the order the generator made them.
+    std::optional<ParsedDatabase> parsed = ParseDatabaseText(CodePage::toUnicode(DatabaseBytes(merged)));
+    if (!parsed)
+        return merged;
+    merged = ItemStore();
     ItemStore store;
-    MergeItems(store, GenerateItems(items, seed), false);
-    store.CurrentDatabaseName = QStringLiteral("Benchmark database");
+    ApplyParsedDatabase(store, std::move(*parsed), QString());
     return store;
 }
 

@@ -8,8 +8,8 @@
 
 namespace bench {
 
-// `items` items in the store's order, unique names; the database is named
-// "Benchmark database" and belongs to no file.
+// `items` items in the store's order, unique names, as loading their file leaves them;
+// the database is named "Benchmark database" and belongs to no file.
 ItemStore GenerateDatabase(int items, quint32 seed = 20261218);
 
 // The same items as new ones, in the order the generator made them (not sorted), as an

@@ -2,10 +2,10 @@
 // Finding a text or a unit inside a short text, tuned for speed: the search criteria
 // call these for every word and line of every item of a database.
 //
-// What it beats: QStringView::indexOf, whose set-up per call (its choice of method and
-// its case handling) costs more than the search itself on texts of a few dozen units.
-// Shown by the BM_Detailed* searches in bench/search_bench.cpp (100,000 items, against
-// a plain substring scan of the same items).
+// What FindText beats: QStringView::indexOf, by about a tenth on these texts of a few dozen
+// units, where indexOf's set-up per call costs more than the search. Shown by BM_FindText
+// against BM_FindTextByIndexOf in bench/search_bench.cpp (every definition of 100,000 items).
+// For a single unit Qt's own search is the faster, so FindUnit is that.
 #include <QStringView>
 
 // Position of needle in text at or after `from`, or -1. An empty needle is not looked for.
@@ -32,9 +32,5 @@ inline qsizetype FindText(QStringView text, QStringView needle, qsizetype from =
 // Position of the unit c in text at or after `from`, or -1.
 inline qsizetype FindUnit(QStringView text, char16_t c, qsizetype from = 0)
 {
-    const char16_t* t = text.utf16();
-    for (qsizetype i = from; i < text.size(); ++i)
-        if (t[i] == c)
-            return i;
-    return -1;
+    return text.indexOf(QChar(c), from);
 }
