@@ -1,7 +1,7 @@
 #include "language/DeclarationText.h"
 
 #include "language/ItemRecord.h"
-#include "language/MarkerScan.h"
+#include "language/PieceCopy.h"
 
 #include <QStringList>
 
@@ -17,10 +17,8 @@ constexpr QStringView FunctionWord = u"Function ";
 // as the Declare line replaces them over the whole line.
 template <typename Emit> void withKeywords(QStringView text, Emit& emit)
 {
-    if (!HoldsDeclareMarker(text)) {
-        emit(text);
+    if (emit.withoutMarker(text))
         return;
-    }
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -52,7 +50,13 @@ void forEachPiece(int category, QStringView name, QStringView definition, bool p
     }
     case 1:
         emit(ptrSafe ? QStringView(u"Declare PtrSafe ") : QStringView(u"Declare "));
-        withKeywords(definition.left(1), emit);
+        // The first unit is the marker in every well-formed definition.
+        if (definition.startsWith(ItemRecord::SubMarker))
+            emit(SubWord);
+        else if (definition.startsWith(ItemRecord::FunctionMarker))
+            emit(FunctionWord);
+        else
+            withKeywords(definition.left(1), emit);
         withKeywords(name, emit);
         emit(u" Lib ");
         withKeywords(definition.mid(1), emit);
@@ -68,10 +72,17 @@ void forEachPiece(int category, QStringView name, QStringView definition, bool p
         }
         emit(u"\r\n");
         if (!type.memberList.isEmpty()) {
-            for (const QStringView entry : type.memberList.tokenize(ItemRecord::MemberSeparator)) {
+            QStringView rest = type.memberList;
+            for (;;) {
+                const qsizetype end =
+                    PieceCopy::findUnit(rest.utf16(), rest.size(), ItemRecord::MemberSeparator.unicode());
+                const QStringView entry = end < 0 ? rest : rest.left(end);
                 emit(entry.startsWith(u'\'') ? QStringView(u"\t\t\t") : QStringView(u"\t"));
                 emit(entry);
                 emit(u"\r\n");
+                if (end < 0)
+                    break;
+                rest = rest.mid(end + 1);
             }
         }
         emit(u"End Type");
@@ -86,26 +97,63 @@ void forEachPiece(int category, QStringView name, QStringView definition, bool p
 // the room left over (the capacity stays for the next writer).
 class Writer {
 public:
-    explicit Writer(QString& out) : out_(out), at_(out.size()) {}
+    explicit Writer(QString& out) : out_(out)
+    {
+        const qsizetype used = out_.size();
+        // The room reserved already is taken at once; the pieces then go in unchecked
+        // until it runs out.
+        out_.resize(std::max(used, out_.capacity()));
+        at_ = base() + used;
+        end_ = base() + out_.size();
+    }
 
     void operator()(QStringView piece)
     {
-        if (at_ + piece.size() > out_.size()) {
-            // First the room reserved already, then twice the text.
-            const qsizetype room = out_.capacity() > out_.size() ? out_.capacity() : out_.size() * 2 + 256;
-            out_.resize(std::max(at_ + piece.size(), room));
-        }
-        if (!piece.isEmpty())
-            std::memcpy(static_cast<void*>(out_.data() + at_), piece.data(),
-                        size_t(piece.size()) * sizeof(QChar));
+        if (end_ - at_ < piece.size())
+            grow(piece.size());
+        PieceCopy::copyUnits(at_, piece.utf16(), piece.size());
         at_ += piece.size();
     }
 
-    void finish() { out_.resize(at_); }
+    // A literal's length is known here, so its copy is a few moves.
+    template <std::size_t Size> void operator()(const char16_t (&literal)[Size])
+    {
+        constexpr qsizetype size = qsizetype(Size) - 1;
+        if (end_ - at_ < size)
+            grow(size);
+        std::memcpy(at_, literal, size_t(size) * sizeof(char16_t));
+        at_ += size;
+    }
+
+    // Writes the piece when it holds no marker; otherwise writes nothing and says so.
+    bool withoutMarker(QStringView piece)
+    {
+        if (end_ - at_ < piece.size())
+            grow(piece.size());
+        if (!PieceCopy::copyUnitsWithoutMarker(at_, piece.utf16(), piece.size()))
+            return false;
+        at_ += piece.size();
+        return true;
+    }
+
+    void finish() { out_.resize(at_ - base()); }
 
 private:
+    char16_t* base() { return reinterpret_cast<char16_t*>(out_.data()); }
+
+    Q_DECL_COLD_FUNCTION void grow(qsizetype size)
+    {
+        const qsizetype used = at_ - base();
+        // Twice the text, so that a long text is copied a few times only.
+        out_.resize(std::max(used + size, out_.size() * 2 + 256));
+        out_.resize(std::max(used + size, out_.capacity()));
+        at_ = base() + used;
+        end_ = base() + out_.size();
+    }
+
     QString& out_;
-    qsizetype at_;
+    char16_t* at_;
+    char16_t* end_;
 };
 
 } // namespace
@@ -121,12 +169,18 @@ void AppendDeclarationText(QString& out, int category, const QString& name, cons
 void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
                             int category, QStringView separator, bool ptrSafe)
 {
-    static const QString missing;
+    AppendDeclarationTexts(out, names, definitions, category, separator, ptrSafe, 0, names.size());
+}
+
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
+                            int category, QStringView separator, bool ptrSafe, qsizetype from, qsizetype to)
+{
     Writer writer(out);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (i > 0)
+    for (qsizetype i = from; i < to; ++i) {
+        if (i > from)
             writer(separator);
-        forEachPiece(category, names.at(i), i < definitions.size() ? definitions.at(i) : missing, ptrSafe,
+        forEachPiece(category, names.at(i),
+                     i < definitions.size() ? QStringView(definitions.at(i)) : QStringView(), ptrSafe,
                      writer);
     }
     writer.finish();

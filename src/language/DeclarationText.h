@@ -21,6 +21,9 @@ void AppendDeclarationText(QString& out, int category, const QString& name, cons
 // definition counts as empty.
 void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
                             int category, QStringView separator, bool ptrSafe = false);
+// The same for the items from `from` up to (not including) `to`.
+void AppendDeclarationTexts(QString& out, const QStringList& names, const QStringList& definitions,
+                            int category, QStringView separator, bool ptrSafe, qsizetype from, qsizetype to);
 
 // A shown text in its 64-bit form: "PtrSafe " after a leading "Declare " that a "Sub " or
 // "Function " follows; any other text is returned as it is.

@@ -3,6 +3,8 @@
 #include "language/DeclarationText.h"
 #include "store/FileText.h"
 
+#include <algorithm>
+
 QString ExportDatabaseText(const ItemStore& store, bool ptrSafe)
 {
     // Every text is written once into one growing buffer, so the whole text is never
@@ -30,21 +32,23 @@ QString ExportDatabaseText(const ItemStore& store, bool ptrSafe)
 bool ExportDatabase(const ItemStore& store, const QString& path, bool ptrSafe)
 {
     // The same text, written out in pieces as it is built: a big database is exported
-    // without its whole text or its bytes existing at once.
+    // without its whole text or its bytes existing at once. Items are built a batch at a
+    // time, so the per-call work is shared by many of them.
     constexpr qsizetype PieceUnits = qsizetype(1) << 15;
+    constexpr qsizetype BatchItems = 64;
     FileTextWriter writer(path);
     QString piece;
-    piece.reserve(PieceUnits + 4096);
+    piece.reserve(PieceUnits + BatchItems * 1024);
     bool first = true;
     for (int category = 0; category < CategoryCount; ++category) {
         const QStringList& names = store.Names[size_t(category)];
         const QStringList& definitions = store.Definitions[size_t(category)];
-        for (qsizetype i = 0; i < names.size(); ++i) {
+        for (qsizetype from = 0; from < names.size(); from += BatchItems) {
             if (!first)
                 piece.append(u"\r\n");
             first = false;
-            AppendDeclarationText(piece, category, names.at(i),
-                                  i < definitions.size() ? definitions.at(i) : QString(), ptrSafe);
+            AppendDeclarationTexts(piece, names, definitions, category, u"\r\n", ptrSafe, from,
+                                   std::min(names.size(), from + BatchItems));
             if (piece.size() >= PieceUnits) {
                 writer.write(piece);
                 piece.resize(0);

@@ -1,10 +1,12 @@
 #include "language/ItemRecord.h"
 
+#include "language/PieceCopy.h"
+
 namespace ItemRecord {
 
 ConstantView viewConstant(QStringView definition)
 {
-    const qsizetype at = definition.indexOf(ValueSeparator);
+    const qsizetype at = PieceCopy::findUnit(definition.utf16(), definition.size(), ValueSeparator.unicode());
     if (at < 0)
         return {definition, QStringView()};
     return {definition.left(at), definition.mid(at + 1)};
@@ -12,7 +14,8 @@ ConstantView viewConstant(QStringView definition)
 
 TypeView viewType(QStringView definition)
 {
-    const qsizetype at = definition.indexOf(HeaderSeparator);
+    const qsizetype at =
+        PieceCopy::findUnit(definition.utf16(), definition.size(), HeaderSeparator.unicode());
     if (at < 0) // a block the parser never saw closed: nothing but what stands before
         return {definition, QStringView(), false};
     return {definition.left(at), definition.mid(at + 1), true};
