@@ -213,6 +213,28 @@ inline bool narrowAsciiBlock(const char16_t* in, char* out)
 #endif
 }
 
+// Narrows 8 units when all are ASCII, for the short texts a database holds most of.
+inline bool narrowAsciiHalfBlock(const char16_t* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i outside = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+    return true;
+#else
+    char16_t high = 0;
+    for (qsizetype j = 0; j < Block / 2; ++j)
+        high |= in[j];
+    if (high >= 0x80)
+        return false;
+    for (qsizetype j = 0; j < Block / 2; ++j)
+        out[j] = char(in[j]);
+    return true;
+#endif
+}
+
 } // namespace
 
 Converter::Converter() : table_(&tableFor(currentPage())) {}
@@ -244,6 +266,11 @@ qsizetype Converter::encode(const char16_t* in, qsizetype size, char* out) const
         if (size - i >= Block && narrowAsciiBlock(in + i, out + written)) {
             i += Block;
             written += Block;
+            continue;
+        }
+        if (size - i >= Block / 2 && size - i < Block && narrowAsciiHalfBlock(in + i, out + written)) {
+            i += Block / 2;
+            written += Block / 2;
             continue;
         }
         const qsizetype stop = std::min(size, i + Block);

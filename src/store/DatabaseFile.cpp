@@ -97,6 +97,11 @@ bool WriteDatabaseFile(const QString& path, const ItemStore& store)
             const QStringList& parts = lists[size_t(k)];
             const qsizetype count = store.Names[size_t(k)].size();
             for (qsizetype i = 0; i < count; ++i) {
+#if defined(__GNUC__)
+                // Merged items lie wherever they were made; ask for their text ahead.
+                if (i + 8 < parts.size())
+                    __builtin_prefetch(parts.at(i + 8).constData());
+#endif
                 if (i > 0)
                     writer.writeAscii(char(ItemSeparator));
                 if (i < parts.size())

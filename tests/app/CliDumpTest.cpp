@@ -77,6 +77,51 @@ private Q_SLOTS:
         }
     }
 
+    // An output many times the size of the buffer it goes out through, with long strings
+    // whose escapes and two-byte characters fall on every boundary, reads back whole.
+    void bigOutputReadsBackWhole()
+    {
+        QByteArray names, definitions;
+        QStringList expectedNames;
+        for (int i = 0; i < 30000; ++i) {
+            const QByteArray name = "C" + QByteArray::number(i).rightJustified(5, '0');
+            names += (i ? QByteArray(1, '\0') : QByteArray()) + name;
+            expectedNames << QString::fromLatin1(name);
+            QByteArray definition = "\x0e" + QByteArray::number(i * 7);
+            if (i % 1000 == 0)
+                for (int j = 0; j < 3000 + i / 10; ++j)
+                    definition += QByteArray("a\"\\\t\xe9\x0d").mid(j % 6, 1 + j % 3);
+            definitions += (i ? QByteArray(1, '\0') : QByteArray()) + definition;
+        }
+        ScratchDir dir;
+        const QString db =
+            dir.write(u"big.api"_s, "Big\x02" + names + "\x01\x01\x02" + definitions + "\x01\x01");
+        const CliRun dump = runCli({u"dump"_s, db, u"--json"_s, u"--codepage"_s, u"windows-1252"_s});
+        QCOMPARE(dump.exitCode, 0);
+        QVERIFY(dump.out.size() > (1 << 20));
+        QJsonParseError error{};
+        const QJsonArray constants =
+            QJsonDocument::fromJson(dump.out, &error).object().value(u"constants"_s).toArray();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QVERIFY(CodePage::setOverride(u"windows-1252"_s));
+        const LoadResult expected = ReadDatabaseFile(db);
+        CodePage::clearOverride();
+        QVERIFY(expected.database);
+        QCOMPARE(constants.size(), 30000);
+        for (qsizetype i = 0; i < constants.size(); ++i) {
+            QCOMPARE(constants.at(i).toArray().at(0).toString(), expectedNames.at(i));
+            QCOMPARE(constants.at(i).toArray().at(1).toString(),
+                     expected.database->Definitions[Constants].at(i));
+        }
+
+        const CliRun found = runCli({u"find"_s, db, u"constants"_s, u"c"_s, u"--json"_s});
+        QCOMPARE(found.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(found.out).array(), QJsonArray::fromStringList(expectedNames));
+        const CliRun plain = runCli({u"find"_s, db, u"constants"_s, u"c"_s});
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(plain.out, (expectedNames.join(u'\n') + u'\n').toUtf8());
+    }
+
     // The same bytes give other characters under another code page.
     void codePageOption()
     {
