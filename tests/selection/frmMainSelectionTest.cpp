@@ -2,7 +2,6 @@
 // driven through the real window.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "ide/ActiveCodeModule.h"
 #include "selection/SelectionWindow.h"
 
 #include "mainwindow/frmMain_itemview.h"
@@ -21,16 +20,8 @@
 
 using namespace selection_window;
 
-namespace {
-
-} // namespace
-
-class frmMainSelectionTest : public QObject {
+class frmMainSelectionTest : public SampleWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
-
-    frmMain& openSample() { return selection_window::openSample(*f); }
 
     static void doubleClick(QAbstractItemView* view, const QPoint& at)
     {
@@ -46,21 +37,7 @@ class frmMainSelectionTest : public QObject {
         return w.mnuPopupAddList->isVisible() ? w.mnuPopupAddList : nullptr;
     }
 
-    static void choose(QMenu* menu, QAction* action)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTRY_VERIFY(!menu->isVisible());
-    }
-
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        SetActiveCodeModule(nullptr);
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void enterAddsInGroupedOrderAndTheButtonsFollow()
     {
         frmMain& w = openSample();
