@@ -182,14 +182,9 @@ private Q_SLOTS:
             w.lstConst->setFocus();
             QTest::keyClick(w.lstConst, Qt::Key_Return);
             break;
-        case 2: {
-            // A double click as the mouse gives it: a click, then the second press.
-            const QPoint at = w.lstConst->entryRect(w.lstConst->currentRow()).center();
-            QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(w.lstConst->viewport(), Qt::LeftButton, {}, at);
+        case 2:
+            doubleClickAt(w.lstConst->viewport(), w.lstConst->entryRect(w.lstConst->currentRow()).center());
             break;
-        }
         case 3:
             w.toolbarButton(QStringLiteral("add"))->trigger();
             break;

@@ -23,13 +23,6 @@ using namespace selection_window;
 class frmMainSelectionTest : public SampleWindowTest {
     Q_OBJECT
 
-    static void doubleClick(QAbstractItemView* view, const QPoint& at)
-    {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-    }
-
     // A right click on the selection list at the point; the popup menu when it opened.
     static QMenu* rightClick(frmMain& w, const QPoint& at)
     {
@@ -132,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("ALPHA")}); // not rebuilt
         QCOMPARE(CurrentSelection().list().count(), 1);
 
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(entryTexts(CurrentSelection().list()),
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
         QCOMPARE(CurrentSelection().SelectionRecords().last(), MakeSelectionRecord(0, QStringLiteral("ALPHA"),
@@ -143,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(w.lstAdd->currentIndex().row(), 1);
 
         // Already selected: nothing more.
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(CurrentSelection().list().count(), 2);
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 2);
     }
@@ -156,7 +149,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(entryTexts(CurrentSelection().list()),
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
@@ -260,7 +253,7 @@ private Q_SLOTS:
         // A double click on it: the click's message again, and neither it nor ALPHA,
         // shown before, is added.
         f->dialogs.expectMessage(message, Msg::OKOnly | Msg::Exclamation);
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 2));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 2));
         QCOMPARE(CurrentSelection().list().count(), 1);
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 1);
     }
