@@ -1,31 +1,17 @@
 #include "ide/AddinControl.h"
 
 #include "ide/ActiveCodeModule.h"
+#include "ide/ControlInput.h"
 #include "mainwindow/frmMain.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
-#include <QSocketNotifier>
 #include <QTimer>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-QJsonObject failure(const QString& message)
-{
-    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), message}};
-}
-
-QJsonObject success(QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("ok"), true);
-    return fields;
-}
 
 const std::pair<const char*, int> AnswerWords[] = {
     {"ok", Msg::AnswerOK},       {"cancel", Msg::AnswerCancel}, {"abort", Msg::AnswerAbort},
@@ -37,34 +23,12 @@ const std::pair<const char*, int> AnswerWords[] = {
 AddinControl::AddinControl(QObject* parent) : QObject(parent)
 {
     setDialogs(this);
-    notifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &AddinControl::readInput);
+    new ControlInput([this](const QString& line) { return run(line); }, this);
 }
 
 AddinControl::~AddinControl()
 {
     setDialogs(nullptr);
-}
-
-void AddinControl::readInput()
-{
-    char buffer[4096];
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got <= 0) {
-        notifier_->setEnabled(false);
-        return;
-    }
-    pending_.append(buffer, got);
-    qsizetype feed;
-    while ((feed = pending_.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(pending_.left(feed)).trimmed();
-        pending_.remove(0, feed + 1);
-        if (line.isEmpty())
-            continue;
-        const QByteArray answer = QJsonDocument(run(line)).toJson(QJsonDocument::Compact) + '\n';
-        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
-        std::fflush(stdout);
-    }
 }
 
 int AddinControl::messageBox(const QString& prompt, int style, const QString&)
@@ -127,7 +91,7 @@ QJsonObject AddinControl::state() const
         active = name ? QJsonValue(*name) : QJsonValue(QStringLiteral("(gone)"));
     }
     result.insert(QStringLiteral("activeModule"), active);
-    return success(result);
+    return ControlSuccess(result);
 }
 
 QJsonObject AddinControl::run(const QString& line)
@@ -146,49 +110,49 @@ QJsonObject AddinControl::run(const QString& line)
                     known = true;
                 }
             if (!known)
-                return failure(QStringLiteral("unknown answer: ") + word);
+                return ControlFailure(QStringLiteral("unknown answer: ") + word);
         }
-        return success();
+        return ControlSuccess();
     }
     if (!MainWindowExists() || !MainWindowLoaded)
-        return failure(QStringLiteral("the main window is not loaded"));
+        return ControlFailure(QStringLiteral("the main window is not loaded"));
     frmMain& window = MainWindow();
     if (command == u"database") {
         // database NAME: chosen in the database box, as the user picks it.
         const QString name = words.mid(1).join(u' ');
         const int index = window.cmbDatabase->findText(name);
         if (index < 0)
-            return failure(QStringLiteral("no such database: ") + name);
+            return ControlFailure(QStringLiteral("no such database: ") + name);
         window.cmbDatabase->setCurrentIndex(index);
         Q_EMIT window.cmbDatabase->activated(index);
-        return success({{QStringLiteral("database"), Store().CurrentDatabaseName}});
+        return ControlSuccess({{QStringLiteral("database"), Store().CurrentDatabaseName}});
     }
     if (command == u"add") {
         // add CATEGORY NAME: chosen in its category list by typing, then the "add" button.
         bool number = false;
         const int category = words.value(1).toInt(&number);
         if (!number || category < 0 || category > 2 || words.size() < 3)
-            return failure(QStringLiteral("add CATEGORY(0-2) NAME"));
+            return ControlFailure(QStringLiteral("add CATEGORY(0-2) NAME"));
         window.cmbSelector->setCurrentIndex(category);
         window.txtInput->setText(words.value(2));
         QAction* add = window.toolbarButton(QStringLiteral("add"));
         if (!add || !add->isEnabled())
-            return failure(QStringLiteral("nothing to add for ") + words.value(2));
+            return ControlFailure(QStringLiteral("nothing to add for ") + words.value(2));
         add->trigger();
-        return success();
+        return ControlSuccess();
     }
     if (command == u"click") {
         // click KEY: a toolbar button, as the user clicks it (nothing when disabled).
         QAction* button = window.toolbarButton(words.value(1));
         if (!button)
-            return failure(QStringLiteral("no such button: ") + words.value(1));
+            return ControlFailure(QStringLiteral("no such button: ") + words.value(1));
         const bool enabled = button->isEnabled();
         button->trigger();
-        return success({{QStringLiteral("enabled"), enabled}});
+        return ControlSuccess({{QStringLiteral("enabled"), enabled}});
     }
     if (command == u"close") {
         QTimer::singleShot(0, &window, [&window] { window.close(); });
-        return success();
+        return ControlSuccess();
     }
-    return failure(QStringLiteral("unknown command: ") + command);
+    return ControlFailure(QStringLiteral("unknown command: ") + command);
 }

@@ -5,13 +5,10 @@
 // answered from the script instead of being shown; every prompt is reported.
 #include "platform/Dialogs.h"
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
 #include <deque>
-
-class QSocketNotifier;
 
 class AddinControl : public QObject, public Dialogs {
     Q_OBJECT
@@ -29,11 +26,8 @@ public:
     std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
 
 private:
-    void readInput();
     QJsonObject state() const;
 
-    QSocketNotifier* notifier_ = nullptr;
-    QByteArray pending_;
     std::deque<int> answers_; // for the next message boxes, in order
     QStringList prompts_;     // every message box shown
 };

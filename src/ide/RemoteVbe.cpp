@@ -45,17 +45,18 @@ protected:
         const IdeChannel::Reply reply = call(method, params);
         return reply.ok() ? IdeOk() : IdeStatus(reply.error);
     }
-    template <typename T>
-    IdeResult<std::shared_ptr<T>> object(const QString& method, const QJsonObject& params = {}) const
+    // The object that the method gives, of the remote kind T, as the interface it stands for.
+    template <typename Interface, typename T>
+    IdeResult<std::shared_ptr<Interface>> object(const QString& method, const QJsonObject& params = {}) const
     {
         const IdeChannel::Reply reply = call(method, params);
         if (!reply.ok())
             return reply.error;
         if (reply.result->isNull())
-            return std::shared_ptr<T>();
+            return std::shared_ptr<Interface>();
         if (!reply.result->isString() || !session_)
             return badAnswer();
-        return std::shared_ptr<T>(session_->object<T>(reply.result->toString()));
+        return std::shared_ptr<Interface>(session_->object<T>(reply.result->toString()));
     }
 
 public:
@@ -82,11 +83,7 @@ public:
     using RemoteObject::RemoteObject;
     IdeResult<std::shared_ptr<VBComponent>> Parent() override
     {
-        const IdeResult<std::shared_ptr<RemoteComponent>> parent =
-            object<RemoteComponent>(QStringLiteral("Parent"));
-        if (!parent)
-            return parent.error();
-        return std::shared_ptr<VBComponent>(*parent);
+        return object<VBComponent, RemoteComponent>(QStringLiteral("Parent"));
     }
     IdeResult<int> CountOfLines() override { return number(QStringLiteral("CountOfLines")); }
     IdeResult<int> CountOfDeclarationLines() override
@@ -102,11 +99,7 @@ public:
 
 IdeResult<std::shared_ptr<::CodeModule>> RemoteComponent::CodeModule()
 {
-    const IdeResult<std::shared_ptr<RemoteCodeModule>> module =
-        object<RemoteCodeModule>(QStringLiteral("CodeModule"));
-    if (!module)
-        return module.error();
-    return std::shared_ptr<::CodeModule>(*module);
+    return object<::CodeModule, RemoteCodeModule>(QStringLiteral("CodeModule"));
 }
 
 class RemoteComponents final : public VBComponents, public RemoteObject {
@@ -121,11 +114,7 @@ public:
     using RemoteObject::RemoteObject;
     IdeResult<std::shared_ptr<::VBComponents>> VBComponents() override
     {
-        const IdeResult<std::shared_ptr<RemoteComponents>> components =
-            object<RemoteComponents>(QStringLiteral("VBComponents"));
-        if (!components)
-            return components.error();
-        return std::shared_ptr<::VBComponents>(*components);
+        return object<::VBComponents, RemoteComponents>(QStringLiteral("VBComponents"));
     }
 };
 
@@ -166,11 +155,7 @@ public:
             params.insert(QStringLiteral("type"), type);
         if (position != 0)
             params.insert(QStringLiteral("before"), position);
-        const IdeResult<std::shared_ptr<RemoteControl>> control =
-            object<RemoteControl>(QStringLiteral("Controls.Add"), params);
-        if (!control)
-            return control.error();
-        return std::shared_ptr<CommandBarControl>(*control);
+        return object<CommandBarControl, RemoteControl>(QStringLiteral("Controls.Add"), params);
     }
 };
 
@@ -188,46 +173,28 @@ public:
     IdeResult<QString> Version() override { return text(QStringLiteral("Version")); }
     IdeResult<std::shared_ptr<CommandBar>> CommandBarsItem(const QString& name) override
     {
-        const IdeResult<std::shared_ptr<RemoteCommandBar>> bar =
-            object<RemoteCommandBar>(QStringLiteral("CommandBars.Item"), {{QStringLiteral("name"), name}});
-        if (!bar)
-            return bar.error();
-        return std::shared_ptr<CommandBar>(*bar);
+        return object<CommandBar, RemoteCommandBar>(QStringLiteral("CommandBars.Item"),
+                                                    {{QStringLiteral("name"), name}});
     }
     IdeResult<std::shared_ptr<::CommandBarEvents>>
     CommandBarEvents(const std::shared_ptr<CommandBarControl>& control) override
     {
         const auto* remote = dynamic_cast<const RemoteControl*>(control.get());
         const QJsonValue id = remote ? QJsonValue(remote->id()) : QJsonValue(QJsonValue::Null);
-        const IdeResult<std::shared_ptr<RemoteCommandBarEvents>> source = object<RemoteCommandBarEvents>(
-            QStringLiteral("Events.CommandBarEvents"), {{QStringLiteral("control"), id}});
-        if (!source)
-            return source.error();
-        return std::shared_ptr<::CommandBarEvents>(*source);
+        return object<::CommandBarEvents, RemoteCommandBarEvents>(QStringLiteral("Events.CommandBarEvents"),
+                                                                  {{QStringLiteral("control"), id}});
     }
     IdeResult<std::shared_ptr<::VBProjects>> VBProjects() override
     {
-        const IdeResult<std::shared_ptr<RemoteProjects>> projects =
-            object<RemoteProjects>(QStringLiteral("VBProjects"));
-        if (!projects)
-            return projects.error();
-        return std::shared_ptr<::VBProjects>(*projects);
+        return object<::VBProjects, RemoteProjects>(QStringLiteral("VBProjects"));
     }
     IdeResult<std::shared_ptr<VBProject>> ActiveVBProject() override
     {
-        const IdeResult<std::shared_ptr<RemoteProject>> project =
-            object<RemoteProject>(QStringLiteral("ActiveVBProject"));
-        if (!project)
-            return project.error();
-        return std::shared_ptr<VBProject>(*project);
+        return object<VBProject, RemoteProject>(QStringLiteral("ActiveVBProject"));
     }
     IdeResult<std::shared_ptr<VBComponent>> SelectedVBComponent() override
     {
-        const IdeResult<std::shared_ptr<RemoteComponent>> component =
-            object<RemoteComponent>(QStringLiteral("SelectedVBComponent"));
-        if (!component)
-            return component.error();
-        return std::shared_ptr<VBComponent>(*component);
+        return object<VBComponent, RemoteComponent>(QStringLiteral("SelectedVBComponent"));
     }
 };
 

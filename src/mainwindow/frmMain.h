@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -150,6 +151,12 @@ public:
     void AddChosenItem();
     // The text of the list's chosen entry, "" when nothing is chosen.
     static QString ListText(const NameListBox* list);
+    // The item chosen in the current category list, when there is one.
+    struct ListChoice {
+        int category;
+        int row;
+    };
+    std::optional<ListChoice> CurrentChoice() const;
 
 private:
     // The chosen index of a category list changed: its own click handler and, for the

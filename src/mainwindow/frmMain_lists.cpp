@@ -123,14 +123,21 @@ void frmMain::txtInput_KeyDown(int& keyCode, int shift)
     SelectingFromInput = false;
 }
 
-void frmMain::AddChosenItem()
+std::optional<frmMain::ListChoice> frmMain::CurrentChoice() const
 {
     const int row = SelectList ? SelectList->currentRow() : -1;
     const int category = cmbSelector->currentIndex();
     if (row < 0 || category < 0 || category >= CategoryCount)
-        return;
-    CurrentSelection().AddToSelection(category, ListText(SelectList), Store().definition(category, row),
-                                      AddVariant::Main);
+        return std::nullopt;
+    return ListChoice{category, row};
+}
+
+void frmMain::AddChosenItem()
+{
+    if (const std::optional<ListChoice> chosen = CurrentChoice())
+        CurrentSelection().AddToSelection(chosen->category, ListText(SelectList),
+                                          Store().definition(chosen->category, chosen->row),
+                                          AddVariant::Main);
 }
 
 void frmMain::SelectList_Click()

@@ -73,11 +73,8 @@ void frmMain::lstShare_MouseUp(int button, int, const QPoint& point)
 
 void frmMain::AddChosenItemWithNeeded()
 {
-    const int row = SelectList ? SelectList->currentRow() : -1;
-    const int category = cmbSelector->currentIndex();
-    if (row < 0 || category < 0 || category >= CategoryCount)
-        return;
-    AddWithNeeded(CurrentSelection(), Store(), category, ListText(SelectList), AddVariant::Main);
+    if (const std::optional<ListChoice> chosen = CurrentChoice())
+        AddWithNeeded(CurrentSelection(), Store(), chosen->category, ListText(SelectList), AddVariant::Main);
 }
 
 void frmMain::AddSharedItemWithNeeded()

@@ -121,7 +121,7 @@ void frmMain::mnuSave_Click()
     bool written = false;
     {
         HourglassScope hourglass;
-        written = WriteFileText(store.CurrentDatabaseFile, ComposeDatabaseText(store));
+        written = WriteDatabaseFile(store.CurrentDatabaseFile, store);
         if (written) {
             store.DatabaseChanged = false;
             EnumDatabases();
@@ -245,7 +245,7 @@ void frmMain::mnuSaveAs_Click()
     bool written = false;
     {
         HourglassScope hourglass;
-        written = WriteFileText(*file, ComposeDatabaseText(store));
+        written = WriteDatabaseFile(*file, store);
         if (written) {
             store.DatabaseChanged = false;
             store.CurrentDatabaseFile = *file;

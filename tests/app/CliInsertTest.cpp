@@ -1,4 +1,5 @@
 #include "app/CliRun.h"
+#include "common/ClassModuleText.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "store/DatabaseFile.h"
@@ -13,17 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray ClassText = "VERSION 1.0 CLASS\r\n"
-                             "BEGIN\r\n"
-                             "  MultiUse = -1  'True\r\n"
-                             "END\r\n"
-                             "Attribute VB_Name = \"CWindow\"\r\n"
-                             "Attribute VB_Exposed = False\r\n"
-                             "Option Explicit\r\n"
-                             "\r\n"
-                             "' keeps the window \xe8\x9a\r\n"
-                             "Public Sub Show()\r\n"
-                             "End Sub";
+const QByteArray ClassText = CWindowClassHead + "\r\n"
+                                                "' keeps the window \xe8\x9a\r\n"
+                                                "Public Sub Show()\r\n"
+                                                "End Sub";
 
 } // namespace
 

@@ -136,6 +136,14 @@ inline bool clickListEntry(NameListBox* list, const QString& text)
     return list->currentRow() == found;
 }
 
+// A double click as the mouse gives it: a click, then the second press and its release.
+inline void doubleClickAt(QWidget* viewport, const QPoint& at)
+{
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
 // Runs `step` as soon as a modal dialog of type T is up.
 template <typename T, typename Step> void whenModal(Step step)
 {

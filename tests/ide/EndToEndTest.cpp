@@ -1,6 +1,7 @@
 // A real quillory-ide and a real `quillory --component`, each in its own process on the
 // offscreen platform, talking over a socket of this test's own.
 #include "app/CliRun.h"
+#include "common/ClassModuleText.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "ide/ControlledProcess.h"
@@ -16,18 +17,11 @@ namespace {
 
 constexpr int Limit = 15000; // milliseconds for anything that crosses the processes
 
-const QByteArray ClassText = "VERSION 1.0 CLASS\r\n"
-                             "BEGIN\r\n"
-                             "  MultiUse = -1  'True\r\n"
-                             "END\r\n"
-                             "Attribute VB_Name = \"CWindow\"\r\n"
-                             "Attribute VB_Exposed = False\r\n"
-                             "Option Explicit\r\n"
-                             "Private m_hWnd As Long\r\n"
-                             "\r\n"
-                             "' the window's size\r\n"
-                             "Public Function Width() As Long\r\n"
-                             "End Function\r\n";
+const QByteArray ClassText = CWindowClassHead + "Private m_hWnd As Long\r\n"
+                                                "\r\n"
+                                                "' the window's size\r\n"
+                                                "Public Function Width() As Long\r\n"
+                                                "End Function\r\n";
 
 const QString Database = QStringLiteral(QUILLORY_DATA_DIR "/Win32 API.api");
 

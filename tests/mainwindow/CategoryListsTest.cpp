@@ -1,6 +1,6 @@
 // The category lists and the typing box, driven through the real window.
 #include "common/TestRegistry.h"
-#include "common/WindowFixture.h"
+#include "common/WindowTest.h"
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
 
@@ -33,10 +33,8 @@ QByteArray sampleDatabase()
 
 } // namespace
 
-class CategoryListsTest : public QObject {
+class CategoryListsTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
 
     // A loaded window with the sample database and the constants shown.
     frmMain& openSample(int category = 0)
@@ -48,13 +46,6 @@ class CategoryListsTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void typingChoosesTheFirstNameWithThatBeginning()
     {
         frmMain& w = openSample();
@@ -191,14 +182,9 @@ private Q_SLOTS:
             w.lstConst->setFocus();
             QTest::keyClick(w.lstConst, Qt::Key_Return);
             break;
-        case 2: {
-            // A double click as the mouse gives it: a click, then the second press.
-            const QPoint at = w.lstConst->entryRect(w.lstConst->currentRow()).center();
-            QTest::mouseClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(w.lstConst->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(w.lstConst->viewport(), Qt::LeftButton, {}, at);
+        case 2:
+            doubleClickAt(w.lstConst->viewport(), w.lstConst->entryRect(w.lstConst->currentRow()).center());
             break;
-        }
         case 3:
             w.toolbarButton(QStringLiteral("add"))->trigger();
             break;

@@ -1,7 +1,7 @@
 // The window's load and close: what the settings restore, what closing writes and asks,
 // and the splash window of a direct start.
 #include "common/TestRegistry.h"
-#include "common/WindowFixture.h"
+#include "common/WindowTest.h"
 #include "ide/StartUp.h"
 #include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
@@ -28,10 +28,8 @@ const QString SaveQuestion = QStringLiteral("Uložiť zmeny prevedené v databá
 
 } // namespace
 
-class LifecycleTest : public QObject {
+class LifecycleTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
 
     void writeTwoDatabases()
     {
@@ -40,13 +38,6 @@ class LifecycleTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void firstStartWithNoSettings()
     {
         writeTwoDatabases();

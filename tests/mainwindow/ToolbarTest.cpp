@@ -2,7 +2,6 @@
 // without a key of their own in a list have shortcuts, driven through the real window.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "ide/ActiveCodeModule.h"
 #include "platform/Clipboard.h"
 #include "search/frmFind.h"
 #include "selection/SelectionWindow.h"
@@ -43,22 +42,10 @@ protected:
 
 } // namespace
 
-class ToolbarTest : public QObject {
+class ToolbarTest : public SampleWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> f;
-
-    frmMain& openSample() { return selection_window::openSample(*f); }
-
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        SetActiveCodeModule(nullptr);
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void findAndSettingsOpenTheirDialogsByTheExactKey()
     {
         frmMain& w = openSample();

@@ -107,13 +107,6 @@ class frmFindTest : public QObject {
         return dialog.LV1->visualRect(dialog.Results->index(row, 0)).center();
     }
 
-    static void doubleClick(QWidget* viewport, QPoint at)
-    {
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    }
-
 private Q_SLOTS:
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup()
@@ -348,8 +341,8 @@ private Q_SLOTS:
         frmFind& dialog = openDialog(w);
         search(dialog, dialog.Text1, QStringLiteral("get"));
         QWidget* viewport = dialog.LV1->viewport();
-        doubleClick(viewport, entryPoint(dialog, 2)); // GetTickCount
-        doubleClick(viewport, entryPoint(dialog, 2));
+        doubleClickAt(viewport, entryPoint(dialog, 2)); // GetTickCount
+        doubleClickAt(viewport, entryPoint(dialog, 2));
         const Selection& selection = CurrentSelection();
         QCOMPARE(selection.list().entries(), (QList<ItemEntry>{{QStringLiteral("GetTickCount"), 2}}));
         QCOMPARE(selection.SelectionRecords(),
@@ -360,13 +353,13 @@ private Q_SLOTS:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, entryPoint(dialog, 3)); // GETINFO
         QCOMPARE(dialog.LV1->currentIndex().row(), 3);
         QCOMPARE(selection.list().count(), 1);
-        doubleClick(viewport, QPoint(viewport->width() / 2, viewport->height() - 4));
+        doubleClickAt(viewport, QPoint(viewport->width() / 2, viewport->height() - 4));
         QCOMPARE(selection.list().count(), 1);
         // A result whose item is gone is neither shown nor added.
         RemoveArrayItem(Store().Names[0], 1);
         RemoveArrayItem(Store().Definitions[0], 1);
         w.PrintFormatText(QStringLiteral("unchanged"));
-        doubleClick(viewport, entryPoint(dialog, 0)); // GET_FLAG
+        doubleClickAt(viewport, entryPoint(dialog, 0)); // GET_FLAG
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("unchanged"));
         QCOMPARE(selection.list().count(), 1);
         dialog.close();

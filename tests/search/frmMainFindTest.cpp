@@ -1,6 +1,6 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
-#include "common/WindowFixture.h"
+#include "common/WindowTest.h"
 #include "mainwindow/frmMain_listbox.h"
 
 #include <QApplication>
@@ -31,20 +31,10 @@ QByteArray findDatabase()
          {"getwindowtextw", FunctionDef("\"user32\" (ByVal hWnd As Long) As Long")}});
 }
 
-QStringList entries(const NameListBox* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->text(i);
-    return texts;
-}
-
 } // namespace
 
-class frmMainFindTest : public QObject {
+class frmMainFindTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
 
     frmMain& open(int category)
     {
@@ -62,13 +52,6 @@ class frmMainFindTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void enterListsTheMatchesInStoreOrder_data()
     {
         QTest::addColumn<int>("category");
@@ -99,7 +82,7 @@ private Q_SLOTS:
         frmMain& w = open(category);
         w.lstFind->addItem(QStringLiteral("old entry"));
         find(w, fragment);
-        QCOMPARE(entries(w.lstFind), expected);
+        QCOMPARE(listTexts(w.lstFind), expected);
         QCOMPARE(w.txtFind->text(), fragment); // the box keeps what was typed
     }
 
@@ -107,34 +90,34 @@ private Q_SLOTS:
     {
         frmMain& w = open(0);
         find(w, QStringLiteral("wm_"));
-        const QStringList found = entries(w.lstFind);
+        const QStringList found = listTexts(w.lstFind);
         QCOMPARE(found.size(), 3);
         // Another key does nothing and is not consumed.
         int keyCode = 65;
         w.txtFind_KeyDown(keyCode, 0);
         QCOMPARE(keyCode, 65);
         QTest::keyClick(w.txtFind, Qt::Key_A);
-        QCOMPARE(entries(w.lstFind), found);
+        QCOMPARE(listTexts(w.lstFind), found);
         // Enter in an empty box leaves the list as it was, key and all.
         w.txtFind->clear();
         keyCode = 13;
         w.txtFind_KeyDown(keyCode, 0);
         QCOMPARE(keyCode, 13);
         QTest::keyClick(w.txtFind, Qt::Key_Return);
-        QCOMPARE(entries(w.lstFind), found);
+        QCOMPARE(listTexts(w.lstFind), found);
         // Enter with text is consumed.
         w.txtFind->setText(QStringLiteral("zeta"));
         keyCode = 13;
         w.txtFind_KeyDown(keyCode, 0);
         QCOMPARE(keyCode, 0);
-        QCOMPARE(entries(w.lstFind), QStringList{QStringLiteral("ZETA")});
+        QCOMPARE(listTexts(w.lstFind), QStringList{QStringLiteral("ZETA")});
     }
 
     void choosingAFoundNameShowsItInTheCategoryList()
     {
         frmMain& w = open(1);
         find(w, QStringLiteral("message"));
-        QVERIFY(clickEntry(w.lstFind, QStringLiteral("PeekMessage")));
+        QVERIFY(clickListEntry(w.lstFind, QStringLiteral("PeekMessage")));
         QCOMPARE(w.lstDeclare->currentRow(), 4);
         QCOMPARE(w.txtInput->text(), QStringLiteral("PeekMessage"));
         QCOMPARE(w.RTB->toPlainText(),
@@ -165,7 +148,7 @@ private Q_SLOTS:
         QFETCH(bool, doubleClick);
         frmMain& w = open(0);
         find(w, QStringLiteral("wm_"));
-        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
+        QVERIFY(clickListEntry(w.lstFind, QStringLiteral("WM_PAINT")));
         if (doubleClick) {
             const QPoint at = w.lstFind->entryRect(w.lstFind->currentRow()).center();
             QTest::mouseDClick(w.lstFind->viewport(), Qt::LeftButton, {}, at);
@@ -188,12 +171,12 @@ private Q_SLOTS:
     {
         frmMain& w = open(0);
         find(w, QStringLiteral("wm_"));
-        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_CLOSE")));
+        QVERIFY(clickListEntry(w.lstFind, QStringLiteral("WM_CLOSE")));
         QCOMPARE(w.lstConst->currentRow(), 1);
         // The item leaves the store behind the found list's back.
         RemoveArrayItem(Store().Names[0], 2);
         RemoveArrayItem(Store().Definitions[0], 2);
-        QVERIFY(clickEntry(w.lstFind, QStringLiteral("WM_PAINT")));
+        QVERIFY(clickListEntry(w.lstFind, QStringLiteral("WM_PAINT")));
         QCOMPARE(w.lstConst->currentRow(), -1);
         // Enter then adds nothing.
         w.lstFind->setFocus();
@@ -230,18 +213,6 @@ private Q_SLOTS:
         QVERIFY(w.lstFind->verticalScrollBar()->value() > 0);
         find(w, QStringLiteral("c"));
         QCOMPARE(w.lstFind->verticalScrollBar()->value(), 0);
-    }
-
-private:
-    // The user clicks the entry with this text.
-    static bool clickEntry(NameListBox* list, const QString& text)
-    {
-        const int found = int(list->names().indexOf(text));
-        if (found < 0)
-            return false;
-        list->scrollTo(list->model()->index(found, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->entryRect(found).center());
-        return list->currentRow() == found;
     }
 };
 

@@ -1,13 +1,15 @@
 #pragma once
 // The main window over a small sample database, with the few steps the selection and
 // toolbar tests take in it.
-#include "common/WindowFixture.h"
+#include "common/WindowTest.h"
+#include "ide/ActiveCodeModule.h"
 #include "mainwindow/frmMain_itemview.h"
 #include "selection/ItemList.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 
@@ -37,6 +39,13 @@ inline QStringList entryTexts(const ItemList& list)
 inline QPoint entryPoint(QAbstractItemView* view, int position)
 {
     return view->visualRect(view->model()->index(position - 1, 0)).center();
+}
+
+// The user chooses the action in the open menu.
+inline void choose(QMenu* menu, QAction* action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 // What the clipboard and the export get for ALPHA, BETA, GetThing and BOX.
@@ -86,5 +95,20 @@ inline void addSample(frmMain& w)
     typeAndAdd(w, 2, QStringLiteral("box"));
     typeAndAdd(w, 0, QStringLiteral("alpha"));
 }
+
+// A test class over the sample window; no active code module outlives a test function.
+class SampleWindowTest : public WindowTest {
+    Q_OBJECT
+
+protected:
+    frmMain& openSample() { return selection_window::openSample(*f); }
+
+protected Q_SLOTS:
+    void cleanup()
+    {
+        SetActiveCodeModule(nullptr);
+        WindowTest::cleanup();
+    }
+};
 
 } // namespace selection_window

@@ -1,9 +1,10 @@
 // Adding with everything needed from the window, and the toggle for 64-bit Declares.
 #include "common/TestRegistry.h"
-#include "common/WindowFixture.h"
+#include "common/WindowTest.h"
 #include "mainwindow/frmMain_itemview.h"
 #include "mainwindow/frmMain_listbox.h"
 #include "platform/Clipboard.h"
+#include "selection/SelectionWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>
@@ -13,6 +14,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+
+using selection_window::choose;
+using selection_window::entryPoint;
+using selection_window::entryTexts;
 
 namespace {
 
@@ -27,31 +32,10 @@ QByteArray neededDatabase()
                                                  "szName As String * NAME_LEN", "extra As MISSING"})}});
 }
 
-QStringList entryTexts(const ItemList& list)
-{
-    QStringList texts;
-    for (const ItemEntry& entry : list.entries())
-        texts << entry.text;
-    return texts;
-}
-
-QPoint entryPoint(QAbstractItemView* view, int position)
-{
-    return view->visualRect(view->model()->index(position - 1, 0)).center();
-}
-
-void choose(QMenu* menu, QAction* action)
-{
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    QTRY_VERIFY(!menu->isVisible());
-}
-
 } // namespace
 
-class frmMainNeededTest : public QObject {
+class frmMainNeededTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
 
     frmMain& openNeeded()
     {
@@ -67,13 +51,6 @@ class frmMainNeededTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void shiftEnterAddsTheItemWithEverythingItNeeds()
     {
         frmMain& w = openNeeded();

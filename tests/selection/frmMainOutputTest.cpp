@@ -48,22 +48,10 @@ public:
 
 } // namespace
 
-class frmMainOutputTest : public QObject {
+class frmMainOutputTest : public SampleWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<WindowFixture> f;
-
-    frmMain& openSample() { return selection_window::openSample(*f); }
-
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        SetActiveCodeModule(nullptr);
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void copyPutsTheGeneratedTextOnTheClipboard()
     {
         frmMain& w = openSample();

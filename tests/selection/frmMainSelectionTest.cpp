@@ -2,7 +2,6 @@
 // driven through the real window.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "ide/ActiveCodeModule.h"
 #include "selection/SelectionWindow.h"
 
 #include "mainwindow/frmMain_itemview.h"
@@ -21,23 +20,8 @@
 
 using namespace selection_window;
 
-namespace {
-
-} // namespace
-
-class frmMainSelectionTest : public QObject {
+class frmMainSelectionTest : public SampleWindowTest {
     Q_OBJECT
-
-    std::unique_ptr<WindowFixture> f;
-
-    frmMain& openSample() { return selection_window::openSample(*f); }
-
-    static void doubleClick(QAbstractItemView* view, const QPoint& at)
-    {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-    }
 
     // A right click on the selection list at the point; the popup menu when it opened.
     static QMenu* rightClick(frmMain& w, const QPoint& at)
@@ -46,21 +30,7 @@ class frmMainSelectionTest : public QObject {
         return w.mnuPopupAddList->isVisible() ? w.mnuPopupAddList : nullptr;
     }
 
-    static void choose(QMenu* menu, QAction* action)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTRY_VERIFY(!menu->isVisible());
-    }
-
 private Q_SLOTS:
-    void init() { f = std::make_unique<WindowFixture>(); }
-    void cleanup()
-    {
-        SetActiveCodeModule(nullptr);
-        QVERIFY2(f->dialogs.finished(), qPrintable(f->dialogs.shown().join(u'|')));
-        f.reset();
-    }
-
     void enterAddsInGroupedOrderAndTheButtonsFollow()
     {
         frmMain& w = openSample();
@@ -155,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("ALPHA")}); // not rebuilt
         QCOMPARE(CurrentSelection().list().count(), 1);
 
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(entryTexts(CurrentSelection().list()),
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
         QCOMPARE(CurrentSelection().SelectionRecords().last(), MakeSelectionRecord(0, QStringLiteral("ALPHA"),
@@ -166,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(w.lstAdd->currentIndex().row(), 1);
 
         // Already selected: nothing more.
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(CurrentSelection().list().count(), 2);
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 2);
     }
@@ -179,7 +149,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.lstDeclare->viewport(), Qt::LeftButton, {}, w.lstDeclare->entryRect(0).center());
         QVERIFY(CurrentSelection().HideSelection());
         QCOMPARE(entryTexts(*w.SharedItems), QStringList{QStringLiteral("BOX")});
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 1));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 1));
         QCOMPARE(entryTexts(CurrentSelection().list()),
                  QStringList({QStringLiteral("ALPHA"), QStringLiteral("BOX")}));
         QCOMPARE(CurrentSelection().list().selected(), 2);
@@ -283,7 +253,7 @@ private Q_SLOTS:
         // A double click on it: the click's message again, and neither it nor ALPHA,
         // shown before, is added.
         f->dialogs.expectMessage(message, Msg::OKOnly | Msg::Exclamation);
-        doubleClick(w.lstShare, entryPoint(w.lstShare, 2));
+        doubleClickAt(w.lstShare->viewport(), entryPoint(w.lstShare, 2));
         QCOMPARE(CurrentSelection().list().count(), 1);
         QCOMPARE(CurrentSelection().SelectionRecordCount(), 1);
     }

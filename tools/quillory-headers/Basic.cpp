@@ -1,20 +1,13 @@
 #include "Basic.h"
 
-#include <algorithm>
-#include <cctype>
+#include "Text.h"
+
 #include <cstdio>
 #include <set>
 
 namespace headers {
 
 namespace {
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 std::string hexDigits(uint64_t value)
 {
@@ -51,7 +44,7 @@ bool IsBasicKeyword(const std::string& word)
             "while",      "with",       "withevents", "write",     "xor"};
         return std::set<std::string>(std::begin(words), std::end(words));
     }();
-    return keywords.count(lower(word)) != 0;
+    return keywords.count(Lower(word)) != 0;
 }
 
 BasicLiteral MakeLiteral(int64_t value, bool unsignedValue, bool hex, bool allow64)

@@ -1,5 +1,7 @@
 #include "Constants.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -8,21 +10,6 @@
 namespace headers {
 
 namespace {
-
-std::string take(CXString s)
-{
-    const char* c = clang_getCString(s);
-    std::string text = c ? c : "";
-    clang_disposeString(s);
-    return text;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 struct Macro {
     std::string name;
@@ -68,7 +55,7 @@ std::string FileOf(CXCursor cursor)
 {
     CXFile file = nullptr;
     clang_getExpansionLocation(clang_getCursorLocation(cursor), &file, nullptr, nullptr, nullptr);
-    return file ? take(clang_getFileName(file)) : std::string();
+    return file ? TakeString(clang_getFileName(file)) : std::string();
 }
 
 bool IsApiFile(const std::string& file, const std::string& root)
@@ -144,7 +131,7 @@ std::set<std::string> MacroNames(CXTranslationUnit unit, const std::string& root
             auto* s = static_cast<State*>(data);
             if (clang_getCursorKind(cursor) == CXCursor_MacroDefinition &&
                 IsApiFile(FileOf(cursor), *s->root))
-                s->names.insert(take(clang_getCursorSpelling(cursor)));
+                s->names.insert(TakeString(clang_getCursorSpelling(cursor)));
             return CXChildVisit_Continue;
         },
         &state);
@@ -169,14 +156,14 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
             if (kind == CXCursor_MacroDefinition) {
                 if (clang_Cursor_isMacroFunctionLike(cursor) || !IsApiFile(FileOf(cursor), *s->root))
                     return CXChildVisit_Continue;
-                Macro macro{take(clang_getCursorSpelling(cursor)), {}, {}};
+                Macro macro{TakeString(clang_getCursorSpelling(cursor)), {}, {}};
                 if (macro.name.empty() || macro.name[0] == '_')
                     return CXChildVisit_Continue;
                 CXToken* tokens = nullptr;
                 unsigned count = 0;
                 clang_tokenize(s->unit, clang_getCursorExtent(cursor), &tokens, &count);
                 for (unsigned i = 1; i < count; ++i) {
-                    macro.body.push_back(take(clang_getTokenSpelling(s->unit, tokens[i])));
+                    macro.body.push_back(TakeString(clang_getTokenSpelling(s->unit, tokens[i])));
                     macro.literal.push_back(clang_getTokenKind(tokens[i]) == CXToken_Literal);
                 }
                 clang_disposeTokens(s->unit, tokens, count);
@@ -196,9 +183,10 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
                 unsigned count = 0;
                 clang_tokenize(s->unit, clang_getCursorExtent(cursor), &tokens, &count);
                 for (unsigned i = 0; i < count; ++i)
-                    hex = hex || isHexLiteral(take(clang_getTokenSpelling(s->unit, tokens[i])));
+                    hex = hex || isHexLiteral(TakeString(clang_getTokenSpelling(s->unit, tokens[i])));
                 clang_disposeTokens(s->unit, tokens, count);
-                s->enumerators.push_back({take(clang_getCursorSpelling(cursor)), {value, {isUnsigned, hex}}});
+                s->enumerators.push_back(
+                    {TakeString(clang_getCursorSpelling(cursor)), {value, {isUnsigned, hex}}});
                 return CXChildVisit_Continue;
             }
             return kind == CXCursor_FunctionDecl ? CXChildVisit_Continue : CXChildVisit_Recurse;
@@ -247,8 +235,8 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
             clang_getSpellingLocation(clang_getDiagnosticLocation(diagnostic), &file, &line, nullptr,
                                       nullptr);
             const bool error = clang_getDiagnosticSeverity(diagnostic) >= CXDiagnostic_Error;
-            if (error && file && take(clang_getFileName(file)) == "quillory_headers.c" && line >= firstLine &&
-                (line - firstLine) % 2 == 1)
+            if (error && file && TakeString(clang_getFileName(file)) == "quillory_headers.c" &&
+                line >= firstLine && (line - firstLine) % 2 == 1)
                 failedPointers.insert((line - firstLine) / 2);
             clang_disposeDiagnostic(diagnostic);
         }
@@ -272,7 +260,7 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
                 if (kind == CXCursor_EnumDecl)
                     return CXChildVisit_Recurse;
                 auto& values = *static_cast<std::vector<Value>*>(data);
-                const std::string name = take(clang_getCursorSpelling(cursor));
+                const std::string name = TakeString(clang_getCursorSpelling(cursor));
                 const size_t i = std::strtoul(name.c_str() + std::min<size_t>(4, name.size()), nullptr, 10);
                 if (kind == CXCursor_EnumConstantDecl && name.compare(0, 4, "qhB_") == 0 &&
                     i < values.size()) {
@@ -314,7 +302,7 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
         }
         if (!std::isalpha(static_cast<unsigned char>(name[0])))
             return; // Basic names begin with a letter
-        if (taken.count(lower(name)))
+        if (taken.count(Lower(name)))
             return;
         BasicLiteral literal = MakeLiteral(value, isUnsigned, hex, setup.bits == 64);
         if (literal.text.empty()) {
@@ -323,7 +311,7 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
         }
         if (pointerType)
             literal.type = pointerType;
-        taken.insert(lower(name));
+        taken.insert(Lower(name));
         set.values[name] = value;
         set.constants.push_back({name, literal});
     };
@@ -338,7 +326,7 @@ ConstantSet CollectConstants(CXIndex index, CXTranslationUnit unit, const ParseS
     for (const auto& [name, info] : state.enumerators)
         add(name, info.first, info.second.first, info.second.second, nullptr);
     std::sort(set.constants.begin(), set.constants.end(),
-              [](const BasicConstant& a, const BasicConstant& b) { return lower(a.name) < lower(b.name); });
+              [](const BasicConstant& a, const BasicConstant& b) { return Lower(a.name) < Lower(b.name); });
     return set;
 }
 

@@ -1,7 +1,6 @@
 #include "Exceptions.h"
 
-#include <algorithm>
-#include <cctype>
+#include "Text.h"
 
 namespace headers {
 
@@ -15,10 +14,7 @@ const std::vector<BuiltInRecord>& BuiltInRecords()
 
 bool IsReservedPointerName(const std::string& parameter)
 {
-    std::string lower = parameter;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return lower.find("reserved") != std::string::npos;
+    return Lower(parameter).find("reserved") != std::string::npos;
 }
 
 const std::vector<ParameterException>& ParameterExceptions()

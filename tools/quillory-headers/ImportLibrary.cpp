@@ -1,5 +1,7 @@
 #include "ImportLibrary.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -186,9 +188,7 @@ bool ReadImportLibrary(const std::string& path, Exports& exports)
 
 std::string BasicLibraryName(const std::string& dll)
 {
-    std::string name = dll;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    std::string name = Lower(dll);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dll") == 0)
         name.resize(name.size() - 4);
     return name;

@@ -1,6 +1,7 @@
 #include "TypeMapping.h"
 
 #include "Exceptions.h"
+#include "Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,21 +9,6 @@
 namespace headers {
 
 namespace {
-
-std::string take(CXString s)
-{
-    const char* c = clang_getCString(s);
-    std::string text = c ? c : "";
-    clang_disposeString(s);
-    return text;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 CXType plain(CXType t)
 {
@@ -38,7 +24,7 @@ std::vector<std::string> typedefChain(CXType t)
         t = plain(t);
         if (t.kind != CXType_Typedef)
             break;
-        names.push_back(take(clang_getTypedefName(t)));
+        names.push_back(TakeString(clang_getTypedefName(t)));
         t = clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(t));
     }
     return names;
@@ -86,7 +72,7 @@ CXCursor definitionOf(CXType recordType)
 
 std::string usrOf(CXCursor record)
 {
-    return take(clang_getCursorUSR(record));
+    return TakeString(clang_getCursorUSR(record));
 }
 
 std::vector<CXCursor> fieldsOf(CXType record)
@@ -104,14 +90,14 @@ std::vector<CXCursor> fieldsOf(CXType record)
 
 bool isHandleStruct(CXType pointee)
 {
-    const std::string name = take(clang_getCursorSpelling(definitionOf(pointee)));
+    const std::string name = TakeString(clang_getCursorSpelling(definitionOf(pointee)));
     return name.size() > 2 && name.compare(name.size() - 2, 2, "__") == 0;
 }
 
 bool isInterface(CXType record)
 {
     const std::vector<CXCursor> fields = fieldsOf(record);
-    return !fields.empty() && take(clang_getCursorSpelling(fields.front())) == "lpVtbl";
+    return !fields.empty() && TakeString(clang_getCursorSpelling(fields.front())) == "lpVtbl";
 }
 
 bool isUnion(CXType record)
@@ -130,9 +116,9 @@ std::string uniqueName(std::string name, std::set<std::string>& used)
     if (IsBasicKeyword(name))
         name += KeywordNameSuffix;
     std::string candidate = name;
-    for (int n = 2; used.count(lower(candidate)); ++n)
+    for (int n = 2; used.count(Lower(candidate)); ++n)
         candidate = name + std::to_string(n);
-    used.insert(lower(candidate));
+    used.insert(Lower(candidate));
     return candidate;
 }
 
@@ -179,7 +165,7 @@ TypeMapping::TypeMapping(CXTranslationUnit unit, int bits) : unit_(unit), bits_(
             if (clang_getCursorKind(cursor) != CXCursor_TypedefDecl)
                 return CXChildVisit_Continue;
             auto* self = static_cast<TypeMapping*>(data);
-            const std::string name = take(clang_getCursorSpelling(cursor));
+            const std::string name = TakeString(clang_getCursorSpelling(cursor));
             self->typedefNames_.insert(name);
             const CXType underlying = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(cursor));
             if (underlying.kind == CXType_Record) {
@@ -259,7 +245,7 @@ std::string TypeMapping::recordName(CXCursor record) const
              (macros_ && macros_->count(plain))))
             name.pop_back();
     } else {
-        name = take(clang_getCursorSpelling(record));
+        name = TakeString(clang_getCursorSpelling(record));
         while (!name.empty() && name[0] == '_')
             name.erase(0, 1);
     }
@@ -293,12 +279,12 @@ const TypeMapping::Record& TypeMapping::reach(CXCursor record) const
     }
     std::string candidate = name;
     for (int n = 2;; ++n) {
-        const auto owner = usrOfName_.find(lower(candidate));
+        const auto owner = usrOfName_.find(Lower(candidate));
         if (owner == usrOfName_.end() || owner->second == usr)
             break;
         candidate = name + "_" + std::to_string(n);
     }
-    usrOfName_[lower(candidate)] = usr;
+    usrOfName_[Lower(candidate)] = usr;
     return reached_.emplace(usr, Record{candidate, record, header}).first->second;
 }
 
@@ -380,7 +366,7 @@ std::optional<std::vector<BasicParameter>> TypeMapping::Parameter(CXType type, c
         for (long long i = 0; i < size / 4; ++i)
             split.push_back(
                 {name + "_" +
-                     (longs ? take(clang_getCursorSpelling(fields[size_t(i)])) : std::to_string(i + 1)),
+                     (longs ? TakeString(clang_getCursorSpelling(fields[size_t(i)])) : std::to_string(i + 1)),
                  true, "Long"});
         return split;
     }
@@ -434,12 +420,12 @@ std::string TypeMapping::bound(CXCursor field, size_t dimension, long long size)
     std::string named;
     size_t seen = 0;
     for (unsigned i = 0; i + 2 < count; ++i) {
-        if (take(clang_getTokenSpelling(unit_, tokens[i])) != "[")
+        if (TakeString(clang_getTokenSpelling(unit_, tokens[i])) != "[")
             continue;
         if (seen++ != dimension)
             continue;
-        const std::string word = take(clang_getTokenSpelling(unit_, tokens[i + 1]));
-        const bool closes = take(clang_getTokenSpelling(unit_, tokens[i + 2])) == "]";
+        const std::string word = TakeString(clang_getTokenSpelling(unit_, tokens[i + 1]));
+        const bool closes = TakeString(clang_getTokenSpelling(unit_, tokens[i + 2])) == "]";
         if (closes && constants_ && clang_getTokenKind(tokens[i + 1]) == CXToken_Identifier) {
             const auto found = constants_->find(word);
             if (found != constants_->end() && found->second == size)
@@ -460,7 +446,7 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
         const CXCursor field = fields[f];
         const CXType type = clang_getCursorType(field);
         const CXType c = clang_getCanonicalType(type);
-        const std::string spelled = take(clang_getCursorSpelling(field));
+        const std::string spelled = TakeString(clang_getCursorSpelling(field));
         const long long size = clang_Type_getSizeOf(c);
 
         if (clang_Cursor_isBitField(field)) {
@@ -488,7 +474,7 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
                 const std::vector<CXCursor> inner = fieldsOf(c);
                 std::vector<std::string> ignored;
                 if (!inner.empty()) {
-                    const std::string innerName = take(clang_getCursorSpelling(inner.front()));
+                    const std::string innerName = TakeString(clang_getCursorSpelling(inner.front()));
                     const std::optional<std::string> innerType =
                         memberType(clang_getCursorType(inner.front()), ignored);
                     first += (innerName.empty() ? std::string("(unnamed)") : innerName) + " As " +
@@ -571,7 +557,7 @@ std::vector<BasicType> TypeMapping::ReachedTypes()
     // Depth first by name, each Type after the ones it names.
     std::vector<std::pair<std::string, std::string>> byName;
     for (const auto& [usr, type] : built)
-        byName.push_back({lower(type.name), usr});
+        byName.push_back({Lower(type.name), usr});
     std::sort(byName.begin(), byName.end());
     std::vector<BasicType> ordered;
     std::set<std::string> done;

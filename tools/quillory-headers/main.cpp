@@ -4,12 +4,12 @@
 #include "Constants.h"
 #include "Exceptions.h"
 #include "ImportLibrary.h"
+#include "Text.h"
 #include "TypeMapping.h"
 
 #include <clang-c/Index.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,21 +21,6 @@
 using namespace headers;
 
 namespace {
-
-std::string take(CXString s)
-{
-    const char* c = clang_getCString(s);
-    std::string text = c ? c : "";
-    clang_disposeString(s);
-    return text;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 struct Options {
     int bits = 32;
@@ -145,7 +130,7 @@ std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string
                 return CXChildVisit_Recurse;
             if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl)
                 return CXChildVisit_Continue;
-            const std::string name = take(clang_getCursorSpelling(cursor));
+            const std::string name = TakeString(clang_getCursorSpelling(cursor));
             if (s->seen.count(name) || !IsApiFile(FileOf(cursor), *s->root))
                 return CXChildVisit_Continue;
             const CXType type = clang_getCursorType(cursor);
@@ -219,7 +204,8 @@ int main(int argc, char** argv)
     for (unsigned i = 0; i < clang_getNumDiagnostics(unit); ++i) {
         CXDiagnostic d = clang_getDiagnostic(unit, i);
         if (clang_getDiagnosticSeverity(d) >= CXDiagnostic_Error)
-            std::cerr << take(clang_formatDiagnostic(d, clang_defaultDiagnosticDisplayOptions())) << "\n";
+            std::cerr << TakeString(clang_formatDiagnostic(d, clang_defaultDiagnosticDisplayOptions()))
+                      << "\n";
         clang_disposeDiagnostic(d);
     }
 
@@ -295,23 +281,24 @@ int main(int argc, char** argv)
         const int count = clang_Cursor_getNumArguments(f.cursor);
         for (int i = 0; ok && i < count; ++i) {
             const CXCursor argument = clang_Cursor_getArgument(f.cursor, unsigned(i));
-            std::string name = take(clang_getCursorSpelling(argument));
+            std::string name = TakeString(clang_getCursorSpelling(argument));
             while (!name.empty() && name[0] == '_')
                 name.erase(0, 1); // Basic names begin with a letter
             if (name.empty())
                 name = "arg" + std::to_string(i + 1);
             if (IsBasicKeyword(name))
                 name += KeywordNameSuffix;
-            for (int n = 2; used.count(lower(name)); ++n)
+            for (int n = 2; used.count(Lower(name)); ++n)
                 name += std::to_string(n);
-            used.insert(lower(name));
-            if (const ParameterException* e = exceptionFor(f.name, take(clang_getCursorSpelling(argument)))) {
+            used.insert(Lower(name));
+            if (const ParameterException* e =
+                    exceptionFor(f.name, TakeString(clang_getCursorSpelling(argument)))) {
                 d.parameters.push_back({name, e->byVal, options.bits == 64 ? e->type64 : e->type32});
                 continue;
             }
             const CXType argumentType = clang_getCursorType(argument);
             if (clang_getCanonicalType(argumentType).kind == CXType_Pointer &&
-                IsReservedPointerName(take(clang_getCursorSpelling(argument)))) {
+                IsReservedPointerName(TakeString(clang_getCursorSpelling(argument)))) {
                 d.parameters.push_back({name, true, options.bits == 64 ? "LongPtr" : "Long"});
                 continue;
             }
@@ -334,13 +321,13 @@ int main(int argc, char** argv)
                 d.alias = f.name;
             d.name.erase(0, d.name.find_first_not_of('_'));
         }
-        if (d.name.empty() || IsBasicKeyword(d.name) || !declared.insert(lower(d.name)).second)
+        if (d.name.empty() || IsBasicKeyword(d.name) || !declared.insert(Lower(d.name)).second)
             continue;
         declares.push_back(std::move(d));
     }
     for (const AddedDeclare& a : AddedDeclares()) {
         const auto dlls = exports.dllsOf.find(a.alias);
-        if (dlls == exports.dllsOf.end() || declared.count(lower(a.name)))
+        if (dlls == exports.dllsOf.end() || declared.count(Lower(a.name)))
             continue;
         BasicDeclare d{a.name, BasicLibraryName(PreferredDll(dlls->second)), a.alias, {}, {}};
         // The parameter text is kept whole: split it into "[ByVal ]name As type" pieces.
@@ -360,17 +347,17 @@ int main(int argc, char** argv)
             d.parameters.push_back(p);
             from = comma == std::string::npos ? text.size() : comma + 2;
         }
-        declared.insert(lower(d.name));
+        declared.insert(Lower(d.name));
         declares.push_back(std::move(d));
     }
     // A constant and a Declare of one name clash in a Basic module (ABORTDOC, the escape
     // code, beside AbortDoc): the Declare stays.
     const size_t before = constants.constants.size();
     std::erase_if(constants.constants,
-                  [&declared](const BasicConstant& c) { return declared.count(lower(c.name)) != 0; });
+                  [&declared](const BasicConstant& c) { return declared.count(Lower(c.name)) != 0; });
     const size_t clashing = before - constants.constants.size();
     std::sort(declares.begin(), declares.end(),
-              [](const BasicDeclare& a, const BasicDeclare& b) { return lower(a.name) < lower(b.name); });
+              [](const BasicDeclare& a, const BasicDeclare& b) { return Lower(a.name) < Lower(b.name); });
     const std::vector<BasicType> types = mapping.ReachedTypes();
 
     std::ofstream out(options.out, std::ios::binary);

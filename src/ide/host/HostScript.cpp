@@ -1,29 +1,15 @@
 #include "ide/host/HostScript.h"
 
+#include "ide/ControlInput.h"
 #include "ide/host/HostConnection.h"
 #include "ide/host/HostWindow.h"
 
 #include <QAction>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QTreeWidget>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
-
-QJsonObject failure(const QString& message)
-{
-    return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), message}};
-}
-
-QJsonObject success(QJsonObject fields = {})
-{
-    fields.insert(QStringLiteral("ok"), true);
-    return fields;
-}
 
 QJsonValue nameOrNull(const std::shared_ptr<HostComponent>& component)
 {
@@ -36,29 +22,7 @@ const char* const StateNames[] = {"Idle", "Connecting", "Connected", "Disconnect
 
 HostScript::HostScript(HostWindow& window, QObject* parent) : QObject(parent), window_(window)
 {
-    notifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &HostScript::readInput);
-}
-
-void HostScript::readInput()
-{
-    char buffer[4096];
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got <= 0) {
-        notifier_->setEnabled(false); // the input ended; the window goes on
-        return;
-    }
-    pending_.append(buffer, got);
-    qsizetype feed;
-    while ((feed = pending_.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(pending_.left(feed)).trimmed();
-        pending_.remove(0, feed + 1);
-        if (line.isEmpty())
-            continue;
-        const QByteArray answer = QJsonDocument(run(line)).toJson(QJsonDocument::Compact) + '\n';
-        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
-        std::fflush(stdout);
-    }
+    new ControlInput([this](const QString& line) { return run(line); }, this);
 }
 
 QJsonObject HostScript::state() const
@@ -92,7 +56,7 @@ QJsonObject HostScript::state() const
         result.insert(barName, controls);
     }
     result.insert(QStringLiteral("visible"), window_.isVisible());
-    return success(result);
+    return ControlSuccess(result);
 }
 
 QJsonObject HostScript::run(const QString& line)
@@ -113,26 +77,27 @@ QJsonObject HostScript::run(const QString& line)
     if (command == u"state")
         return state();
     if (command == u"open")
-        return window_.openPaths({rest}) ? success() : failure(QStringLiteral("cannot open ") + rest);
+        return window_.openPaths({rest}) ? ControlSuccess()
+                                         : ControlFailure(QStringLiteral("cannot open ") + rest);
     if (command == u"select" || command == u"remove" || command == u"code") {
         if (rest.isEmpty() && command == u"select") {
             window_.projectTree()->setCurrentItem(window_.projectTree()->topLevelItem(0));
-            return success();
+            return ControlSuccess();
         }
         const std::shared_ptr<HostComponent> component = findComponent(rest);
         if (!component)
-            return failure(QStringLiteral("no such component: ") + rest);
+            return ControlFailure(QStringLiteral("no such component: ") + rest);
         if (command == u"code") {
             if (!component->data.module)
-                return failure(QStringLiteral("no code module: ") + rest);
-            return success(
+                return ControlFailure(QStringLiteral("no code module: ") + rest);
+            return ControlSuccess(
                 {{QStringLiteral("lines"), QJsonArray::fromStringList(component->data.module->codeLines())}});
         }
         // Through the tree, as the user selects.
         window_.projectTree()->setCurrentItem(window_.itemOf(component));
         if (command == u"remove")
             window_.removeComponentCommand(false);
-        return success();
+        return ControlSuccess();
     }
     if (command == u"click") {
         // click BAR N: the add-in's N-th control on the bar, counted from 1.
@@ -142,31 +107,32 @@ QJsonObject HostScript::run(const QString& line)
         const int index = rest.mid(split + 1).toInt(&number);
         const QList<QAction*> actions = window_.controlActions(bar);
         if (!number || index < 1 || index > actions.size())
-            return failure(QStringLiteral("no such control: ") + rest);
+            return ControlFailure(QStringLiteral("no such control: ") + rest);
         actions[index - 1]->trigger();
-        return success();
+        return ControlSuccess();
     }
     if (command == u"save") {
         const QStringList failed = env.save();
-        return failed.isEmpty() ? success() : failure(QStringLiteral("not written: ") + failed.join(u", "));
+        return failed.isEmpty() ? ControlSuccess()
+                                : ControlFailure(QStringLiteral("not written: ") + failed.join(u", "));
     }
     if (command == u"close-project") {
         window_.closeProjectCommand(rest == u"save");
-        return success();
+        return ControlSuccess();
     }
     if (command == u"connect") {
         window_.connection().connectAddin();
-        return success();
+        return ControlSuccess();
     }
     if (command == u"disconnect") {
         window_.connection().disconnectAddin(1);
-        return success();
+        return ControlSuccess();
     }
     if (command == u"close") {
         // After the answer went out: closing may end the process.
         const bool save = rest == u"save";
         QTimer::singleShot(0, &window_, [this, save] { window_.closeWindow(save); });
-        return success();
+        return ControlSuccess();
     }
-    return failure(QStringLiteral("unknown command: ") + command);
+    return ControlFailure(QStringLiteral("unknown command: ") + command);
 }

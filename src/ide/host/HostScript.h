@@ -2,12 +2,10 @@
 // `quillory-ide --control`: commands on standard input, one a line, each answered by one
 // JSON line on standard output, so that scripts and tests can drive the environment as a
 // user would (select a component, use an add-in's control, save, close).
-#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 
 class HostWindow;
-class QSocketNotifier;
 
 class HostScript : public QObject {
     Q_OBJECT
@@ -18,10 +16,7 @@ public:
     QJsonObject run(const QString& line);
 
 private:
-    void readInput();
     QJsonObject state() const;
 
     HostWindow& window_;
-    QSocketNotifier* notifier_ = nullptr;
-    QByteArray pending_;
 };
