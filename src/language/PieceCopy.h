@@ -20,8 +20,11 @@ namespace PieceCopy {
 
 inline void copyUnits(char16_t* out, const char16_t* in, qsizetype size)
 {
-    if (size > 16) {
+    if (size > 32) {
         std::memcpy(out, in, size_t(size) * sizeof(char16_t));
+    } else if (size > 16) {
+        std::memcpy(out, in, 32);
+        std::memcpy(out + size - 16, in + size - 16, 32);
     } else if (size >= 8) {
         std::memcpy(out, in, 16);
         std::memcpy(out + size - 8, in + size - 8, 16);
