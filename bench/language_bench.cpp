@@ -5,7 +5,6 @@
 #include "language/DeclarationText.h"
 #include "language/ExportDatabase.h"
 #include "language/ImportDeclarations.h"
-#include "language/MarkerScan.h"
 #include "language/SourceParser.h"
 #include "language/SyntaxColour.h"
 #include "store/ItemStore.h"
@@ -242,40 +241,6 @@ BENCHMARK(BM_SplitItemTextsIntoWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourItemTexts)->Unit(benchmark::kMillisecond);
 
 // Every Declare's name and definition, as the Declare line scans them for markers.
-const QStringList& declareTexts()
-{
-    static const QStringList texts = [] {
-        QStringList all;
-        const ItemStore& store = database();
-        for (int i = 0; i < store.count(Declares); ++i)
-            all << store.Names[Declares].at(i) << store.definition(Declares, i);
-        return all;
-    }();
-    return texts;
-}
-
-void BM_MarkerScan(benchmark::State& state)
-{
-    for (auto _ : state) {
-        qsizetype found = 0;
-        for (const QString& text : declareTexts())
-            found += HoldsDeclareMarker(text);
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_MarkerScan)->Unit(benchmark::kMicrosecond);
-
-// What the marker scan beats: the same test a unit at a time.
-void BM_MarkerScanByUnit(benchmark::State& state)
-{
-    for (auto _ : state) {
-        qsizetype found = 0;
-        for (const QString& text : declareTexts())
-            found += std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\v'; });
-        benchmark::DoNotOptimize(found);
-    }
-}
-BENCHMARK(BM_MarkerScanByUnit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -293,14 +258,11 @@ int main(int argc, char** argv)
                       "BM_WriteBytesAtomically", 3),
          bench::Ratio("  of which building the text / plain write", "BM_ExportText", "BM_WritePlainBytes"),
          bench::Ratio("colour every item text / split them into words", "BM_ColourItemTexts",
-                      "BM_SplitItemTextsIntoWords", 3),
-         bench::Ratio("  marker scan of every Declare / the same a unit at a time", "BM_MarkerScan",
-                      "BM_MarkerScanByUnit")},
+                      "BM_SplitItemTextsIntoWords", 3)},
         [] {
             std::printf("source: %lld characters; database: %d items, export %lld characters\n",
                         static_cast<long long>(source().size()), database().totalCount(),
                         static_cast<long long>(exportedBytes()));
             databaseTexts();
-            declareTexts();
         });
 }
