@@ -28,6 +28,22 @@ public:
     // (\b \f \n \r \t, the others \u00xx), everything else as UTF-8.
     void jsonString(QStringView text, LoneSurrogate lone = LoneSurrogate::Escaped);
 
+    // [[icon, name], ...], the form of every item list the commands print.
+    template <class Entries, class Name> void iconNamePairs(const Entries& entries, Name nameOf)
+    {
+        ascii("[");
+        bool first = true;
+        for (const auto& entry : entries) {
+            ascii(first ? "[" : ",[");
+            first = false;
+            number(entry.icon);
+            ascii(",");
+            jsonString(nameOf(entry));
+            ascii("]");
+        }
+        ascii("]");
+    }
+
     void flush();
 
 private:

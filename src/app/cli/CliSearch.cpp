@@ -68,15 +68,8 @@ int runSearch(const cli::Arguments& args)
 
     cli::Output out;
     if (args.json) {
-        out.ascii("[");
-        for (qsizetype i = 0; i < result.entries.size(); ++i) {
-            out.ascii(i ? ",[" : "[");
-            out.number(result.entries.at(i).icon);
-            out.ascii(",");
-            out.jsonString(result.entries.at(i).name);
-            out.ascii("]");
-        }
-        out.ascii("]\n");
+        out.iconNamePairs(result.entries, [](const SearchResultEntry& entry) { return entry.name; });
+        out.ascii("\n");
     } else {
         for (const SearchResultEntry& entry : result.entries) {
             out.number(entry.icon);

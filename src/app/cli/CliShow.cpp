@@ -31,15 +31,9 @@ void printJson(cli::Output& out, const Shown& shown)
 {
     out.ascii("{\"name\":");
     out.jsonString(shown.name);
-    out.ascii(",\"shared\":[");
-    for (qsizetype i = 0; i < shown.shared.size(); ++i) {
-        out.ascii(i ? ",[" : "[");
-        out.number(shown.shared.at(i).icon);
-        out.ascii(",");
-        out.jsonString(shown.shared.at(i).text);
-        out.ascii("]");
-    }
-    out.ascii("],\"text\":");
+    out.ascii(",\"shared\":");
+    out.iconNamePairs(shown.shared, [](const auto& entry) { return entry.text; });
+    out.ascii(",\"text\":");
     out.jsonString(shown.text);
     out.ascii("}");
 }
