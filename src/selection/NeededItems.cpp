@@ -49,6 +49,11 @@ QList<NeededName> NeededNames(int category, const QString& definition)
 
 QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const QString& name)
 {
+    return NeededItemsClosure(StoreItems(store), category, name);
+}
+
+QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, const QString& name)
+{
     QList<StoredItem> items;
     const std::optional<StoredItem> first = LookUpItem(store, category, name);
     if (!first)
@@ -71,6 +76,12 @@ QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const
 }
 
 int AddWithNeeded(Selection& selection, const ItemStore& store, int category, const QString& name,
+                  AddVariant variant)
+{
+    return AddWithNeeded(selection, StoreItems(store), category, name, variant);
+}
+
+int AddWithNeeded(Selection& selection, const ItemSource& store, int category, const QString& name,
                   AddVariant variant)
 {
     const QList<StoredItem> items = NeededItemsClosure(store, category, name);

@@ -44,21 +44,19 @@ std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsi
 std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
                                              int& status)
 {
-    ItemStore& store = cli::keptStore();
-    if (const std::optional<int> failed = loadDatabase(database, store)) {
-        status = *failed;
+    const std::unique_ptr<ItemSource> store = openDatabase(database, status);
+    if (!store)
         return std::nullopt;
-    }
     Selection selection;
     for (const SelectionRequest::Item& wanted : request.items) {
-        const std::optional<StoredItem> item = LookUpItem(store, wanted.category, wanted.name);
+        const std::optional<StoredItem> item = LookUpItem(*store, wanted.category, wanted.name);
         if (!item) {
             err(QStringLiteral("no such item: ") + wanted.name + u'\n');
             status = NotFound;
             return std::nullopt;
         }
         if (request.withNeeded)
-            AddWithNeeded(selection, store, wanted.category, item->name, AddVariant::Main);
+            AddWithNeeded(selection, *store, wanted.category, item->name, AddVariant::Main);
         else
             selection.AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
     }

@@ -1,0 +1,71 @@
+#pragma once
+// A database file read for lookups: the file is mapped, the names section is scanned once
+// for where each name begins, and a name or a definition is converted only when it is
+// asked for. The definitions section is scanned the first time a definition is wanted.
+// What it gives is what a load of the same file puts into the store.
+#include "platform/CodePage.h"
+#include "store/ItemSource.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class DatabaseView final : public ItemSource {
+public:
+    // The view, or the message to show (ReadErrorMessage or InvalidFormatMessage), as
+    // ReadDatabaseFile tells them.
+    struct Opened {
+        std::unique_ptr<DatabaseView> view;
+        QString errorMessage;
+        bool readFailed = false;
+        bool tooLarge = false; // 4 GiB or more: the caller loads it into a store instead
+    };
+    static Opened open(const QString& path);
+
+    // From bytes in memory (kept by the view).
+    static std::unique_ptr<DatabaseView> fromBytes(QByteArray bytes);
+
+    ~DatabaseView() override;
+    DatabaseView(const DatabaseView&) = delete;
+    DatabaseView& operator=(const DatabaseView&) = delete;
+
+    QString databaseName() const;
+
+    qsizetype count(int category) const override;
+    QString name(int category, qsizetype index) const override;
+    QString definition(int category, qsizetype index) const override;
+    QStringView nameView(int category, qsizetype index, QString& buffer) const override;
+    QStringView definitionView(int category, qsizetype index, QString& buffer) const override;
+    void passed(int category, qsizetype begin, qsizetype end) const override;
+
+private:
+    // Where each item of a category begins; the last entry is one past the separator
+    // after the last item, so item i is starts[i] .. starts[i + 1] - 1.
+    using Starts = std::vector<quint32>;
+    using Section = std::array<Starts, CategoryCount>;
+
+    DatabaseView() = default;
+    bool scanNames(); // false: fewer than two 0x02
+    void scanDefinitions() const;
+    qsizetype scanSection(qsizetype from, Section& section) const;
+    QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
+    void release(qsizetype begin, qsizetype end) const;
+
+    QFile file_;
+    QByteArray owned_; // the bytes when the file could not be mapped
+    const char* data_ = nullptr;
+    qsizetype size_ = 0;
+    bool mapped_ = false;
+    CodePage::Converter converter_;
+    qsizetype nameEnd_ = 0;          // the first 0x02
+    qsizetype definitionsBegin_ = 0; // after the second 0x02
+    Section names_;
+    mutable Section definitions_;
+    mutable std::once_flag definitionsScanned_;
+    mutable std::atomic<bool> definitionsReady_{false};
+};
