@@ -1,6 +1,6 @@
 #include "mainwindow/frmMain.h"
 
-#include "ide/ProgramEnd.h"
+#include "mainwindow/ProgramEnd.h"
 
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/frmMain_icons.h"

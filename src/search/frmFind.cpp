@@ -1,6 +1,5 @@
 #include "search/frmFind.h"
 
-#include "ide/frmWait.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmMain_icons.h"
 #include "platform/Dialogs.h"
@@ -8,6 +7,7 @@
 #include "platform/ListFocus.h"
 #include "platform/Screen.h"
 #include "search/DetailedSearch.h"
+#include "search/frmWait.h"
 #include "selection/ItemList.h"
 #include "selection/ItemLookup.h"
 #include "selection/Selection.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window over a small sample database, with the few steps the selection and
 // toolbar tests take in it.
+#include "addin/ActiveCodeModule.h"
 #include "common/WindowTest.h"
-#include "ide/ActiveCodeModule.h"
 #include "mainwindow/frmMain_itemview.h"
 #include "selection/ItemList.h"
 
