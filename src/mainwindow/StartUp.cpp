@@ -1,7 +1,7 @@
 #include "mainwindow/StartUp.h"
 
+#include "addin/AddInScript.h"
 #include "addin/AddInServer.h"
-#include "addin/AddinControl.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/InterfaceLanguage.h"
@@ -49,9 +49,9 @@ int RunAsComponent()
         break;
     }
     // Scripts and the end-to-end tests drive the add-in's windows through standard input.
-    std::unique_ptr<AddinControl> control;
+    std::unique_ptr<AddInScript> script;
     if (qEnvironmentVariableIsSet("QUILLORY_CONTROL"))
-        control = std::make_unique<AddinControl>();
+        script = std::make_unique<AddInScript>();
     return QCoreApplication::exec();
 }
 

@@ -1,7 +1,7 @@
 #include "search/frmFind.h"
 
+#include "mainwindow/Pictures.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_icons.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "platform/ListFocus.h"

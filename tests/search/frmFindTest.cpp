@@ -4,7 +4,7 @@
 #include "search/frmFind.h"
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 #include "search/frmWait.h"
 #include "selection/ItemList.h"
 #include "settings/Registry.h"

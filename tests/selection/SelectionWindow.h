@@ -3,7 +3,7 @@
 // toolbar tests take in it.
 #include "addin/ActiveCodeModule.h"
 #include "common/WindowTest.h"
-#include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/ItemListView.h"
 #include "selection/ItemList.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "mainwindow/frmMain_splitter.h"
+#include "mainwindow/SplitterBar.h"
 
 #include <QPalette>
 

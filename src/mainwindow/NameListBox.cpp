@@ -1,4 +1,4 @@
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 
 #include <QItemSelectionModel>
 

@@ -10,11 +10,11 @@
 #include <QStringList>
 #include <deque>
 
-class AddinControl : public QObject, public Dialogs {
+class AddInScript : public QObject, public Dialogs {
     Q_OBJECT
 public:
-    explicit AddinControl(QObject* parent = nullptr);
-    ~AddinControl() override;
+    explicit AddInScript(QObject* parent = nullptr);
+    ~AddInScript() override;
 
     QJsonObject run(const QString& line);
 

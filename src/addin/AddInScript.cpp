@@ -1,4 +1,4 @@
-#include "addin/AddinControl.h"
+#include "addin/AddInScript.h"
 
 #include "addin/ActiveCodeModule.h"
 #include "mainwindow/frmMain.h"
@@ -20,18 +20,18 @@ const std::pair<const char*, int> AnswerWords[] = {
 
 } // namespace
 
-AddinControl::AddinControl(QObject* parent) : QObject(parent)
+AddInScript::AddInScript(QObject* parent) : QObject(parent)
 {
     setDialogs(this);
     new ControlInput([this](const QString& line) { return run(line); }, this);
 }
 
-AddinControl::~AddinControl()
+AddInScript::~AddInScript()
 {
     setDialogs(nullptr);
 }
 
-int AddinControl::messageBox(const QString& prompt, int style, const QString&)
+int AddInScript::messageBox(const QString& prompt, int style, const QString&)
 {
     prompts_.append(prompt);
     if (!answers_.empty()) {
@@ -52,28 +52,28 @@ int AddinControl::messageBox(const QString& prompt, int style, const QString&)
     }
 }
 
-std::optional<QString> AddinControl::inputBox(const QString& prompt, const QString&, const QString&)
+std::optional<QString> AddInScript::inputBox(const QString& prompt, const QString&, const QString&)
 {
     prompts_.append(prompt);
     return std::nullopt;
 }
 
-std::optional<QString> AddinControl::openFile(const FileDialogRequest&)
+std::optional<QString> AddInScript::openFile(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<QString> AddinControl::saveFile(const FileDialogRequest&)
+std::optional<QString> AddInScript::saveFile(const FileDialogRequest&)
 {
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> AddinControl::chooseColour(std::uint32_t)
+std::optional<std::uint32_t> AddInScript::chooseColour(std::uint32_t)
 {
     return std::nullopt;
 }
 
-QJsonObject AddinControl::state() const
+QJsonObject AddInScript::state() const
 {
     const bool exists = MainWindowExists();
     QJsonObject result{{QStringLiteral("mainWindowLoaded"), MainWindowLoaded},
@@ -94,7 +94,7 @@ QJsonObject AddinControl::state() const
     return ControlSuccess(result);
 }
 
-QJsonObject AddinControl::run(const QString& line)
+QJsonObject AddInScript::run(const QString& line)
 {
     const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
     const QString command = words.value(0);

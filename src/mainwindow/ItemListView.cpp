@@ -1,4 +1,4 @@
-#include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/ItemListView.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/frmMain_icons.h"
+#include "mainwindow/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
