@@ -1,5 +1,6 @@
 #include "store/DatabaseView.h"
 
+#include "platform/FileGuard.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
 
@@ -62,8 +63,7 @@ DatabaseView::Opened DatabaseView::open(const QString& path)
 {
     Opened opened;
     std::unique_ptr<DatabaseView> view(new DatabaseView);
-    view->file_.setFileName(path);
-    if (!view->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!FileGuard::openRegular(view->file_, path, QIODevice::Unbuffered)) {
         opened.errorMessage = ReadErrorMessage;
         opened.readFailed = true;
         return opened;
