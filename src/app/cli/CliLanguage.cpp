@@ -38,7 +38,7 @@ std::optional<QString> readSource(const QString& path, int& status)
     }
     const SourceFileText file = ReadSourceFile(path);
     if (!file.text) {
-        err(file.errorMessage + u'\n');
+        err(file.errorMessage + u' ' + path + u'\n');
         status = FileError;
     }
     return file.text;
@@ -121,7 +121,7 @@ int runImport(const Arguments& args)
     ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
 
     if (!WriteDatabaseFile(databasePath, store)) {
-        err(WriteErrorMessage + u'\n');
+        err(WriteErrorMessage + u' ' + databasePath + u'\n');
         return FileError;
     }
     if (args.json) {
@@ -144,7 +144,7 @@ int runExport(const Arguments& args)
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
     if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {
-        err(WriteErrorMessage + u'\n');
+        err(WriteErrorMessage + u' ' + args.positional.at(1) + u'\n');
         return FileError;
     }
     return Success;
