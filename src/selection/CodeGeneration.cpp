@@ -1,6 +1,6 @@
 #include "selection/CodeGeneration.h"
 
-#include "ide/CodeModuleFile.h"
+#include "project/CodeModuleFile.h"
 #include "language/ItemRecord.h"
 #include "store/FileText.h"
 

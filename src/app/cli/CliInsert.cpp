@@ -4,7 +4,7 @@
 // already declares are left out, and an object module gets Private declarations.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliGenerate.h"
-#include "ide/BasicProject.h"
+#include "project/BasicProject.h"
 #include "selection/DeclaredNames.h"
 #include "store/FileText.h"
 
