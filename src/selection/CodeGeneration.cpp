@@ -1,7 +1,7 @@
 #include "selection/CodeGeneration.h"
 
-#include "project/CodeModuleFile.h"
 #include "language/ItemRecord.h"
+#include "project/CodeModuleFile.h"
 #include "store/FileText.h"
 
 #include <QFileInfo>
