@@ -76,10 +76,8 @@ int runInsert(const cli::Arguments& args)
     int inserted = 0;
     if (!generated->text.isEmpty()) {
         component.module->InsertLines(line, generated->text, &inserted);
-        if (!component.module->write(component.file)) {
-            cli::err(WriteErrorMessage + u' ' + component.file + u'\n');
-            return cli::FileError;
-        }
+        if (!component.module->write(component.file))
+            return cli::writeFailure(WriteErrorMessage + u' ' + component.file, component.file);
     }
     if (args.json) {
         const QJsonObject result{{QStringLiteral("component"), component.name},
