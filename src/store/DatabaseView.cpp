@@ -1,6 +1,7 @@
 #include "store/DatabaseView.h"
 
 #include "platform/FileGuard.h"
+#include "platform/TextCase.h"
 #include "store/DatabaseFile.h"
 #include "store/FileText.h"
 
@@ -120,7 +121,7 @@ bool DatabaseView::scanNames()
     if (!first)
         return false;
     nameEnd_ = static_cast<const char*>(first) - data_;
-    const qsizetype namesEnd = scanSection(nameEnd_ + 1, names_);
+    const qsizetype namesEnd = scanSection(nameEnd_ + 1, names_, nameParts_);
     if (namesEnd >= size_)
         return false; // no second 0x02: there is no definitions section
     definitionsBegin_ = namesEnd + 1;
@@ -132,7 +133,8 @@ bool DatabaseView::scanNames()
 void DatabaseView::scanDefinitions() const
 {
     std::call_once(definitionsScanned_, [this] {
-        const qsizetype end = scanSection(definitionsBegin_, definitions_);
+        const qsizetype end = scanSection(definitionsBegin_, definitions_, definitionParts_);
+        definitionsEnd_ = end;
         release(definitionsBegin_, end);
         definitionsReady_.store(true, std::memory_order_release);
     });
@@ -141,7 +143,7 @@ void DatabaseView::scanDefinitions() const
 // Splits one section from `from` on by the load's rules: an empty part holds no items,
 // any other part one more than it has 0x00; parts after the third are ignored. Returns
 // the position of the 0x02 that ends the section, or the file's size.
-qsizetype DatabaseView::scanSection(qsizetype from, Section& section) const
+qsizetype DatabaseView::scanSection(qsizetype from, Section& section, int& parts) const
 {
     int category = 0;
     qsizetype partBegin = from;
@@ -184,6 +186,7 @@ qsizetype DatabaseView::scanSection(qsizetype from, Section& section) const
     });
     if (ended == size_)
         endPart(size_);
+    parts = category + 1;
     release(released, ended);
     return ended;
 }
@@ -268,4 +271,95 @@ void DatabaseView::passed(int category, qsizetype begin, qsizetype end) const
     const Starts& definitions = definitions_[size_t(category)];
     if (qsizetype(definitions.size()) > end)
         release(definitions[size_t(begin)], definitions[size_t(end)]);
+}
+
+std::string_view DatabaseView::nameBytes(int category, qsizetype index) const
+{
+    const Starts& starts = names_[size_t(category)];
+    const qsizetype begin = starts[size_t(index)];
+    return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));
+}
+
+std::string_view DatabaseView::definitionBytes(int category, qsizetype index) const
+{
+    scanDefinitions();
+    const Starts& starts = definitions_[size_t(category)];
+    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+        return std::string_view();
+    const qsizetype begin = starts[size_t(index)];
+    return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));
+}
+
+void DatabaseView::units(char16_t (&units)[256]) const
+{
+    char bytes[256];
+    for (int b = 0; b < 256; ++b)
+        bytes[b] = char(b);
+    converter_.decode(bytes, 256, units);
+}
+
+bool DatabaseView::savesAsItIs() const
+{
+    scanDefinitions();
+    if (nameParts_ != CategoryCount || definitionParts_ != CategoryCount || definitionsEnd_ != size_)
+        return false;
+    // Code 27 is the same byte in every code page: one look at the names section.
+    if (std::memchr(data_ + nameEnd_ + 1, 27, size_t(definitionsBegin_ - nameEnd_ - 1)))
+        return false;
+    char16_t unit[256];
+    units(unit);
+    char16_t lowered[256];
+    for (int b = 0; b < 256; ++b)
+        lowered[b] = TextCase::lower(unit[b]);
+    constexpr char16_t Escape = 27;
+    for (int k = 0; k < CategoryCount; ++k) {
+        const qsizetype count = this->count(k);
+        if (qsizetype(definitions_[size_t(k)].size()) != qsizetype(names_[size_t(k)].size()))
+            return false;
+        std::string_view previous;
+        qsizetype runStart = 0; // the first of the names equal ignoring case to previous
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::string_view name = nameBytes(k, i);
+            if (name.empty())
+                return false;
+            if (i > 0) {
+                // The keys are the lower-cased name, code 27 and the position from 1:
+                // previous's key (position i) must sort before this one's (i + 1).
+                const size_t common = std::min(previous.size(), name.size());
+                int order = 0;
+                for (size_t j = 0; j < common && order == 0; ++j) {
+                    const char16_t a = lowered[static_cast<unsigned char>(previous[j])];
+                    const char16_t b = lowered[static_cast<unsigned char>(name[j])];
+                    order = a < b ? -1 : a > b ? 1 : 0;
+                }
+                if (order == 0 && previous.size() != name.size()) {
+                    // One is the other's beginning: code 27 meets the longer one's next unit.
+                    const bool previousShorter = previous.size() < name.size();
+                    const char16_t next = lowered[static_cast<unsigned char>(
+                        previousShorter ? name[common] : previous[common])];
+                    order = previousShorter ? (Escape < next ? -1 : 1) : (next < Escape ? -1 : 1);
+                }
+                if (order == 0) {
+                    // Equal ignoring case: the positions compare as text, so i + 1 sorts
+                    // before i when it has one digit more; and names alike are merged.
+                    qsizetype power = 10;
+                    while (power < i + 1)
+                        power *= 10;
+                    if (power == i + 1 || i - runStart > 64)
+                        return false;
+                    for (qsizetype j = runStart; j < i; ++j)
+                        if (nameBytes(k, j) == name)
+                            return false;
+                } else {
+                    runStart = i;
+                }
+                if (order > 0)
+                    return false;
+            }
+            previous = name;
+            if (i % 4096 == 4095)
+                passed(k, i - 4095, i + 1);
+        }
+    }
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 class DatabaseView final : public ItemSource {
@@ -34,7 +35,7 @@ public:
     DatabaseView(const DatabaseView&) = delete;
     DatabaseView& operator=(const DatabaseView&) = delete;
 
-    QString databaseName() const;
+    QString databaseName() const override;
 
     qsizetype count(int category) const override;
     QString name(int category, qsizetype index) const override;
@@ -42,6 +43,21 @@ public:
     QStringView nameView(int category, qsizetype index, QString& buffer) const override;
     QStringView definitionView(int category, qsizetype index, QString& buffer) const override;
     void passed(int category, qsizetype begin, qsizetype end) const override;
+
+    // The bytes of a name or a definition as the file holds them, and the unit each byte
+    // value converts to.
+    std::string_view nameBytes(int category, qsizetype index) const;
+    std::string_view definitionBytes(int category, qsizetype index) const;
+    void units(char16_t (&units)[256]) const;
+
+    // True when loading the file, merging nothing into it and saving it writes these very
+    // bytes: three parts in each section and nothing after them, a definition for each
+    // name, and names in the merge's key order with no two alike (none empty, none holding
+    // code 27). Then an import of nothing is a copy of the file.
+    bool savesAsItIs() const;
+    // The file's bytes, and the bytes from `begin` to `end` will not be read again soon.
+    std::string_view bytes() const { return std::string_view(data_, size_t(size_)); }
+    void passedBytes(qsizetype begin, qsizetype end) const { release(begin, end); }
 
 private:
     // Where each item of a category begins; the last entry is one past the separator
@@ -52,7 +68,8 @@ private:
     DatabaseView() = default;
     bool scanNames(); // false: fewer than two 0x02
     void scanDefinitions() const;
-    qsizetype scanSection(qsizetype from, Section& section) const;
+    // Returns the 0x02 that ends the section (or the size); `parts` the parts it had.
+    qsizetype scanSection(qsizetype from, Section& section, int& parts) const;
     QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
     void release(qsizetype begin, qsizetype end) const;
 
@@ -65,7 +82,10 @@ private:
     qsizetype nameEnd_ = 0;          // the first 0x02
     qsizetype definitionsBegin_ = 0; // after the second 0x02
     Section names_;
+    int nameParts_ = 0;
     mutable Section definitions_;
+    mutable int definitionParts_ = 0;
+    mutable qsizetype definitionsEnd_ = 0;
     mutable std::once_flag definitionsScanned_;
     mutable std::atomic<bool> definitionsReady_{false};
 };

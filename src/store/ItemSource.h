@@ -10,6 +10,7 @@ class ItemSource {
 public:
     virtual ~ItemSource() = default;
 
+    virtual QString databaseName() const = 0;
     virtual qsizetype count(int category) const = 0;
     // The item's name and definition; "" for a definition the file does not hold.
     virtual QString name(int category, qsizetype index) const = 0;
@@ -28,6 +29,7 @@ class StoreItems final : public ItemSource {
 public:
     explicit StoreItems(const ItemStore& store) : store_(store) {}
 
+    QString databaseName() const override { return store_.CurrentDatabaseName; }
     qsizetype count(int category) const override { return store_.count(category); }
     QString name(int category, qsizetype index) const override
     {

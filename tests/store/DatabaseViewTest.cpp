@@ -77,6 +77,12 @@ void compareWithLoad(const QString& path)
     }
 }
 
+// A literal's bytes, the zero bytes in it included.
+template <size_t N> QByteArray bytesOf(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N) - 1);
+}
+
 } // namespace
 
 class DatabaseViewTest : public QObject {
@@ -193,6 +199,66 @@ private Q_SLOTS:
         QCOMPARE(opened.errorMessage, readFailed ? ReadErrorMessage : InvalidFormatMessage);
         const LoadResult loaded = ReadDatabaseFile(path);
         QCOMPARE(opened.errorMessage, loaded.errorMessage);
+    }
+
+    // An import of nothing copies the file only when loading it, merging nothing and
+    // saving it would write the same bytes.
+    void savesAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("names"); // the Constants part; Types hold "T"
+        QTest::addColumn<bool>("copied");
+        QByteArray eight;
+        for (int i = 1; i <= 8; ++i)
+            eight += "n" + QByteArray::number(i) + '\0';
+        QTest::newRow("in order") << bytesOf("a\0B\0c\0Cd\0e") << true;
+        QTest::newRow("case variants in order") << bytesOf("FOO\0Foo\0foo") << true;
+        QTest::newRow("case variants at 9 and 10") << eight + bytesOf("zz\0ZZ") << false;
+        QTest::newRow("case variants at 10 and 11") << eight + bytesOf("y\0zz\0ZZ") << true;
+        QTest::newRow("out of order") << bytesOf("b\0a") << false;
+        QTest::newRow("beginning before a control") << bytesOf("a\0a\x05") << false;
+        QTest::newRow("beginning before a letter") << bytesOf("a\0ab") << true;
+        QTest::newRow("same name twice") << bytesOf("a\0a") << false;
+        QTest::newRow("same name apart") << bytesOf("Ab\0aB\0Ab") << false;
+        QTest::newRow("empty name") << bytesOf("\0a") << false;
+        QTest::newRow("code 27") << bytesOf("a\x1b"
+                                            "1\0b")
+                                 << false;
+        QTest::newRow("high bytes out of order") << bytesOf("\xe8"
+                                                            "b\0\xe9")
+                                                 << false;
+        QTest::newRow("high bytes") << bytesOf("\xc8"
+                                               "a\0\xe8"
+                                               "b\0\xc8"
+                                               "C\0\xe8"
+                                               "d")
+                                    << true;
+    }
+    void savesAsItIs()
+    {
+        QFETCH(QByteArray, names);
+        QFETCH(bool, copied);
+        QVERIFY(CodePage::setOverride(u"windows-1250"_s));
+        QByteArray definitions;
+        for (qsizetype i = 0, n = names.count('\0') + 1; i < n; ++i)
+            definitions += (i ? QByteArray(1, '\0') : QByteArray()) + "\x0e" + QByteArray::number(i);
+        const QByteArray bytes = "Db\x02" + names + "\x01\x01T\x02" + definitions + "\x01\x01t";
+        const QByteArray variants[] = {
+            bytes, bytes + "\x02", "Db\x02" + names + "\x01\x01T\x01X\x02" + definitions + "\x01\x01t",
+            "Db\x02" + names + "\x01\x01T\x02" + definitions + bytesOf("\x01\x01t\0u")};
+        for (const QByteArray& file : variants) {
+            ScratchDir dir;
+            const QString path = dir.write(u"db.api"_s, file);
+            ItemStore store;
+            ApplyParsedDatabase(store, std::move(*ReadDatabaseFile(path).database), path);
+            MergeItems(store, NewItems(), true);
+            const bool same = CodePage::fromUnicode(ComposeDatabaseText(store)) == file;
+            const std::unique_ptr<DatabaseView> view = std::move(DatabaseView::open(path).view);
+            QVERIFY(view);
+            // Only the first variant is whole; the others end with what a save drops.
+            QVERIFY2(view->savesAsItIs() == (copied && &file == &variants[0]), file.toHex().constData());
+            if (view->savesAsItIs())
+                QVERIFY(same);
+        }
     }
 
     // The lookups over the view and over the store of the same file: the probes, the

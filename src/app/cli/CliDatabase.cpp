@@ -34,6 +34,7 @@ public:
         ApplyParsedDatabase(store_, std::move(parsed), QString());
     }
 
+    QString databaseName() const override { return items_.databaseName(); }
     qsizetype count(int category) const override { return items_.count(category); }
     QString name(int category, qsizetype index) const override { return items_.name(category, index); }
     QString definition(int category, qsizetype index) const override
@@ -71,7 +72,7 @@ std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status)
         return std::make_unique<LoadedItems>(std::move(*database));
     }
     if (!opened.view) {
-        err(opened.errorMessage + u'\n');
+        err(opened.readFailed ? opened.errorMessage + u' ' + path + u'\n' : opened.errorMessage + u'\n');
         status = opened.readFailed ? FileError : Usage;
         return nullptr;
     }
