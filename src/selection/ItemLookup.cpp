@@ -4,11 +4,11 @@
 #include "platform/TextCase.h"
 #include "selection/SharedItems.h"
 
-std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name)
+std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name, bool inOrder)
 {
     if (category < 0 || category >= CategoryCount)
         return std::nullopt;
-    int index = FindItemIndex(name, items, category);
+    int index = inOrder ? FindItemIndexInOrder(name, items, category) : FindItemIndex(name, items, category);
     const qsizetype count = items.count(category);
     if (index < 0 || index >= count)
         return std::nullopt;

@@ -55,3 +55,9 @@ private:
 
 // FindItemIndex over any source: the same probes, the same result.
 int FindItemIndex(const QString& name, const ItemSource& items, int category);
+
+// True when the category's names ascend by lower-cased text (equal ones allowed).
+bool NamesInOrder(const ItemSource& items, int category);
+// FindItemIndex's result for names in that order, found by halving instead of probing
+// (log n comparisons instead of 2 sqrt n).
+int FindItemIndexInOrder(const QString& name, const ItemSource& items, int category);

@@ -318,6 +318,32 @@ private Q_SLOTS:
         }
     }
 
+    // In order, halving finds what the probes find, including which of several names
+    // equal ignoring case, wherever their run meets the probes' blocks.
+    void inOrderLookupSameAsProbes()
+    {
+        for (int size : {0, 1, 2, 3, 5, 10, 17, 100, 101, 257}) {
+            ItemStore store;
+            for (int i = 0; i < size; ++i) {
+                const QString name = u"n"_s + QString::number(i / 3).rightJustified(3, u'0');
+                store.Names[Constants] << (i % 3 == 0 ? name : i % 3 == 1 ? name.toUpper() : name + u"x"_s);
+            }
+            const StoreItems items(store);
+            QVERIFY(NamesInOrder(items, Constants));
+            for (int k = -1; k <= size / 3 + 1; ++k) {
+                for (const QString& key : {u"n"_s + QString::number(k).rightJustified(3, u'0'),
+                                           u"N"_s + QString::number(k).rightJustified(3, u'0') + u"X"_s,
+                                           u"n"_s + QString::number(k).rightJustified(3, u'0') + u"0"_s}) {
+                    QCOMPARE(FindItemIndexInOrder(key, items, Constants),
+                             FindItemIndex(key, store.Names[Constants]));
+                }
+            }
+        }
+        ItemStore unordered;
+        unordered.Names[Constants] = QStringList{u"b"_s, u"a"_s};
+        QVERIFY(!NamesInOrder(StoreItems(unordered), Constants));
+    }
+
     void findAndSearchSameAsStore()
     {
         ScratchDir dir;
