@@ -15,8 +15,9 @@
 #include "common/BenchDatabase.h"
 #include "common/BenchSearch.h"
 
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"
@@ -102,7 +103,7 @@ void startWindow()
     Store() = ItemStore{};
     CurrentSelection().RemoveAll();
     window = std::make_unique<frmMain>();
-    window->ExitProcess = [](int) {};
+    SetProgramEndHandler([](int) {}); // closing the window must not end the benchmark
     window->CommandLine = databasePath;
     window->Form_Load();
     settle();

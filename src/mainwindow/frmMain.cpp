@@ -1,12 +1,10 @@
 #include "mainwindow/frmMain.h"
 
-#include "ide/ProgramEnd.h"
-
+#include "mainwindow/ItemListView.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/frmMain_icons.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
-#include "mainwindow/frmMain_splitter.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/SplitterBar.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "selection/ItemList.h"
@@ -67,7 +65,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle);
-    ExitProcess = [](int code) { EndProgram(code); };
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));

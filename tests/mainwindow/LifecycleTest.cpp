@@ -2,10 +2,10 @@
 // and the splash window of a direct start.
 #include "common/TestRegistry.h"
 #include "common/WindowTest.h"
-#include "ide/StartUp.h"
-#include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/WindowPlacement.h"
 #include "settings/Settings.h"
 
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void withAnAttachedEnvironmentClosingOnlyHides()
     {
         frmMain& w = f->load();
-        w.AnotherIdeAlive = [] { return true; };
+        w.IdeStillAnswers = [] { return true; };
         QVERIFY(!w.close());
         QVERIFY(!w.isVisible());
         QVERIFY(!f->exitCode.has_value());
