@@ -2,6 +2,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "platform/CodePage.h"
+#include "product/ProgramInfo.h"
 
 namespace cli {
 
@@ -9,10 +10,11 @@ namespace {
 
 QString usageText()
 {
-    QString text = QStringLiteral("usage: quillory-cli COMMAND [ARGS] [--json] [--codepage NAME]\n");
+    QString text = QStringLiteral("usage: quillory-cli COMMAND [ARGS] [--json] [--codepage NAME]\n"
+                                  "       quillory-cli --help | --version\n");
     for (const auto& [name, info] : commands())
         text += QStringLiteral("  ") + info.usage + u'\n';
-    return text;
+    return text + QStringLiteral("See quillory-cli(1).\n");
 }
 
 } // namespace
@@ -22,6 +24,14 @@ int runMain(const QStringList& arguments)
     if (arguments.size() < 2)
         return usageError(usageText().trimmed());
     const QString name = arguments.at(1);
+    if (arguments.size() == 2 && name == u"--help") {
+        out(usageText());
+        return Success;
+    }
+    if (arguments.size() == 2 && name == u"--version") {
+        out(VersionLine("quillory-cli") + u'\n');
+        return Success;
+    }
     const auto command = commands().find(name);
     if (command == commands().end())
         return usageError(QStringLiteral("unknown command: ") + name + u'\n' + usageText().trimmed());
