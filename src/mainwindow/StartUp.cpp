@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -86,6 +87,8 @@ int Main(int argc, char* argv[])
     std::unique_ptr<AddInScript> script;
     if (qEnvironmentVariableIsSet("QUILLORY_CONTROL"))
         script = std::make_unique<AddInScript>();
-    StartDirectly(app.arguments());
+    // Inside the event loop: the load lets window events run, and a close among them must
+    // find a loop to end, or the process would stay on with its windows hidden.
+    QTimer::singleShot(0, &app, [&app] { StartDirectly(app.arguments()); });
     return app.exec();
 }
