@@ -6,9 +6,13 @@
 #include "store/FileText.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +22,7 @@ const QByteArray ClassText = CWindowClassHead + "\r\n"
                                                 "' keeps the window \xe8\x9a\r\n"
                                                 "Public Sub Show()\r\n"
                                                 "End Sub";
+const QByteArray ModuleText = "Attribute VB_Name = \"M\"\r\nOption Explicit\r\n";
 
 } // namespace
 
@@ -49,10 +54,49 @@ private Q_SLOTS:
                                           "Class=CWindow; src\\CWindow.cls\r\n"
                                           "Module=Gone; Gone.bas\r\n"
                                           "Module=Proc; /proc/version\r\n"
+                                          "Module=Zero; /dev/zero\r\n"
+                                          "Module=Fifo; fifo.bas\r\n"
+                                          "Module=Locked; locked.bas\r\n"
+                                          "Module=Linked; linked.bas\r\n"
                                           "RelatedDoc=notes.txt\r\n"
                                           "Name=\"App\"\r\n");
         dir.write(u"src/CWindow.cls"_s, ClassText);
         dir.write(u"notes.txt"_s, "x");
+        const QByteArray fifo = QFile::encodeName(dir.file(u"fifo.bas"_s));
+        if (!QFileInfo::exists(dir.file(u"fifo.bas"_s)))
+            QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        const QString locked = dir.write(u"locked.bas"_s, ModuleText);
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString linked = dir.write(u"linked.bas"_s, ModuleText);
+        QFile::remove(dir.file(u"second-name.bas"_s));
+        QVERIFY(link(QFile::encodeName(linked).constData(),
+                     QFile::encodeName(dir.file(u"second-name.bas"_s)).constData()) == 0);
+    }
+    void cleanup() { QFile::setPermissions(dir.file(u"locked.bas"_s), QFile::ReadOwner | QFile::WriteOwner); }
+
+    // The module is rewritten through a symlink with its owner, group and mode.
+    void keepsOwnerModeAndLink()
+    {
+        QDir(dir.path()).mkpath(u"shared"_s);
+        const QString target = dir.write(u"shared/Target.bas"_s, ModuleText);
+        QVERIFY(QFile::link(target, dir.file(u"alias.bas"_s)));
+        const QByteArray name = QFile::encodeName(target);
+        const bool root = geteuid() == 0;
+        if (root)
+            QCOMPARE(chown(name.constData(), 4321, 8765), 0);
+        QCOMPARE(chmod(name.constData(), 04750), 0);
+        const QString aliasProject = dir.write(u"Alias.vbp"_s, "Module=Target; alias.bas\r\n");
+        const CliRun run = runCli({u"insert"_s, db, aliasProject, u"Target"_s, u"constants:SW_SHOW"_s});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFileInfo(dir.file(u"alias.bas"_s)).isSymLink());
+        QVERIFY(dir.read(target).contains("SW_SHOW"));
+        struct stat status {};
+        QCOMPARE(stat(name.constData(), &status), 0);
+        QCOMPARE(int(status.st_mode & 07777), 04750);
+        if (root) {
+            QCOMPARE(status.st_uid, uid_t(4321));
+            QCOMPARE(status.st_gid, gid_t(8765));
+        }
     }
 
     void insertsAfterTheDeclarations()
@@ -110,6 +154,17 @@ private Q_SLOTS:
                                              << u"cannot read the module file"_s;
         QTest::newRow("module file not writable") << QStringList{u"@"_s, u"Proc"_s, u"constants:SW_SHOW"_s}
                                                   << 3 << u"cannot write the module file"_s;
+        QTest::newRow("module is an endless device") << QStringList{u"@"_s, u"Zero"_s, u"constants:SW_SHOW"_s}
+                                                     << 3 << u"cannot read the module file"_s;
+        QTest::newRow("module is a FIFO") << QStringList{u"@"_s, u"Fifo"_s, u"constants:SW_SHOW"_s} << 3
+                                          << u"cannot read the module file"_s;
+        QTest::newRow("read-only module, also for root")
+            << QStringList{u"@"_s, u"Locked"_s, u"constants:SW_SHOW"_s} << 3 << u"the file is read-only"_s;
+        QTest::newRow("module with a second name")
+            << QStringList{u"@"_s, u"Linked"_s, u"constants:SW_SHOW"_s} << 3 << u"hard links"_s;
+        QTest::newRow("database is an endless device")
+            << QStringList{u"#/dev/zero"_s, u"@"_s, u"CWindow"_s, u"constants:SW_SHOW"_s} << 3
+            << u"Chyba pri čítaní zo súboru."_s;
     }
     void failures()
     {
@@ -117,11 +172,16 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         arguments.replaceInStrings(u"@"_s, project);
-        const CliRun run = runCli(QStringList{u"insert"_s, db} + arguments);
+        // "#PATH" first: that database instead of the test's.
+        const QString database = arguments.first().startsWith(u'#') ? arguments.takeFirst().mid(1) : db;
+        const CliRun run = runCli(QStringList{u"insert"_s, database} + arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(dir.read(u"src/CWindow.cls"_s), ClassText);
+        QCOMPARE(dir.read(u"locked.bas"_s), ModuleText);
+        QCOMPARE(dir.read(u"linked.bas"_s), ModuleText);
+        QCOMPARE(dir.read(u"second-name.bas"_s), ModuleText);
     }
 };
 

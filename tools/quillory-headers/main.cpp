@@ -2,7 +2,7 @@
 // MinGW-w64 Windows headers and import libraries, for the program's own importer.
 #include "Basic.h"
 #include "Constants.h"
-#include "Exceptions.h"
+#include "Declares.h"
 #include "ImportLibrary.h"
 #include "Text.h"
 #include "TypeMapping.h"
@@ -106,11 +106,6 @@ ParseSetup makeSetup(const Options& o, int bits)
     return setup;
 }
 
-struct Function {
-    std::string name;
-    CXCursor cursor;
-};
-
 // The functions of the API files in declaration order, each name once.
 std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string& root, bool stdcallOnly,
                                        const std::set<std::string>* onlyThese)
@@ -146,14 +141,6 @@ std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string
         },
         &state);
     return state.functions;
-}
-
-const ParameterException* exceptionFor(const std::string& function, const std::string& parameter)
-{
-    for (const ParameterException& e : ParameterExceptions())
-        if (function == e.function && parameter == e.parameter)
-            return &e;
-    return nullptr;
 }
 
 void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
@@ -241,127 +228,15 @@ int main(int argc, char** argv)
     mapping.SetConstants(&constants.values);
     mapping.SetMacroNames(&macros);
 
-    std::set<std::string> functionNames;
-    for (const Function& f : functions)
-        functionNames.insert(f.name);
-
-    std::vector<BasicDeclare> declares;
-    std::set<std::string> declared;
-    int noDll = 0, unmappable = 0, wideTwins = 0;
-    for (const Function& f : functions) {
-        const auto dlls = exports.dllsOf.find(f.name);
-        if (dlls == exports.dllsOf.end()) {
-            ++noDll;
-            continue;
-        }
-        BasicDeclare d;
-        d.name = f.name;
-        d.lib = BasicLibraryName(PreferredDll(dlls->second));
-        // GetWindowText is a macro over GetWindowTextA and GetWindowTextW: Basic strings go
-        // to the ANSI form under the plain name.
-        if (f.name.size() > 1) {
-            const std::string base = f.name.substr(0, f.name.size() - 1);
-            const char last = f.name.back();
-            const bool twin = macros.count(base) && !functionNames.count(base) &&
-                              functionNames.count(base + (last == 'A' ? "W" : "A"));
-            if (twin && last == 'W') {
-                ++wideTwins;
-                continue;
-            }
-            if (twin && last == 'A') {
-                d.name = base;
-                d.alias = f.name;
-            }
-        }
-        const CXType type = clang_getCursorType(f.cursor);
-        const std::optional<std::string> result = mapping.Result(clang_getResultType(type));
-        bool ok = result.has_value();
-        d.result = result.value_or("");
-        std::set<std::string> used;
-        const int count = clang_Cursor_getNumArguments(f.cursor);
-        for (int i = 0; ok && i < count; ++i) {
-            const CXCursor argument = clang_Cursor_getArgument(f.cursor, unsigned(i));
-            std::string name = TakeString(clang_getCursorSpelling(argument));
-            while (!name.empty() && name[0] == '_')
-                name.erase(0, 1); // Basic names begin with a letter
-            if (name.empty())
-                name = "arg" + std::to_string(i + 1);
-            if (IsBasicKeyword(name))
-                name += KeywordNameSuffix;
-            for (int n = 2; used.count(Lower(name)); ++n)
-                name += std::to_string(n);
-            used.insert(Lower(name));
-            if (const ParameterException* e =
-                    exceptionFor(f.name, TakeString(clang_getCursorSpelling(argument)))) {
-                d.parameters.push_back({name, e->byVal, options.bits == 64 ? e->type64 : e->type32});
-                continue;
-            }
-            const CXType argumentType = clang_getCursorType(argument);
-            if (clang_getCanonicalType(argumentType).kind == CXType_Pointer &&
-                IsReservedPointerName(TakeString(clang_getCursorSpelling(argument)))) {
-                d.parameters.push_back({name, true, options.bits == 64 ? "LongPtr" : "Long"});
-                continue;
-            }
-            const auto mapped = mapping.Parameter(argumentType, name);
-            if (!mapped) {
-                ok = false;
-                break;
-            }
-            d.parameters.insert(d.parameters.end(), mapped->begin(), mapped->end());
-        }
-        if (!ok) {
-            ++unmappable;
-            if (std::getenv("QUILLORY_HEADERS_VERBOSE"))
-                std::cerr << "no Basic form: " << f.name << "\n";
-            continue;
-        }
-        if (!d.name.empty() && d.name[0] == '_') {
-            // _lopen is declared as lopen with its export name as the alias.
-            if (d.alias.empty())
-                d.alias = f.name;
-            d.name.erase(0, d.name.find_first_not_of('_'));
-        }
-        if (d.name.empty() || IsBasicKeyword(d.name) || !declared.insert(Lower(d.name)).second)
-            continue;
-        declares.push_back(std::move(d));
-    }
-    for (const AddedDeclare& a : AddedDeclares()) {
-        const auto dlls = exports.dllsOf.find(a.alias);
-        if (dlls == exports.dllsOf.end() || declared.count(Lower(a.name)))
-            continue;
-        BasicDeclare d{a.name, BasicLibraryName(PreferredDll(dlls->second)), a.alias, {}, {}};
-        // The parameter text is kept whole: split it into "[ByVal ]name As type" pieces.
-        std::string text = options.bits == 64 ? a.parameters64 : a.parameters32;
-        for (size_t from = 0; from < text.size();) {
-            size_t comma = text.find(", ", from);
-            std::string piece =
-                text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-            BasicParameter p;
-            if (piece.compare(0, 6, "ByVal ") == 0) {
-                p.byVal = true;
-                piece.erase(0, 6);
-            }
-            const size_t as = piece.find(" As ");
-            p.name = piece.substr(0, as);
-            p.type = piece.substr(as + 4);
-            d.parameters.push_back(p);
-            from = comma == std::string::npos ? text.size() : comma + 2;
-        }
-        declared.insert(Lower(d.name));
-        declares.push_back(std::move(d));
-    }
-    // A constant and a Declare of one name clash in a Basic module (ABORTDOC, the escape
-    // code, beside AbortDoc): the Declare stays.
-    const size_t before = constants.constants.size();
-    std::erase_if(constants.constants,
-                  [&declared](const BasicConstant& c) { return declared.count(Lower(c.name)) != 0; });
-    const size_t clashing = before - constants.constants.size();
-    std::sort(declares.begin(), declares.end(),
-              [](const BasicDeclare& a, const BasicDeclare& b) { return Lower(a.name) < Lower(b.name); });
+    DeclareSet declares = BuildDeclares(functions, exports, macros, mapping, options.bits);
+    if (std::getenv("QUILLORY_HEADERS_VERBOSE"))
+        for (const std::string& name : declares.unmappableNames)
+            std::cerr << "no Basic form: " << name << "\n";
+    const size_t clashing = DropConstantsNamedAsDeclares(constants.constants, declares.declared);
     const std::vector<BasicType> types = mapping.ReachedTypes();
 
     std::ofstream out(options.out, std::ios::binary);
-    writeModule(options, constants.constants, declares, types, out);
+    writeModule(options, constants.constants, declares.declares, types, out);
     out.close();
     if (!out) {
         std::cerr << "cannot write " << options.out << "\n";
@@ -372,8 +247,9 @@ int main(int argc, char** argv)
         "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d without a Basic "
         "form, %d wide twins, %d constants named as keywords, %d constants of 64 bits, %zu constants named "
         "as Declares\n",
-        options.out.c_str(), constants.constants.size(), declares.size(), types.size(), noDll, unmappable,
-        wideTwins, constants.skippedKeyword, constants.skippedWide, clashing);
+        options.out.c_str(), constants.constants.size(), declares.declares.size(), types.size(),
+        declares.noDll, declares.unmappable, declares.wideTwins, constants.skippedKeyword,
+        constants.skippedWide, clashing);
     clang_disposeTranslationUnit(unit);
     clang_disposeIndex(index);
     return 0;

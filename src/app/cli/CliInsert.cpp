@@ -3,7 +3,7 @@
 // module, which is then saved at once.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliGenerate.h"
-#include "ide/BasicProject.h"
+#include "project/BasicProject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,10 +57,9 @@ int runInsert(const cli::Arguments& args)
     const int line = component.module->CountOfDeclarationLines() + 1;
     int inserted = 0;
     component.module->InsertLines(line, *text, &inserted);
-    if (!component.module->write(component.file)) {
-        cli::err(QStringLiteral("cannot write the module file: ") + component.file + u'\n');
-        return cli::FileError;
-    }
+    if (!component.module->write(component.file))
+        return cli::writeFailure(QStringLiteral("cannot write the module file: ") + component.file,
+                                 component.file);
     if (args.json) {
         const QJsonObject result{{QStringLiteral("component"), component.name},
                                  {QStringLiteral("file"), component.file},

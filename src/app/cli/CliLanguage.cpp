@@ -120,10 +120,8 @@ int runImport(const Arguments& args)
         return status;
     ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
 
-    if (!WriteDatabaseFile(databasePath, store)) {
-        err(WriteErrorMessage + u'\n');
-        return FileError;
-    }
+    if (!WriteDatabaseFile(databasePath, store))
+        return writeFailure(WriteErrorMessage, databasePath);
     if (args.json) {
         printJson(countsObject(store));
     } else {
@@ -143,10 +141,8 @@ int runExport(const Arguments& args)
     ItemStore& store = keptStore();
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
-    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {
-        err(WriteErrorMessage + u'\n');
-        return FileError;
-    }
+    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe"))))
+        return writeFailure(WriteErrorMessage, args.positional.at(1));
     return Success;
 }
 
