@@ -92,11 +92,22 @@ std::optional<QStringList> fixedLines(const QStringList& codeLines, const Module
             break;
         }
     }
+    // The user's spelling of the members both Types have, so that no name in the code
+    // changes its letter case.
+    QHash<QString, QString> spelling;
+    for (const QString& member : statement.members)
+        if (BasicLayout::IsMemberEntry(member))
+            if (const auto read = BasicLayout::ReadMemberLine(member))
+                spelling.insert(read->name.toLower(), read->name);
     QStringList lines{codeLines[statement.firstLine]};
     for (const QString& member : type.members) {
-        const QString entry = finding.target == Target::Basic32 && database.hasLongPtr()
-                                  ? DeclarationCheck::With32BitWidths(member)
-                                  : member;
+        QString entry = finding.target == Target::Basic32 && database.hasLongPtr()
+                            ? DeclarationCheck::With32BitWidths(member)
+                            : member;
+        if (BasicLayout::IsMemberEntry(entry))
+            if (const auto read = BasicLayout::ReadMemberLine(entry);
+                read && spelling.contains(read->name.toLower()) && entry.startsWith(read->name))
+                entry = spelling.value(read->name.toLower()) + entry.mid(read->name.size());
         lines.append(entry.isEmpty() ? QString() : memberIndent + entry);
     }
     lines.append(codeLines[statement.firstLine + statement.lineCount - 1]);
@@ -361,6 +372,12 @@ Plan plan(const QStringList& codeLines, const QList<ModuleStatement>& statements
     const bool vba7 = options.vba7;
     const bool ptrSafe = options.ptrSafe || vba7;
     Plan result;
+    struct Wrap {
+        Edit edit;
+        QString indent;
+        QStringList newer, older;
+    };
+    QList<Wrap> wraps;
     for (const Finding& finding : findings) {
         if (finding.severity != Severity::Error)
             continue;
@@ -373,28 +390,44 @@ Plan plan(const QStringList& codeLines, const QList<ModuleStatement>& statements
         Edit edit;
         edit.line = statement.firstLine;
         edit.lineCount = statement.lineCount;
-        edit.name = finding.name;
+        edit.changes.append({statement.firstLine, finding.name});
         const bool wrap = vba7 && finding.target == Target::Vba64 && !statement.inHostBlock &&
                           statement.branch == HostBranch::Any;
-        if (wrap) {
-            // The older hosts' branch: the original, unless it is wrong for 32 bits too.
-            QStringList older = originalLines(codeLines, statement);
-            if (const auto old32 = DeclarationCheck::CheckStatement(statements, finding.statement, database,
-                                                                    project, Target::Basic32);
-                old32 && old32->severity == Severity::Error)
-                if (const auto fixed32 = fixedLines(codeLines, statement, *old32, database))
-                    older = *fixed32;
-            edit.lines.append(statement.indent + QStringLiteral("#If VBA7 Then"));
-            edit.lines.append(*fixed);
-            edit.lines.append(statement.indent + QStringLiteral("#Else"));
-            edit.lines.append(older);
-            edit.lines.append(statement.indent + QStringLiteral("#End If"));
-        } else {
+        if (!wrap) {
             edit.lines = *fixed;
+            if (edit.lines != originalLines(codeLines, statement))
+                result.edits.append(edit);
+            continue;
         }
-        if (edit.lines != originalLines(codeLines, statement))
-            result.edits.append(edit);
+        // The older hosts' branch: the original, unless it is wrong for 32 bits too.
+        QStringList older = originalLines(codeLines, statement);
+        if (const auto old32 = DeclarationCheck::CheckStatement(statements, finding.statement, database,
+                                                                project, Target::Basic32);
+            old32 && old32->severity == Severity::Error)
+            if (const auto fixed32 = fixedLines(codeLines, statement, *old32, database))
+                older = *fixed32;
+        // Statements that follow each other share one #If block.
+        if (!wraps.isEmpty() && wraps.last().edit.line + wraps.last().edit.lineCount == edit.line &&
+            wraps.last().indent == statement.indent) {
+            Wrap& previous = wraps.last();
+            previous.edit.lineCount += edit.lineCount;
+            previous.newer.append(*fixed);
+            previous.older.append(older);
+            previous.edit.changes.append(edit.changes);
+            continue;
+        }
+        wraps.append({edit, statement.indent, *fixed, older});
     }
+    for (Wrap& w : wraps) {
+        w.edit.lines.append(w.indent + QStringLiteral("#If VBA7 Then"));
+        w.edit.lines.append(w.newer);
+        w.edit.lines.append(w.indent + QStringLiteral("#Else"));
+        w.edit.lines.append(w.older);
+        w.edit.lines.append(w.indent + QStringLiteral("#End If"));
+        result.edits.append(w.edit);
+    }
+    std::stable_sort(result.edits.begin(), result.edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.line < b.line; });
     if (ptrSafe && database.hasLongPtr()) {
         result.left.append(longVariables(statements, database));
         std::stable_sort(result.left.begin(), result.left.end(),

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace DeclarationUpgrade {
 
@@ -14,12 +15,19 @@ struct Options {
     bool vba7 = false; // wrap them in #If VBA7 Then / 64-bit form / #Else / 32-bit / #End If; implies ptrSafe
 };
 
-// Code lines `line` (0-based) to `line + lineCount - 1` become `lines`.
+// One statement put right: its first code line (0-based) and its name.
+struct Change {
+    int line = 0;
+    QString name;
+};
+
+// Code lines `line` (0-based) to `line + lineCount - 1` become `lines`. One edit puts
+// right one statement, or several that follow each other (one #If VBA7 block).
 struct Edit {
     int line = 0;
     int lineCount = 1;
     QStringList lines;
-    QString name; // the statement's name
+    QList<Change> changes;
 };
 
 // What the programmer has to change: a variable that holds a handle or pointer in a Long,
@@ -48,5 +56,27 @@ Plan PlanUpgrade(const QStringList& codeLines, const QList<ModuleStatement>& sta
 
 // The code lines with the edits made.
 QStringList ApplyEdits(const QStringList& codeLines, const QList<Edit>& edits);
+
+// Makes the edits through a code module's own operations, as the extensibility interface
+// has them (ReplaceLine, DeleteLines, InsertLines, lines counted from 1), from the last
+// edit up, so that the earlier ones keep their line numbers. False when an operation
+// fails; the module may then hold the later edits only.
+template <class CodeModule> bool ApplyEditsTo(CodeModule& module, const QList<Edit>& edits)
+{
+    for (qsizetype e = edits.size() - 1; e >= 0; --e) {
+        const Edit& edit = edits[e];
+        const int first = edit.line + 1;
+        const int kept = int(std::min<qsizetype>(edit.lineCount, edit.lines.size()));
+        for (int j = 0; j < kept; ++j)
+            if (!module.ReplaceLine(first + j, edit.lines[j]))
+                return false;
+        if (edit.lineCount > kept && !module.DeleteLines(first + kept, edit.lineCount - kept))
+            return false;
+        if (edit.lines.size() > kept &&
+            !module.InsertLines(first + kept, edit.lines.mid(kept).join(QStringLiteral("\r\n"))))
+            return false;
+    }
+    return true;
+}
 
 } // namespace DeclarationUpgrade
