@@ -58,16 +58,14 @@ public:
         if (userSide_) {
             const BasicLayout::Resolver fallback = resolver_;
             const ProjectDeclarations* p = &project_;
-            resolver_.typeDefinition = [p, fallback](const QString& name) -> std::optional<QString> {
-                const auto it = p->types.constFind(name.toLower());
-                if (it != p->types.constEnd())
-                    return *it;
+            resolver_.typeDefinition = [p, fallback, target](const QString& name) -> std::optional<QString> {
+                if (auto own = p->type(name, target))
+                    return own;
                 return fallback.typeDefinition(name);
             };
-            resolver_.constantValue = [p, fallback](const QString& name) -> std::optional<QString> {
-                const auto it = p->constants.constFind(name.toLower());
-                if (it != p->constants.constEnd())
-                    return *it;
+            resolver_.constantValue = [p, fallback, target](const QString& name) -> std::optional<QString> {
+                if (auto own = p->constant(name, target))
+                    return own;
                 return fallback.constantValue(name);
             };
         }
@@ -103,7 +101,7 @@ public:
     const BasicLayout::Resolver& resolver() const { return resolver_; }
 
 private:
-    bool isEnum(const QString& type) const { return userSide_ && project_.enums.contains(type.toLower()); }
+    bool isEnum(const QString& type) const { return userSide_ && project_.isEnum(type); }
     bool knowsType(const QString& type) const
     {
         return resolver_.typeDefinition && resolver_.typeDefinition(type).has_value();
@@ -366,13 +364,14 @@ int DatabaseIndex::findDeclare(const QString& lib, const QString& exportName) co
 void ProjectDeclarations::add(const QList<ModuleStatement>& statements)
 {
     for (const ModuleStatement& s : statements) {
+        const size_t branch = size_t(s.branch);
         switch (s.kind) {
         case ModuleStatement::Kind::Type:
-            if (s.closed && !types.contains(s.name.toLower()))
-                types.insert(s.name.toLower(), ItemRecord::joinType({}, s.members));
+            if (s.closed && !types_[branch].contains(s.name.toLower()))
+                types_[branch].insert(s.name.toLower(), ItemRecord::joinType({}, s.members));
             break;
         case ModuleStatement::Kind::Enum:
-            enums.insert(s.name.toLower());
+            enums_.insert(s.name.toLower());
             break;
         case ModuleStatement::Kind::Const: {
             // Const A = 1, B As Long = 2
@@ -391,8 +390,8 @@ void ProjectDeclarations::add(const QList<ModuleStatement>& statements)
                 while (!name.isEmpty() && !(name.back().isLetterOrNumber() || name.back() == u'_'))
                     name.chop(1); // a type character
                 const QString key = name.toString().toLower();
-                if (!key.isEmpty() && !constants.contains(key))
-                    constants.insert(key, part.mid(equals + 1).trimmed().toString());
+                if (!key.isEmpty() && !constants_[branch].contains(key))
+                    constants_[branch].insert(key, part.mid(equals + 1).trimmed().toString());
             }
             break;
         }
@@ -400,6 +399,31 @@ void ProjectDeclarations::add(const QList<ModuleStatement>& statements)
             break;
         }
     }
+}
+
+std::optional<QString> ProjectDeclarations::find(const std::array<Table, 3>& tables, const QString& name,
+                                                 Target target)
+{
+    const QString key = name.toLower();
+    const HostBranch order64[] = {HostBranch::Vba7, HostBranch::Any, HostBranch::BeforeVba7};
+    const HostBranch order32[] = {HostBranch::BeforeVba7, HostBranch::Any, HostBranch::Vba7};
+    for (HostBranch branch : target == Target::Vba64 ? order64 : order32) {
+        const Table& table = tables[size_t(branch)];
+        const auto it = table.constFind(key);
+        if (it != table.constEnd())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ProjectDeclarations::type(const QString& name, Target target) const
+{
+    return find(types_, name, target);
+}
+
+std::optional<QString> ProjectDeclarations::constant(const QString& name, Target target) const
+{
+    return find(constants_, name, target);
 }
 
 Target TargetFor(const ModuleStatement& statement, const DatabaseIndex& database, const Options& options)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 struct ItemStore;
@@ -56,12 +57,22 @@ private:
 };
 
 // What the project's own modules declare: their Types, Enums and Constants, which a
-// user's Type and parameters may name. The first declaration of a name wins.
-struct ProjectDeclarations {
-    QHash<QString, QString> types;     // lower-cased name -> Types definition
-    QHash<QString, QString> constants; // lower-cased name -> value
-    QSet<QString> enums;               // lower-cased names
+// user's Type and parameters may name. The first declaration of a name in each #If VBA7
+// branch wins; a statement checked for 64 bits looks in the VBA7 branches first, one
+// checked for 32 bits in the older hosts' branches first.
+class ProjectDeclarations {
+public:
     void add(const QList<ModuleStatement>& statements);
+    std::optional<QString> type(const QString& name, BasicLayout::Target target) const; // Types definition
+    std::optional<QString> constant(const QString& name, BasicLayout::Target target) const; // its value
+    bool isEnum(const QString& name) const { return enums_.contains(name.toLower()); }
+
+private:
+    using Table = QHash<QString, QString>; // lower-cased name -> definition or value
+    static std::optional<QString> find(const std::array<Table, 3>& tables, const QString& name,
+                                       BasicLayout::Target target);
+    std::array<Table, 3> types_, constants_; // by HostBranch
+    QSet<QString> enums_;
 };
 
 struct Options {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 
 namespace DeclarationUpgrade {
 
@@ -468,6 +469,72 @@ QStringList ApplyEdits(const QStringList& codeLines, const QList<Edit>& edits)
     for (; at < codeLines.size(); ++at)
         result.append(codeLines[at]);
     return result;
+}
+
+QList<ModuleResult> UpgradeModules(const QList<CodeModuleFile*>& modules, const DatabaseIndex& database,
+                                   const Options& options)
+{
+    constexpr int MaxRounds = 8;
+    QList<ModuleResult> results(modules.size());
+    // Per module, the original line each current code line comes from.
+    QList<QList<int>> origins;
+    for (CodeModuleFile* module : modules) {
+        QList<int> origin(module->CountOfLines());
+        std::iota(origin.begin(), origin.end(), 0);
+        origins.append(origin);
+    }
+    for (int round = 0;; ++round) {
+        QList<QStringList> lines;
+        QList<QList<ModuleStatement>> statements;
+        ProjectDeclarations project;
+        for (CodeModuleFile* module : modules) {
+            lines.append(module->codeLines());
+            statements.append(ReadModuleStatements(lines.last()));
+            project.add(statements.last());
+        }
+        bool changed = false;
+        for (qsizetype m = 0; m < modules.size(); ++m) {
+            ModuleResult& result = results[m];
+            const Plan plan = PlanUpgrade(lines[m], statements[m], database, project, options);
+            result.left = plan.left;
+            if (plan.edits.isEmpty() || result.failed || round == MaxRounds)
+                continue;
+            QList<int>& origin = origins[m];
+            for (const Edit& edit : plan.edits)
+                for (const Change& change : edit.changes) {
+                    const Change original{origin.value(change.line), change.name};
+                    const bool known =
+                        std::any_of(result.changes.begin(), result.changes.end(), [&](const Change& c) {
+                            return c.line == original.line && c.name == original.name;
+                        });
+                    if (!known)
+                        result.changes.append(original);
+                }
+            if (!ApplyEditsTo(*modules[m], plan.edits)) {
+                result.failed = true;
+                continue;
+            }
+            QList<int> next;
+            int at = 0;
+            for (const Edit& edit : plan.edits) {
+                for (; at < edit.line; ++at)
+                    next.append(origin.value(at));
+                for (qsizetype j = 0; j < edit.lines.size(); ++j)
+                    next.append(origin.value(edit.line));
+                at = edit.line + edit.lineCount;
+            }
+            for (; at < origin.size(); ++at)
+                next.append(origin.value(at));
+            origin = next;
+            changed = true;
+        }
+        if (!changed)
+            break;
+    }
+    for (ModuleResult& result : results)
+        std::stable_sort(result.changes.begin(), result.changes.end(),
+                         [](const Change& a, const Change& b) { return a.line < b.line; });
+    return results;
 }
 
 } // namespace DeclarationUpgrade

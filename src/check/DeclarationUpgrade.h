@@ -2,6 +2,7 @@
 // Rewrites the statements that the check reports as errors to the database's form, as
 // edits of a module's code lines, and lists what it cannot fix.
 #include "check/DeclarationCheck.h"
+#include "project/CodeModuleFile.h"
 
 #include <QList>
 #include <QString>
@@ -56,6 +57,19 @@ Plan PlanUpgrade(const QStringList& codeLines, const QList<ModuleStatement>& sta
 
 // The code lines with the edits made.
 QStringList ApplyEdits(const QStringList& codeLines, const QList<Edit>& edits);
+
+// What upgrading one module of a project did.
+struct ModuleResult {
+    QList<Change> changes; // lines of the module as it was
+    QList<Left> left;      // lines of the module as it is now
+    bool failed = false;   // a line operation failed; the module holds the rounds before
+};
+
+// Upgrades the modules of one project together, in rounds until nothing more changes
+// (at most a few): putting a Type right can make another Type that holds it, or a Declare
+// that takes it, wrong in its turn.
+QList<ModuleResult> UpgradeModules(const QList<CodeModuleFile*>& modules,
+                                   const DeclarationCheck::DatabaseIndex& database, const Options& options);
 
 // Makes the edits through a code module's own operations, as the extensibility interface
 // has them (ReplaceLine, DeleteLines, InsertLines, lines counted from 1), from the last

@@ -164,22 +164,34 @@ int runUpgrade(const cli::Arguments& args)
     if (const auto status = openSession(args, UpgradeUsage, options.ptrSafe, session))
         return *status;
 
+    QList<CodeModuleFile> upgraded;
+    for (const TargetModule& m : session.modules)
+        upgraded.append(m.module);
+    QList<CodeModuleFile*> pointers;
+    for (CodeModuleFile& module : upgraded)
+        pointers.append(&module);
+    const QList<DeclarationUpgrade::ModuleResult> results =
+        DeclarationUpgrade::UpgradeModules(pointers, *session.database, options);
+
     QJsonArray changes, left;
     QString changeText, leftText, diffText;
-    for (TargetModule& m : session.modules) {
-        const DeclarationUpgrade::Plan plan = DeclarationUpgrade::PlanUpgrade(
-            m.codeLines, m.statements, *session.database, session.project, options);
-        for (const DeclarationUpgrade::Edit& edit : plan.edits) {
-            for (const DeclarationUpgrade::Change& change : edit.changes) {
-                const int line = m.fileLine(change.line);
-                changes.append(QJsonObject{{QStringLiteral("file"), m.file},
-                                           {QStringLiteral("line"), line},
-                                           {QStringLiteral("name"), change.name}});
-                changeText += QStringLiteral("%1:%2: %3\n").arg(m.file, QString::number(line), change.name);
-            }
+    for (qsizetype i = 0; i < session.modules.size(); ++i) {
+        const TargetModule& m = session.modules[i];
+        const DeclarationUpgrade::ModuleResult& result = results[i];
+        if (result.failed) {
+            cli::err(QStringLiteral("cannot upgrade the module: ") + m.file + u'\n');
+            return cli::Usage;
         }
-        for (const DeclarationUpgrade::Left& l : plan.left) {
-            const int line = m.fileLine(l.line);
+        for (const DeclarationUpgrade::Change& change : result.changes) {
+            const int line = m.fileLine(change.line);
+            changes.append(QJsonObject{{QStringLiteral("file"), m.file},
+                                       {QStringLiteral("line"), line},
+                                       {QStringLiteral("name"), change.name}});
+            changeText += QStringLiteral("%1:%2: %3\n").arg(m.file, QString::number(line), change.name);
+        }
+        // What is left is named by its line in the upgraded module.
+        for (const DeclarationUpgrade::Left& l : result.left) {
+            const int line = upgraded[i].fileLine(l.line + 1);
             left.append(QJsonObject{{QStringLiteral("file"), m.file},
                                     {QStringLiteral("line"), line},
                                     {QStringLiteral("name"), l.name},
@@ -187,16 +199,13 @@ int runUpgrade(const cli::Arguments& args)
             leftText +=
                 QStringLiteral("%1:%2: %3: %4\n").arg(m.file, QString::number(line), l.name, l.reason);
         }
-        if (plan.edits.isEmpty())
+        const QString before = m.module.text();
+        const QString after = upgraded[i].text();
+        if (before == after)
             continue;
-        CodeModuleFile upgraded = m.module;
-        if (!DeclarationUpgrade::ApplyEditsTo(upgraded, plan.edits)) {
-            cli::err(QStringLiteral("cannot upgrade the module: ") + m.file + u'\n');
-            return cli::Usage;
-        }
         if (dryRun)
-            diffText += UnifiedDiff(m.file, m.file, m.module.text(), upgraded.text());
-        else if (!upgraded.write(m.file))
+            diffText += UnifiedDiff(m.file, m.file, before, after);
+        else if (!upgraded[i].write(m.file))
             return cli::writeFailure(QStringLiteral("cannot write the module file: ") + m.file, m.file);
     }
     if (args.json) {
