@@ -3,8 +3,8 @@
 // insertion of a large selection through the codec.
 //
 //   bench_ide_bench [benchmark options]
-#include "ide/IdeChannel.h"
-#include "ide/IdeMessage.h"
+#include "protocol/IdeChannel.h"
+#include "protocol/IdeMessage.h"
 
 #include <QCoreApplication>
 #include <QLocalServer>

@@ -2,7 +2,7 @@
 // one edited line (what each keystroke in quillory-ide's code view costs) and an
 // insertion after the declarations, each against splitting the same text into lines.
 #include "common/BenchReport.h"
-#include "ide/CodeModuleFile.h"
+#include "project/CodeModuleFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 #include "common/BenchDatabase.h"
 #include "common/BenchSearch.h"
 
+#include "mainwindow/NameListBox.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_listbox.h"
 #include "platform/ProgramDirectory.h"
 #include "search/DetailedSearch.h"
 #include "search/QuickFind.h"

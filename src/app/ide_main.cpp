@@ -1,4 +1,4 @@
-#include "ide/host/HostStart.h"
+#include "environment/HostStart.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "ide/StartUp.h"
+#include "mainwindow/StartUp.h"
 
 int main(int argc, char* argv[])
 {

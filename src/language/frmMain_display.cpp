@@ -1,7 +1,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "language/DeclarationText.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 #include "selection/SharedItems.h"
 #include "store/ItemStore.h"
 

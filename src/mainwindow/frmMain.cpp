@@ -1,12 +1,12 @@
 #include "mainwindow/frmMain.h"
 
-#include "ide/ProgramEnd.h"
+#include "mainwindow/ProgramEnd.h"
 
+#include "mainwindow/ItemListView.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/frmMain_icons.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
-#include "mainwindow/frmMain_splitter.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/Pictures.h"
+#include "mainwindow/SplitterBar.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "selection/ItemList.h"

@@ -1,8 +1,8 @@
+#include "mainwindow/ItemListView.h"
 #include "mainwindow/MainLayout.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/SplitterBar.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
-#include "mainwindow/frmMain_splitter.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowPlacement.h"
 

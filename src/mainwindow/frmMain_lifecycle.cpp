@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlacement.h"
 #include "settings/Settings.h"

@@ -1,6 +1,6 @@
 // Toolbar1: every button, its tool tip and the handler its click runs, in one table.
+#include "mainwindow/Pictures.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_icons.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "mainwindow/frmMain.h"
 
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 #include "platform/KeyCodes.h"
 #include "search/QuickFind.h"
 #include "search/frmFind.h"

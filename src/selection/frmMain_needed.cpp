@@ -2,8 +2,8 @@
 // Shift+Enter; and the toolbar toggle that writes the Declares for 64-bit VBA.
 #include "mainwindow/frmMain.h"
 
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/NameListBox.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"
 #include "selection/ItemList.h"

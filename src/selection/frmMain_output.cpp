@@ -2,7 +2,7 @@
 // into a file, or into the active code module.
 #include "mainwindow/frmMain.h"
 
-#include "ide/ActiveCodeModule.h"
+#include "addin/ActiveCodeModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "selection/CodeGeneration.h"

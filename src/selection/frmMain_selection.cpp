@@ -1,8 +1,8 @@
 // The main window's shared-items list (lstShare) and selection list (lstAdd): showing
 // their entries, adding shared items, and the selection's popup menu.
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/Pictures.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_icons.h"
-#include "mainwindow/frmMain_itemview.h"
 
 #include "platform/Dialogs.h"
 #include "platform/KeyCodes.h"

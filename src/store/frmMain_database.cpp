@@ -2,9 +2,9 @@
 // and the commands that create, open, rename and edit databases.
 #include "mainwindow/frmMain.h"
 
-#include "ide/frmSplash.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/Screen.h"

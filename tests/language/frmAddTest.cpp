@@ -2,8 +2,8 @@
 #include "language/frmAdd.h"
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
+#include "mainwindow/NameListBox.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_listbox.h"
 #include "platform/Screen.h"
 #include "store/ItemStore.h"
 

@@ -1,8 +1,8 @@
 // The main window's import and export commands, driven through the menu.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
+#include "mainwindow/NameListBox.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_listbox.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "store/FileText.h"

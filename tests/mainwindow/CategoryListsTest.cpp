@@ -4,8 +4,8 @@
 #include "language/SyntaxColour.h"
 #include "platform/Colour.h"
 
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/NameListBox.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

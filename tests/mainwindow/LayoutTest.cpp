@@ -1,10 +1,10 @@
 // The window's layout formulas, the minimum size and the three splitter bars.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
+#include "mainwindow/ItemListView.h"
 #include "mainwindow/MainLayout.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
-#include "mainwindow/frmMain_splitter.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/SplitterBar.h"
 #include "selection/ItemList.h"
 
 #include <QApplication>

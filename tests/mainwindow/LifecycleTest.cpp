@@ -2,10 +2,10 @@
 // and the splash window of a direct start.
 #include "common/TestRegistry.h"
 #include "common/WindowTest.h"
-#include "ide/StartUp.h"
-#include "ide/frmSplash.h"
 #include "language/SyntaxColour.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/WindowPlacement.h"
 #include "settings/Settings.h"
 

@@ -1,7 +1,7 @@
 // The list boxes of names: the model under Qt's model checker, and the list-box semantics
 // that the main window's handlers rely on.
 #include "common/TestRegistry.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 // The quick find of the main window, driven through the real window.
 #include "common/TestRegistry.h"
 #include "common/WindowTest.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/NameListBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 // The main window over a small sample database, with the few steps the selection and
 // toolbar tests take in it.
+#include "addin/ActiveCodeModule.h"
 #include "common/WindowTest.h"
-#include "ide/ActiveCodeModule.h"
-#include "mainwindow/frmMain_itemview.h"
+#include "mainwindow/ItemListView.h"
 #include "selection/ItemList.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // Adding with everything needed from the window, and the toggle for 64-bit Declares.
 #include "common/TestRegistry.h"
 #include "common/WindowTest.h"
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/NameListBox.h"
 #include "platform/Clipboard.h"
 #include "selection/SelectionWindow.h"
 #include "settings/Settings.h"

@@ -1,8 +1,8 @@
 // The output buttons of the toolbar: the selection's text onto the clipboard, into a
 // file, or into the active code module, driven through the real window.
+#include "addin/ActiveCodeModule.h"
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "ide/ActiveCodeModule.h"
 #include "platform/Clipboard.h"
 #include "selection/SelectionWindow.h"
 #include "store/FileText.h"

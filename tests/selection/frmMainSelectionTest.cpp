@@ -4,8 +4,8 @@
 #include "common/WindowFixture.h"
 #include "selection/SelectionWindow.h"
 
-#include "mainwindow/frmMain_itemview.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/ItemListView.h"
+#include "mainwindow/NameListBox.h"
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The main window's database selector and commands, driven as a user would.
 #include "common/TestRegistry.h"
 #include "common/WindowFixture.h"
-#include "ide/frmSplash.h"
+#include "mainwindow/NameListBox.h"
 #include "mainwindow/frmMain.h"
-#include "mainwindow/frmMain_listbox.h"
+#include "mainwindow/frmSplash.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "selection/ItemList.h"

@@ -3,7 +3,7 @@
 // module, which is then saved at once.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliGenerate.h"
-#include "ide/BasicProject.h"
+#include "project/BasicProject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,0 +1,270 @@
+#include "addin/Connect.h"
+
+#include "addin/AddInBitmap.h"
+#include "addin/IdeInstances.h"
+#include "mainwindow/ProgramEnd.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+
+#include <QBuffer>
+#include <QPointer>
+
+namespace {
+
+const QString OnConnectionName = QStringLiteral("IDTExtensibility_OnConnection");
+const QString OnDisconnectionName = QStringLiteral("IDTExtensibility_OnDisconnection");
+
+template <typename T> IdeStatus statusOf(const IdeResult<T>& result)
+{
+    return result ? IdeOk() : IdeStatus(result.error());
+}
+
+// The picture on the clipboard as the face a control takes; empty when there is none,
+// which the environment refuses.
+QByteArray clipboardFace()
+{
+    const QImage picture = Clipboard::GetPicture();
+    QByteArray png;
+    if (picture.isNull())
+        return png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+QString RuntimeErrorMessage(const IdeError& error)
+{
+    return QStringLiteral("Run-time error '") + QString::number(error.number) + QStringLiteral("'.\r\n\r\n") +
+           error.description;
+}
+
+QString StepFailureMessage(const QString& procedure, int step)
+{
+    return QStringLiteral("Vyskytla sa chyba vo funkcii '") + procedure + QStringLiteral("' na riadku '") +
+           QString::number(step) + QStringLiteral("'.");
+}
+
+void ShowMainWindowFromIde()
+{
+    frmMain& window = MainWindow();
+    if (!MainWindowLoaded) {
+        window.Form_Load();
+        return;
+    }
+    if (window.isMinimized())
+        window.showNormal();
+    else
+        window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+Connect::Connect(QObject* parent) : QObject(parent) {}
+
+Connect::~Connect()
+{
+    dropClickSource(false);
+    dropClickSource(true);
+}
+
+bool Connect::runStep(const QString& procedure, int step, const std::function<IdeStatus()>& action)
+{
+    for (;;) {
+        const IdeStatus status = action();
+        if (status)
+            return true;
+        dialogs().messageBox(RuntimeErrorMessage(status.error()), Msg::OKOnly | Msg::Exclamation);
+        const int answer =
+            dialogs().messageBox(StepFailureMessage(procedure, step), Msg::AbortRetryIgnore | Msg::Critical);
+        if (answer == Msg::AnswerAbort) {
+            EndProgram(0);
+            return false;
+        }
+        if (answer != Msg::AnswerRetry)
+            return true;
+    }
+}
+
+IdeResult<std::shared_ptr<CommandBarControl>> Connect::addControl(const QString& bar, int type, int position)
+{
+    if (!VBInstance)
+        return IdeErrors::objectNotSet();
+    const IdeResult<std::shared_ptr<CommandBar>> commandBar = VBInstance->CommandBarsItem(bar);
+    if (!commandBar)
+        return commandBar.error();
+    if (!*commandBar)
+        return IdeErrors::objectNotSet();
+    return commandBar.value()->ControlsAdd(type, position);
+}
+
+IdeResult<std::shared_ptr<CommandBarEvents>>
+Connect::clickSource(const std::shared_ptr<CommandBarControl>& control, bool menu)
+{
+    if (!VBInstance)
+        return IdeErrors::objectNotSet();
+    IdeResult<std::shared_ptr<CommandBarEvents>> source = VBInstance->CommandBarEvents(control);
+    if (!source || !*source)
+        return source;
+    dropClickSource(menu);
+    QPointer<Connect> self(this);
+    const int token =
+        source.value()->Click.subscribe([self, menu](std::shared_ptr<CommandBarControl> clicked) {
+            if (!self)
+                return;
+            bool handled = false;
+            bool cancelDefault = false;
+            if (menu)
+                self->QuilloryMenuHandler_Click(clicked, handled, cancelDefault);
+            else
+                self->QuilloryButtonHandler_Click(clicked, handled, cancelDefault);
+        });
+    (menu ? menuClickToken_ : buttonClickToken_) = token;
+    return source;
+}
+
+void Connect::dropClickSource(bool menu)
+{
+    std::shared_ptr<CommandBarEvents>& source = menu ? QuilloryMenuHandler : QuilloryButtonHandler;
+    if (source)
+        source->Click.unsubscribe(menu ? menuClickToken_ : buttonClickToken_);
+}
+
+void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, int, QObject*,
+                                            const QVariantList&)
+{
+    QImage kept;
+    const auto need = [](const std::shared_ptr<CommandBarControl>& control) {
+        return control ? IdeOk() : IdeStatus(IdeErrors::objectNotSet());
+    };
+    const std::pair<int, std::function<IdeStatus()>> steps[] = {
+        {5,
+         [&] {
+             VBInstance = application;
+             return IdeOk();
+         }},
+        {7,
+         [&] {
+             AttachIde(VBInstance, this);
+             return IdeOk();
+         }},
+        {9,
+         [&] {
+             kept = Clipboard::GetPicture();
+             return IdeOk();
+         }},
+        {11,
+         [&] {
+             Clipboard::SetPicture(AddInBitmap101());
+             return IdeOk();
+         }},
+        {13,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarControl>> control =
+                 addControl(QStringLiteral("Standard"), 1, 20);
+             if (control)
+                 ToolbarButton = *control;
+             return statusOf(control);
+         }},
+        {15, [&] { return ToolbarButton ? ToolbarButton->PasteFace(clipboardFace()) : need(ToolbarButton); }},
+        {17,
+         [&] { return ToolbarButton ? ToolbarButton->setTooltipText(Description) : need(ToolbarButton); }},
+        {19, [&] { return ToolbarButton ? ToolbarButton->setCaption(Description) : need(ToolbarButton); }},
+        {21,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarEvents>> source = clickSource(ToolbarButton, false);
+             if (source)
+                 QuilloryButtonHandler = *source;
+             return statusOf(source);
+         }},
+        {23,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarControl>> control =
+                 addControl(QStringLiteral("Add-Ins"), 0, 0);
+             if (control)
+                 MenuItem = *control;
+             return statusOf(control);
+         }},
+        {25, [&] { return MenuItem ? MenuItem->PasteFace(clipboardFace()) : need(MenuItem); }},
+        {27, [&] { return MenuItem ? MenuItem->setCaption(QStringLiteral("Quill&ory")) : need(MenuItem); }},
+        {29,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarEvents>> source = clickSource(MenuItem, true);
+             if (source)
+                 QuilloryMenuHandler = *source;
+             return statusOf(source);
+         }},
+        // Only a picture comes back; with none before, our bitmap does not stay behind.
+        {31,
+         [&] {
+             Clipboard::SetPicture(kept);
+             return IdeOk();
+         }},
+    };
+    QPointer<Connect> self(this);
+    for (const auto& [step, action] : steps)
+        if (!self || !runStep(OnConnectionName, step, action))
+            return;
+}
+
+void Connect::IDTExtensibility_OnDisconnection(int, const QVariantList&)
+{
+    const auto deleteControl = [](const std::shared_ptr<CommandBarControl>& control) {
+        return control ? control->Delete() : IdeStatus(IdeErrors::objectNotSet());
+    };
+    bool stays = false;
+    const std::pair<int, std::function<IdeStatus()>> steps[] = {
+        {5, [&] { return deleteControl(ToolbarButton); }},
+        {7, [&] { return deleteControl(MenuItem); }},
+        {9,
+         [&] {
+             dropClickSource(false);
+             ToolbarButton.reset();
+             return IdeOk();
+         }},
+        {11,
+         [&] {
+             dropClickSource(true);
+             MenuItem.reset();
+             return IdeOk();
+         }},
+        {13,
+         [&] {
+             stays = MainWindowLoaded && MainWindowExists() && MainWindow().isVisible();
+             return IdeOk();
+         }},
+        {19,
+         [&] {
+             if (!stays && !AnotherIdeAlive(VBInstance))
+                 EndProgram(0);
+             return IdeOk();
+         }},
+        {26,
+         [&] {
+             VBInstance.reset();
+             return IdeOk();
+         }},
+    };
+    QPointer<Connect> self(this);
+    for (const auto& [step, action] : steps)
+        if (!self || !runStep(OnDisconnectionName, step, action))
+            return;
+}
+
+void Connect::IDTExtensibility_OnStartupComplete(const QVariantList&) {}
+
+void Connect::IDTExtensibility_OnAddInsUpdate(const QVariantList&) {}
+
+void Connect::QuilloryButtonHandler_Click(const std::shared_ptr<CommandBarControl>&, bool&, bool&)
+{
+    ShowMainWindowFromIde();
+}
+
+void Connect::QuilloryMenuHandler_Click(const std::shared_ptr<CommandBarControl>& control, bool& handled,
+                                        bool& cancelDefault)
+{
+    QuilloryButtonHandler_Click(control, handled, cancelDefault);
+}

@@ -1,0 +1,356 @@
+#include "environment/HostWindow.h"
+
+#include "environment/HostConnection.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString OpenFilter =
+    QStringLiteral("Projekty a moduly|*.vbp;*.bas;*.cls;*.frm;*.ctl;*.pag;*.dob;*.dsr|Všetky súbory|*");
+
+// The tree's folders, in the order the project window shows them.
+struct Folder {
+    ComponentKind kind;
+    const char* caption;
+};
+const Folder Folders[] = {
+    {ComponentKind::Form, "Formuláre"},
+    {ComponentKind::Module, "Moduly"},
+    {ComponentKind::Class, "Moduly tried"},
+    {ComponentKind::UserControl, "Používateľské ovládacie prvky"},
+    {ComponentKind::PropertyPage, "Stránky vlastností"},
+    {ComponentKind::UserDocument, "Používateľské dokumenty"},
+    {ComponentKind::Designer, "Návrháre"},
+    {ComponentKind::RelatedDoc, "Súvisiace dokumenty"},
+};
+
+QString entryText(const ProjectComponent& component)
+{
+    QString text = component.name + QStringLiteral(" (") + QFileInfo(component.file).fileName() + u')';
+    if (component.changed)
+        text += QStringLiteral(" *");
+    return text;
+}
+
+} // namespace
+
+HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
+{
+    env_ = new HostEnvironment(this);
+    connection_ = new HostConnection(*env_, this);
+    setObjectName(QStringLiteral("HostWindow"));
+
+    tree_ = new QTreeWidget;
+    tree_->setObjectName(QStringLiteral("projectTree"));
+    tree_->setHeaderHidden(true);
+    // Long entries scroll instead of hiding the change mark at their end.
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
+    code_ = new QPlainTextEdit;
+    code_->setObjectName(QStringLiteral("codeView"));
+    code_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    code_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Basic code is indented by four columns; the members of generated types by a tab.
+    code_->setTabStopDistance(QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4);
+    code_->setReadOnly(true);
+    auto* splitter = new QSplitter;
+    splitter->addWidget(tree_);
+    splitter->addWidget(code_);
+    splitter->setStretchFactor(1, 3);
+    splitter->setSizes({260, 640});
+    setCentralWidget(splitter);
+    status_ = new QLabel;
+    statusBar()->addWidget(status_, 1);
+    resize(900, 600);
+
+    buildMenus();
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this, &HostWindow::treeSelectionChanged);
+    connect(code_, &QPlainTextEdit::textChanged, this, &HostWindow::codeEdited);
+    connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::rebuildTree);
+    connect(env_, &HostEnvironment::moduleInserted, this, &HostWindow::moduleInserted);
+    connect(env_, &HostEnvironment::commandBarChanged, this, &HostWindow::rebuildBar);
+    connect(env_, &HostEnvironment::componentSelected, this, &HostWindow::showComponent);
+    connect(connection_, &HostConnection::stateChanged, this,
+            [this] { status_->setText(connection_->stateText()); });
+    status_->setText(connection_->stateText());
+    updateTitle();
+}
+
+HostWindow::~HostWindow() = default;
+
+void HostWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Súbor"));
+    QAction* open =
+        file->addAction(QStringLiteral("&Otvoriť projekt..."), this, &HostWindow::openProjectCommand);
+    open->setShortcut(QKeySequence::Open);
+    QAction* save = file->addAction(QStringLiteral("&Uložiť"), this, &HostWindow::saveCommand);
+    save->setShortcut(QKeySequence::Save);
+    file->addAction(QStringLiteral("&Zatvoriť projekt"), this, [this] { closeProjectCommand(); });
+    file->addSeparator();
+    QAction* exit = file->addAction(QStringLiteral("&Koniec"), this, [this] { close(); });
+    exit->setShortcut(QKeySequence::Quit);
+
+    QMenu* project = menuBar()->addMenu(QStringLiteral("&Projekt"));
+    removeAction_ =
+        project->addAction(QStringLiteral("&Odstrániť"), this, [this] { removeComponentCommand(); });
+    removeAction_->setEnabled(false);
+    // Delete in the tree removes the component; in the code view it stays a key of the text.
+    auto* removeKey = new QAction(tree_);
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    connect(removeKey, &QAction::triggered, this, [this] { removeComponentCommand(); });
+    tree_->addAction(removeKey);
+
+    addIns_ = menuBar()->addMenu(QStringLiteral("&Add-Ins"));
+    addIns_->setObjectName(QStringLiteral("Add-Ins"));
+    addInsSeparator_ = addIns_->addSeparator();
+    addIns_->addAction(QStringLiteral("&Connect Add-In"), this, [this] { connection_->connectAddin(); });
+    addIns_->addAction(QStringLiteral("&Disconnect Add-In"), this,
+                       [this] { connection_->disconnectAddin(1); });
+
+    standard_ = addToolBar(QStringLiteral("Standard"));
+    standard_->setObjectName(QStringLiteral("Standard"));
+    standard_->addAction(open);
+    standard_->addAction(save);
+    standard_->addSeparator();
+}
+
+bool HostWindow::openPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return true;
+    if (paths.size() == 1 && paths.first().endsWith(QStringLiteral(".vbp"), Qt::CaseInsensitive)) {
+        QString error;
+        if (!env_->openProject(paths.first(), &error)) {
+            dialogs().messageBox(error, Msg::OKOnly | Msg::Critical, Title);
+            return false;
+        }
+        return true;
+    }
+    env_->openModules(paths);
+    return true;
+}
+
+void HostWindow::openProjectCommand()
+{
+    if (!settleChanges(std::nullopt, QStringLiteral("Uložiť zmeny otvoreného projektu?")))
+        return;
+    FileDialogRequest request;
+    request.filter = OpenFilter;
+    request.title = QStringLiteral("Otvoriť projekt");
+    if (env_->project() && !env_->project()->file->path().isEmpty())
+        request.initialDir = QFileInfo(env_->project()->file->path()).absolutePath();
+    const std::optional<QString> path = dialogs().openFile(request);
+    if (path)
+        openPaths({*path});
+}
+
+bool HostWindow::saveCommand()
+{
+    const QStringList failed = env_->save();
+    if (failed.isEmpty())
+        return true;
+    dialogs().messageBox(QStringLiteral("Tieto súbory sa nepodarilo zapísať:\r\n") +
+                             failed.join(QStringLiteral("\r\n")),
+                         Msg::OKOnly | Msg::Critical, Title);
+    return false;
+}
+
+bool HostWindow::settleChanges(std::optional<bool> save, const QString& question)
+{
+    if (!env_->hasUnsavedChanges())
+        return true;
+    if (!save) {
+        const int answer = dialogs().messageBox(question, Msg::YesNoCancel | Msg::Exclamation, Title);
+        if (answer != Msg::AnswerYes && answer != Msg::AnswerNo)
+            return false;
+        save = answer == Msg::AnswerYes;
+    }
+    return !*save || saveCommand();
+}
+
+bool HostWindow::closeProjectCommand(std::optional<bool> save)
+{
+    if (!env_->project())
+        return true;
+    if (!settleChanges(save, QStringLiteral("Uložiť zmeny projektu?")))
+        return false;
+    env_->closeProject();
+    return true;
+}
+
+void HostWindow::removeComponentCommand(std::optional<bool> save)
+{
+    const std::shared_ptr<HostComponent> component = env_->selectedComponent();
+    if (!component)
+        return;
+    if (component->data.changed) {
+        if (!save) {
+            const int answer = dialogs().messageBox(
+                QStringLiteral("Uložiť zmeny v %1 pred jeho odstránením?").arg(component->data.name),
+                Msg::YesNoCancel | Msg::Exclamation, Title);
+            if (answer != Msg::AnswerYes && answer != Msg::AnswerNo)
+                return;
+            save = answer == Msg::AnswerYes;
+        }
+        if (*save && !component->data.module->write(component->data.file)) {
+            dialogs().messageBox(QStringLiteral("%1 could not be written.").arg(component->data.file),
+                                 Msg::OKOnly | Msg::Critical, Title);
+            return;
+        }
+    }
+    env_->removeComponent(component);
+}
+
+void HostWindow::closeWindow(std::optional<bool> save)
+{
+    if (closing_ || closed_)
+        return;
+    if (!settleChanges(save, QStringLiteral("Uložiť zmeny projektu pred zatvorením?")))
+        return;
+    closing_ = true;
+    hide();
+    connection_->disconnectAddin(0, [this] {
+        env_->closeProject();
+        closed_ = true;
+        Q_EMIT finished();
+    });
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    closeWindow();
+}
+
+void HostWindow::rebuildTree()
+{
+    rebuilding_ = true;
+    tree_->clear();
+    components_.clear();
+    const std::shared_ptr<HostProject> project = env_->project();
+    QTreeWidgetItem* current = nullptr;
+    if (project) {
+        QString rootText = project->name();
+        if (!project->file->path().isEmpty())
+            rootText += QStringLiteral(" (") + QFileInfo(project->file->path()).fileName() + u')';
+        auto* root = new QTreeWidgetItem(tree_, {rootText});
+        for (const Folder& folder : Folders) {
+            QTreeWidgetItem* folderItem = nullptr;
+            for (const std::shared_ptr<HostComponent>& component : project->components) {
+                if (component->data.kind != folder.kind)
+                    continue;
+                if (!folderItem)
+                    folderItem = new QTreeWidgetItem(root, {QString::fromUtf8(folder.caption)});
+                auto* item = new QTreeWidgetItem(folderItem, {entryText(component->data)});
+                if (component->data.readFailed)
+                    item->setToolTip(0,
+                                     QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
+                components_.insert(item, component);
+                if (component == env_->selectedComponent())
+                    current = item;
+            }
+        }
+        tree_->expandAll();
+    }
+    if (current)
+        tree_->setCurrentItem(current);
+    rebuilding_ = false;
+    removeAction_->setEnabled(env_->selectedComponent() != nullptr);
+    updateTitle();
+}
+
+QTreeWidgetItem* HostWindow::itemOf(const std::shared_ptr<HostComponent>& component) const
+{
+    for (auto it = components_.begin(); it != components_.end(); ++it)
+        if (it.value() == component)
+            return it.key();
+    return nullptr;
+}
+
+void HostWindow::treeSelectionChanged()
+{
+    if (rebuilding_)
+        return;
+    env_->selectComponent(components_.value(tree_->currentItem()));
+}
+
+void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
+{
+    shown_ = component;
+    removeAction_->setEnabled(component != nullptr);
+    removeAction_->setText(component ? QStringLiteral("&Remove %1").arg(component->data.name)
+                                     : QStringLiteral("&Odstrániť"));
+    if (component && tree_->currentItem() != itemOf(component)) {
+        rebuilding_ = true;
+        tree_->setCurrentItem(itemOf(component));
+        rebuilding_ = false;
+    }
+    settingText_ = true;
+    const bool hasModule = component && component->data.module;
+    code_->setPlainText(hasModule ? component->data.module->codeLines().join(u'\n') : QString());
+    code_->setReadOnly(!hasModule);
+    if (!component)
+        code_->setPlaceholderText(QString());
+    else if (!component->data.hasCode())
+        code_->setPlaceholderText(QStringLiteral("%1 has no code module.").arg(component->data.name));
+    else if (!hasModule)
+        code_->setPlaceholderText(QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
+    settingText_ = false;
+}
+
+void HostWindow::codeEdited()
+{
+    if (settingText_ || !shown_)
+        return;
+    const QString text = code_->toPlainText();
+    env_->editCode(shown_, text.isEmpty() ? QStringList() : text.split(u'\n'));
+}
+
+void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
+{
+    if (component != shown_)
+        return;
+    // The view follows the module, and the user keeps the place they were looking at.
+    const int block = code_->textCursor().blockNumber();
+    const int scroll = code_->verticalScrollBar()->value();
+    settingText_ = true;
+    code_->setPlainText(component->data.module->codeLines().join(u'\n'));
+    settingText_ = false;
+    QTextCursor cursor(code_->document()->findBlockByNumber(block));
+    code_->setTextCursor(cursor);
+    code_->verticalScrollBar()->setValue(scroll);
+}
+
+void HostWindow::updateTitle()
+{
+    const std::shared_ptr<HostProject> project = env_->project();
+    QString title = Title;
+    if (project)
+        title += QStringLiteral(" - ") + project->name();
+    if (env_->hasUnsavedChanges())
+        title += QStringLiteral(" *");
+    setWindowTitle(title);
+}

@@ -1,0 +1,185 @@
+#include "protocol/IdeMessage.h"
+
+#include <QJsonDocument>
+#include <cmath>
+
+IdeMessage IdeMessage::request(qint64 id, const QJsonValue& target, const QString& method,
+                               const QJsonObject& params)
+{
+    IdeMessage m;
+    m.kind = Kind::Request;
+    m.id = id;
+    m.target = target;
+    m.name = method;
+    m.params = params;
+    return m;
+}
+
+IdeMessage IdeMessage::answer(qint64 id, const QJsonValue& result)
+{
+    IdeMessage m;
+    m.kind = Kind::Answer;
+    m.id = id;
+    m.result = result;
+    return m;
+}
+
+IdeMessage IdeMessage::failure(qint64 id, const IdeError& error)
+{
+    IdeMessage m;
+    m.kind = Kind::Answer;
+    m.id = id;
+    m.error = error;
+    return m;
+}
+
+IdeMessage IdeMessage::event(const QJsonValue& target, const QString& name, const QJsonObject& params)
+{
+    IdeMessage m;
+    m.kind = Kind::Event;
+    m.target = target;
+    m.name = name;
+    m.params = params;
+    return m;
+}
+
+namespace {
+
+// Undefined stands for null on the wire.
+QJsonValue nullIfUndefined(const QJsonValue& value)
+{
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
+std::optional<qint64> integerOf(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (std::floor(number) != number || std::fabs(number) > 9007199254740992.0)
+        return std::nullopt;
+    return qint64(number);
+}
+
+bool isTarget(const QJsonValue& value)
+{
+    return value.isUndefined() || value.isNull() || value.isString();
+}
+
+} // namespace
+
+QByteArray EncodeIdeMessage(const IdeMessage& message)
+{
+    QJsonObject object;
+    switch (message.kind) {
+    case IdeMessage::Kind::Request:
+        object.insert(u"id", message.id);
+        object.insert(u"target", nullIfUndefined(message.target));
+        object.insert(u"method", message.name);
+        if (!message.params.isEmpty())
+            object.insert(u"params", message.params);
+        break;
+    case IdeMessage::Kind::Answer:
+        object.insert(u"id", message.id);
+        if (message.error) {
+            QJsonObject error;
+            error.insert(u"number", message.error->number);
+            error.insert(u"description", message.error->description);
+            object.insert(u"error", error);
+        } else {
+            object.insert(u"result", nullIfUndefined(message.result));
+        }
+        break;
+    case IdeMessage::Kind::Event:
+        object.insert(u"event", message.name);
+        object.insert(u"target", nullIfUndefined(message.target));
+        if (!message.params.isEmpty())
+            object.insert(u"params", message.params);
+        break;
+    }
+    QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    line.append('\n');
+    return line;
+}
+
+std::optional<IdeMessage> DecodeIdeMessage(const QByteArray& line)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue params = object.value(u"params");
+    if (!params.isUndefined() && !params.isObject())
+        return std::nullopt;
+    const QJsonValue target = object.value(u"target");
+
+    IdeMessage m;
+    m.params = params.toObject();
+    m.target = nullIfUndefined(target);
+    if (object.contains(u"method")) {
+        const std::optional<qint64> id = integerOf(object.value(u"id"));
+        if (!id || !object.value(u"method").isString() || !isTarget(target))
+            return std::nullopt;
+        m.kind = IdeMessage::Kind::Request;
+        m.id = *id;
+        m.name = object.value(u"method").toString();
+        return m;
+    }
+    if (object.contains(u"event")) {
+        if (!object.value(u"event").isString() || !isTarget(target))
+            return std::nullopt;
+        m.kind = IdeMessage::Kind::Event;
+        m.name = object.value(u"event").toString();
+        return m;
+    }
+    const std::optional<qint64> id = integerOf(object.value(u"id"));
+    if (!id)
+        return std::nullopt;
+    m.kind = IdeMessage::Kind::Answer;
+    m.id = *id;
+    m.target = QJsonValue();
+    if (object.contains(u"error")) {
+        const QJsonObject error = object.value(u"error").toObject();
+        const std::optional<qint64> number = integerOf(error.value(u"number"));
+        if (!object.value(u"error").isObject() || !number || number < INT_MIN || number > INT_MAX)
+            return std::nullopt;
+        m.error = IdeError{int(*number), error.value(u"description").toString()};
+        return m;
+    }
+    m.result = nullIfUndefined(object.value(u"result"));
+    return m;
+}
+
+void IdeLineReader::append(const QByteArray& bytes)
+{
+    if (overflowed_)
+        return;
+    buffer_.append(bytes);
+}
+
+std::optional<QByteArray> IdeLineReader::takeLine()
+{
+    if (overflowed_)
+        return std::nullopt;
+    const qsizetype end = buffer_.indexOf('\n', scanned_);
+    if (end < 0) {
+        scanned_ = buffer_.size();
+        if (buffer_.size() > MaxLineLength) {
+            overflowed_ = true;
+            buffer_.clear();
+        }
+        return std::nullopt;
+    }
+    if (end > MaxLineLength) {
+        overflowed_ = true;
+        buffer_.clear();
+        return std::nullopt;
+    }
+    QByteArray line = buffer_.left(end);
+    buffer_.remove(0, end + 1);
+    scanned_ = 0;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
