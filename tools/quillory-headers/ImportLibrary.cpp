@@ -115,7 +115,8 @@ std::string shortImportName(std::string symbol, unsigned nameType)
 int decoratedBytes(const std::string& symbol, const std::string& name)
 {
     const size_t at = symbol.rfind('@');
-    if (at == std::string::npos || at < name.size() || at + 1 >= symbol.size() || symbol.compare(at - name.size(), name.size(), name) != 0)
+    if (at == std::string::npos || at < name.size() || at + 1 >= symbol.size() ||
+        symbol.compare(at - name.size(), name.size(), name) != 0)
         return -1;
     for (size_t i = at + 1; i < symbol.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(symbol[i])))
@@ -139,7 +140,8 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
         if (nameType != 0 && !symbol.empty() && !dll.empty()) {
             const std::string name = shortImportName(symbol, nameType);
             exports.dllsOf[name].insert(dll);
-            if (const int bytes = decoratedBytes(symbol, symbol.substr(0, symbol.rfind('@'))); bytes >= 0 && nameType == 3)
+            if (const int bytes = decoratedBytes(symbol, symbol.substr(0, symbol.rfind('@')));
+                bytes >= 0 && nameType == 3)
                 exports.stackBytes[name] = bytes;
         }
         return;
@@ -154,7 +156,8 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
         if (hintName->raw.size() > 2) {
             const std::string name = cString(hintName->raw, 2, hintName->raw.size());
             for (const std::string& symbol : defined)
-                if (const int bytes = decoratedBytes(symbol, name); bytes >= 0 && symbol.compare(0, 6, "__imp_") == 0)
+                if (const int bytes = decoratedBytes(symbol, name);
+                    bytes >= 0 && symbol.compare(0, 6, "__imp_") == 0)
                     exports.stackBytes[name] = bytes;
             imports.stubs.push_back({name, undefined});
         }

@@ -251,7 +251,7 @@ std::optional<std::string> TypeMapping::builtIn(CXCursor record) const
 }
 
 const TypeMapping::Record& TypeMapping::reach(CXCursor record, const std::string& context,
-                                             const std::string& cType) const
+                                              const std::string& cType) const
 {
     const std::string usr = usrOf(record);
     const auto found = reached_.find(usr);
@@ -417,8 +417,8 @@ std::optional<std::string> TypeMapping::memberType(CXType type, std::vector<std:
 // A union as one member of its size and alignment: its largest member's type when that
 // has both, else an array of its widest integer unit.
 std::optional<std::string> TypeMapping::unionType(CXType type, std::vector<std::string>& needs,
-                                                  const std::string& context, const std::string& cType,
-                                                  std::string& comment) const
+                                                  const std::string& context, const std::string& ownerC,
+                                                  const std::string& designator, std::string& comment) const
 {
     const CXType c = clang_getCanonicalType(type);
     const long long size = clang_Type_getSizeOf(c);
@@ -439,8 +439,10 @@ std::optional<std::string> TypeMapping::unionType(CXType type, std::vector<std::
     comment = "'union of " + names;
     if (largest) {
         const std::string n = TakeString(clang_getCursorSpelling(*largest));
-        if (const std::optional<std::string> t = memberType(clang_getCursorType(*largest), needs,
-                                                            context + "_" + n, cType + "." + n)) {
+        if (const std::optional<std::string> t =
+                memberType(clang_getCursorType(*largest), needs, context + "_" + n,
+                           "__typeof__(((" + ownerC + "*)0)->" +
+                               (designator.empty() ? n : designator + "." + n) + ")")) {
             // A pointer member is no string of Basic's, whatever the union holds.
             return *t == "String" ? pointerValue() : *t;
         }
@@ -505,8 +507,8 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
                 continue;
             }
             bitUnit = unit;
-            slots.push_back({uniqueName(spelled, used), " As " + scalar(type).value_or("Long"), "'bits: " + spelled,
-                             base + unit * size, size, ""});
+            slots.push_back({uniqueName(spelled, used), " As " + scalar(type).value_or("Long"),
+                             "'bits: " + spelled, base + unit * size, size, ""});
             continue;
         }
         bitUnit = -1;
@@ -521,7 +523,8 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
             }
             if (isUnion(c) && !isInt64Union(c)) {
                 std::string comment;
-                const std::optional<std::string> t = unionType(type, needs, context, cContext, comment);
+                const std::optional<std::string> t =
+                    unionType(type, needs, context, ownerC, designator, comment);
                 const std::string d = t && t->compare(0, 1, "(") == 0 ? *t : " As " + t.value_or("Byte");
                 slots.push_back({uniqueName(spelled, used), d, comment, offset, size, designator});
                 continue;
@@ -540,8 +543,8 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
             const CXType sugaredElement = clang_getArrayElementType(type);
             if (dims.size() == 1 && isPlainChar(element)) {
                 const std::string named = bound(field, 0, dims[0]);
-                slots.push_back({name, " As String * " + (named.empty() ? std::to_string(dims[0]) : named), "",
-                                 offset, size, designator});
+                slots.push_back({name, " As String * " + (named.empty() ? std::to_string(dims[0]) : named),
+                                 "", offset, size, designator});
                 continue;
             }
             std::optional<std::string> elementType;
@@ -549,8 +552,8 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
                 elementType = memberType(dims.size() == 1 ? sugaredElement : element, needs, context,
                                          cContext.substr(0, cContext.size() - 1) + "[0])");
             if (!elementType || size <= 0) {
-                slots.push_back({name, "(0 To " + std::to_string(std::max(size, 1LL) - 1) + ") As Byte", "", offset,
-                                 size, designator});
+                slots.push_back({name, "(0 To " + std::to_string(std::max(size, 1LL) - 1) + ") As Byte", "",
+                                 offset, size, designator});
                 continue;
             }
             std::string bounds;
@@ -567,7 +570,8 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
         if (const std::optional<std::string> t = memberType(type, needs, context, cContext))
             slots.push_back({name, " As " + *t, "", offset, size, designator});
         else if (size > 0)
-            slots.push_back({name, "(0 To " + std::to_string(size - 1) + ") As Byte", "", offset, size, designator});
+            slots.push_back(
+                {name, "(0 To " + std::to_string(size - 1) + ") As Byte", "", offset, size, designator});
     }
 }
 
@@ -585,7 +589,8 @@ std::string memberLine(const std::string& name, const std::string& declaration, 
 // align it past C's place (packed structures), and padding at the end.
 void TypeMapping::fit(BasicType& type, long long size, std::vector<Slot> slots) const
 {
-    const BasicLayout::Target target = bits_ == 64 ? BasicLayout::Target::Vba64 : BasicLayout::Target::Basic32;
+    const BasicLayout::Target target =
+        bits_ == 64 ? BasicLayout::Target::Vba64 : BasicLayout::Target::Basic32;
     BasicLayout::Resolver resolver;
     resolver.typeDefinition = [this](const QString& name) -> std::optional<QString> {
         const auto found = fitted_.find(Lower(name.toStdString()));
@@ -611,8 +616,9 @@ void TypeMapping::fit(BasicType& type, long long size, std::vector<Slot> slots) 
             name = "pad" + std::to_string(++pads);
         while (used.count(name));
         used.insert(name);
-        return Slot{name, bytes == 1 ? " As Byte" : "(0 To " + std::to_string(bytes - 1) + ") As Byte", "", 0, bytes,
-                    ""};
+        return Slot{name,  bytes == 1 ? " As Byte" : "(0 To " + std::to_string(bytes - 1) + ") As Byte",
+                    "",    0,
+                    bytes, ""};
     };
     // Smaller units for a member Basic would place past C's offset: the largest that C's
     // offset, the member's size and the record's size all allow.
@@ -624,13 +630,10 @@ void TypeMapping::fit(BasicType& type, long long size, std::vector<Slot> slots) 
             const char* unitType = unit == 4 ? "Long" : unit == 2 ? "Integer" : "Byte";
             const long long count = s.size / unit;
             const std::string was = s.declaration.substr(s.declaration.find(" As ") + 4);
-            s.comment = "'" + s.declaration.substr(0, s.declaration.find(" As ")) + " As " + was +
-                        " in C, at byte " + std::to_string(s.offset) + " of the packed structure: read as " +
-                        std::to_string(count) + " " + unitType + (count > 1 ? "s" : "") + ", low first";
-            if (s.declaration.compare(0, 1, "(") == 0)
-                s.comment = "'" + was + " array in C, at byte " + std::to_string(s.offset) +
-                            " of the packed structure: read as " + std::to_string(count) + " " + unitType +
-                            (count > 1 ? "s" : "");
+            const bool array = s.declaration.compare(0, 1, "(") == 0;
+            s.comment = std::string("'") + (array ? "array of " : "") + was + " in C at byte " +
+                        std::to_string(s.offset) + ", unaligned: read as " + std::to_string(count) + " " +
+                        unitType + (count > 1 ? "s" : "") + (array ? "" : ", low first");
             s.declaration = count == 1 ? std::string(" As ") + unitType
                                        : "(0 To " + std::to_string(count - 1) + ") As " + unitType;
             split = true;

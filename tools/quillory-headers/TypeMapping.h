@@ -59,16 +59,18 @@ private:
     std::optional<BasicParameter> pointer(CXType type, const std::string& name) const;
     std::string recordName(CXCursor record) const;
     // `context` names an unnamed record after its place (INPUT_u); `cType` is its C type.
-    const Record& reach(CXCursor record, const std::string& context = {}, const std::string& cType = {}) const;
+    const Record& reach(CXCursor record, const std::string& context = {},
+                        const std::string& cType = {}) const;
     bool isInt64Union(CXType record) const;
     bool isPointerSized(CXType type) const;
     void members(CXCursor record, long long base, const std::string& path, const std::string& owner,
                  const std::string& ownerC, std::vector<Slot>& slots, std::set<std::string>& used,
                  std::vector<std::string>& needs) const;
-    std::optional<std::string> memberType(CXType type, std::vector<std::string>& needs, const std::string& context,
-                                          const std::string& cType) const;
-    std::optional<std::string> unionType(CXType type, std::vector<std::string>& needs, const std::string& context,
-                                         const std::string& cType, std::string& comment) const;
+    std::optional<std::string> memberType(CXType type, std::vector<std::string>& needs,
+                                          const std::string& context, const std::string& cType) const;
+    std::optional<std::string> unionType(CXType type, std::vector<std::string>& needs,
+                                         const std::string& context, const std::string& ownerC,
+                                         const std::string& designator, std::string& comment) const;
     void fit(BasicType& type, long long size, std::vector<Slot> slots) const;
     std::string bound(CXCursor field, size_t dimension, long long size) const;
 
