@@ -16,6 +16,7 @@
 #include "common/BenchSearch.h"
 
 #include "mainwindow/NameListBox.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramDirectory.h"
 #include "search/DetailedSearch.h"
@@ -102,7 +103,7 @@ void startWindow()
     Store() = ItemStore{};
     CurrentSelection().RemoveAll();
     window = std::make_unique<frmMain>();
-    window->ExitProcess = [](int) {};
+    SetProgramEndHandler([](int) {}); // closing the window must not end the benchmark
     window->CommandLine = databasePath;
     window->Form_Load();
     settle();

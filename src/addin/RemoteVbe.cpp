@@ -1,6 +1,9 @@
 #include "addin/RemoteVbe.h"
 
+#include "protocol/IdeMessage.h"
+
 #include <QJsonObject>
+#include <limits>
 
 namespace {
 
@@ -35,10 +38,11 @@ protected:
         const IdeChannel::Reply reply = call(method);
         if (!reply.ok())
             return reply.error;
-        const double value = reply.result->toDouble(-1.0);
-        if (!reply.result->isDouble() || value < 0 || value > 2147483647.0 || value != double(int(value)))
+        const std::optional<qint64> value =
+            JsonWholeNumber(*reply.result, 0, std::numeric_limits<int>::max());
+        if (!value)
             return badAnswer();
-        return int(value);
+        return int(*value);
     }
     IdeStatus status(const QString& method, const QJsonObject& params = {}) const
     {

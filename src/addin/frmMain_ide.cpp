@@ -17,7 +17,7 @@ void frmMain::setupIdeCommands()
     CodeModuleChecker->setInterval(100);
     connect(CodeModuleChecker, &QTimer::timeout, this, &frmMain::CodeModuleChecker_Timer);
 
-    AnotherIdeAlive = [] { return ::AnotherIdeAlive(nullptr); };
+    IdeStillAnswers = [] { return AnotherIdeAlive(nullptr); };
 
     QPointer<frmMain> self(this);
     SetActiveCodeModuleListener([self](bool active) {

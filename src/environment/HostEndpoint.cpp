@@ -1,7 +1,8 @@
 #include "environment/HostEndpoint.h"
 
+#include "protocol/IdeMessage.h"
+
 #include <QJsonArray>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -34,12 +35,9 @@ IdeResult<QJsonValue> done()
 // A whole number within int, or nullopt.
 std::optional<int> integer(const QJsonValue& value)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(d);
+    const std::optional<qint64> whole =
+        JsonWholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
 } // namespace

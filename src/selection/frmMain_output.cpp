@@ -31,11 +31,17 @@ void frmMain::ExportSelection()
         ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
     if (!file || file->isEmpty())
         return;
-    const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());
+    const ExportOutcome outcome =
+        ExportSelectionText(*file, [this](const DeclaredNames& declared, bool objectModule) {
+            return ::CreateSelect(CurrentSelection(), ScopeForModule(cmbRange->currentText(), objectModule),
+                                  PtrSafe, declared);
+        });
     if (outcome.readFailed)
         dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
     if (outcome.writeFailed)
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
+    if (!outcome.skipped.isEmpty())
+        dialogs().messageBox(SkippedNamesText(outcome.skipped), Msg::OKOnly | Msg::Exclamation);
 }
 
 void frmMain::InsertSelection()

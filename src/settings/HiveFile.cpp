@@ -1,5 +1,7 @@
 #include "settings/HiveFile.h"
 
+#include "platform/FileGuard.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,10 +25,10 @@ enum class ReadState { Missing, Unreadable, Broken, Good };
 
 ReadState readHive(const QString& path, RegistryHive& hive)
 {
-    QFile file(path);
-    if (!file.exists())
+    QFile file;
+    if (!QFileInfo::exists(path))
         return ReadState::Missing;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!FileGuard::openRegular(file, path))
         return ReadState::Unreadable;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -102,8 +104,8 @@ bool update(const QString& path, const std::function<bool(RegistryHive&)>& chang
     }
     if (!change(hive))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QSaveFile file;
+    if (!FileGuard::openReplacement(file, path))
         return false;
     const QByteArray bytes = hive.serialize();
     if (file.write(bytes) != bytes.size()) {

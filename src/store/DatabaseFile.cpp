@@ -1,6 +1,7 @@
 #include "store/DatabaseFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileGuard.h"
 #include "store/DatabaseSplit.h"
 #include "store/FileText.h"
 
@@ -116,8 +117,8 @@ QString ReadDatabaseName(const QString& path, bool* found)
 {
     if (found)
         *found = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!FileGuard::openRegular(file, path))
         return QString();
     QByteArray accumulated;
     for (;;) {
@@ -139,8 +140,8 @@ QString ReadDatabaseName(const QString& path, bool* found)
 LoadResult ReadDatabaseFile(const QString& path)
 {
     LoadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    if (!FileGuard::openRegular(file, path, QIODevice::Unbuffered)) {
         result.errorMessage = ReadErrorMessage;
         result.readFailed = true;
         return result;

@@ -1,5 +1,7 @@
 #include "store/FileText.h"
 
+#include "platform/FileGuard.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -7,16 +9,9 @@
 
 std::optional<QString> ReadFileText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!FileGuard::openRegular(file, path, QIODevice::Unbuffered))
         return std::nullopt;
-    if (file.isSequential()) {
-        // Sequential files report no size; readAll takes whatever they deliver.
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        return CodePage::toUnicode(bytes);
-    }
     const qint64 size = file.size();
     if (size <= 0)
         return QString();
@@ -54,9 +49,9 @@ bool WriteFileText(const QString& path, const QString& text)
     return writer.commit();
 }
 
-FileTextWriter::FileTextWriter(const QString& path) : file_(path)
+FileTextWriter::FileTextWriter(const QString& path)
 {
-    failed_ = !file_.open(QIODevice::WriteOnly);
+    failed_ = !FileGuard::openReplacement(file_, path);
 }
 
 void FileTextWriter::write(QStringView text)
@@ -90,7 +85,10 @@ bool FileTextWriter::commit()
 {
     flush();
     if (failed_) {
-        file_.cancelWriting();
+        if (file_.isOpen()) {
+            file_.cancelWriting();
+            file_.commit(); // closes it and removes the new file
+        }
         return false;
     }
     return file_.commit();

@@ -9,18 +9,28 @@ namespace testing_support {
 
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
-inline std::vector<TestFactory>& registeredTests()
+// The meta object names the class and its test functions without making an instance, so that
+// listing and choosing classes builds no fixture.
+struct RegisteredTest {
+    const QMetaObject* meta;
+    TestFactory create;
+};
+
+inline std::vector<RegisteredTest>& registeredTests()
 {
-    static std::vector<TestFactory> tests;
+    static std::vector<RegisteredTest> tests;
     return tests;
 }
 
 struct TestRegistration {
-    explicit TestRegistration(TestFactory factory) { registeredTests().push_back(std::move(factory)); }
+    TestRegistration(const QMetaObject* meta, TestFactory factory)
+    {
+        registeredTests().push_back({meta, std::move(factory)});
+    }
 };
 
 } // namespace testing_support
 
 #define QUILLORY_TEST(Class)                                                                                 \
     static const testing_support::TestRegistration registration_##Class(                                     \
-        [] { return std::unique_ptr<QObject>(new Class); })
+        &Class::staticMetaObject, [] { return std::unique_ptr<QObject>(new Class); })

@@ -1,5 +1,7 @@
 #include "app/cli/CliCommand.h"
 
+#include "platform/FileGuard.h"
+
 #include <cstdio>
 
 namespace cli {
@@ -50,6 +52,15 @@ int usageError(const QString& message)
 {
     err(message + u'\n');
     return Usage;
+}
+
+int writeFailure(const QString& message, const QString& path)
+{
+    err(message + u'\n');
+    const QString why = FileGuard::refusalText(FileGuard::replacementRefusal(path));
+    if (!why.isEmpty())
+        err(path + QStringLiteral(": ") + why + u'\n');
+    return FileError;
 }
 
 } // namespace cli

@@ -43,5 +43,8 @@ int parseCategory(const QString& word);
 
 // Prints a usage error and returns ExitCode::Usage.
 int usageError(const QString& message);
+// Prints the message of a failed write, and why the file was refused when it was;
+// returns ExitCode::FileError.
+int writeFailure(const QString& message, const QString& path);
 
 } // namespace cli

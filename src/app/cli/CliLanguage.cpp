@@ -38,7 +38,7 @@ std::optional<QString> readSource(const QString& path, int& status)
     }
     const SourceFileText file = ReadSourceFile(path);
     if (!file.text) {
-        err(file.errorMessage + u'\n');
+        err(file.errorMessage + u' ' + path + u'\n');
         status = FileError;
     }
     return file.text;
@@ -120,10 +120,8 @@ int runImport(const Arguments& args)
         return status;
     ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
 
-    if (!WriteDatabaseFile(databasePath, store)) {
-        err(WriteErrorMessage + u'\n');
-        return FileError;
-    }
+    if (!WriteDatabaseFile(databasePath, store))
+        return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
     if (args.json) {
         printJson(countsObject(store));
     } else {
@@ -143,10 +141,8 @@ int runExport(const Arguments& args)
     ItemStore& store = keptStore();
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
-    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe")))) {
-        err(WriteErrorMessage + u'\n');
-        return FileError;
-    }
+    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe"))))
+        return writeFailure(WriteErrorMessage + u' ' + args.positional.at(1), args.positional.at(1));
     return Success;
 }
 
