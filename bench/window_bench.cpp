@@ -4,14 +4,14 @@
 // category, the quick find, the detailed search with all six criteria, and the memory
 // with all three lists shown.
 //
-//   bench_window_bench [--items N] [benchmark options]   every figure
-//   bench_window_bench --database FILE [benchmark options] every figure, over FILE
-//   bench_window_bench --write FILE [--items N]           only writes the database file
-//   bench_window_bench --start FILE                       starts the window on FILE, waits
-//                                                         until it answers input, and exits
-//                                                         (for timing whole processes)
-//   bench_window_bench --memory FILE                      the same, then shows all three lists
-//                                                         and prints the resident memory in kB
+//   bench_window [--items N] [benchmark options]    every figure
+//   bench_window --database FILE [benchmark options] every figure, over FILE
+//   bench_window --write FILE [--items N]           only writes the database file
+//   bench_window --start FILE                       starts the window on FILE, waits until it
+//                                                   answers input, and exits (for timing
+//                                                   whole processes)
+//   bench_window --memory FILE                      the same, then shows all three lists and
+//                                                   prints the resident memory in kB
 #include "common/BenchDatabase.h"
 #include "common/BenchSearch.h"
 

@@ -2,7 +2,7 @@ Attribute VB_Name = "Win32API"
 '
 ' Win32 API: declarations for 32-bit Basic (Long for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 

@@ -2,7 +2,7 @@ Attribute VB_Name = "Win64API"
 '
 ' Win64 API: declarations for 64-bit VBA (PtrSafe, LongPtr for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 

@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         for (int bits : {32, 64})
             if (QStandardPaths::findExecutable(compilerOf(bits)).isEmpty())
-                QSKIP("the mingw-w64 gcc compilers are not installed (scripts/deps.sh installs them)");
+                QSKIP("the mingw-w64 gcc compilers are not installed (scripts/deps installs them)");
         if (!QFile::exists(u"/usr/share/mingw-w64/include/windows.h"_s))
             QSKIP("the MinGW-w64 headers are not installed");
         QProcess script;
@@ -223,7 +223,7 @@ private Q_SLOTS:
         env.insert(u"QUILLORY_DATABASES_OUT"_s, scratch.path());
         env.insert(u"QUILLORY_HEADERS"_s, QStringLiteral(QUILLORY_HEADERS_TOOL));
         script.setProcessEnvironment(env);
-        script.start(u"bash"_s, {SourceDir + u"/scripts/generate-databases.sh"_s});
+        script.start(u"bash"_s, {SourceDir + u"/scripts/generate-databases"_s});
         QVERIFY(script.waitForFinished(600000));
         generationErrors = QString::fromUtf8(script.readAllStandardError());
         QVERIFY2(script.exitCode() == 0, qPrintable(generationErrors));
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFile fresh(databasePath(bits));
         QVERIFY(committed.open(QIODevice::ReadOnly) && fresh.open(QIODevice::ReadOnly));
         QVERIFY2(committed.readAll() == fresh.readAll(),
-                 qPrintable(u"data/%1 is not what scripts/generate-databases.sh writes"_s.arg(name)));
+                 qPrintable(u"data/%1 is not what scripts/generate-databases writes"_s.arg(name)));
     }
 
     void typeLayoutsAreC_data() { bits_data(); }

@@ -156,7 +156,7 @@ void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
     if (!o.title.empty())
         out << "' " << o.title << crlf;
     out << "' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;" << crlf;
-    out << "' regenerate it with scripts/generate-databases.sh rather than editing it." << crlf;
+    out << "' regenerate it with scripts/generate-databases rather than editing it." << crlf;
     out << "'" << crlf << "Option Explicit" << crlf << crlf;
     for (const BasicConstant& c : constants)
         out << ConstantLine(c) << crlf;
