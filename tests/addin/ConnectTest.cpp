@@ -110,7 +110,8 @@ private Q_SLOTS:
         if (!picture.isNull())
             Clipboard::SetPicture(picture);
         auto connection = connected(ide);
-        QVERIFY(samePixels(QImage::fromData(ide->controls(u"Standard"_s).value(0)->face, "PNG"), AddInBitmap101()));
+        QVERIFY(samePixels(QImage::fromData(ide->controls(u"Standard"_s).value(0)->face, "PNG"),
+                           AddInBitmap101()));
         QCOMPARE(Clipboard::GetText(), text);
         QCOMPARE(Clipboard::GetPicture().isNull(), picture.isNull());
         if (!picture.isNull())

@@ -179,8 +179,8 @@ private Q_SLOTS:
         for (const QString& name : {QStringLiteral("foo"), QStringLiteral("Foo")}) {
             QVERIFY(clickListEntry(w.lstFind, name));
             QCOMPARE(frmMain::ListText(w.lstConst), name);
-            QCOMPARE(w.RTB->toPlainText(),
-                     QStringLiteral("Const ") + name + QStringLiteral(" = ") + (name == u"Foo" ? u'1' : u'2'));
+            QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ") + name + QStringLiteral(" = ") +
+                                               (name == u"Foo" ? u'1' : u'2'));
         }
     }
 
