@@ -2,7 +2,7 @@ Attribute VB_Name = "Win32API"
 '
 ' Win32 API: declarations for 32-bit Basic (Long for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 
@@ -32255,9 +32255,21 @@ Public Type APPBARDATA
     lParam As Long
 End Type
 
+Public Type GUID
+    Data1 As Long
+    Data2 As Integer
+    Data3 As Integer
+    Data4(0 To 7) As Byte
+End Type
+
+Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+    LeafSnapshotId As GUID
+End Type
+
 Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 31) As Byte 'first member: Version1 As STRUCT
+    u As APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type ASSOCIATIONELEMENT
@@ -32266,9 +32278,13 @@ Public Type ASSOCIATIONELEMENT
     pszClass As Long
 End Type
 
+Public Type ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type ATTACH_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_2
+    u As ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type AUTO_SCROLL_DATA
@@ -32304,7 +32320,7 @@ End Type
 
 Public Type uSTGMEDIUM
     tymed As Long
-    u(0 To 3) As Byte 'first member: hBitmap As Long
+    u As Long 'union of hBitmap, hMetaFilePict, hEnhMetaFile, hGlobal, lpszFileName, pstm, pstg
     pUnkForRelease As Long
 End Type
 
@@ -32312,13 +32328,6 @@ Public Type SECURITY_ATTRIBUTES
     nLength As Long
     lpSecurityDescriptor As Long
     bInheritHandle As Long
-End Type
-
-Public Type GUID
-    Data1 As Long
-    Data2 As Integer
-    Data3 As Integer
-    Data4(0 To 7) As Byte
 End Type
 
 Public Type BINDINFO
@@ -32655,7 +32664,7 @@ End Type
 Public Type CERT_STRONG_SIGN_PARA
     cbSize As Long
     dwInfoChoice As Long
-    u(0 To 3) As Byte 'first member: pvInfo As Long
+    u As Long 'union of pvInfo, pSerializedInfo, pszOID
 End Type
 
 Public Type CERT_SYSTEM_STORE_INFO
@@ -32673,7 +32682,7 @@ Public Type CHANGEFILTERSTRUCT
 End Type
 
 Public Type CHAR_INFO
-    Char(0 To 1) As Byte 'first member: UnicodeChar As Integer
+    Char As Integer 'union of UnicodeChar, AsciiChar
     Attributes As Integer
 End Type
 
@@ -32735,7 +32744,7 @@ Public Type CLAIM_SECURITY_ATTRIBUTES_INFORMATION
     Version As Integer
     Reserved As Integer
     AttributeCount As Long
-    Attribute_(0 To 3) As Byte 'first member: pAttributeV1 As Long
+    Attribute_ As Long 'union of pAttributeV1
 End Type
 
 Public Type CMSG_SIGNED_ENCODE_INFO
@@ -32751,7 +32760,7 @@ End Type
 Public Type CMSG_SIGNER_ENCODE_INFO
     cbSize As Long
     pCertInfo As Long
-    u(0 To 3) As Byte 'first member: hCryptProv As Long
+    u As Long 'union of hCryptProv, hNCryptKey
     dwKeySpec As Long
     HashAlgorithm As CRYPT_ALGORITHM_IDENTIFIER
     pvHashAuxInfo As Long
@@ -32855,9 +32864,13 @@ Public Type COMMTIMEOUTS
     WriteTotalTimeoutConstant As Long
 End Type
 
+Public Type COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type COMPACT_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_3
+    u As COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type COMPOSITIONFORM
@@ -33033,6 +33046,7 @@ Public Type CORE_PRINTER_DRIVER
     ftDriverDate As FILETIME
     dwlDriverVersion As Currency
     szPackageID As String * MAX_PATH
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type COSERVERINFO
@@ -33057,9 +33071,29 @@ Public Type CPINFOEX
     CodePageName As String * MAX_PATH
 End Type
 
+Public Type VIRTUAL_STORAGE_TYPE
+    DeviceId As Long
+    VendorId As GUID
+End Type
+
+Public Type CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    UniqueId As GUID
+    MaximumSize As Currency
+    BlockSizeInBytes As Long
+    SectorSizeInBytes As Long
+    ParentPath As Long
+    SourcePath As Long
+    OpenFlags As Long
+    ParentVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    SourceVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    ResiliencyGuid As GUID
+    pad1(0 To 3) As Byte
+End Type
+
 Public Type CREATE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 103) As Byte 'first member: Version1 As STRUCT_4
+    pad1(0 To 3) As Byte
+    u As CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type CREATEFILE2_EXTENDED_PARAMETERS
@@ -33163,7 +33197,7 @@ End Type
 Public Type CRYPT_KEY_SIGN_MESSAGE_PARA
     cbSize As Long
     dwMsgAndCertEncodingType As Long
-    u(0 To 3) As Byte 'first member: hCryptProv As Long
+    u As Long 'union of hCryptProv, hNCryptKey
     dwKeySpec As Long
     HashAlgorithm As CRYPT_ALGORITHM_IDENTIFIER
     pvHashAuxInfo As Long
@@ -33181,7 +33215,7 @@ Public Type CRYPT_OID_INFO
     pszOID As String
     pwszName As Long
     dwGroupId As Long
-    u(0 To 3) As Byte 'first member: dwValue As Long
+    u As Long 'union of dwValue, Algid, dwLength
     ExtraInfo As CRYPT_INTEGER_BLOB
 End Type
 
@@ -33352,16 +33386,30 @@ Public Type CUSTDATA
     prgCustData As Long
 End Type
 
+Public Type EXCEPTION_RECORD
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As Long
+    ExceptionAddress As Long
+    NumberParameters As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Long
+End Type
+
+Public Type EXCEPTION_DEBUG_INFO
+    ExceptionRecord As EXCEPTION_RECORD
+    dwFirstChance As Long
+End Type
+
 Public Type DEBUG_EVENT
     dwDebugEventCode As Long
     dwProcessId As Long
     dwThreadId As Long
-    u(0 To 83) As Byte 'first member: Exception As EXCEPTION_DEBUG_INFO
+    u As EXCEPTION_DEBUG_INFO 'union of Exception, CreateThread, CreateProcessInfo, ExitThread, ExitProcess, LoadDll, UnloadDll, DebugString, RipInfo
 End Type
 
 Public Type DECIMAL_ 'DECIMAL in the headers
     wReserved As Integer
-    u(0 To 1) As Byte 'first member: s As STRUCT_25
+    u As Integer 'union of s, signscale
     Hi32 As Long
     u2 As Currency
 End Type
@@ -33378,9 +33426,13 @@ Public Type DEFCONTEXTMENU
     aKeys As Long
 End Type
 
+Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_5
+    u As DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type DESIGNVECTOR
@@ -33396,7 +33448,7 @@ Public Type DEVMODE
     dmSize As Integer
     dmDriverExtra As Integer
     dmFields As Long
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), (unnamed)
     dmColor As Integer
     dmDuplex As Integer
     dmYResolution As Integer
@@ -33407,7 +33459,7 @@ Public Type DEVMODE
     dmBitsPerPel As Long
     dmPelsWidth As Long
     dmPelsHeight As Long
-    u2(0 To 3) As Byte 'first member: dmDisplayFlags As Long
+    u2 As Long 'union of dmDisplayFlags, dmNup
     dmDisplayFrequency As Long
     dmICMMethod As Long
     dmICMIntent As Long
@@ -33448,29 +33500,47 @@ Public Type DISPLAYCONFIG_DEVICE_INFO_HEADER
     id As Long
 End Type
 
-Public Type DISPLAYCONFIG_MODE_INFO
-    infoType As Long
-    id As Long
-    adapterId As LUID
-    u(0 To 47) As Byte 'first member: targetMode As DISPLAYCONFIG_TARGET_MODE
-End Type
-
-Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
-    adapterId As LUID
-    id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
-    statusFlags As Long
-End Type
-
 Public Type DISPLAYCONFIG_RATIONAL
     Numerator As Long
     Denominator As Long
 End Type
 
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo
+    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
+End Type
+
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+    pixelRate As Currency
+    hSyncFreq As DISPLAYCONFIG_RATIONAL
+    vSyncFreq As DISPLAYCONFIG_RATIONAL
+    activeSize As DISPLAYCONFIG_2DREGION
+    totalSize As DISPLAYCONFIG_2DREGION
+    u As DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo 'union of AdditionalSignalInfo, videoStandard
+    scanLineOrdering As Long
+End Type
+
+Public Type DISPLAYCONFIG_TARGET_MODE
+    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+End Type
+
+Public Type DISPLAYCONFIG_MODE_INFO
+    infoType As Long
+    id As Long
+    adapterId As LUID
+    u As DISPLAYCONFIG_TARGET_MODE 'union of targetMode, sourceMode
+End Type
+
+Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
+    adapterId As LUID
+    id As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
+    statusFlags As Long
+End Type
+
 Public Type DISPLAYCONFIG_PATH_TARGET_INFO
     adapterId As LUID
     id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
     outputTechnology As Long
     rotation As Long
     scaling As Long
@@ -33486,20 +33556,6 @@ Public Type DISPLAYCONFIG_PATH_INFO
     flags As Long
 End Type
 
-Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-    pixelRate As Currency
-    hSyncFreq As DISPLAYCONFIG_RATIONAL
-    vSyncFreq As DISPLAYCONFIG_RATIONAL
-    activeSize As DISPLAYCONFIG_2DREGION
-    totalSize As DISPLAYCONFIG_2DREGION
-    u(0 To 3) As Byte 'first member: AdditionalSignalInfo As STRUCT_28
-    scanLineOrdering As Long
-End Type
-
-Public Type DISPLAYCONFIG_TARGET_MODE
-    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-End Type
-
 Public Type DISPPARAMS
     rgvarg As Long
     rgdispidNamedArgs As Long
@@ -33507,9 +33563,9 @@ Public Type DISPPARAMS
     cNamedArgs As Long
 End Type
 
-Public Type DLGTEMPLATE
-    style As Long
-    dwExtendedStyle As Long
+Public Type DLGTEMPLATE 'packed in C: members Basic would align are split into smaller units
+    style(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    dwExtendedStyle(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
     cdit As Integer
     x As Integer
     y As Integer
@@ -33678,28 +33734,19 @@ Public Type EXCEPINFO
     scode As Long
 End Type
 
-Public Type EXCEPTION_RECORD
-    ExceptionCode As Long
-    ExceptionFlags As Long
-    ExceptionRecord As Long
-    ExceptionAddress As Long
-    NumberParameters As Long
-    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Long
-End Type
-
-Public Type EXCEPTION_DEBUG_INFO
-    ExceptionRecord As EXCEPTION_RECORD
-    dwFirstChance As Long
-End Type
-
 Public Type EXCEPTION_POINTERS
     ExceptionRecord As Long
     ContextRecord As Long
 End Type
 
+Public Type EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As Currency
+End Type
+
 Public Type EXPAND_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_6
+    pad1(0 To 3) As Byte
+    u As EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type fd_set
@@ -33710,7 +33757,7 @@ End Type
 Public Type FILE_ID_DESCRIPTOR
     dwSize As Long
     Type_ As Long
-    u(0 To 15) As Byte 'first member: FileId As Currency
+    u(0 To 3) As Long 'union of FileId, ObjectId, ExtendedFileId
 End Type
 
 Public Type FILEMUIINFO
@@ -33786,21 +33833,21 @@ Public Type FORMATETC
     tymed As Long
 End Type
 
-Public Type STRUCT_7
+Public Type FULL_PTR_XLAT_TABLES_RefIdToPointer
     XlatTable As Long
     StateTable As Long
     NumberOfEntries As Long
 End Type
 
-Public Type STRUCT_8
+Public Type FULL_PTR_XLAT_TABLES_PointerToRefId
     XlatTable As Long
     NumberOfBuckets As Long
     HashMask As Long
 End Type
 
 Public Type FULL_PTR_XLAT_TABLES
-    RefIdToPointer As STRUCT_7
-    PointerToRefId As STRUCT_8
+    RefIdToPointer As FULL_PTR_XLAT_TABLES_RefIdToPointer
+    PointerToRefId As FULL_PTR_XLAT_TABLES_PointerToRefId
     NextRefId As Long
     XlatSide As Long
 End Type
@@ -33843,13 +33890,23 @@ Public Type GESTUREINFO
     ptsLocation As POINTS
     dwInstanceID As Long
     dwSequenceID As Long
+    pad1(0 To 3) As Byte
     ullArguments As Currency
     cbExtraArgs As Long
+    pad2(0 To 3) As Byte
+End Type
+
+Public Type GET_VIRTUAL_DISK_INFO_u_Size
+    VirtualSize As Currency
+    PhysicalSize As Currency
+    BlockSize As Long
+    SectorSize As Long
 End Type
 
 Public Type GET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: Size As STRUCT_9
+    pad1(0 To 3) As Byte
+    u As GET_VIRTUAL_DISK_INFO_u_Size 'union of Size, Identifier, ParentLocation, ParentIdentifier, ParentTimestamp, VirtualStorageType, ProviderSubtype, Is4kAligned, IsLoaded, PhysicalDisk, VhdPhysicalSectorSize, SmallestSafeVirtualSize, FragmentationPercentage, VirtualDiskId, ChangeTrackingState
 End Type
 
 Public Type GLYPHMETRICS
@@ -33899,6 +33956,20 @@ Public Type GROUP_AFFINITY
     Mask As Long
     Group As Integer
     Reserved(0 To 2) As Integer
+End Type
+
+Public Type PROCESSOR_GROUP_INFO
+    MaximumProcessorCount As Byte
+    ActiveProcessorCount As Byte
+    Reserved(0 To 37) As Byte
+    ActiveProcessorMask As Long
+End Type
+
+Public Type GROUP_RELATIONSHIP
+    MaximumGroupCount As Integer
+    ActiveGroupCount As Integer
+    Reserved(0 To 19) As Byte
+    GroupInfo(0 To ANYSIZE_ARRAY - 1) As PROCESSOR_GROUP_INFO
 End Type
 
 Public Type GUITHREADINFO
@@ -34033,11 +34104,11 @@ Public Type IMEMENUITEMINFO
 End Type
 
 Public Type IN6_ADDR
-    u(0 To 15) As Byte 'first member: Byte As 16 bytes
+    u(0 To 7) As Integer 'union of Byte, Word
 End Type
 
 Public Type IN_ADDR
-    S_un(0 To 3) As Byte 'first member: S_un_b As STRUCT_24
+    S_un As Long 'union of S_un_b, S_un_w, S_addr
 End Type
 
 Public Type INITCOMMONCONTROLSEX
@@ -34045,9 +34116,18 @@ Public Type INITCOMMONCONTROLSEX
     dwICC As Long
 End Type
 
+Public Type MOUSEINPUT
+    dx As Long
+    dy As Long
+    mouseData As Long
+    dwFlags As Long
+    time As Long
+    dwExtraInfo As Long
+End Type
+
 Public Type INPUT_ 'INPUT in the headers
     type_ As Long
-    u(0 To 23) As Byte 'first member: mi As MOUSEINPUT
+    u As MOUSEINPUT 'union of mi, ki, hi
 End Type
 
 Public Type INPUT_MESSAGE_SOURCE
@@ -34055,9 +34135,18 @@ Public Type INPUT_MESSAGE_SOURCE
     originId As Long
 End Type
 
+Public Type KEY_EVENT_RECORD
+    bKeyDown As Long
+    wRepeatCount As Integer
+    wVirtualKeyCode As Integer
+    wVirtualScanCode As Integer
+    uChar As Integer 'union of UnicodeChar, AsciiChar
+    dwControlKeyState As Long
+End Type
+
 Public Type INPUT_RECORD
     EventType As Integer
-    Event_(0 To 15) As Byte 'first member: KeyEvent As KEY_EVENT_RECORD
+    Event_ As KEY_EVENT_RECORD 'union of KeyEvent, MouseEvent, WindowBufferSizeEvent, MenuEvent, FocusEvent
 End Type
 
 Public Type INTERFACEDATA
@@ -34094,7 +34183,7 @@ Public Type INTERNET_CACHE_ENTRY_INFO
     lpHeaderInfo As String
     dwHeaderInfoSize As Long
     lpszFileExtension As String
-    u(0 To 3) As Byte 'first member: dwReserved As Long
+    u As Long 'union of dwReserved, dwExemptDelta
 End Type
 
 Public Type INTERNET_CACHE_GROUP_INFO
@@ -34116,8 +34205,8 @@ Public Type IO_COUNTERS
     OtherTransferCount As Currency
 End Type
 
-Public Type SHITEMID
-    cb As Integer
+Public Type SHITEMID 'packed in C: members Basic would align are split into smaller units
+    cb(0 To 1) As Byte 'Integer in C at byte 0, unaligned: read as 2 Bytes, low first
     abID(0 To 0) As Byte
 End Type
 
@@ -34187,15 +34276,6 @@ Public Type KERNINGPAIR
     iKernAmount As Long
 End Type
 
-Public Type KEY_EVENT_RECORD
-    bKeyDown As Long
-    wRepeatCount As Integer
-    wVirtualKeyCode As Integer
-    wVirtualScanCode As Integer
-    uChar(0 To 1) As Byte 'first member: UnicodeChar As Integer
-    dwControlKeyState As Long
-End Type
-
 Public Type LASTINPUTINFO
     cbSize As Long
     dwTime As Long
@@ -34228,10 +34308,14 @@ Public Type LAYERPLANEDESCRIPTOR
     crTransparent As Long
 End Type
 
+Public Type LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_10
+    HighWord As LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
 End Type
 
 Public Type LOGBRUSH
@@ -34350,9 +34434,14 @@ Public Type MENUITEMINFO
     hbmpItem As Long
 End Type
 
+Public Type MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    MergeSourceDepth As Long
+    MergeTargetDepth As Long
+End Type
+
 Public Type MERGE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_11
+    u As MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type METAFILEPICT
@@ -34404,7 +34493,7 @@ Public Type MIDL_STUB_DESC
     RpcInterfaceInformation As Long
     pfnAllocate As Long
     pfnFree As Long
-    IMPLICIT_HANDLE_INFO(0 To 3) As Byte 'first member: pAutoHandle As Long
+    IMPLICIT_HANDLE_INFO As Long 'union of pAutoHandle, pPrimitiveHandle, pGenericBindingInfo
     apfnNdrRundownRoutines As Long
     aGenericBindingRoutinePairs As Long
     apfnExprEval As Long
@@ -34485,9 +34574,13 @@ Public Type MIDL_STUB_MESSAGE
     Reserved51_5 As Long
 End Type
 
+Public Type MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1
+    MirrorVirtualDiskPath As Long
+End Type
+
 Public Type MIRROR_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_12
+    u As MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type MIXERCAPS
@@ -34503,12 +34596,12 @@ Public Type MIXERCONTROLDETAILS
     cbStruct As Long
     dwControlID As Long
     cChannels As Long
-    u(0 To 3) As Byte 'first member: hwndOwner As Long
+    u(0 To 3) As Byte 'union of hwndOwner, cMultipleItems
     cbDetails As Long
     paDetails As Long
 End Type
 
-Public Type STRUCT_26
+Public Type MIXERLINE_Target
     dwType As Long
     dwDeviceID As Long
     wMid As Integer
@@ -34530,13 +34623,13 @@ Public Type MIXERLINE
     cControls As Long
     szShortName As String * MIXER_SHORT_NAME_CHARS
     szName As String * MIXER_LONG_NAME_CHARS
-    Target As STRUCT_26
+    Target As MIXERLINE_Target
 End Type
 
 Public Type MIXERLINECONTROLS
     cbStruct As Long
     dwLineID As Long
-    u(0 To 3) As Byte 'first member: dwControlID As Long
+    u(0 To 3) As Byte 'union of dwControlID, dwControlType
     cControls As Long
     cbmxctrl As Long
     pamxctrl As Long
@@ -34569,14 +34662,29 @@ Public Type MMIOINFO
     hmmio As Long
 End Type
 
+Public Type MMTIME_u_smpte
+    hour As Byte
+    min As Byte
+    sec As Byte
+    frame As Byte
+    fps As Byte
+    dummy As Byte
+    pad(0 To 1) As Byte
+End Type
+
 Public Type MMTIME
     wType As Long
-    u(0 To 7) As Byte 'first member: ms As Long
+    u As MMTIME_u_smpte 'union of ms, sample, cb, ticks, smpte, midi
+End Type
+
+Public Type MODIFY_VHDSET_PARAMETERS_u_SnapshotPath
+    SnapshotId As GUID
+    SnapshotFilePath As Long
 End Type
 
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 19) As Byte 'first member: SnapshotPath As STRUCT_13
+    u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
 End Type
 
 Public Type MODULEENTRY32
@@ -34616,15 +34724,6 @@ Public Type MONITORINFO
     rcMonitor As RECT
     rcWork As RECT
     dwFlags As Long
-End Type
-
-Public Type MOUSEINPUT
-    dx As Long
-    dy As Long
-    mouseData As Long
-    dwFlags As Long
-    time As Long
-    dwExtraInfo As Long
 End Type
 
 Public Type MOUSEMOVEPOINT
@@ -34685,11 +34784,6 @@ Public Type NDR_SCONTEXT
     userContext As Long
 End Type
 
-Public Type NDR_USER_MARSHAL_INFO
-    InformationLevel As Long
-    u(0 To 39) As Byte 'first member: Level1 As NDR_USER_MARSHAL_INFO_LEVEL1
-End Type
-
 Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     Buffer As Long
     BufferSize As Long
@@ -34697,6 +34791,11 @@ Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     pfnFree As Long
     pRpcChannelBuffer As Long
     Reserved(0 To 4) As Long
+End Type
+
+Public Type NDR_USER_MARSHAL_INFO
+    InformationLevel As Long
+    u As NDR_USER_MARSHAL_INFO_LEVEL1 'union of Level1
 End Type
 
 Public Type NETCONNECTINFOSTRUCT
@@ -34756,7 +34855,7 @@ Public Type NOTIFYICONDATA
     dwState As Long
     dwStateMask As Long
     szInfo As String * 256
-    u(0 To 3) As Byte 'first member: uTimeout As Long
+    u(0 To 3) As Byte 'union of uTimeout, uVersion
     szInfoTitle As String * 64
     dwInfoFlags As Long
     guidItem As GUID
@@ -34842,9 +34941,15 @@ Public Type OLESTREAM
     lpstbl As Long
 End Type
 
+Public Type OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2
+    GetInfoOnly As Long
+    ReadOnly As Long
+    ResiliencyGuid As GUID
+End Type
+
 Public Type OPEN_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: Version1 As STRUCT_14
+    u As OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type OPENASINFO
@@ -34973,10 +35078,15 @@ Public Type OUTLINETEXTMETRIC
     otmpFullName As String
 End Type
 
+Public Type OVERLAPPED_u_s
+    Offset As Long
+    OffsetHigh As Long
+End Type
+
 Public Type OVERLAPPED
     Internal As Long
     InternalHigh As Long
-    u(0 To 7) As Byte 'first member: s As STRUCT_15
+    u As OVERLAPPED_u_s 'union of s, Pointer
     hEvent As Long
 End Type
 
@@ -35051,10 +35161,16 @@ Public Type PERFORMANCE_INFORMATION
     ThreadCount As Long
 End Type
 
+Public Type PICTDESC_u_wmf
+    hmeta As Long
+    xExt As Long
+    yExt As Long
+End Type
+
 Public Type PICTDESC
     cbSizeofstruct As Long
     picType As Long
-    u(0 To 11) As Byte 'first member: bmp As STRUCT_27
+    u As PICTDESC_u_wmf 'union of bmp, wmf, icon, emf
 End Type
 
 Public Type PIXELFORMATDESCRIPTOR
@@ -35129,6 +35245,7 @@ Public Type POINTER_INFO
     dwKeyStates As Long
     PerformanceCount As Currency
     ButtonChangeType As Long
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type POINTER_PEN_INFO
@@ -35166,26 +35283,26 @@ Public Type POLYTEXT
     pdx As Long
 End Type
 
-Public Type PRINTDLG 'packed in C: Basic aligns the members, so the layout differs
-    lStructSize As Long
-    hwndOwner As Long
-    hDevMode As Long
-    hDevNames As Long
-    hDC As Long
-    Flags As Long
+Public Type PRINTDLG 'packed in C: members Basic would align are split into smaller units
+    lStructSize(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    hwndOwner(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    hDevMode(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
+    hDevNames(0 To 1) As Integer 'Long in C at byte 12, unaligned: read as 2 Integers, low first
+    hDC(0 To 1) As Integer 'Long in C at byte 16, unaligned: read as 2 Integers, low first
+    Flags(0 To 1) As Integer 'Long in C at byte 20, unaligned: read as 2 Integers, low first
     nFromPage As Integer
     nToPage As Integer
     nMinPage As Integer
     nMaxPage As Integer
     nCopies As Integer
-    hInstance As Long
-    lCustData As Long
-    lpfnPrintHook As Long
-    lpfnSetupHook As Long
-    lpPrintTemplateName As String
-    lpSetupTemplateName As String
-    hPrintTemplate As Long
-    hSetupTemplate As Long
+    hInstance(0 To 1) As Integer 'Long in C at byte 34, unaligned: read as 2 Integers, low first
+    lCustData(0 To 1) As Integer 'Long in C at byte 38, unaligned: read as 2 Integers, low first
+    lpfnPrintHook(0 To 1) As Integer 'Long in C at byte 42, unaligned: read as 2 Integers, low first
+    lpfnSetupHook(0 To 1) As Integer 'Long in C at byte 46, unaligned: read as 2 Integers, low first
+    lpPrintTemplateName(0 To 1) As Integer 'String in C at byte 50, unaligned: read as 2 Integers, low first
+    lpSetupTemplateName(0 To 1) As Integer 'String in C at byte 54, unaligned: read as 2 Integers, low first
+    hPrintTemplate(0 To 1) As Integer 'Long in C at byte 58, unaligned: read as 2 Integers, low first
+    hSetupTemplate(0 To 1) As Integer 'Long in C at byte 62, unaligned: read as 2 Integers, low first
 End Type
 
 Public Type PRINTDLGEX
@@ -35218,12 +35335,17 @@ Public Type PRINTER_DEFAULTS
     DesiredAccess As Long
 End Type
 
+Public Type PRINTER_NOTIFY_INFO_DATA_NotifyData_Data
+    cbBuf As Long
+    pBuf As Long
+End Type
+
 Public Type PRINTER_NOTIFY_INFO_DATA
     Type_ As Integer
     Field As Integer
     Reserved As Long
     Id As Long
-    NotifyData(0 To 7) As Byte 'first member: adwData As 8 bytes
+    NotifyData As PRINTER_NOTIFY_INFO_DATA_NotifyData_Data 'union of adwData, Data
 End Type
 
 Public Type PRINTER_NOTIFY_INFO
@@ -35244,13 +35366,18 @@ Public Type PRIVILEGE_SET
     Privilege(0 To ANYSIZE_ARRAY - 1) As LUID_AND_ATTRIBUTES
 End Type
 
+Public Type PROCESS_HEAP_ENTRY_u_Block
+    hMem As Long
+    dwReserved(0 To 2) As Long
+End Type
+
 Public Type PROCESS_HEAP_ENTRY
     lpData As Long
     cbData As Long
     cbOverhead As Byte
     iRegionIndex As Byte
     wFlags As Integer
-    u(0 To 15) As Byte 'first member: Block As STRUCT_16
+    u As PROCESS_HEAP_ENTRY_u_Block 'union of Block, Region
 End Type
 
 Public Type PROCESS_INFORMATION
@@ -35305,13 +35432,6 @@ Public Type PROCESSOR_NUMBER
     Reserved As Byte
 End Type
 
-Public Type PROCESSOR_RELATIONSHIP
-    Flags As Byte
-    Reserved(0 To 20) As Byte
-    GroupCount As Integer
-    GroupMask(0 To ANYSIZE_ARRAY - 1) As GROUP_AFFINITY
-End Type
-
 Public Type PROPERTYKEY
     fmtid As GUID
     pid As Long
@@ -35322,23 +35442,23 @@ Public Type PROPSHEETHEADER
     dwFlags As Long
     hwndParent As Long
     hInstance As Long
-    u(0 To 3) As Byte 'first member: hIcon As Long
+    u As Long 'union of hIcon, pszIcon
     pszCaption As String
     nPages As Long
-    u2(0 To 3) As Byte 'first member: nStartPage As Long
-    u3(0 To 3) As Byte 'first member: ppsp As Long
+    u2 As Long 'union of nStartPage, pStartPage
+    u3 As Long 'union of ppsp, phpage
     pfnCallback As Long
-    u4(0 To 3) As Byte 'first member: hbmWatermark As Long
+    u4 As Long 'union of hbmWatermark, pszbmWatermark
     hplWatermark As Long
-    u5(0 To 3) As Byte 'first member: hbmHeader As Long
+    u5 As Long 'union of hbmHeader, pszbmHeader
 End Type
 
 Public Type PROPSHEETPAGEA_V3
     dwSize As Long
     dwFlags As Long
     hInstance As Long
-    u(0 To 3) As Byte 'first member: pszTemplate As String
-    u2(0 To 3) As Byte 'first member: hIcon As Long
+    u As Long 'union of pszTemplate, pResource
+    u2 As Long 'union of hIcon, pszIcon
     pszTitle As String
     pfnDlgProc As Long
     lParam As Long
@@ -35350,7 +35470,7 @@ Public Type PROPSHEETPAGEA_V3
 End Type
 
 Public Type PROPVARIANT
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), decVal
 End Type
 
 Public Type PSAPI_WS_WATCH_INFORMATION
@@ -35418,6 +35538,7 @@ Public Type QUOTA_LIMITS
     MinimumWorkingSetSize As Long
     MaximumWorkingSetSize As Long
     PagefileLimit As Long
+    pad1(0 To 3) As Byte
     TimeLimit As Currency
 End Type
 
@@ -35434,9 +35555,18 @@ Public Type RAWINPUTHEADER
     wParam As Long
 End Type
 
+Public Type RAWMOUSE
+    usFlags As Integer
+    u As Long 'union of ulButtons, (unnamed)
+    ulRawButtons As Long
+    lLastX As Long
+    lLastY As Long
+    ulExtraInformation As Long
+End Type
+
 Public Type RAWINPUT
     header As RAWINPUTHEADER
-    data(0 To 23) As Byte 'first member: mouse As RAWMOUSE
+    data As RAWMOUSE 'union of mouse, keyboard, hid
 End Type
 
 Public Type RAWINPUTDEVICE
@@ -35449,15 +35579,6 @@ End Type
 Public Type RAWINPUTDEVICELIST
     hDevice As Long
     dwType As Long
-End Type
-
-Public Type RAWMOUSE
-    usFlags As Integer
-    u(0 To 3) As Byte 'first member: ulButtons As Long
-    ulRawButtons As Long
-    lLastX As Long
-    lLastY As Long
-    ulExtraInformation As Long
 End Type
 
 Public Type RPC_C_OPT_METADATA_DESCRIPTOR
@@ -35494,15 +35615,27 @@ Public Type RDR_CALLOUT_STATE
     CertContext As Long
 End Type
 
+Public Type REASON_CONTEXT_Reason_Detailed
+    LocalizedReasonModule As Long
+    LocalizedReasonId As Long
+    ReasonStringCount As Long
+    ReasonStrings As Long
+End Type
+
 Public Type REASON_CONTEXT
     Version As Long
     Flags As Long
-    Reason(0 To 15) As Byte 'first member: Detailed As STRUCT_17
+    Reason As REASON_CONTEXT_Reason_Detailed 'union of Detailed, SimpleReasonString
+End Type
+
+Public Type RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As Currency
 End Type
 
 Public Type RESIZE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_18
+    pad1(0 To 3) As Byte
+    u As RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type RGNDATAHEADER
@@ -35518,6 +35651,13 @@ Public Type RGNDATA
     Buffer As String * 1
 End Type
 
+Public Type RPC_ASYNC_STATE_u_IOC
+    hIOPort As Long
+    dwNumberOfBytesTransferred As Long
+    dwCompletionKey As Long
+    lpOverlapped As Long
+End Type
+
 Public Type RPC_ASYNC_STATE
     Size As Long
     Signature As Long
@@ -35528,7 +35668,7 @@ Public Type RPC_ASYNC_STATE
     RuntimeInfo As Long
     Event_ As Long
     NotificationType As Long
-    u(0 To 15) As Byte 'first member: APC As STRUCT_19
+    u As RPC_ASYNC_STATE_u_IOC 'union of APC, IOC, HWND, hEvent, NotificationRoutine
     Reserved(0 To 3) As Long
 End Type
 
@@ -35554,7 +35694,7 @@ Public Type RPC_BINDING_HANDLE_TEMPLATE_V1
     ProtocolSequence As Long
     NetworkAddress As Long
     StringEndpoint As Long
-    u1(0 To 3) As Byte 'first member: Reserved As Long
+    u1 As Long 'union of Reserved
     ObjectUuid As GUID
 End Type
 
@@ -35565,6 +35705,7 @@ End Type
 
 Public Type RPC_EE_INFO_PARAM
     ParameterType As Long
+    pad1(0 To 3) As Byte
     u As Currency
 End Type
 
@@ -35578,12 +35719,13 @@ Public Type RPC_EXTENDED_ERROR_INFO
     Version As Long
     ComputerName As Long
     ProcessID As Long
-    u(0 To 15) As Byte 'first member: SystemTime As SYSTEMTIME
+    u(0 To 3) As Long 'union of SystemTime, FileTime
     GeneratingComponent As Long
     Status As Long
     DetectionLocation As Integer
     Flags As Integer
     NumberOfParameters As Long
+    pad1(0 To 3) As Byte
     Parameters(0 To MaxNumberOfEEInfoParams - 1) As RPC_EE_INFO_PARAM
 End Type
 
@@ -35753,9 +35895,14 @@ Public Type SERVICE_TABLE_ENTRY
     lpServiceProc As Long
 End Type
 
+Public Type SET_VIRTUAL_DISK_INFO_u_ParentLocator
+    LinkageId As GUID
+    ParentFilePath As Long
+End Type
+
 Public Type SET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 19) As Byte 'first member: ParentFilePath As Long
+    u As SET_VIRTUAL_DISK_INFO_u_ParentLocator 'union of ParentFilePath, UniqueIdentifier, ParentPathWithDepthInfo, VhdPhysicalSectorSize, VirtualDiskId, ChangeTrackingEnabled, ParentLocator
 End Type
 
 Public Type SFV_CREATE
@@ -35800,7 +35947,7 @@ Public Type SHELLEXECUTEINFO
     lpClass As String
     hkeyClass As Long
     dwHotKey As Long
-    u(0 To 3) As Byte 'first member: hIcon As Long
+    u(0 To 3) As Byte 'union of hIcon, hMonitor
     hProcess As Long
 End Type
 
@@ -35827,15 +35974,15 @@ Public Type SHFILEINFO
     szTypeName As String * 80
 End Type
 
-Public Type SHFILEOPSTRUCT 'packed in C: Basic aligns the members, so the layout differs
-    hwnd As Long
-    wFunc As Long
-    pFrom As String
-    pTo As String
+Public Type SHFILEOPSTRUCT 'packed in C: members Basic would align are split into smaller units
+    hwnd(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    wFunc(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    pFrom(0 To 1) As Integer 'String in C at byte 8, unaligned: read as 2 Integers, low first
+    pTo(0 To 1) As Integer 'String in C at byte 12, unaligned: read as 2 Integers, low first
     fFlags As Integer
-    fAnyOperationsAborted As Long
-    hNameMappings As Long
-    lpszProgressTitle As String
+    fAnyOperationsAborted(0 To 1) As Integer 'Long in C at byte 18, unaligned: read as 2 Integers, low first
+    hNameMappings(0 To 1) As Integer 'Long in C at byte 22, unaligned: read as 2 Integers, low first
+    lpszProgressTitle(0 To 1) As Integer 'String in C at byte 26, unaligned: read as 2 Integers, low first
 End Type
 
 Public Type SHFOLDERCUSTOMSETTINGS
@@ -35856,7 +36003,7 @@ Public Type SHFOLDERCUSTOMSETTINGS
     cchLogo As Long
 End Type
 
-Public Type SHQUERYRBINFO 'packed in C: Basic aligns the members, so the layout differs
+Public Type SHQUERYRBINFO
     cbSize As Long
     i64Size As Currency
     i64NumItems As Currency
@@ -35907,8 +36054,10 @@ End Type
 
 Public Type SOCKET_PEER_TARGET_NAME
     SecurityProtocol As Long
+    pad1(0 To 3) As Byte
     PeerAddress As SOCKADDR_STORAGE
     PeerTargetNameStringLen As Long
+    pad2(0 To 3) As Byte
 End Type
 
 Public Type SOCKET_SECURITY_QUERY_INFO
@@ -35920,8 +36069,10 @@ End Type
 
 Public Type SOCKET_SECURITY_QUERY_TEMPLATE
     SecurityProtocol As Long
+    pad1(0 To 3) As Byte
     PeerAddress As SOCKADDR_STORAGE
     PeerTokenAccessMask As Long
+    pad2(0 To 3) As Byte
 End Type
 
 Public Type SOCKET_SECURITY_SETTINGS
@@ -36004,141 +36155,12 @@ End Type
 Public Type STORAGE_DEPENDENCY_INFO
     Version As Long
     NumberEntries As Long
-    u(0 To 47) As Byte 'first member: Version1Entries As 28 bytes
+    u(0 To 11) As Long 'union of Version1Entries, Version2Entries
 End Type
 
 Public Type STRRET
     uType As Long
-    u(0 To 259) As Byte 'first member: pOleStr As Long
-End Type
-
-Public Type STRUCT
-    SnapshotId As GUID
-    LeafSnapshotId As GUID
-End Type
-
-Public Type STRUCT_10
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_11
-    MergeDepth As Long
-End Type
-
-Public Type STRUCT_12
-    MirrorVirtualDiskPath As Long
-End Type
-
-Public Type STRUCT_13
-    SnapshotId As GUID
-    SnapshotFilePath As Long
-End Type
-
-Public Type STRUCT_14
-    RWDepth As Long
-End Type
-
-Public Type STRUCT_15
-    Offset As Long
-    OffsetHigh As Long
-End Type
-
-Public Type STRUCT_16
-    hMem As Long
-    dwReserved(0 To 2) As Long
-End Type
-
-Public Type STRUCT_17
-    LocalizedReasonModule As Long
-    LocalizedReasonId As Long
-    ReasonStringCount As Long
-    ReasonStrings As Long
-End Type
-
-Public Type STRUCT_18
-    NewSize As Currency
-End Type
-
-Public Type STRUCT_19
-    NotificationRoutine As Long
-    hThread As Long
-End Type
-
-Public Type STRUCT_2
-    Reserved As Long
-End Type
-
-Public Type STRUCT_20
-    Flags As Byte
-End Type
-
-Public Type STRUCT_21
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_22
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_23
-    hWnd As Long
-    uMsg As Long
-    context As Long
-End Type
-
-Public Type STRUCT_24
-    s_b1 As Byte
-    s_b2 As Byte
-    s_b3 As Byte
-    s_b4 As Byte
-End Type
-
-Public Type STRUCT_25
-    scale As Byte
-    sign As Byte
-End Type
-
-Public Type STRUCT_27
-    hbitmap As Long
-    hpal As Long
-End Type
-
-Public Type STRUCT_28
-    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
-End Type
-
-Public Type STRUCT_3
-    Reserved As Long
-End Type
-
-Public Type STRUCT_4
-    UniqueId As GUID
-    MaximumSize As Currency
-    BlockSizeInBytes As Long
-    SectorSizeInBytes As Long
-    ParentPath As Long
-    SourcePath As Long
-End Type
-
-Public Type STRUCT_5
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_6
-    NewSize As Currency
-End Type
-
-Public Type STRUCT_9
-    VirtualSize As Currency
-    PhysicalSize As Currency
-    BlockSize As Long
-    SectorSize As Long
+    u(0 To 64) As Long 'union of pOleStr, uOffset, cStr
 End Type
 
 Public Type STYLEBUF
@@ -36147,7 +36169,7 @@ Public Type STYLEBUF
 End Type
 
 Public Type SYSTEM_INFO
-    u(0 To 3) As Byte 'first member: dwOemId As Long
+    u As Long 'union of dwOemId, s
     dwPageSize As Long
     lpMinimumApplicationAddress As Long
     lpMaximumApplicationAddress As Long
@@ -36162,13 +36184,13 @@ End Type
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION
     ProcessorMask As Long
     Relationship As Long
-    u(0 To 15) As Byte 'first member: ProcessorCore As STRUCT_20
+    u(0 To 3) As Long 'union of ProcessorCore, NumaNode, Cache, Reserved
 End Type
 
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX
     Relationship As Long
     Size As Long
-    u(0 To 67) As Byte 'first member: Processor As PROCESSOR_RELATIONSHIP
+    u As GROUP_RELATIONSHIP 'union of Processor, NumaNode, Cache, Group
 End Type
 
 Public Type SYSTEM_POWER_STATUS
@@ -36184,9 +36206,13 @@ Public Type SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION
     CycleTime As Currency
 End Type
 
+Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_21
+    u As TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type TASKDIALOGCONFIG
@@ -36196,7 +36222,7 @@ Public Type TASKDIALOGCONFIG
     dwFlags As Long
     dwCommonButtons As Long
     pszWindowTitle As Long
-    u(0 To 3) As Byte 'first member: hMainIcon As Long
+    u(0 To 3) As Byte 'union of hMainIcon, pszMainIcon
     pszMainInstruction As Long
     pszContent As Long
     cButtons As Long
@@ -36209,7 +36235,7 @@ Public Type TASKDIALOGCONFIG
     pszExpandedInformation As Long
     pszExpandedControlText As Long
     pszCollapsedControlText As Long
-    u2(0 To 3) As Byte 'first member: hFooterIcon As Long
+    u2(0 To 3) As Byte 'union of hFooterIcon, pszFooterIcon
     pszFooter As Long
     pfCallback As Long
     lpCallbackData As Long
@@ -36306,7 +36332,7 @@ Public Type TP_CALLBACK_ENVIRON_V3
     RaceDll As Long
     ActivationContext As Long
     FinalizationCallback As Long
-    u(0 To 3) As Byte 'first member: Flags As Long
+    u As Long 'union of Flags, s
     CallbackPriority As Long
     Size As Long
 End Type
@@ -36337,9 +36363,14 @@ Public Type TRIVERTEX
     Alpha As Integer
 End Type
 
+Public Type uCLSSPEC_tagged_union_ByObjectId
+    ObjectId As GUID
+    PolicyId As GUID
+End Type
+
 Public Type uCLSSPEC
     tyspec As Long
-    tagged_union(0 To 31) As Byte 'first member: clsid As GUID
+    tagged_union As uCLSSPEC_tagged_union_ByObjectId 'union of clsid, pFileExt, pMimeType, pProgId, pFileName, ByName, ByObjectId
 End Type
 
 Public Type UDATE
@@ -36392,20 +36423,16 @@ End Type
 
 Public Type VIRTUAL_DISK_PROGRESS
     OperationStatus As Long
+    pad1(0 To 3) As Byte
     CurrentValue As Currency
     CompletionValue As Currency
 End Type
 
-Public Type VIRTUAL_STORAGE_TYPE
-    DeviceId As Long
-    VendorId As GUID
-End Type
-
-Public Type WAVEFORMATEX
+Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units
     wFormatTag As Integer
     nChannels As Integer
-    nSamplesPerSec As Long
-    nAvgBytesPerSec As Long
+    nSamplesPerSec(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    nAvgBytesPerSec(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
     nBlockAlign As Integer
     wBitsPerSample As Integer
     cbSize As Integer
@@ -36556,15 +36583,25 @@ Public Type WOW64_CONTEXT
     ExtendedRegisters(0 To WOW64_MAXIMUM_SUPPORTED_EXTENSION - 1) As Byte
 End Type
 
+Public Type WOW64_LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type WOW64_LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_22
+    HighWord As WOW64_LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
+End Type
+
+Public Type WSACOMPLETION_Parameters_WindowMessage
+    hWnd As Long
+    uMsg As Long
+    context As Long
 End Type
 
 Public Type WSACOMPLETION
     Type_ As Long
-    Parameters(0 To 11) As Byte 'first member: WindowMessage As STRUCT_23
+    Parameters As WSACOMPLETION_Parameters_WindowMessage 'union of WindowMessage, Event, Apc, Port
 End Type
 
 Public Type WSADATA

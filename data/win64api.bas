@@ -2,7 +2,7 @@ Attribute VB_Name = "Win64API"
 '
 ' Win64 API: declarations for 64-bit VBA (PtrSafe, LongPtr for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 
@@ -32379,9 +32379,21 @@ Public Type APPBARDATA
     lParam As LongPtr
 End Type
 
+Public Type GUID
+    Data1 As Long
+    Data2 As Integer
+    Data3 As Integer
+    Data4(0 To 7) As Byte
+End Type
+
+Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+    LeafSnapshotId As GUID
+End Type
+
 Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 31) As Byte 'first member: Version1 As STRUCT
+    u As APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type ASSOCIATIONELEMENT
@@ -32390,9 +32402,13 @@ Public Type ASSOCIATIONELEMENT
     pszClass As LongPtr
 End Type
 
+Public Type ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type ATTACH_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_2
+    u As ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type AUTO_SCROLL_DATA
@@ -32419,6 +32435,11 @@ Public Type BCryptBufferDesc
     pBuffers As LongPtr
 End Type
 
+Public Type BinaryParam
+    Buffer As LongPtr
+    Size As Integer
+End Type
+
 Public Type BIND_OPTS
     cbStruct As Long
     grfFlags As Long
@@ -32428,7 +32449,7 @@ End Type
 
 Public Type uSTGMEDIUM
     tymed As Long
-    u(0 To 7) As Byte 'first member: hBitmap As LongPtr
+    u As LongPtr 'union of hBitmap, hMetaFilePict, hEnhMetaFile, hGlobal, lpszFileName, pstm, pstg
     pUnkForRelease As LongPtr
 End Type
 
@@ -32436,13 +32457,6 @@ Public Type SECURITY_ATTRIBUTES
     nLength As Long
     lpSecurityDescriptor As LongPtr
     bInheritHandle As Long
-End Type
-
-Public Type GUID
-    Data1 As Long
-    Data2 As Integer
-    Data3 As Integer
-    Data4(0 To 7) As Byte
 End Type
 
 Public Type BINDINFO
@@ -32779,7 +32793,7 @@ End Type
 Public Type CERT_STRONG_SIGN_PARA
     cbSize As Long
     dwInfoChoice As Long
-    u(0 To 7) As Byte 'first member: pvInfo As LongPtr
+    u As LongPtr 'union of pvInfo, pSerializedInfo, pszOID
 End Type
 
 Public Type CERT_SYSTEM_STORE_INFO
@@ -32797,7 +32811,7 @@ Public Type CHANGEFILTERSTRUCT
 End Type
 
 Public Type CHAR_INFO
-    Char(0 To 1) As Byte 'first member: UnicodeChar As Integer
+    Char As Integer 'union of UnicodeChar, AsciiChar
     Attributes As Integer
 End Type
 
@@ -32859,7 +32873,7 @@ Public Type CLAIM_SECURITY_ATTRIBUTES_INFORMATION
     Version As Integer
     Reserved As Integer
     AttributeCount As Long
-    Attribute_(0 To 7) As Byte 'first member: pAttributeV1 As LongPtr
+    Attribute_ As LongPtr 'union of pAttributeV1
 End Type
 
 Public Type CMSG_SIGNED_ENCODE_INFO
@@ -32979,9 +32993,13 @@ Public Type COMMTIMEOUTS
     WriteTotalTimeoutConstant As Long
 End Type
 
+Public Type COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type COMPACT_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_3
+    u As COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type COMPOSITIONFORM
@@ -33073,6 +33091,25 @@ Public Type M128A
     High As LongLong
 End Type
 
+Public Type XMM_SAVE_AREA32
+    ControlWord As Integer
+    StatusWord As Integer
+    TagWord As Byte
+    Reserved1 As Byte
+    ErrorOpcode As Integer
+    ErrorOffset As Long
+    ErrorSelector As Integer
+    Reserved2 As Integer
+    DataOffset As Long
+    DataSelector As Integer
+    Reserved3 As Integer
+    MxCsr As Long
+    MxCsr_Mask As Long
+    FloatRegisters(0 To 7) As M128A
+    XmmRegisters(0 To 15) As M128A
+    Reserved4(0 To 95) As Byte
+End Type
+
 Public Type CONTEXT
     P1Home As LongLong
     P2Home As LongLong
@@ -33112,7 +33149,7 @@ Public Type CONTEXT
     R14 As LongLong
     R15 As LongLong
     Rip As LongLong
-    u(0 To 511) As Byte 'first member: FltSave As XMM_SAVE_AREA32
+    u As XMM_SAVE_AREA32 'union of FltSave, FloatSave, (unnamed)
     VectorRegister(0 To 25) As M128A
     VectorControl As LongLong
     DebugControl As LongLong
@@ -33195,9 +33232,27 @@ Public Type CPINFOEX
     CodePageName As String * MAX_PATH
 End Type
 
+Public Type VIRTUAL_STORAGE_TYPE
+    DeviceId As Long
+    VendorId As GUID
+End Type
+
+Public Type CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    UniqueId As GUID
+    MaximumSize As LongLong
+    BlockSizeInBytes As Long
+    SectorSizeInBytes As Long
+    ParentPath As LongPtr
+    SourcePath As LongPtr
+    OpenFlags As Long
+    ParentVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    SourceVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    ResiliencyGuid As GUID
+End Type
+
 Public Type CREATE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 111) As Byte 'first member: Version1 As STRUCT_4
+    u As CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type CREATEFILE2_EXTENDED_PARAMETERS
@@ -33319,7 +33374,7 @@ Public Type CRYPT_OID_INFO
     pszOID As String
     pwszName As LongPtr
     dwGroupId As Long
-    u(0 To 3) As Byte 'first member: dwValue As Long
+    u As Long 'union of dwValue, Algid, dwLength
     ExtraInfo As CRYPT_INTEGER_BLOB
 End Type
 
@@ -33498,16 +33553,30 @@ Public Type CUSTDATA
     prgCustData As LongPtr
 End Type
 
+Public Type EXCEPTION_RECORD
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As LongPtr
+    ExceptionAddress As LongPtr
+    NumberParameters As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongPtr
+End Type
+
+Public Type EXCEPTION_DEBUG_INFO
+    ExceptionRecord As EXCEPTION_RECORD
+    dwFirstChance As Long
+End Type
+
 Public Type DEBUG_EVENT
     dwDebugEventCode As Long
     dwProcessId As Long
     dwThreadId As Long
-    u(0 To 159) As Byte 'first member: Exception As EXCEPTION_DEBUG_INFO
+    u As EXCEPTION_DEBUG_INFO 'union of Exception, CreateThread, CreateProcessInfo, ExitThread, ExitProcess, LoadDll, UnloadDll, DebugString, RipInfo
 End Type
 
 Public Type DECIMAL_ 'DECIMAL in the headers
     wReserved As Integer
-    u(0 To 1) As Byte 'first member: s As STRUCT_24
+    u As Integer 'union of s, signscale
     Hi32 As Long
     u2 As LongLong
 End Type
@@ -33524,9 +33593,13 @@ Public Type DEFCONTEXTMENU
     aKeys As LongPtr
 End Type
 
+Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_5
+    u As DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type DESIGNVECTOR
@@ -33542,7 +33615,7 @@ Public Type DEVMODE
     dmSize As Integer
     dmDriverExtra As Integer
     dmFields As Long
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), (unnamed)
     dmColor As Integer
     dmDuplex As Integer
     dmYResolution As Integer
@@ -33553,7 +33626,7 @@ Public Type DEVMODE
     dmBitsPerPel As Long
     dmPelsWidth As Long
     dmPelsHeight As Long
-    u2(0 To 3) As Byte 'first member: dmDisplayFlags As Long
+    u2 As Long 'union of dmDisplayFlags, dmNup
     dmDisplayFrequency As Long
     dmICMMethod As Long
     dmICMIntent As Long
@@ -33608,29 +33681,47 @@ Public Type DISPLAYCONFIG_DEVICE_INFO_HEADER
     id As Long
 End Type
 
-Public Type DISPLAYCONFIG_MODE_INFO
-    infoType As Long
-    id As Long
-    adapterId As LUID
-    u(0 To 47) As Byte 'first member: targetMode As DISPLAYCONFIG_TARGET_MODE
-End Type
-
-Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
-    adapterId As LUID
-    id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
-    statusFlags As Long
-End Type
-
 Public Type DISPLAYCONFIG_RATIONAL
     Numerator As Long
     Denominator As Long
 End Type
 
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo
+    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
+End Type
+
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+    pixelRate As LongLong
+    hSyncFreq As DISPLAYCONFIG_RATIONAL
+    vSyncFreq As DISPLAYCONFIG_RATIONAL
+    activeSize As DISPLAYCONFIG_2DREGION
+    totalSize As DISPLAYCONFIG_2DREGION
+    u As DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo 'union of AdditionalSignalInfo, videoStandard
+    scanLineOrdering As Long
+End Type
+
+Public Type DISPLAYCONFIG_TARGET_MODE
+    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+End Type
+
+Public Type DISPLAYCONFIG_MODE_INFO
+    infoType As Long
+    id As Long
+    adapterId As LUID
+    u As DISPLAYCONFIG_TARGET_MODE 'union of targetMode, sourceMode
+End Type
+
+Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
+    adapterId As LUID
+    id As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
+    statusFlags As Long
+End Type
+
 Public Type DISPLAYCONFIG_PATH_TARGET_INFO
     adapterId As LUID
     id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
     outputTechnology As Long
     rotation As Long
     scaling As Long
@@ -33646,20 +33737,6 @@ Public Type DISPLAYCONFIG_PATH_INFO
     flags As Long
 End Type
 
-Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-    pixelRate As LongLong
-    hSyncFreq As DISPLAYCONFIG_RATIONAL
-    vSyncFreq As DISPLAYCONFIG_RATIONAL
-    activeSize As DISPLAYCONFIG_2DREGION
-    totalSize As DISPLAYCONFIG_2DREGION
-    u(0 To 3) As Byte 'first member: AdditionalSignalInfo As STRUCT_27
-    scanLineOrdering As Long
-End Type
-
-Public Type DISPLAYCONFIG_TARGET_MODE
-    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-End Type
-
 Public Type DISPPARAMS
     rgvarg As LongPtr
     rgdispidNamedArgs As LongPtr
@@ -33667,9 +33744,9 @@ Public Type DISPPARAMS
     cNamedArgs As Long
 End Type
 
-Public Type DLGTEMPLATE
-    style As Long
-    dwExtendedStyle As Long
+Public Type DLGTEMPLATE 'packed in C: members Basic would align are split into smaller units
+    style(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    dwExtendedStyle(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
     cdit As Integer
     x As Integer
     y As Integer
@@ -33838,28 +33915,18 @@ Public Type EXCEPINFO
     scode As Long
 End Type
 
-Public Type EXCEPTION_RECORD
-    ExceptionCode As Long
-    ExceptionFlags As Long
-    ExceptionRecord As LongPtr
-    ExceptionAddress As LongPtr
-    NumberParameters As Long
-    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongPtr
-End Type
-
-Public Type EXCEPTION_DEBUG_INFO
-    ExceptionRecord As EXCEPTION_RECORD
-    dwFirstChance As Long
-End Type
-
 Public Type EXCEPTION_POINTERS
     ExceptionRecord As LongPtr
     ContextRecord As LongPtr
 End Type
 
+Public Type EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As LongLong
+End Type
+
 Public Type EXPAND_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_6
+    u As EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type fd_set
@@ -33870,7 +33937,7 @@ End Type
 Public Type FILE_ID_DESCRIPTOR
     dwSize As Long
     Type_ As Long
-    u(0 To 15) As Byte 'first member: FileId As LongLong
+    u(0 To 1) As LongLong 'union of FileId, ObjectId, ExtendedFileId
 End Type
 
 Public Type FILEMUIINFO
@@ -33946,21 +34013,21 @@ Public Type FORMATETC
     tymed As Long
 End Type
 
-Public Type STRUCT_7
+Public Type FULL_PTR_XLAT_TABLES_RefIdToPointer
     XlatTable As LongPtr
     StateTable As LongPtr
     NumberOfEntries As Long
 End Type
 
-Public Type STRUCT_8
+Public Type FULL_PTR_XLAT_TABLES_PointerToRefId
     XlatTable As LongPtr
     NumberOfBuckets As Long
     HashMask As Long
 End Type
 
 Public Type FULL_PTR_XLAT_TABLES
-    RefIdToPointer As STRUCT_7
-    PointerToRefId As STRUCT_8
+    RefIdToPointer As FULL_PTR_XLAT_TABLES_RefIdToPointer
+    PointerToRefId As FULL_PTR_XLAT_TABLES_PointerToRefId
     NextRefId As Long
     XlatSide As Long
 End Type
@@ -34007,9 +34074,16 @@ Public Type GESTUREINFO
     cbExtraArgs As Long
 End Type
 
+Public Type GET_VIRTUAL_DISK_INFO_u_Size
+    VirtualSize As LongLong
+    PhysicalSize As LongLong
+    BlockSize As Long
+    SectorSize As Long
+End Type
+
 Public Type GET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: Size As STRUCT_9
+    u As GET_VIRTUAL_DISK_INFO_u_Size 'union of Size, Identifier, ParentLocation, ParentIdentifier, ParentTimestamp, VirtualStorageType, ProviderSubtype, Is4kAligned, IsLoaded, PhysicalDisk, VhdPhysicalSectorSize, SmallestSafeVirtualSize, FragmentationPercentage, VirtualDiskId, ChangeTrackingState
 End Type
 
 Public Type GLYPHMETRICS
@@ -34059,6 +34133,20 @@ Public Type GROUP_AFFINITY
     Mask As LongPtr
     Group As Integer
     Reserved(0 To 2) As Integer
+End Type
+
+Public Type PROCESSOR_GROUP_INFO
+    MaximumProcessorCount As Byte
+    ActiveProcessorCount As Byte
+    Reserved(0 To 37) As Byte
+    ActiveProcessorMask As LongPtr
+End Type
+
+Public Type GROUP_RELATIONSHIP
+    MaximumGroupCount As Integer
+    ActiveGroupCount As Integer
+    Reserved(0 To 19) As Byte
+    GroupInfo(0 To ANYSIZE_ARRAY - 1) As PROCESSOR_GROUP_INFO
 End Type
 
 Public Type GUITHREADINFO
@@ -34193,11 +34281,11 @@ Public Type IMEMENUITEMINFO
 End Type
 
 Public Type IN6_ADDR
-    u(0 To 15) As Byte 'first member: Byte As 16 bytes
+    u(0 To 7) As Integer 'union of Byte, Word
 End Type
 
 Public Type IN_ADDR
-    S_un(0 To 3) As Byte 'first member: S_un_b As STRUCT_23
+    S_un As Long 'union of S_un_b, S_un_w, S_addr
 End Type
 
 Public Type INITCOMMONCONTROLSEX
@@ -34205,9 +34293,18 @@ Public Type INITCOMMONCONTROLSEX
     dwICC As Long
 End Type
 
+Public Type MOUSEINPUT
+    dx As Long
+    dy As Long
+    mouseData As Long
+    dwFlags As Long
+    time As Long
+    dwExtraInfo As LongPtr
+End Type
+
 Public Type INPUT_ 'INPUT in the headers
     type_ As Long
-    u(0 To 31) As Byte 'first member: mi As MOUSEINPUT
+    u As MOUSEINPUT 'union of mi, ki, hi
 End Type
 
 Public Type INPUT_MESSAGE_SOURCE
@@ -34215,9 +34312,18 @@ Public Type INPUT_MESSAGE_SOURCE
     originId As Long
 End Type
 
+Public Type KEY_EVENT_RECORD
+    bKeyDown As Long
+    wRepeatCount As Integer
+    wVirtualKeyCode As Integer
+    wVirtualScanCode As Integer
+    uChar As Integer 'union of UnicodeChar, AsciiChar
+    dwControlKeyState As Long
+End Type
+
 Public Type INPUT_RECORD
     EventType As Integer
-    Event_(0 To 15) As Byte 'first member: KeyEvent As KEY_EVENT_RECORD
+    Event_ As KEY_EVENT_RECORD 'union of KeyEvent, MouseEvent, WindowBufferSizeEvent, MenuEvent, FocusEvent
 End Type
 
 Public Type INTERFACEDATA
@@ -34254,7 +34360,7 @@ Public Type INTERNET_CACHE_ENTRY_INFO
     lpHeaderInfo As String
     dwHeaderInfoSize As Long
     lpszFileExtension As String
-    u(0 To 3) As Byte 'first member: dwReserved As Long
+    u As Long 'union of dwReserved, dwExemptDelta
 End Type
 
 Public Type INTERNET_CACHE_GROUP_INFO
@@ -34276,8 +34382,8 @@ Public Type IO_COUNTERS
     OtherTransferCount As LongLong
 End Type
 
-Public Type SHITEMID
-    cb As Integer
+Public Type SHITEMID 'packed in C: members Basic would align are split into smaller units
+    cb(0 To 1) As Byte 'Integer in C at byte 0, unaligned: read as 2 Bytes, low first
     abID(0 To 0) As Byte
 End Type
 
@@ -34345,15 +34451,6 @@ Public Type KERNINGPAIR
     wFirst As Integer
     wSecond As Integer
     iKernAmount As Long
-End Type
-
-Public Type KEY_EVENT_RECORD
-    bKeyDown As Long
-    wRepeatCount As Integer
-    wVirtualKeyCode As Integer
-    wVirtualScanCode As Integer
-    uChar(0 To 1) As Byte 'first member: UnicodeChar As Integer
-    dwControlKeyState As Long
 End Type
 
 Public Type KNONVOLATILE_CONTEXT_POINTERS
@@ -34509,9 +34606,14 @@ Public Type MENUITEMINFO
     hbmpItem As LongPtr
 End Type
 
+Public Type MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    MergeSourceDepth As Long
+    MergeTargetDepth As Long
+End Type
+
 Public Type MERGE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_10
+    u As MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type METAFILEPICT
@@ -34527,14 +34629,14 @@ Public Type METARECORD
     rdParm(0 To 0) As Integer
 End Type
 
-Public Type MIDIHDR 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIDIHDR 'packed in C: members Basic would align are split into smaller units
     lpData As String
     dwBufferLength As Long
     dwBytesRecorded As Long
     dwUser As LongPtr
     dwFlags As Long
-    lpNext As LongPtr
-    reserved As LongPtr
+    lpNext(0 To 1) As Long 'LongPtr in C at byte 28, unaligned: read as 2 Longs, low first
+    reserved(0 To 1) As Long 'LongPtr in C at byte 36, unaligned: read as 2 Longs, low first
     dwOffset As Long
     dwReserved(0 To 7) As LongPtr
 End Type
@@ -34563,7 +34665,7 @@ Public Type MIDL_STUB_DESC
     RpcInterfaceInformation As LongPtr
     pfnAllocate As LongPtr
     pfnFree As LongPtr
-    IMPLICIT_HANDLE_INFO(0 To 7) As Byte 'first member: pAutoHandle As LongPtr
+    IMPLICIT_HANDLE_INFO As LongPtr 'union of pAutoHandle, pPrimitiveHandle, pGenericBindingInfo
     apfnNdrRundownRoutines As LongPtr
     aGenericBindingRoutinePairs As LongPtr
     apfnExprEval As LongPtr
@@ -34644,9 +34746,13 @@ Public Type MIDL_STUB_MESSAGE
     Reserved51_5 As LongPtr
 End Type
 
+Public Type MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1
+    MirrorVirtualDiskPath As LongPtr
+End Type
+
 Public Type MIRROR_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_11
+    u As MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type MIXERCAPS
@@ -34662,12 +34768,12 @@ Public Type MIXERCONTROLDETAILS
     cbStruct As Long
     dwControlID As Long
     cChannels As Long
-    u(0 To 7) As Byte 'first member: hwndOwner As LongPtr
+    u(0 To 7) As Byte 'union of hwndOwner, cMultipleItems
     cbDetails As Long
     paDetails As LongPtr
 End Type
 
-Public Type STRUCT_25
+Public Type MIXERLINE_Target
     dwType As Long
     dwDeviceID As Long
     wMid As Integer
@@ -34676,29 +34782,29 @@ Public Type STRUCT_25
     szPname As String * MAXPNAMELEN
 End Type
 
-Public Type MIXERLINE 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIXERLINE 'packed in C: members Basic would align are split into smaller units
     cbStruct As Long
     dwDestination As Long
     dwSource As Long
     dwLineID As Long
     fdwLine As Long
-    dwUser As LongPtr
+    dwUser(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
     dwComponentType As Long
     cChannels As Long
     cConnections As Long
     cControls As Long
     szShortName As String * MIXER_SHORT_NAME_CHARS
     szName As String * MIXER_LONG_NAME_CHARS
-    Target As STRUCT_25
+    Target As MIXERLINE_Target
 End Type
 
-Public Type MIXERLINECONTROLS 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIXERLINECONTROLS 'packed in C: members Basic would align are split into smaller units
     cbStruct As Long
     dwLineID As Long
-    u(0 To 3) As Byte 'first member: dwControlID As Long
+    u(0 To 3) As Byte 'union of dwControlID, dwControlType
     cControls As Long
     cbmxctrl As Long
-    pamxctrl As LongPtr
+    pamxctrl(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
 End Type
 
 Public Type MMCKINFO
@@ -34709,33 +34815,48 @@ Public Type MMCKINFO
     dwFlags As Long
 End Type
 
-Public Type MMIOINFO 'packed in C: Basic aligns the members, so the layout differs
+Public Type MMIOINFO 'packed in C: members Basic would align are split into smaller units
     dwFlags As Long
     fccIOProc As Long
-    pIOProc As LongPtr
+    pIOProc(0 To 1) As Long 'LongPtr in C at byte 8, unaligned: read as 2 Longs, low first
     wErrorRet As Long
-    htask As LongPtr
+    htask(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
     cchBuffer As Long
-    pchBuffer As String
-    pchNext As String
-    pchEndRead As String
-    pchEndWrite As String
+    pchBuffer(0 To 1) As Long 'String in C at byte 32, unaligned: read as 2 Longs, low first
+    pchNext(0 To 1) As Long 'String in C at byte 40, unaligned: read as 2 Longs, low first
+    pchEndRead(0 To 1) As Long 'String in C at byte 48, unaligned: read as 2 Longs, low first
+    pchEndWrite(0 To 1) As Long 'String in C at byte 56, unaligned: read as 2 Longs, low first
     lBufOffset As Long
     lDiskOffset As Long
     adwInfo(0 To 2) As Long
     dwReserved1 As Long
     dwReserved2 As Long
-    hmmio As LongPtr
+    hmmio(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+End Type
+
+Public Type MMTIME_u_smpte
+    hour As Byte
+    min As Byte
+    sec As Byte
+    frame As Byte
+    fps As Byte
+    dummy As Byte
+    pad(0 To 1) As Byte
 End Type
 
 Public Type MMTIME
     wType As Long
-    u(0 To 7) As Byte 'first member: ms As Long
+    u As MMTIME_u_smpte 'union of ms, sample, cb, ticks, smpte, midi
+End Type
+
+Public Type MODIFY_VHDSET_PARAMETERS_u_SnapshotPath
+    SnapshotId As GUID
+    SnapshotFilePath As LongPtr
 End Type
 
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: SnapshotPath As STRUCT_12
+    u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
 End Type
 
 Public Type MODULEENTRY32
@@ -34775,15 +34896,6 @@ Public Type MONITORINFO
     rcMonitor As RECT
     rcWork As RECT
     dwFlags As Long
-End Type
-
-Public Type MOUSEINPUT
-    dx As Long
-    dy As Long
-    mouseData As Long
-    dwFlags As Long
-    time As Long
-    dwExtraInfo As LongPtr
 End Type
 
 Public Type MOUSEMOVEPOINT
@@ -34844,11 +34956,6 @@ Public Type NDR_SCONTEXT
     userContext As LongPtr
 End Type
 
-Public Type NDR_USER_MARSHAL_INFO
-    InformationLevel As Long
-    u(0 To 79) As Byte 'first member: Level1 As NDR_USER_MARSHAL_INFO_LEVEL1
-End Type
-
 Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     Buffer As LongPtr
     BufferSize As Long
@@ -34856,6 +34963,11 @@ Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     pfnFree As LongPtr
     pRpcChannelBuffer As LongPtr
     Reserved(0 To 4) As LongPtr
+End Type
+
+Public Type NDR_USER_MARSHAL_INFO
+    InformationLevel As Long
+    u As NDR_USER_MARSHAL_INFO_LEVEL1 'union of Level1
 End Type
 
 Public Type NETCONNECTINFOSTRUCT
@@ -34915,7 +35027,7 @@ Public Type NOTIFYICONDATA
     dwState As Long
     dwStateMask As Long
     szInfo As String * 256
-    u(0 To 3) As Byte 'first member: uTimeout As Long
+    u As Long 'union of uTimeout, uVersion
     szInfoTitle As String * 64
     dwInfoFlags As Long
     guidItem As GUID
@@ -35001,9 +35113,15 @@ Public Type OLESTREAM
     lpstbl As LongPtr
 End Type
 
+Public Type OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2
+    GetInfoOnly As Long
+    ReadOnly As Long
+    ResiliencyGuid As GUID
+End Type
+
 Public Type OPEN_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: Version1 As STRUCT_13
+    u As OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type OPENASINFO
@@ -35194,7 +35312,7 @@ End Type
 Public Type OVERLAPPED
     Internal As LongPtr
     InternalHigh As LongPtr
-    u(0 To 7) As Byte 'first member: s As STRUCT_14
+    u As LongPtr 'union of s, Pointer
     hEvent As LongPtr
 End Type
 
@@ -35269,10 +35387,15 @@ Public Type PERFORMANCE_INFORMATION
     ThreadCount As Long
 End Type
 
+Public Type PICTDESC_u_bmp
+    hbitmap As LongPtr
+    hpal As LongPtr
+End Type
+
 Public Type PICTDESC
     cbSizeofstruct As Long
     picType As Long
-    u(0 To 15) As Byte 'first member: bmp As STRUCT_26
+    u As PICTDESC_u_bmp 'union of bmp, wmf, icon, emf
 End Type
 
 Public Type PIXELFORMATDESCRIPTOR
@@ -35436,12 +35559,17 @@ Public Type PRINTER_DEFAULTS
     DesiredAccess As Long
 End Type
 
+Public Type PRINTER_NOTIFY_INFO_DATA_NotifyData_Data
+    cbBuf As Long
+    pBuf As LongPtr
+End Type
+
 Public Type PRINTER_NOTIFY_INFO_DATA
     Type_ As Integer
     Field As Integer
     Reserved As Long
     Id As Long
-    NotifyData(0 To 15) As Byte 'first member: adwData As 8 bytes
+    NotifyData As PRINTER_NOTIFY_INFO_DATA_NotifyData_Data 'union of adwData, Data
 End Type
 
 Public Type PRINTER_NOTIFY_INFO
@@ -35462,13 +35590,18 @@ Public Type PRIVILEGE_SET
     Privilege(0 To ANYSIZE_ARRAY - 1) As LUID_AND_ATTRIBUTES
 End Type
 
+Public Type PROCESS_HEAP_ENTRY_u_Block
+    hMem As LongPtr
+    dwReserved(0 To 2) As Long
+End Type
+
 Public Type PROCESS_HEAP_ENTRY
     lpData As LongPtr
     cbData As Long
     cbOverhead As Byte
     iRegionIndex As Byte
     wFlags As Integer
-    u(0 To 23) As Byte 'first member: Block As STRUCT_15
+    u As PROCESS_HEAP_ENTRY_u_Block 'union of Block, Region
 End Type
 
 Public Type PROCESS_INFORMATION
@@ -35523,13 +35656,6 @@ Public Type PROCESSOR_NUMBER
     Reserved As Byte
 End Type
 
-Public Type PROCESSOR_RELATIONSHIP
-    Flags As Byte
-    Reserved(0 To 20) As Byte
-    GroupCount As Integer
-    GroupMask(0 To ANYSIZE_ARRAY - 1) As GROUP_AFFINITY
-End Type
-
 Public Type PROPERTYKEY
     fmtid As GUID
     pid As Long
@@ -35540,23 +35666,23 @@ Public Type PROPSHEETHEADER
     dwFlags As Long
     hwndParent As LongPtr
     hInstance As LongPtr
-    u(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of hIcon, pszIcon
     pszCaption As String
     nPages As Long
-    u2(0 To 7) As Byte 'first member: nStartPage As Long
-    u3(0 To 7) As Byte 'first member: ppsp As LongPtr
+    u2 As LongPtr 'union of nStartPage, pStartPage
+    u3 As LongPtr 'union of ppsp, phpage
     pfnCallback As LongPtr
-    u4(0 To 7) As Byte 'first member: hbmWatermark As LongPtr
+    u4 As LongPtr 'union of hbmWatermark, pszbmWatermark
     hplWatermark As LongPtr
-    u5(0 To 7) As Byte 'first member: hbmHeader As LongPtr
+    u5 As LongPtr 'union of hbmHeader, pszbmHeader
 End Type
 
 Public Type PROPSHEETPAGEA_V3
     dwSize As Long
     dwFlags As Long
     hInstance As LongPtr
-    u(0 To 7) As Byte 'first member: pszTemplate As String
-    u2(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of pszTemplate, pResource
+    u2 As LongPtr 'union of hIcon, pszIcon
     pszTitle As String
     pfnDlgProc As LongPtr
     lParam As LongPtr
@@ -35568,7 +35694,7 @@ Public Type PROPSHEETPAGEA_V3
 End Type
 
 Public Type PROPVARIANT
-    u(0 To 23) As Byte 'first member: (unnamed) As 24 bytes
+    u(0 To 2) As LongLong 'union of (unnamed), decVal
 End Type
 
 Public Type PSAPI_WS_WATCH_INFORMATION
@@ -35652,9 +35778,18 @@ Public Type RAWINPUTHEADER
     wParam As LongPtr
 End Type
 
+Public Type RAWMOUSE
+    usFlags As Integer
+    u As Long 'union of ulButtons, (unnamed)
+    ulRawButtons As Long
+    lLastX As Long
+    lLastY As Long
+    ulExtraInformation As Long
+End Type
+
 Public Type RAWINPUT
     header As RAWINPUTHEADER
-    data(0 To 23) As Byte 'first member: mouse As RAWMOUSE
+    data As RAWMOUSE 'union of mouse, keyboard, hid
 End Type
 
 Public Type RAWINPUTDEVICE
@@ -35667,15 +35802,6 @@ End Type
 Public Type RAWINPUTDEVICELIST
     hDevice As LongPtr
     dwType As Long
-End Type
-
-Public Type RAWMOUSE
-    usFlags As Integer
-    u(0 To 3) As Byte 'first member: ulButtons As Long
-    ulRawButtons As Long
-    lLastX As Long
-    lLastY As Long
-    ulExtraInformation As Long
 End Type
 
 Public Type RPC_C_OPT_METADATA_DESCRIPTOR
@@ -35712,15 +35838,26 @@ Public Type RDR_CALLOUT_STATE
     CertContext As LongPtr
 End Type
 
+Public Type REASON_CONTEXT_Reason_Detailed
+    LocalizedReasonModule As LongPtr
+    LocalizedReasonId As Long
+    ReasonStringCount As Long
+    ReasonStrings As LongPtr
+End Type
+
 Public Type REASON_CONTEXT
     Version As Long
     Flags As Long
-    Reason(0 To 23) As Byte 'first member: Detailed As STRUCT_16
+    Reason As REASON_CONTEXT_Reason_Detailed 'union of Detailed, SimpleReasonString
+End Type
+
+Public Type RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As LongLong
 End Type
 
 Public Type RESIZE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_17
+    u As RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type RGNDATAHEADER
@@ -35736,6 +35873,13 @@ Public Type RGNDATA
     Buffer As String * 1
 End Type
 
+Public Type RPC_ASYNC_STATE_u_IOC
+    hIOPort As LongPtr
+    dwNumberOfBytesTransferred As Long
+    dwCompletionKey As LongPtr
+    lpOverlapped As LongPtr
+End Type
+
 Public Type RPC_ASYNC_STATE
     Size As Long
     Signature As Long
@@ -35746,7 +35890,7 @@ Public Type RPC_ASYNC_STATE
     RuntimeInfo As LongPtr
     Event_ As Long
     NotificationType As Long
-    u(0 To 31) As Byte 'first member: APC As STRUCT_18
+    u As RPC_ASYNC_STATE_u_IOC 'union of APC, IOC, HWND, hEvent, NotificationRoutine
     Reserved(0 To 3) As LongPtr
 End Type
 
@@ -35772,7 +35916,7 @@ Public Type RPC_BINDING_HANDLE_TEMPLATE_V1
     ProtocolSequence As Long
     NetworkAddress As LongPtr
     StringEndpoint As LongPtr
-    u1(0 To 7) As Byte 'first member: Reserved As LongPtr
+    u1 As LongPtr 'union of Reserved
     ObjectUuid As GUID
 End Type
 
@@ -35783,7 +35927,7 @@ End Type
 
 Public Type RPC_EE_INFO_PARAM
     ParameterType As Long
-    u(0 To 15) As Byte 'first member: AnsiString As String
+    u As BinaryParam 'union of AnsiString, UnicodeString, LVal, SVal, PVal, BVal
 End Type
 
 Public Type RPC_ERROR_ENUM_HANDLE
@@ -35796,7 +35940,7 @@ Public Type RPC_EXTENDED_ERROR_INFO
     Version As Long
     ComputerName As LongPtr
     ProcessID As Long
-    u(0 To 15) As Byte 'first member: SystemTime As SYSTEMTIME
+    u(0 To 3) As Long 'union of SystemTime, FileTime
     GeneratingComponent As Long
     Status As Long
     DetectionLocation As Integer
@@ -35983,9 +36127,14 @@ Public Type SERVICE_TABLE_ENTRY
     lpServiceProc As LongPtr
 End Type
 
+Public Type SET_VIRTUAL_DISK_INFO_u_ParentLocator
+    LinkageId As GUID
+    ParentFilePath As LongPtr
+End Type
+
 Public Type SET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: ParentFilePath As LongPtr
+    u As SET_VIRTUAL_DISK_INFO_u_ParentLocator 'union of ParentFilePath, UniqueIdentifier, ParentPathWithDepthInfo, VhdPhysicalSectorSize, VirtualDiskId, ChangeTrackingEnabled, ParentLocator
 End Type
 
 Public Type SFV_CREATE
@@ -35995,8 +36144,8 @@ Public Type SFV_CREATE
     psfvcb As LongPtr
 End Type
 
-Public Type SHChangeNotifyEntry
-    pidl As LongPtr
+Public Type SHChangeNotifyEntry 'packed in C: members Basic would align are split into smaller units
+    pidl(0 To 1) As Long 'LongPtr in C at byte 0, unaligned: read as 2 Longs, low first
     fRecursive As Long
 End Type
 
@@ -36030,7 +36179,7 @@ Public Type SHELLEXECUTEINFO
     lpClass As String
     hkeyClass As LongPtr
     dwHotKey As Long
-    u(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of hIcon, hMonitor
     hProcess As LongPtr
 End Type
 
@@ -36111,6 +36260,7 @@ End Type
 
 Public Type SLIST_ENTRY
     Next_ As LongPtr
+    pad1(0 To 7) As Byte
 End Type
 
 Public Type SOCKADDR
@@ -36234,134 +36384,12 @@ End Type
 Public Type STORAGE_DEPENDENCY_INFO
     Version As Long
     NumberEntries As Long
-    u(0 To 63) As Byte 'first member: Version1Entries As 28 bytes
+    u(0 To 7) As LongLong 'union of Version1Entries, Version2Entries
 End Type
 
 Public Type STRRET
     uType As Long
-    u(0 To 263) As Byte 'first member: pOleStr As LongPtr
-End Type
-
-Public Type STRUCT
-    SnapshotId As GUID
-    LeafSnapshotId As GUID
-End Type
-
-Public Type STRUCT_10
-    MergeDepth As Long
-End Type
-
-Public Type STRUCT_11
-    MirrorVirtualDiskPath As LongPtr
-End Type
-
-Public Type STRUCT_12
-    SnapshotId As GUID
-    SnapshotFilePath As LongPtr
-End Type
-
-Public Type STRUCT_13
-    RWDepth As Long
-End Type
-
-Public Type STRUCT_14
-    Offset As Long
-    OffsetHigh As Long
-End Type
-
-Public Type STRUCT_15
-    hMem As LongPtr
-    dwReserved(0 To 2) As Long
-End Type
-
-Public Type STRUCT_16
-    LocalizedReasonModule As LongPtr
-    LocalizedReasonId As Long
-    ReasonStringCount As Long
-    ReasonStrings As LongPtr
-End Type
-
-Public Type STRUCT_17
-    NewSize As LongLong
-End Type
-
-Public Type STRUCT_18
-    NotificationRoutine As LongPtr
-    hThread As LongPtr
-End Type
-
-Public Type STRUCT_19
-    Flags As Byte
-End Type
-
-Public Type STRUCT_2
-    Reserved As Long
-End Type
-
-Public Type STRUCT_20
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_21
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_22
-    hWnd As LongPtr
-    uMsg As Long
-    context As LongPtr
-End Type
-
-Public Type STRUCT_23
-    s_b1 As Byte
-    s_b2 As Byte
-    s_b3 As Byte
-    s_b4 As Byte
-End Type
-
-Public Type STRUCT_24
-    scale As Byte
-    sign As Byte
-End Type
-
-Public Type STRUCT_26
-    hbitmap As LongPtr
-    hpal As LongPtr
-End Type
-
-Public Type STRUCT_27
-    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
-End Type
-
-Public Type STRUCT_3
-    Reserved As Long
-End Type
-
-Public Type STRUCT_4
-    UniqueId As GUID
-    MaximumSize As LongLong
-    BlockSizeInBytes As Long
-    SectorSizeInBytes As Long
-    ParentPath As LongPtr
-    SourcePath As LongPtr
-End Type
-
-Public Type STRUCT_5
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_6
-    NewSize As LongLong
-End Type
-
-Public Type STRUCT_9
-    VirtualSize As LongLong
-    PhysicalSize As LongLong
-    BlockSize As Long
-    SectorSize As Long
+    u(0 To 32) As LongLong 'union of pOleStr, uOffset, cStr
 End Type
 
 Public Type STYLEBUF
@@ -36370,7 +36398,7 @@ Public Type STYLEBUF
 End Type
 
 Public Type SYSTEM_INFO
-    u(0 To 3) As Byte 'first member: dwOemId As Long
+    u As Long 'union of dwOemId, s
     dwPageSize As Long
     lpMinimumApplicationAddress As LongPtr
     lpMaximumApplicationAddress As LongPtr
@@ -36385,13 +36413,13 @@ End Type
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION
     ProcessorMask As LongPtr
     Relationship As Long
-    u(0 To 15) As Byte 'first member: ProcessorCore As STRUCT_19
+    u(0 To 1) As LongLong 'union of ProcessorCore, NumaNode, Cache, Reserved
 End Type
 
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX
     Relationship As Long
     Size As Long
-    u(0 To 71) As Byte 'first member: Processor As PROCESSOR_RELATIONSHIP
+    u As GROUP_RELATIONSHIP 'union of Processor, NumaNode, Cache, Group
 End Type
 
 Public Type SYSTEM_POWER_STATUS
@@ -36407,43 +36435,52 @@ Public Type SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION
     CycleTime As LongLong
 End Type
 
+Public Type tagBRECORD
+    pvRecord As LongPtr
+    pRecInfo As LongPtr
+End Type
+
 Public Type tagVARIANT
     vt As Integer
     wReserved1 As Integer
     wReserved2 As Integer
     wReserved3 As Integer
-    n3(0 To 15) As Byte 'first member: llVal As LongLong
+    n3 As tagBRECORD 'union of llVal, lVal, bVal, iVal, fltVal, dblVal, boolVal, scode, cyVal, date, bstrVal, punkVal, pdispVal, parray, pbVal, piVal, plVal, pllVal, pfltVal, pdblVal, pboolVal, pscode, pcyVal, pdate, pbstrVal, ppunkVal, ppdispVal, pparray, pvarVal, byref, cVal, uiVal, ulVal, ullVal, intVal, uintVal, pdecVal, pcVal, puiVal, pulVal, pullVal, pintVal, puintVal, brecVal
+End Type
+
+Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
 End Type
 
 Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_20
+    u As TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
-Public Type TASKDIALOGCONFIG 'packed in C: Basic aligns the members, so the layout differs
+Public Type TASKDIALOGCONFIG 'packed in C: members Basic would align are split into smaller units
     cbSize As Long
-    hwndParent As LongPtr
-    hInstance As LongPtr
+    hwndParent(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    hInstance(0 To 1) As Long 'LongPtr in C at byte 12, unaligned: read as 2 Longs, low first
     dwFlags As Long
     dwCommonButtons As Long
-    pszWindowTitle As LongPtr
-    u(0 To 7) As Byte 'first member: hMainIcon As LongPtr
-    pszMainInstruction As LongPtr
-    pszContent As LongPtr
+    pszWindowTitle(0 To 1) As Long 'LongPtr in C at byte 28, unaligned: read as 2 Longs, low first
+    u(0 To 7) As Byte 'union of hMainIcon, pszMainIcon
+    pszMainInstruction(0 To 1) As Long 'LongPtr in C at byte 44, unaligned: read as 2 Longs, low first
+    pszContent(0 To 1) As Long 'LongPtr in C at byte 52, unaligned: read as 2 Longs, low first
     cButtons As Long
     pButtons As LongPtr
     nDefaultButton As Long
     cRadioButtons As Long
     pRadioButtons As LongPtr
     nDefaultRadioButton As Long
-    pszVerificationText As LongPtr
-    pszExpandedInformation As LongPtr
-    pszExpandedControlText As LongPtr
-    pszCollapsedControlText As LongPtr
-    u2(0 To 7) As Byte 'first member: hFooterIcon As LongPtr
-    pszFooter As LongPtr
-    pfCallback As LongPtr
-    lpCallbackData As LongPtr
+    pszVerificationText(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+    pszExpandedInformation(0 To 1) As Long 'LongPtr in C at byte 100, unaligned: read as 2 Longs, low first
+    pszExpandedControlText(0 To 1) As Long 'LongPtr in C at byte 108, unaligned: read as 2 Longs, low first
+    pszCollapsedControlText(0 To 1) As Long 'LongPtr in C at byte 116, unaligned: read as 2 Longs, low first
+    u2(0 To 7) As Byte 'union of hFooterIcon, pszFooterIcon
+    pszFooter(0 To 1) As Long 'LongPtr in C at byte 132, unaligned: read as 2 Longs, low first
+    pfCallback(0 To 1) As Long 'LongPtr in C at byte 140, unaligned: read as 2 Longs, low first
+    lpCallbackData(0 To 1) As Long 'LongPtr in C at byte 148, unaligned: read as 2 Longs, low first
     cxWidth As Long
 End Type
 
@@ -36537,7 +36574,7 @@ Public Type TP_CALLBACK_ENVIRON_V3
     RaceDll As LongPtr
     ActivationContext As LongPtr
     FinalizationCallback As LongPtr
-    u(0 To 3) As Byte 'first member: Flags As Long
+    u As Long 'union of Flags, s
     CallbackPriority As Long
     Size As Long
 End Type
@@ -36570,7 +36607,7 @@ End Type
 
 Public Type uCLSSPEC
     tyspec As Long
-    tagged_union(0 To 31) As Byte 'first member: clsid As GUID
+    tagged_union(0 To 3) As LongLong 'union of clsid, pFileExt, pMimeType, pProgId, pFileName, ByName, ByObjectId
 End Type
 
 Public Type UDATE
@@ -36638,7 +36675,7 @@ Public Type VALENT
 End Type
 
 Public Type VARIANT_ 'VARIANT in the headers
-    n1(0 To 23) As Byte 'first member: n2 As tagVARIANT
+    n1 As tagVARIANT 'union of n2, decVal
 End Type
 
 Public Type VIRTUAL_DISK_PROGRESS
@@ -36647,16 +36684,11 @@ Public Type VIRTUAL_DISK_PROGRESS
     CompletionValue As LongLong
 End Type
 
-Public Type VIRTUAL_STORAGE_TYPE
-    DeviceId As Long
-    VendorId As GUID
-End Type
-
-Public Type WAVEFORMATEX
+Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units
     wFormatTag As Integer
     nChannels As Integer
-    nSamplesPerSec As Long
-    nAvgBytesPerSec As Long
+    nSamplesPerSec(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    nAvgBytesPerSec(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
     nBlockAlign As Integer
     wBitsPerSample As Integer
     cbSize As Integer
@@ -36807,15 +36839,25 @@ Public Type WOW64_CONTEXT
     ExtendedRegisters(0 To WOW64_MAXIMUM_SUPPORTED_EXTENSION - 1) As Byte
 End Type
 
+Public Type WOW64_LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type WOW64_LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_21
+    HighWord As WOW64_LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
+End Type
+
+Public Type WSACOMPLETION_Parameters_WindowMessage
+    hWnd As LongPtr
+    uMsg As Long
+    context As LongPtr
 End Type
 
 Public Type WSACOMPLETION
     Type_ As Long
-    Parameters(0 To 23) As Byte 'first member: WindowMessage As STRUCT_22
+    Parameters As WSACOMPLETION_Parameters_WindowMessage 'union of WindowMessage, Event, Apc, Port
 End Type
 
 Public Type WSADATA
@@ -36919,23 +36961,4 @@ Public Type XFORM
     eM22 As Single
     eDx As Single
     eDy As Single
-End Type
-
-Public Type XMM_SAVE_AREA32
-    ControlWord As Integer
-    StatusWord As Integer
-    TagWord As Byte
-    Reserved1 As Byte
-    ErrorOpcode As Integer
-    ErrorOffset As Long
-    ErrorSelector As Integer
-    Reserved2 As Integer
-    DataOffset As Long
-    DataSelector As Integer
-    Reserved3 As Integer
-    MxCsr As Long
-    MxCsr_Mask As Long
-    FloatRegisters(0 To 7) As M128A
-    XmmRegisters(0 To 15) As M128A
-    Reserved4(0 To 95) As Byte
 End Type

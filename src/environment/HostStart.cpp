@@ -44,6 +44,6 @@ int RunIdeHost(int argc, char* argv[])
     window.show();
     if (control)
         new HostScript(window, &window);
-    window.connection().connectAddin();
+    window.connection().connectAddin(1);
     return app.exec();
 }

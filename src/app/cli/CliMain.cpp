@@ -14,6 +14,8 @@ QString usageText()
                                   "       quillory-cli --help | --version\n");
     for (const auto& [name, info] : commands())
         text += QStringLiteral("  ") + info.usage + u'\n';
+    text += QStringLiteral("exit status: 0 success, 1 no such item or file, 2 bad usage or refusal, "
+                           "3 a file could not be read or written, 4 check found differences\n");
     return text + QStringLiteral("See quillory-cli(1).\n");
 }
 
