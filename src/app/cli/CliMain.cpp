@@ -12,6 +12,8 @@ QString usageText()
     QString text = QStringLiteral("usage: quillory-cli COMMAND [ARGS] [--json] [--codepage NAME]\n");
     for (const auto& [name, info] : commands())
         text += QStringLiteral("  ") + info.usage + u'\n';
+    text += QStringLiteral("exit status: 0 success, 1 no such item or file, 2 bad usage or refusal, "
+                           "3 a file could not be read or written, 4 check found differences\n");
     return text;
 }
 
