@@ -36,8 +36,9 @@ void frmMain::setupIdeCommands()
 
 void frmMain::CodeModuleChecker_Timer()
 {
-    // The number itself is not needed: only whether the module still answers.
+    // Only whether the module still exists; across a connection that costs a request only
+    // after the environment reported a removal.
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
-    if (!module || !module->CountOfLines())
+    if (!module || !module->CheckExists())
         SetActiveCodeModule(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "addin/ActiveCodeModule.h"
+#include "addin/InsertionTarget.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "selection/CodeGeneration.h"
@@ -49,18 +50,26 @@ void frmMain::InsertSelection()
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module)
         return;
-    // Any call that fails means the module is gone: it stops being the active one.
-    const IdeResult<std::shared_ptr<VBComponent>> component = module->Parent();
-    const IdeResult<QString> name =
-        component && *component ? component.value()->Name() : IdeResult<QString>(IdeErrors::objectNotSet());
-    if (!name) {
+    // Any call on the module that fails means it is gone: it stops being the active one.
+    const std::optional<InsertionTarget> target = ReadInsertionTarget(*module);
+    if (!target) {
         SetActiveCodeModule(nullptr);
         return;
     }
-    if (dialogs().messageBox(InsertQuestion(*name), Msg::YesNo | Msg::Question) != Msg::AnswerYes)
+    const SelectText generated =
+        ::CreateSelect(CurrentSelection(), ScopeForModule(cmbRange->currentText(), target->objectModule),
+                       PtrSafe, target->declared);
+    if (generated.text.isEmpty()) {
+        dialogs().messageBox(SkippedNamesText(generated.skipped), Msg::OKOnly | Msg::Exclamation);
+        return;
+    }
+    QString question = InsertQuestion(target->componentName);
+    if (!generated.skipped.isEmpty())
+        question += QStringLiteral("\r\n") + SkippedNamesText(generated.skipped);
+    if (dialogs().messageBox(question, Msg::YesNo | Msg::Question) != Msg::AnswerYes)
         return;
     const IdeResult<int> declarationLines = module->CountOfDeclarationLines();
-    if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), CreateSelect()))
+    if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), generated.text))
         SetActiveCodeModule(nullptr);
 }
 
