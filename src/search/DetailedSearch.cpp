@@ -250,6 +250,16 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
     return RunDetailedSearch(StoreItems(store), request, oldResultCount, progress, clock, split);
 }
 
+QString DetailedSearchRefusal(const ItemSource& items, const SearchRequest& request)
+{
+    if (request.allCriteriaEmpty())
+        return NoCriteriaMessage;
+    for (int category = 0; category < CategoryCount; ++category)
+        if (request.ticked(category + 1) && items.count(category) > 1)
+            return QString();
+    return NothingToSearchMessage;
+}
+
 namespace {
 
 // The run; found(category, index) for each result in result order. The message when the
@@ -259,15 +269,12 @@ QString runSearch(const ItemSource& store, const SearchRequest& request, int old
                   SearchProgress& progress, const SearchClock& clock, SearchSplit split, Found found)
 {
     const CriterionPatterns patterns = BuildCriterionPatterns(request);
-    if (request.allCriteriaEmpty())
-        return NoCriteriaMessage;
-
+    if (const QString refusal = DetailedSearchRefusal(store, request); !refusal.isEmpty())
+        return refusal;
     qint64 total = 0;
     for (int category = 0; category < CategoryCount; ++category)
         if (request.ticked(category + 1) && store.count(category) > 0)
             total += store.count(category) - 1;
-    if (total == 0)
-        return NothingToSearchMessage;
 
     RunProgress run(progress, clock, total, oldResultCount);
     run.step();
@@ -281,6 +288,8 @@ QString runSearch(const ItemSource& store, const SearchRequest& request, int old
     BlockScan scan(store, patterns, tickedBlocks(store, request, split.blockSize), workerCount(split));
     int listed = 0;
     for (size_t b = 0; b < scan.blockCount(); ++b) {
+        if (progress.cancelled())
+            return QString();
         const Block& block = scan.block(b);
         const std::vector<qsizetype>& matches = scan.matches(b);
         auto nextListed = matches.begin();

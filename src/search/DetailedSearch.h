@@ -53,6 +53,10 @@ struct DetailedSearchResult {
     bool searched() const { return message.isEmpty(); }
 };
 
+// Why a run would not search (NoCriteriaMessage, NothingToSearchMessage), or "": the
+// checks a run makes before it touches the old results.
+QString DetailedSearchRefusal(const ItemSource& items, const SearchRequest& request);
+
 // How a run spreads its work: the items are tested in blocks on worker threads, and the
 // blocks are joined in store order, so the results and the progress are those of a scan
 // from the first item to the last.
