@@ -23,6 +23,8 @@ void frmMain::setupIdeCommands()
     SetActiveCodeModuleListener([self](bool active) {
         if (!self || !MainWindowLoaded)
             return;
+        if (self->mnuCheck)
+            self->mnuCheck->setEnabled(active);
         QAction* insert = self->toolbarButton(QStringLiteral("insert"));
         if (!insert)
             return;

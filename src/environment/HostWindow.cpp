@@ -85,6 +85,7 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     connect(code_, &QPlainTextEdit::textChanged, this, &HostWindow::codeEdited);
     connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::rebuildTree);
     connect(env_, &HostEnvironment::moduleInserted, this, &HostWindow::moduleInserted);
+    connect(env_, &HostEnvironment::moduleEdited, this, &HostWindow::moduleEdited);
     connect(env_, &HostEnvironment::commandBarChanged, this, &HostWindow::rebuildBar);
     connect(env_, &HostEnvironment::componentSelected, this, &HostWindow::showComponent);
     connect(connection_, &HostConnection::stateChanged, this,
@@ -342,6 +343,31 @@ void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
     QTextCursor cursor(code_->document()->findBlockByNumber(block));
     code_->setTextCursor(cursor);
     code_->verticalScrollBar()->setValue(scroll);
+}
+
+void HostWindow::moduleEdited(const std::shared_ptr<HostComponent>& component)
+{
+    if (component != shown_ || !component->data.module)
+        return;
+    // Only the characters that changed are replaced, through the view's own editing, so
+    // that Undo takes the add-in's edit back as it takes back one of the user's.
+    const QString before = code_->toPlainText();
+    const QString after = component->data.module->codeLines().join(u'\n');
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == before.size() && prefix == after.size())
+        return;
+    QTextCursor cursor(code_->document());
+    cursor.setPosition(int(prefix));
+    cursor.setPosition(int(before.size() - suffix), QTextCursor::KeepAnchor);
+    settingText_ = true;
+    cursor.insertText(after.mid(prefix, after.size() - suffix - prefix));
+    settingText_ = false;
 }
 
 void HostWindow::updateTitle()

@@ -68,6 +68,7 @@ private:
     void showComponent(const std::shared_ptr<HostComponent>& component);
     void codeEdited();
     void moduleInserted(const std::shared_ptr<HostComponent>& component);
+    void moduleEdited(const std::shared_ptr<HostComponent>& component);
     void updateTitle();
     // Saves, drops or keeps the unsaved changes; false when the user cancelled or a
     // save failed.
