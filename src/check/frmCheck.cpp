@@ -52,6 +52,8 @@ frmCheck::frmCheck(const QString& componentName, const QList<Finding>& findings,
         if (f.severity == Severity::Error && f.databaseItem >= 0) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Checked);
+        } else {
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         }
     }
     for (int column = 0; column < 3; ++column)
