@@ -52,6 +52,8 @@ public:
     QPlainTextEdit* codeView() const { return code_; }
     QToolBar* standardBar() const { return standard_; }
     QMenu* addInsMenu() const { return addIns_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
 
 Q_SIGNALS:
     // The window closed and the add-in was disconnected.
@@ -82,6 +84,8 @@ private:
     QMenu* addIns_ = nullptr;
     QAction* addInsSeparator_ = nullptr;
     QAction* removeAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QLabel* status_ = nullptr;
     QHash<QTreeWidgetItem*, std::shared_ptr<HostComponent>> components_;
     QHash<QString, QList<QAction*>> controlActions_;

@@ -130,8 +130,13 @@ bool IsHandle(CXType type)
 {
     if (clang_getCanonicalType(type).kind != CXType_Pointer)
         return false;
+    const bool toVoid =
+        clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(type))).kind == CXType_Void;
     for (const std::string& name : typedefChain(type)) {
         if (name == "HANDLE")
+            return true;
+        // BCRYPT_KEY_HANDLE, RPC_BINDING_HANDLE: opaque handles typedef'd as void *
+        if (toVoid && name.size() > 6 && name.compare(name.size() - 6, 6, "HANDLE") == 0)
             return true;
         const bool upper =
             name.size() > 1 && name[0] == 'H' && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -144,8 +149,68 @@ bool IsHandle(CXType type)
     return pointee.kind == CXType_Record && isHandleStruct(pointee);
 }
 
+namespace {
+
+// PCIDLIST_ABSOLUTE and PIDLIST_ABSOLUTE, LPCITEMIDLIST and LPITEMIDLIST are one kind of value.
+std::string withoutConst(const std::string& name)
+{
+    if (name.compare(0, 3, "LPC") == 0)
+        return "LP" + name.substr(3);
+    if (name.compare(0, 2, "PC") == 0)
+        return "P" + name.substr(2);
+    return name;
+}
+
+// The pointer typedef a type names first, when it is a pointer to data (no string, no
+// generic void pointer).
+std::string valueCandidate(CXType t)
+{
+    const CXType c = clang_getCanonicalType(t);
+    if (c.kind != CXType_Pointer)
+        return {};
+    const CXType pointee = clang_getCanonicalType(clang_getPointeeType(c));
+    // A pointer to a number (PDWORD, which GetSidSubAuthority returns) stays a reference.
+    if (pointee.kind != CXType_Record && pointee.kind != CXType_Void)
+        return {};
+    const std::vector<std::string> chain = typedefChain(t);
+    if (chain.empty())
+        return {};
+    static const std::set<std::string> generic{"PVOID", "LPVOID", "LPCVOID", "PCVOID", "HANDLE"};
+    const std::string name = withoutConst(chain.front());
+    return generic.count(name) ? std::string() : name;
+}
+
+} // namespace
+
 TypeMapping::TypeMapping(CXTranslationUnit unit, int bits) : unit_(unit), bits_(bits)
 {
+    // A pointer type that a function returns, or writes through an out-parameter, is a
+    // value the caller holds (a pidl, a PSID): it is passed by value, not as a reference
+    // to a variable of the type.
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData data) {
+            if (clang_getCursorKind(cursor) == CXCursor_LinkageSpec)
+                return CXChildVisit_Recurse;
+            if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl)
+                return CXChildVisit_Continue;
+            auto* self = static_cast<TypeMapping*>(data);
+            const std::string result = valueCandidate(clang_getResultType(clang_getCursorType(cursor)));
+            if (!result.empty())
+                self->valuePointers_.insert(result);
+            const int count = clang_Cursor_getNumArguments(cursor);
+            for (int i = 0; i < count; ++i) {
+                const CXType t = clang_getCursorType(clang_Cursor_getArgument(cursor, unsigned(i)));
+                const CXType c = clang_getCanonicalType(t);
+                if (c.kind != CXType_Pointer)
+                    continue;
+                const std::string out = valueCandidate(clang_getPointeeType(sugaredPointer(t)));
+                if (!out.empty())
+                    self->valuePointers_.insert(out);
+            }
+            return CXChildVisit_Continue;
+        },
+        this);
     clang_visitChildren(
         clang_getTranslationUnitCursor(unit),
         [](CXCursor cursor, CXCursor, CXClientData data) {
@@ -289,9 +354,24 @@ const TypeMapping::Record& TypeMapping::reach(CXCursor record, const std::string
     return reached_.emplace(usr, Record{candidate, record, header, c}).first->second;
 }
 
+bool TypeMapping::IsValuePointer(CXType type) const
+{
+    const std::vector<std::string> chain = typedefChain(type);
+    if (chain.empty() || !valuePointers_.count(withoutConst(chain.front())) || valueCandidate(type).empty())
+        return false;
+    const CXType pointee = clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(type)));
+    if (pointee.kind == CXType_Record) {
+        const std::string record = recordName(definitionOf(pointee));
+        for (const CallerStructure& c : CallerStructures())
+            if (record == c.record)
+                return false;
+    }
+    return true;
+}
+
 std::optional<BasicParameter> TypeMapping::pointer(CXType type, const std::string& name) const
 {
-    if (IsHandle(type))
+    if (IsHandle(type) || IsValuePointer(type))
         return BasicParameter{name, true, pointerValue()};
     const CXType pointee = clang_getPointeeType(sugaredPointer(type));
     const CXType c = clang_getCanonicalType(pointee);

@@ -33,6 +33,12 @@ public:
     // Macro names, which map the A and W forms of a structure (BROWSEINFO to BROWSEINFOA).
     void SetMacroNames(const std::set<std::string>* macros) { macros_ = macros; }
 
+    // Whether a pointer parameter of this type is a value the caller holds (a pidl, a
+    // PSID): a pointer typedef that some function returns or writes through an
+    // out-parameter.
+    bool IsValuePointer(CXType type) const;
+    const std::set<std::string>& ValuePointerTypes() const { return valuePointers_; }
+
     // The Types reached so far, the ones they reach in turn included, in an order where a
     // Type comes after those its members name.
     std::vector<BasicType> ReachedTypes();
@@ -81,6 +87,7 @@ private:
     std::optional<std::string> builtIn(CXCursor record) const;
     std::map<std::string, std::vector<std::string>> typedefNamesOf_; // record USR -> typedef names
     std::set<std::string> typedefNames_;
+    std::set<std::string> valuePointers_;           // pointer typedef names, without their C of const
     mutable std::map<std::string, Record> reached_; // by record USR
     mutable std::map<std::string, std::string> usrOfName_;
     mutable std::map<std::string, QString> fitted_; // lower-case Type name -> its definition, laid out
