@@ -17,35 +17,35 @@ const char* const Source =
     "nMaxCount As Long) As Long\r\n"
     "Declare Function FindWindow Lib \"user32\" Alias \"FindWindowA\" (ByVal lpClassName As String, ByVal "
     "lpWindowName As String) As LongPtr\r\n"
-    "Declare Sub CopyMemory Lib \"kernel32\" Alias \"RtlMoveMemory\" (Destination As Any, Source As Any, ByVal "
+    "Declare Sub CopyMemory Lib \"kernel32\" Alias \"RtlMoveMemory\" (Destination As Any, Source As Any, "
+    "ByVal "
     "Length As LongPtr)\r\n"
     "Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
     "Declare Sub Sleep Lib \"kernel32\" (ByVal dwMilliseconds As Long)\r\n"
     "Declare Function GetCursorPos Lib \"user32\" (lpPoint As POINTAPI) As Long\r\n"
-    "Declare Function GetMsg Lib \"user32\" Alias \"GetMessageA\" (lpMsg As MSG, ByVal hWnd As LongPtr, ByVal "
+    "Declare Function GetMsg Lib \"user32\" Alias \"GetMessageA\" (lpMsg As MSG, ByVal hWnd As LongPtr, "
+    "ByVal "
     "a As Long, ByVal b As Long) As Long\r\n"
     "Const NAMELEN As Long = 8\r\n"
     "Type POINTAPI\r\nx As Long\r\ny As Long\r\nEnd Type\r\n"
     "Type MSG\r\nhwnd As LongPtr\r\nmessage As Long\r\nwParam As LongPtr\r\nlParam As LongPtr\r\ntime As "
     "Long\r\npt As POINTAPI\r\nEnd Type\r\n"
-    "Type NAMED\r\nname As String * NAMELEN\r\nn(0 To NAMELEN - 1) As Integer\r\nv As Variant\r\nEnd Type\r\n";
+    "Type NAMED\r\nname As String * NAMELEN\r\nn(0 To NAMELEN - 1) As Integer\r\nv As Variant\r\nEnd "
+    "Type\r\n";
+
+ItemStore storeOf(const QString& source)
+{
+    ItemStore store;
+    MergeItems(store, ParseSourceText(source), false);
+    return store;
+}
 
 const ItemStore& database(bool wide)
 {
-    static const ItemStore stores[2] = {[] {
-                                            ItemStore store;
-                                            MergeItems(store,
-                                                       ParseSourceText(QString::fromLatin1(Source).replace(
-                                                           QStringLiteral("LongPtr"), QStringLiteral("Long"))),
-                                                       false);
-                                            return store;
-                                        }(),
-                                        [] {
-                                            ItemStore store;
-                                            MergeItems(store, ParseSourceText(QString::fromLatin1(Source)), false);
-                                            return store;
-                                        }()};
-    return stores[wide ? 1 : 0];
+    static const ItemStore narrow =
+        storeOf(QString::fromLatin1(Source).replace(QStringLiteral("LongPtr"), QStringLiteral("Long")));
+    static const ItemStore full = storeOf(QString::fromLatin1(Source));
+    return wide ? full : narrow;
 }
 
 QString upgraded(const QString& text, const DeclarationCheck::DatabaseIndex& index,
@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto plan = DeclarationUpgrade::PlanUpgrade(lines, statements, index, project, options);
     int end = 0;
     for (const auto& edit : plan.edits) {
-        FUZZ_CHECK(edit.line >= end && edit.line + edit.lineCount <= lines.size() && !edit.changes.isEmpty(), text);
+        FUZZ_CHECK(edit.line >= end && edit.line + edit.lineCount <= lines.size() && !edit.changes.isEmpty(),
+                   text);
         end = edit.line + edit.lineCount;
     }
 
