@@ -1,5 +1,6 @@
 #include "addin/RemoteVbe.h"
 
+#include "addin/ActiveCodeModule.h"
 #include "protocol/IdeMessage.h"
 
 #include <QJsonObject>
@@ -95,6 +96,7 @@ public:
         return object<VBComponent, RemoteComponent>(QStringLiteral("Parent"));
     }
     IdeResult<int> CountOfLines() override { return number(QStringLiteral("CountOfLines")); }
+    bool ReportsRemoval() const override { return true; }
     IdeStatus CheckExists() override
     {
         const RemoteSession* session = this->session();
@@ -275,6 +277,7 @@ RemoteSession::RemoteSession(IdeChannel* channel, QObject* parent) : QObject(par
     channel_->setParent(this);
     channel_->setCloseOnTimeout(true);
     connect(channel_, &IdeChannel::eventReceived, this, &RemoteSession::onEvent);
+    connect(channel_, &IdeChannel::disconnected, this, [] { ActiveCodeModuleMayBeGone(); });
 }
 
 RemoteSession::~RemoteSession() = default;
@@ -298,6 +301,7 @@ void RemoteSession::onEvent(const QJsonValue& target, const QString& name, const
     const QString source = idOf(target);
     if (name == u"ItemRemoved") {
         ++removals_;
+        ActiveCodeModuleMayBeGone();
     } else if (name == u"Click") {
         if (const std::shared_ptr<RemoteCommandBarEvents> events = held<RemoteCommandBarEvents>(source)) {
             const QString control = idOf(params.value(u"control"));

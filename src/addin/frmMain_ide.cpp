@@ -20,7 +20,14 @@ void frmMain::setupIdeCommands()
     IdeStillAnswers = [] { return AnotherIdeAlive(nullptr); };
 
     QPointer<frmMain> self(this);
-    SetActiveCodeModuleListener([self](bool active) {
+    // A check that found a module whose going is reported rests until a report comes.
+    const auto wake = [self] {
+        if (self && MainWindowLoaded && !self->CodeModuleChecker->isActive())
+            self->CodeModuleChecker->start();
+    };
+    SetActiveCodeModuleMayBeGoneListener(wake);
+    SetActiveCodeModuleListener([self, wake](bool active) {
+        wake();
         if (!self || !MainWindowLoaded)
             return;
         QAction* insert = self->toolbarButton(QStringLiteral("insert"));
@@ -41,4 +48,6 @@ void frmMain::CodeModuleChecker_Timer()
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module || !module->CheckExists())
         SetActiveCodeModule(nullptr);
+    else if (module->ReportsRemoval())
+        CodeModuleChecker->stop();
 }

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -79,8 +80,15 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     code_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Basic code is indented by four columns; the members of generated types by a tab.
-    code_->setTabStopDistance(QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4);
+    tabStop_ = QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4;
+    code_->setTabStopDistance(tabStop_);
     code_->setReadOnly(true);
+    // Documents the view shows belong to the window: the view deletes only its own.
+    noCode_ = new QTextDocument(this);
+    noCode_->setDocumentLayout(new QPlainTextDocumentLayout(noCode_));
+    noCode_->setDefaultFont(code_->font());
+    code_->setDocument(noCode_);
+    code_->setTabStopDistance(tabStop_);
     auto* splitter = new QSplitter;
     splitter->addWidget(tree_);
     splitter->addWidget(code_);
@@ -96,6 +104,7 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     connect(tree_, &QTreeWidget::currentItemChanged, this, &HostWindow::treeSelectionChanged);
     connect(code_, &QPlainTextEdit::textChanged, this, &HostWindow::codeEdited);
     connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::rebuildTree);
+    connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::dropGoneDocuments);
     connect(env_, &HostEnvironment::moduleInserted, this, &HostWindow::moduleInserted);
     connect(env_, &HostEnvironment::commandBarChanged, this, &HostWindow::rebuildBar);
     connect(env_, &HostEnvironment::componentSelected, this, &HostWindow::showComponent);
@@ -343,7 +352,16 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
     }
     settingText_ = true;
     const bool hasModule = component && component->data.module;
-    code_->setPlainText(hasModule ? component->data.module->codeLines().join(u'\n') : QString());
+    // Each module keeps its own document, and so its own undo history.
+    QTextDocument* document = hasModule ? documentOf(component) : nullptr;
+    if (!document) {
+        noCode_->clear();
+        document = noCode_;
+    }
+    code_->setDocument(document);
+    code_->setTabStopDistance(tabStop_);
+    undoAction_->setEnabled(hasModule && document->isUndoAvailable());
+    redoAction_->setEnabled(hasModule && document->isRedoAvailable());
     code_->setReadOnly(!hasModule);
     if (!component)
         code_->setPlaceholderText(QString());
@@ -352,6 +370,36 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
     else if (!hasModule)
         code_->setPlaceholderText(unreadableReason(component->data));
     settingText_ = false;
+}
+
+QTextDocument* HostWindow::documentOf(const std::shared_ptr<HostComponent>& component)
+{
+    QTextDocument*& document = documents_[component.get()];
+    if (!document) {
+        document = new QTextDocument(this);
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        document->setDefaultFont(code_->font());
+        document->setPlainText(component->data.module->codeLines().join(u'\n'));
+    }
+    return document;
+}
+
+void HostWindow::dropGoneDocuments()
+{
+    for (auto it = documents_.begin(); it != documents_.end();) {
+        bool live = false;
+        if (env_->project())
+            for (const std::shared_ptr<HostComponent>& component : env_->project()->components)
+                live = live || component.get() == it.key();
+        if (live) {
+            ++it;
+            continue;
+        }
+        if (code_->document() == it.value())
+            code_->setDocument(noCode_);
+        delete it.value();
+        it = documents_.erase(it);
+    }
 }
 
 void HostWindow::codeEdited()
@@ -364,12 +412,14 @@ void HostWindow::codeEdited()
 
 void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
 {
-    if (component != shown_)
+    // A module never shown gets its document, with the change in it, when it is shown.
+    QTextDocument* document = documents_.value(component.get());
+    if (!document)
         return;
-    // The view takes the change as one edit, so that Undo takes it back, and shows the
-    // new lines selected with the cursor after them.
+    // The document takes the change as one edit, so that Undo takes it back; the view
+    // shows the new lines selected with the cursor after them.
     const QStringList now = component->data.module->codeLines();
-    const QString oldText = code_->toPlainText();
+    const QString oldText = document->toPlainText();
     const QStringList before = oldText.isEmpty() ? QStringList() : oldText.split(u'\n');
     qsizetype first = 0;
     while (first < before.size() && first < now.size() && before[first] == now[first])
@@ -380,7 +430,6 @@ void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
         ++common;
     const QStringList added = now.mid(first, now.size() - first - common);
     const int oldEnd = int(before.size() - common); // first old line after the change
-    QTextDocument* document = code_->document();
     QTextCursor edit(document);
     QString text = added.join(u'\n');
     if (common > 0) {
@@ -403,7 +452,7 @@ void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
     edit.endEditBlock();
     settingText_ = false;
 
-    if (added.isEmpty())
+    if (added.isEmpty() || component != shown_)
         return;
     QTextCursor shown(document);
     shown.setPosition(document->findBlockByNumber(int(first)).position());

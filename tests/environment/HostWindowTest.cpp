@@ -263,6 +263,11 @@ private Q_SLOTS:
         QCOMPARE(code->textCursor().blockNumber(), 5); // after the block
         QVERIFY(f.window.undoAction()->isEnabled());
 
+        // Each module keeps its history while another one is shown.
+        f.click(f.entry(u"Helpers (Helpers.bas)"_s));
+        QVERIFY(!f.window.undoAction()->isEnabled());
+        f.click(f.entry(u"CThing (Thing.cls) *"_s));
+        QVERIFY(f.window.undoAction()->isEnabled());
         f.window.undoAction()->trigger();
         QCOMPARE(code->toPlainText(), before);
         QCOMPARE(f.call(module, u"CountOfLines"_s).toInt(), 5);
