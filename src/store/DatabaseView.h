@@ -42,6 +42,7 @@ public:
     QString definition(int category, qsizetype index) const override;
     QStringView nameView(int category, qsizetype index, QString& buffer) const override;
     QStringView definitionView(int category, qsizetype index, QString& buffer) const override;
+    QStringView probeName(int category, qsizetype index, QString& buffer) const override;
     void passed(int category, qsizetype begin, qsizetype end) const override;
 
     // The bytes of a name or a definition as the file holds them, and the unit each byte
@@ -71,6 +72,7 @@ private:
     // Returns the 0x02 that ends the section (or the size); `parts` the parts it had.
     qsizetype scanSection(qsizetype from, Section& section, int& parts) const;
     QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
+    void populate(qsizetype begin, qsizetype end) const;
     void release(qsizetype begin, qsizetype end) const;
 
     QFile file_;

@@ -69,6 +69,7 @@ void compareWithLoad(const QString& path)
         for (qsizetype i = 0; i < names.size(); ++i) {
             QCOMPARE(view.name(k, i), names.at(i));
             QCOMPARE(view.nameView(k, i, buffer), QStringView(names.at(i)));
+            QCOMPARE(view.probeName(k, i, buffer), QStringView(names.at(i)));
             QCOMPARE(view.definition(k, i), definitions.at(i));
             QCOMPARE(view.definitionView(k, i, buffer), QStringView(definitions.at(i)));
             if (i % 5000 == 4999)
