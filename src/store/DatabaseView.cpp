@@ -257,11 +257,96 @@ QStringView DatabaseView::nameView(int category, qsizetype index, QString& buffe
     return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
 }
 
+// Where definition `index` of the category lies, found by counting the separators up to
+// it, without the scan's table: for the first few definitions a command asks for, so that
+// a lookup of one item reads the definitions section only as far as that item. The
+// begin and end, or -1, -1 when the file holds no such definition.
+std::pair<qsizetype, qsizetype> DatabaseView::locateDefinition(int category, qsizetype index) const
+{
+    qsizetype p = definitionsBegin_;
+    int part = 0;
+    qsizetype zeros = index; // item separators still to pass
+    qsizetype window = p;
+    qsizetype found = -1;
+    while (p < size_ && found < 0) {
+        const qsizetype windowEnd = std::min(size_, window + ReleaseBytes);
+        populate(window, windowEnd);
+        qsizetype q = p;
+#if defined(__SSE2__)
+        // Whole blocks of the right part with fewer item separators than are still to
+        // pass are counted, not looked at one by one.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i two = _mm_set1_epi8(2);
+        const __m128i one = _mm_set1_epi8(1);
+        // The parts before the category: blocks without a 0x01 or 0x02 are passed whole.
+        while (part < category && windowEnd - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + q));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, one), _mm_cmpeq_epi8(v, two))) != 0)
+                break;
+            q += 16;
+        }
+        while (part == category && windowEnd - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + q));
+            const unsigned separators = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, two), v)));
+            const unsigned items = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            if (separators != items || qsizetype(__builtin_popcount(items)) >= zeros)
+                break;
+            zeros -= __builtin_popcount(items);
+            q += 16;
+        }
+#endif
+        for (; q < windowEnd; ++q) {
+            const unsigned char c = static_cast<unsigned char>(data_[q]);
+            if (c > SectionSeparator)
+                continue;
+            if (part == category && zeros == 0) {
+                found = q; // the separator after the definition
+                break;
+            }
+            if (c == ItemSeparator) {
+                if (part == category) {
+                    --zeros;
+                    if (zeros == 0)
+                        p = q + 1; // the definition begins here
+                }
+            } else if (c == CategorySeparator && part < category) {
+                ++part;
+                if (part == category && zeros == 0)
+                    p = q + 1;
+            } else {
+                release(window, windowEnd);
+                return {-1, -1}; // the part or the section ended first
+            }
+        }
+        if (part == category && zeros == 0 && found < 0 && q >= windowEnd && windowEnd == size_)
+            found = size_;
+        release(window, windowEnd);
+        window = windowEnd;
+        if (found < 0)
+            p = std::max(p, window);
+    }
+    if (found < 0)
+        return {-1, -1};
+    // The definition's begin: after the separator that ends the previous one.
+    qsizetype begin = found;
+    while (begin > definitionsBegin_ && static_cast<unsigned char>(data_[begin - 1]) > SectionSeparator)
+        --begin;
+    return {begin, found};
+}
+
 QStringView DatabaseView::definitionView(int category, qsizetype index, QString& buffer) const
 {
+    if (!definitionsReady_.load(std::memory_order_acquire) &&
+        directDefinitions_.fetch_add(1, std::memory_order_relaxed) < DirectDefinitions) {
+        // A definition without a name to belong to is none, as a load drops it.
+        if (index < 0 || index >= count(category))
+            return QStringView();
+        const auto [begin, end] = locateDefinition(category, index);
+        return begin < 0 ? QStringView() : decode(begin, end, buffer);
+    }
     scanDefinitions();
     const Starts& starts = definitions_[size_t(category)];
-    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+    if (index < 0 || index >= count(category) || index + 1 >= qsizetype(starts.size()))
         return QStringView();
     return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
 }
@@ -331,7 +416,7 @@ std::string_view DatabaseView::definitionBytes(int category, qsizetype index) co
 {
     scanDefinitions();
     const Starts& starts = definitions_[size_t(category)];
-    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+    if (index < 0 || index >= count(category) || index + 1 >= qsizetype(starts.size()))
         return std::string_view();
     const qsizetype begin = starts[size_t(index)];
     return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));

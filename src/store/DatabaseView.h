@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class DatabaseView final : public ItemSource {
@@ -72,6 +73,7 @@ private:
     // Returns the 0x02 that ends the section (or the size); `parts` the parts it had.
     qsizetype scanSection(qsizetype from, Section& section, int& parts) const;
     QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
+    std::pair<qsizetype, qsizetype> locateDefinition(int category, qsizetype index) const;
     void populate(qsizetype begin, qsizetype end) const;
     void release(qsizetype begin, qsizetype end) const;
 
@@ -90,4 +92,7 @@ private:
     mutable qsizetype definitionsEnd_ = 0;
     mutable std::once_flag definitionsScanned_;
     mutable std::atomic<bool> definitionsReady_{false};
+    // The first few definitions asked for are found by counting; then the section is scanned.
+    static constexpr int DirectDefinitions = 4;
+    mutable std::atomic<int> directDefinitions_{0};
 };

@@ -76,6 +76,18 @@ void compareWithLoad(const QString& path)
                 view.passed(k, i - 4999, i + 1);
         }
     }
+    // A fresh view finds its first definitions by counting up to them: the first, the
+    // middle and the last of each category, and one past the last.
+    for (int k = 0; k < CategoryCount; ++k) {
+        const QStringList& definitions = loaded.database->Definitions[size_t(k)];
+        for (qsizetype i :
+             {qsizetype(0), definitions.size() / 2, definitions.size() - 1, definitions.size()}) {
+            const std::unique_ptr<DatabaseView> fresh = std::move(DatabaseView::open(path).view);
+            QVERIFY(fresh);
+            QCOMPARE(fresh->definition(k, i),
+                     i >= 0 && i < definitions.size() ? definitions.at(i) : QString());
+        }
+    }
 }
 
 // A literal's bytes, the zero bytes in it included.
