@@ -235,6 +235,10 @@ Public Const AD_COUNTERCLOCKWISE As Long = 1
 Public Const AdapterType As Long = 4
 Public Const ADDR_ANY As Long = &H0
 Public Const ADDRESS_TAG_BIT As Long = &H80000000
+Public Const AddrMode1616 As Long = 0
+Public Const AddrMode1632 As Long = 1
+Public Const AddrModeFlat As Long = 3
+Public Const AddrModeReal As Long = 2
 Public Const AdjustBlackSaturation As Long = 7
 Public Const AdjustContrast As Long = 2
 Public Const AdjustDensity As Long = 1
@@ -478,6 +482,7 @@ Public Const API_SET_LOAD_SCHEMA_ORDINAL As Long = 1
 Public Const API_SET_LOOKUP_ORDINAL As Long = 2
 Public Const API_SET_RELEASE_SCHEMA_ORDINAL As Long = 3
 Public Const API_SET_SCHEMA_VERSION As Long = 2
+Public Const API_VERSION_NUMBER As Long = 11
 Public Const APP_LOCAL_DEVICE_ID_SIZE As Long = 32
 Public Const APPCLASS_MASK As Long = &HF
 Public Const APPCLASS_MONITOR As Long = &H1
@@ -1770,6 +1775,7 @@ Public Const CALLTYPE_ASYNC_CALLPENDING As Long = 5
 Public Const CALLTYPE_NESTED As Long = 2
 Public Const CALLTYPE_TOPLEVEL As Long = 1
 Public Const CALLTYPE_TOPLEVEL_CALLPENDING As Long = 4
+Public Const CancelCallback As Long = 6
 Public Const CAP_ATA_ID_CMD As Long = 1
 Public Const CAP_ATAPI_ID_CMD As Long = 2
 Public Const CAP_SMART_CMD As Long = 4
@@ -1832,6 +1838,19 @@ Public Const CB_SETLOCALE As Long = &H159
 Public Const CB_SETMINVISIBLE As Long = &H1701
 Public Const CB_SETTOPINDEX As Long = &H15C
 Public Const CB_SHOWDROPDOWN As Long = &H14F
+Public Const CBA_DEBUG_INFO As Long = &H10000000
+Public Const CBA_DEFERRED_SYMBOL_LOAD_CANCEL As Long = &H7
+Public Const CBA_DEFERRED_SYMBOL_LOAD_COMPLETE As Long = &H2
+Public Const CBA_DEFERRED_SYMBOL_LOAD_FAILURE As Long = &H3
+Public Const CBA_DEFERRED_SYMBOL_LOAD_PARTIAL As Long = &H20
+Public Const CBA_DEFERRED_SYMBOL_LOAD_START As Long = &H1
+Public Const CBA_DUPLICATE_SYMBOL As Long = &H5
+Public Const CBA_EVENT As Long = &H10
+Public Const CBA_READ_MEMORY As Long = &H6
+Public Const CBA_SET_OPTIONS As Long = &H8
+Public Const CBA_SRCSRV_EVENT As Long = &H40000000
+Public Const CBA_SRCSRV_INFO As Long = &H20000000
+Public Const CBA_SYMBOLS_UNLOADED As Long = &H4
 Public Const CBEIF_DI_SETITEM As Long = &H10000000
 Public Const CBEIF_IMAGE As Long = &H2
 Public Const CBEIF_INDENT As Long = &H10
@@ -2944,6 +2963,19 @@ Public Const CERTSRV_E_TEMPLATE_DENIED As Long = &H80094012
 Public Const CERTSRV_E_TEMPLATE_POLICY_REQUIRED As Long = &H80094808
 Public Const CERTSRV_E_UNKNOWN_CERT_TYPE As Long = &H80094813
 Public Const CERTSRV_E_UNSUPPORTED_CERT_TYPE As Long = &H80094800
+Public Const ceStreamBucketParameters As Long = &H800A&
+Public Const ceStreamDiagnosisList As Long = &H800C&
+Public Const ceStreamException As Long = &H8002&
+Public Const ceStreamMemoryPhysicalList As Long = &H8009&
+Public Const ceStreamMemoryVirtualList As Long = &H8008&
+Public Const ceStreamModuleList As Long = &H8003&
+Public Const ceStreamNull As Long = &H8000&
+Public Const ceStreamProcessList As Long = &H8004&
+Public Const ceStreamProcessModuleMap As Long = &H800B&
+Public Const ceStreamSystemInfo As Long = &H8001&
+Public Const ceStreamThreadCallStackList As Long = &H8007&
+Public Const ceStreamThreadContextList As Long = &H8006&
+Public Const ceStreamThreadList As Long = &H8005&
 Public Const CF_ACCEPT As Long = &H0
 Public Const CF_ANSIONLY As Long = &H400
 Public Const CF_APPLY As Long = &H200
@@ -4117,6 +4149,8 @@ Public Const COMIMAGE_FLAGS_IL_LIBRARY As Long = &H4
 Public Const COMIMAGE_FLAGS_ILONLY As Long = &H1
 Public Const COMIMAGE_FLAGS_STRONGNAMESIGNED As Long = &H8
 Public Const COMIMAGE_FLAGS_TRACKDEBUGDATA As Long = &H10000
+Public Const CommentStreamA As Long = 10
+Public Const CommentStreamW As Long = 11
 Public Const COMMON_LVB_GRID_HORIZONTAL As Long = &H400
 Public Const COMMON_LVB_GRID_LVERTICAL As Long = &H800
 Public Const COMMON_LVB_GRID_RVERTICAL As Long = &H1000
@@ -5474,6 +5508,8 @@ Public Const DBG_PRINTEXCEPTION_WIDE_C As Long = &H4001000A
 Public Const DBG_RIPEXCEPTION As Long = &H40010007
 Public Const DBG_TERMINATE_PROCESS As Long = &H40010004
 Public Const DBG_TERMINATE_THREAD As Long = &H40010003
+Public Const DBHHEADER_CVMISC As Long = &H2
+Public Const DBHHEADER_DEBUGDIRS As Long = &H1
 Public Const DBID_BANDINFOCHANGED As Long = 0
 Public Const DBID_DELAYINIT As Long = 4
 Public Const DBID_FINISHINIT As Long = 5
@@ -7597,6 +7633,8 @@ Public Const DSFT_DETECT As Long = 1
 Public Const DSFT_PRIVATE As Long = 2
 Public Const DSFT_PUBLIC As Long = 3
 Public Const DSH_ALLOWDROPDESCRIPTIONTEXT As Long = &H1
+Public Const DSLFLAG_MISMATCHED_DBG As Long = &H2
+Public Const DSLFLAG_MISMATCHED_PDB As Long = &H1
 Public Const DSO_SHUFFLEIMAGES As Long = &H1
 Public Const DSPRINT_PENDING As Long = &H80000000
 Public Const DSPRINT_PUBLISH As Long = &H1
@@ -10816,6 +10854,7 @@ Public Const ExceptionContinueExecution As Long = 0
 Public Const ExceptionContinueSearch As Long = 1
 Public Const ExceptionExecuteHandler As Long = 4
 Public Const ExceptionNestedException As Long = 2
+Public Const ExceptionStream As Long = 6
 Public Const EXECUTE_E_LAUNCH_APPLICATION As Long = &H80270101
 Public Const EXECUTE_OFFLINE_DIAGS As Long = &HD4
 Public Const Executive As Long = 0
@@ -11005,6 +11044,7 @@ Public Const FD_READ As Long = 1
 Public Const FD_READ_BIT As Long = 0
 Public Const FD_ROUTING_INTERFACE_CHANGE As Long = 256
 Public Const FD_ROUTING_INTERFACE_CHANGE_BIT As Long = 8
+Public Const FD_SETSIZE As Long = 64
 Public Const FD_SIZEPOINT As Long = &H2
 Public Const FD_UNICODE As Long = &H80000000
 Public Const FD_WRITE As Long = 2
@@ -11928,6 +11968,7 @@ Public Const FUNCFLAG_FRESTRICTED As Long = &H1
 Public Const FUNCFLAG_FSOURCE As Long = &H2
 Public Const FUNCFLAG_FUIDEFAULT As Long = &H200
 Public Const FUNCFLAG_FUSESGETLASTERROR As Long = &H80
+Public Const FunctionTableStream As Long = 13
 Public Const FUT_EDITING As Long = 1
 Public Const FUT_GENERIC As Long = 2
 Public Const FUT_PLAYING As Long = 0
@@ -13173,6 +13214,8 @@ Public Const GWLP_WNDPROC As Long = -4
 Public Const HALFTONE As Long = 4
 Public Const HANDLE_FLAG_INHERIT As Long = &H1
 Public Const HANDLE_FLAG_PROTECT_FROM_CLOSE As Long = &H2
+Public Const HandleDataStream As Long = 12
+Public Const HandleOperationListStream As Long = 18
 Public Const HANGEUL_CHARSET As Long = 129
 Public Const HANGUL_CHARSET As Long = 129
 Public Const HANGUP_COMPLETE As Long = &H5
@@ -13277,6 +13320,7 @@ Public Const HCF_INDICATOR As Long = &H20
 Public Const HCF_LOGONDESKTOP As Long = &H100
 Public Const HCF_OPTION_NOTHEMECHANGE As Long = &H1000
 Public Const HDATA_APPOWNED As Long = &H1
+Public Const hdBase As Long = 0
 Public Const HDF_BITMAP As Long = &H2000
 Public Const HDF_BITMAP_ON_RIGHT As Long = &H1000
 Public Const HDF_CENTER As Long = &H2
@@ -13342,6 +13386,7 @@ Public Const HDM_SETITEMA As Long = &H1204
 Public Const HDM_SETITEMW As Long = &H120C
 Public Const HDM_SETORDERARRAY As Long = &H1212
 Public Const HDM_SETUNICODEFORMAT As Long = &H2005
+Public Const hdMax As Long = 3
 Public Const HDN_BEGINDRAG As Long = &HFFFFFECA
 Public Const HDN_BEGINFILTEREDIT As Long = &HFFFFFEC6
 Public Const HDN_BEGINTRACK As Long = &HFFFFFECE
@@ -13394,6 +13439,8 @@ Public Const HDS_NOSIZING As Long = &H800
 Public Const HDS_OVERFLOW As Long = &H1000
 Public Const HDSIL_NORMAL As Long = 0
 Public Const HDSIL_STATE As Long = 1
+Public Const hdSrc As Long = 2
+Public Const hdSym As Long = 1
 Public Const HEAP_CREATE_ALIGN_16 As Long = &H10000
 Public Const HEAP_CREATE_ENABLE_EXECUTE As Long = &H40000
 Public Const HEAP_CREATE_ENABLE_TRACING As Long = &H20000
@@ -13711,6 +13758,7 @@ Public Const HMONITOR_DECLARED As Long = 1
 Public Const HOLLOW_BRUSH As Long = 5
 Public Const HORZRES As Long = 8
 Public Const HORZSIZE As Long = 4
+Public Const HOST_NOT_FOUND As Long = 11001
 Public Const HOTKEYF_ALT As Long = &H4
 Public Const HOTKEYF_CONTROL As Long = &H2
 Public Const HOTKEYF_EXT As Long = &H8
@@ -14848,6 +14896,7 @@ Public Const IMAGE_SCN_TYPE_NO_PAD As Long = &H8
 Public Const IMAGE_SEPARATE_DEBUG_FLAGS_MASK As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_MISMATCH As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_SIGNATURE As Long = &H4944
+Public Const IMAGE_SEPARATION As Long = 65536
 Public Const IMAGE_SIZEOF_ARCHIVE_MEMBER_HDR As Long = 60
 Public Const IMAGE_SIZEOF_AUX_SYMBOL As Long = 18
 Public Const IMAGE_SIZEOF_BASE_RELOCATION As Long = 8
@@ -14957,6 +15006,17 @@ Public Const ImageFlagsNone As Long = 0
 Public Const ImageFlagsPartiallyScalable As Long = &H8
 Public Const ImageFlagsReadOnly As Long = &H10000
 Public Const ImageFlagsScalable As Long = &H1
+Public Const IMAGEHLP_SYMBOL_FUNCTION As Long = &H800
+Public Const IMAGEHLP_SYMBOL_INFO_CONSTANT As Long = &H100
+Public Const IMAGEHLP_SYMBOL_INFO_FRAMERELATIVE As Long = &H20
+Public Const IMAGEHLP_SYMBOL_INFO_LOCAL As Long = &H80
+Public Const IMAGEHLP_SYMBOL_INFO_PARAMETER As Long = &H40
+Public Const IMAGEHLP_SYMBOL_INFO_REGISTER As Long = &H8
+Public Const IMAGEHLP_SYMBOL_INFO_REGRELATIVE As Long = &H10
+Public Const IMAGEHLP_SYMBOL_INFO_TLSRELATIVE As Long = &H4000
+Public Const IMAGEHLP_SYMBOL_INFO_VALUEPRESENT As Long = 1
+Public Const IMAGEHLP_SYMBOL_THUNK As Long = &H2000
+Public Const IMAGEHLP_SYMBOL_VIRTUAL As Long = &H1000
 Public Const ImageLockModeRead As Long = 1
 Public Const ImageLockModeUserInputBuf As Long = 4
 Public Const ImageLockModeWrite As Long = 2
@@ -15132,6 +15192,9 @@ Public Const INADDR_BROADCAST As Long = &HFFFFFFFF
 Public Const INADDR_LOOPBACK As Long = &H7F000001
 Public Const INADDR_NONE As Long = &HFFFFFFFF
 Public Const INCL_WINSOCK_API_TYPEDEFS As Long = 0
+Public Const IncludeModuleCallback As Long = 4
+Public Const IncludeThreadCallback As Long = 3
+Public Const IncludeVmRegionCallback As Long = 10
 Public Const INDEXID_CONTAINER As Long = 0
 Public Const INDEXID_OBJECT As Long = 0
 Public Const INET6_ADDRSTRLEN As Long = 65
@@ -15198,6 +15261,8 @@ Public Const INIT_ONCE_ASYNC As Long = 2
 Public Const INIT_ONCE_CHECK_ONLY As Long = 1
 Public Const INIT_ONCE_CTX_RESERVED_BITS As Long = 2
 Public Const INIT_ONCE_INIT_FAILED As Long = 4
+Public Const INLINE_FRAME_CONTEXT_IGNORE As Long = &HFFFFFFFF
+Public Const INLINE_FRAME_CONTEXT_INIT As Long = 0
 Public Const INPLACE_E_FIRST As Long = &H800401A0
 Public Const INPLACE_E_LAST As Long = &H800401AF
 Public Const INPLACE_E_NOTOOLSPACE As Long = &H800401A1
@@ -15542,6 +15607,7 @@ Public Const INVALID_OS_COUNT As Long = &HFFFF&
 Public Const INVALID_P_ROOT_SECURITY_ID As Long = -1
 Public Const INVALID_PORT_RESERVATION_TOKEN As Long = 0
 Public Const INVALID_SET_FILE_POINTER As Long = &HFFFFFFFF
+Public Const INVALID_SOCKET As Long = &HFFFFFFFF
 Public Const InvalidCredKey As Long = 0
 Public Const InvalidParameter As Long = 2
 Public Const INVOKE_FUNC As Long = 1
@@ -15628,12 +15694,15 @@ Public Const IOCTL_SMARTCARD_SWALLOW As Long = 3211292
 Public Const IOCTL_SMARTCARD_TRANSMIT As Long = 3211284
 Public Const IOCTL_STORAGE_BASE As Long = &H2D
 Public Const IOCTL_STORAGE_BC_VERSION As Long = 1
+Public Const IoFinishCallback As Long = 13
 Public Const IOMEGA_JAZ As Long = 74
 Public Const IOMEGA_ZIP As Long = 73
 Public Const IoPriorityHintLow As Long = 1
 Public Const IoPriorityHintNormal As Long = 2
 Public Const IoPriorityHintVeryLow As Long = 0
+Public Const IoStartCallback As Long = 11
 Public Const IOType_Range As Long = 40
+Public Const IoWriteAllCallback As Long = 12
 Public Const IP6_STATS As Long = 36
 Public Const IP_ADAPTER_ADDRESS_DNS_ELIGIBLE As Long = &H1
 Public Const IP_ADAPTER_ADDRESS_PRIMARY As Long = &H4
@@ -15851,6 +15920,7 @@ Public Const IpSuffixOriginOther As Long = 0
 Public Const IpSuffixOriginRandom As Long = 5
 Public Const IpSuffixOriginUnchanged As Long = 16
 Public Const IpSuffixOriginWellKnown As Long = 2
+Public Const IptTraceStream As Long = 23
 Public Const IPV6_ADD_IFLIST As Long = 29
 Public Const IPV6_ADD_MEMBERSHIP As Long = 12
 Public Const IPV6_ADDRESS_BITS As Long = 128
@@ -16011,6 +16081,7 @@ Public Const ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID As Long = 3
 Public Const isolationStateInProbation As Long = 2
 Public Const isolationStateNotRestricted As Long = 1
 Public Const isolationStateRestrictedAccess As Long = 3
+Public Const IsProcessSnapshotCallback As Long = 16
 Public Const ISSP_LEVEL As Long = 32
 Public Const ISSP_MODE As Long = 1
 Public Const ITALIC_FONTTYPE As Long = &H200
@@ -16027,6 +16098,7 @@ Public Const ITSS_THREAD_TIMEOUT_NO_CHANGE As Long = &HFFFFFFFE
 Public Const ITSSFLAG_COMPLETE_ON_DESTROY As Long = &H0
 Public Const ITSSFLAG_FLAGS_MASK As Long = &H3
 Public Const ITSSFLAG_KILL_ON_DESTROY As Long = &H1
+Public Const JavaScriptDataStream As Long = 20
 Public Const JL_BOTH As Long = &H4
 Public Const JL_RECEIVER_ONLY As Long = &H2
 Public Const JL_SENDER_ONLY As Long = &H1
@@ -16451,6 +16523,7 @@ Public Const KerbVerifyCredentialsMessage As Long = 13
 Public Const KerbVerifyPacMessage As Long = 3
 Public Const KerbWorkstationUnlockLogon As Long = 7
 Public Const KernelEnabled As Long = &H2
+Public Const KernelMinidumpStatusCallback As Long = 8
 Public Const KEY_ALL_ACCESS As Long = &HF003F
 Public Const KEY_CREATE_LINK As Long = &H20
 Public Const KEY_CREATE_SUB_KEY As Long = &H4
@@ -16754,6 +16827,7 @@ Public Const LANG_YAKUT As Long = &H85
 Public Const LANG_YI As Long = &H78
 Public Const LANG_YORUBA As Long = &H6A
 Public Const LANG_ZULU As Long = &H35
+Public Const LastReservedStream As Long = &HFFFF&
 Public Const LastResumePerformance As Long = 76
 Public Const LastSleepTime As Long = 15
 Public Const LastWakeTime As Long = 14
@@ -17940,6 +18014,7 @@ Public Const MAX_SIZE_SECURITY_ID As Long = 512
 Public Const MAX_STR_BLOCKREASON As Long = 256
 Public Const MAX_SUBTITLE_LEN As Long = 256
 Public Const MAX_SUPPORTED_OS_NUM As Long = 4
+Public Const MAX_SYM_NAME As Long = 2000
 Public Const MAX_THEMECOLOR As Long = 64
 Public Const MAX_THEMESIZE As Long = 64
 Public Const MAX_TITLE_LEN As Long = 60
@@ -18703,12 +18778,16 @@ Public Const MemExtendedParameterMax As Long = 6
 Public Const MemExtendedParameterNumaNode As Long = 2
 Public Const MemExtendedParameterPartitionHandle As Long = 3
 Public Const MemExtendedParameterUserPhysicalHandle As Long = 4
+Public Const Memory64ListStream As Long = 9
 Public Const MEMORY_ALLOCATION_ALIGNMENT As Long = 8
 Public Const MEMORY_PRIORITY_BELOW_NORMAL As Long = 4
 Public Const MEMORY_PRIORITY_LOW As Long = 2
 Public Const MEMORY_PRIORITY_MEDIUM As Long = 3
 Public Const MEMORY_PRIORITY_NORMAL As Long = 5
 Public Const MEMORY_PRIORITY_VERY_LOW As Long = 1
+Public Const MemoryCallback As Long = 5
+Public Const MemoryInfoListStream As Long = 16
+Public Const MemoryListStream As Long = 5
 Public Const MemSectionExtendedParameterInvalidType As Long = 0
 Public Const MemSectionExtendedParameterMax As Long = 3
 Public Const MemSectionExtendedParameterNumaNode As Long = 2
@@ -19024,13 +19103,60 @@ Public Const MIN_PRIORITY As Long = 1
 Public Const MIN_UCSCHAR As Long = 0
 Public Const MINCHAR As Long = &H80
 Public Const MINHALF_PTR As Long = -32768
+Public Const MINIDUMP_MISC1_PROCESS_ID As Long = &H1
+Public Const MINIDUMP_MISC1_PROCESS_TIMES As Long = &H2
+Public Const MINIDUMP_MISC1_PROCESSOR_POWER_INFO As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_ERROR_THREAD As Long = &H1
+Public Const MINIDUMP_THREAD_INFO_EXITED_THREAD As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_INVALID_CONTEXT As Long = &H10
+Public Const MINIDUMP_THREAD_INFO_INVALID_INFO As Long = &H8
+Public Const MINIDUMP_THREAD_INFO_INVALID_TEB As Long = &H20
+Public Const MINIDUMP_THREAD_INFO_WRITING_THREAD As Long = &H2
+Public Const MINIDUMP_VERSION As Long = 42899
+Public Const MiniDumpFilterMemory As Long = &H8
+Public Const MiniDumpFilterModulePaths As Long = &H80
+Public Const MiniDumpFilterTriage As Long = &H100000
+Public Const MiniDumpIgnoreInaccessibleMemory As Long = &H20000
+Public Const MiniDumpNormal As Long = &H0
+Public Const MiniDumpScanInaccessiblePartialPages As Long = &H800000
+Public Const MiniDumpScanMemory As Long = &H10
+Public Const MiniDumpValidTypeFlags As Long = &HFFFFFF
+Public Const MiniDumpWithAvxXStateContext As Long = &H200000
+Public Const MiniDumpWithCodeSegs As Long = &H2000
+Public Const MiniDumpWithDataSegs As Long = &H1
+Public Const MiniDumpWithFullAuxiliaryState As Long = &H8000&
+Public Const MiniDumpWithFullMemory As Long = &H2
+Public Const MiniDumpWithFullMemoryInfo As Long = &H800
+Public Const MiniDumpWithHandleData As Long = &H4
+Public Const MiniDumpWithIndirectlyReferencedMemory As Long = &H40
+Public Const MiniDumpWithIptTrace As Long = &H400000
+Public Const MiniDumpWithModuleHeaders As Long = &H80000
+Public Const MiniDumpWithoutAuxiliaryState As Long = &H4000
+Public Const MiniDumpWithoutOptionalData As Long = &H400
+Public Const MiniDumpWithPrivateReadWriteMemory As Long = &H200
+Public Const MiniDumpWithPrivateWriteCopyMemory As Long = &H10000
+Public Const MiniDumpWithProcessThreadData As Long = &H100
+Public Const MiniDumpWithThreadInfo As Long = &H1000
+Public Const MiniDumpWithTokenInformation As Long = &H40000
+Public Const MiniDumpWithUnloadedModules As Long = &H20
+Public Const MiniEventInformation1 As Long = 6
+Public Const MiniHandleObjectInformationNone As Long = 0
+Public Const MiniHandleObjectInformationTypeMax As Long = 9
 Public Const MINIMUM_RESERVED_MANIFEST_RESOURCE_ID As Long = 1
+Public Const MiniMutantInformation1 As Long = 2
+Public Const MiniMutantInformation2 As Long = 3
 Public Const MININT As Long = -2147483648
 Public Const MININT16 As Long = -32768
 Public Const MININT32 As Long = -2147483648
 Public Const MININT8 As Long = -128
 Public Const MININT_PTR As Long = -2147483648
+Public Const MiniProcessInformation1 As Long = 4
+Public Const MiniProcessInformation2 As Long = 5
 Public Const MiniQic As Long = 33
+Public Const MiniSecondaryWithoutPowerInfo As Long = &H1
+Public Const MiniSectionInformation1 As Long = 7
+Public Const MiniSemaphoreInformation1 As Long = 8
+Public Const MiniThreadInformation1 As Long = 1
 Public Const MINLONG As Long = &H80000000
 Public Const MINLONG32 As Long = -2147483648
 Public Const MINLONG_PTR As Long = -2147483648
@@ -19044,6 +19170,7 @@ Public Const MIRROR_VIRTUAL_DISK_FLAG_EXISTING_FILE As Long = &H1
 Public Const MIRROR_VIRTUAL_DISK_FLAG_NONE As Long = &H0
 Public Const MIRROR_VIRTUAL_DISK_VERSION_1 As Long = 1
 Public Const MIRROR_VIRTUAL_DISK_VERSION_UNSPECIFIED As Long = 0
+Public Const MiscInfoStream As Long = 15
 Public Const MIXED_NODETYPE As Long = 4
 Public Const MIXER_GETCONTROLDETAILSF_LISTTEXT As Long = &H1
 Public Const MIXER_GETCONTROLDETAILSF_QUERYMASK As Long = &HF
@@ -19438,6 +19565,15 @@ Public Const MODIFY_VHDSET_FLAG_NONE As Long = &H0
 Public Const MODIFY_VHDSET_REMOVE_SNAPSHOT As Long = 2
 Public Const MODIFY_VHDSET_SNAPSHOT_PATH As Long = 1
 Public Const MODIFY_VHDSET_UNSPECIFIED As Long = 0
+Public Const ModuleCallback As Long = 0
+Public Const ModuleListStream As Long = 4
+Public Const ModuleReferencedByMemory As Long = &H10
+Public Const ModuleWriteCodeSegs As Long = &H40
+Public Const ModuleWriteCvRecord As Long = &H8
+Public Const ModuleWriteDataSeg As Long = &H2
+Public Const ModuleWriteMiscRecord As Long = &H4
+Public Const ModuleWriteModule As Long = &H1
+Public Const ModuleWriteTlsData As Long = &H20
 Public Const MOM_CLOSE As Long = &H3C8
 Public Const MOM_DONE As Long = &H3C9
 Public Const MOM_OPEN As Long = &H3C7
@@ -21380,10 +21516,13 @@ Public Const NMPWAIT_NOWAIT As Long = &H1
 Public Const NMPWAIT_USE_DEFAULT_WAIT As Long = &H0
 Public Const NMPWAIT_WAIT_FOREVER As Long = &HFFFFFFFF
 Public Const NNLEN As Long = 80
+Public Const NO_ADDRESS As Long = 11004
+Public Const NO_DATA As Long = 11004
 Public Const NO_ERROR As Long = 0
 Public Const NO_PERMISSION_REQUIRED As Long = &H1
 Public Const NO_PRIORITY As Long = 0
 Public Const NO_PROPAGATE_INHERIT_ACE As Long = &H4
+Public Const NO_RECOVERY As Long = 11003
 Public Const NODE_ATTRIBUTE As Long = 2
 Public Const NODE_CDATA_SECTION As Long = 4
 Public Const NODE_COMMENT As Long = 8
@@ -21749,6 +21888,7 @@ Public Const NUMPRS_TRAILING_PLUS As Long = &H8
 Public Const NUMPRS_TRAILING_WHITE As Long = &H2
 Public Const NUMPRS_USE_ALL As Long = &H1000
 Public Const NUMRESERVED As Long = 106
+Public Const NumSymTypes As Long = 9
 Public Const NVMeDataTypeFeature As Long = 3
 Public Const NVMeDataTypeIdentify As Long = 1
 Public Const NVMeDataTypeLogPage As Long = 2
@@ -25161,6 +25301,7 @@ Public Const ProcessTokenVirtualizationEnabled As Long = 48
 Public Const ProcessUserModeIOPL As Long = 16
 Public Const ProcessUserShadowStackPolicy As Long = 15
 Public Const ProcessVmCounters As Long = 3
+Public Const ProcessVmCountersStream As Long = 22
 Public Const ProcessWindowInformation As Long = 50
 Public Const ProcessWorkingSetWatch As Long = 15
 Public Const ProcessWorkingSetWatchEx As Long = 42
@@ -26467,6 +26608,7 @@ Public Const READ_THREAD_PROFILING_FLAG_HARDWARE_COUNTERS As Long = &H2
 Public Const READ_THRESHOLD_BUFFER_SIZE As Long = 512
 Public Const READ_THRESHOLDS As Long = &HD1
 Public Const READABLE_LOCAL_CLOCK As Long = &H1
+Public Const ReadMemoryFailureCallback As Long = 14
 Public Const READYSTATE_COMPLETE As Long = 4
 Public Const READYSTATE_INTERACTIVE As Long = 3
 Public Const READYSTATE_LOADED As Long = 2
@@ -26582,6 +26724,7 @@ Public Const remoteConfigTypeConfigBlob As Long = 2
 Public Const remoteConfigTypeMachine As Long = 1
 Public Const RemoteInteractive As Long = 10
 Public Const RemovableMedia As Long = 11
+Public Const RemoveMemoryCallback As Long = 9
 Public Const REN_AllUsers As Long = &H1
 Public Const REN_User As Long = &H0
 Public Const REPL_EXPORT_EXTENT_INFOLEVEL As Long = 1001
@@ -26624,6 +26767,8 @@ Public Const RES_FLUSH_CACHE As Long = &H2
 Public Const RES_ICON As Long = 1
 Public Const RES_SERVICE As Long = &H4
 Public Const RES_UNUSED_1 As Long = &H1
+Public Const ReservedStream0 As Long = 1
+Public Const ReservedStream1 As Long = 2
 Public Const RESETDEV As Long = 7
 Public Const RESIZE_VIRTUAL_DISK_FLAG_ALLOW_UNSAFE_VIRTUAL_SIZE As Long = &H1
 Public Const RESIZE_VIRTUAL_DISK_FLAG_NONE As Long = &H0
@@ -28205,6 +28350,7 @@ Public Const SECBUFFER_VERSION As Long = 0
 Public Const SecDirectory As Long = 3
 Public Const SecFull As Long = 0
 Public Const SecObject As Long = 4
+Public Const SecondaryFlagsCallback As Long = 15
 Public Const SECPKG_ATTR_ACCESS_TOKEN As Long = 18
 Public Const SECPKG_ATTR_APPLICATION_PROTOCOL As Long = 35
 Public Const SECPKG_ATTR_AUTHENTICATION_ID As Long = 20
@@ -28923,9 +29069,14 @@ Public Const SetupFileLogSourceFilename As Long = 0
 Public Const SETWALLPAPER_DEFAULT As Long = -1
 Public Const SETXOFF As Long = 1
 Public Const SETXON As Long = 2
+Public Const sevAttn As Long = 2
 Public Const SevereError As Long = 2
 Public Const SEVERITY_ERROR As Long = 1
 Public Const SEVERITY_SUCCESS As Long = 0
+Public Const sevFatal As Long = 3
+Public Const sevInfo As Long = 0
+Public Const sevMax As Long = 4
+Public Const sevProblem As Long = 1
 Public Const SF_BSTR As Long = 8
 Public Const SF_DISPATCH As Long = 9
 Public Const SF_ERROR As Long = 10
@@ -29591,6 +29742,7 @@ Public Const SLGP_RAWPATH As Long = &H4
 Public Const SLGP_RELATIVEPRIORITY As Long = &H8
 Public Const SLGP_SHORTPATH As Long = &H1
 Public Const SLGP_UNCPRIORITY As Long = &H2
+Public Const SLMFLAG_VIRTUAL As Long = &H1
 Public Const SLR_ANY_MATCH As Long = &H2
 Public Const SLR_INVOKE_MSI As Long = &H80
 Public Const SLR_KNOWNFOLDER As Long = &H400
@@ -29857,6 +30009,7 @@ Public Const SOCK_RAW As Long = 3
 Public Const SOCK_RDM As Long = 4
 Public Const SOCK_SEQPACKET As Long = 5
 Public Const SOCK_STREAM As Long = 1
+Public Const SOCKET_ERROR As Long = -1
 Public Const SOCKET_INFO_CONNECTION_ENCRYPTED As Long = &H2
 Public Const SOCKET_INFO_CONNECTION_IMPERSONATED As Long = &H4
 Public Const SOCKET_INFO_CONNECTION_SECURED As Long = &H1
@@ -30624,6 +30777,24 @@ Public Const SSPIPFC_NO_CHECKBOX As Long = &H2
 Public Const SSPIPFC_SAVE_CRED_BY_CALLER As Long = &H1
 Public Const SSPIPFC_USE_CREDUIBROKER As Long = &H8
 Public Const SSPIPFC_VALID_FLAGS As Long = &HF
+Public Const SSRVACTION_EVENT As Long = 3
+Public Const SSRVACTION_QUERYCANCEL As Long = 2
+Public Const SSRVACTION_TRACE As Long = 1
+Public Const SSRVOPT_CALLBACK As Long = &H1
+Public Const SSRVOPT_DOWNSTREAM_STORE As Long = &H2000
+Public Const SSRVOPT_DWORD As Long = &H2
+Public Const SSRVOPT_DWORDPTR As Long = &H4
+Public Const SSRVOPT_GUIDPTR As Long = &H8
+Public Const SSRVOPT_NOCOPY As Long = &H40
+Public Const SSRVOPT_OLDGUIDPTR As Long = &H10
+Public Const SSRVOPT_PARAMTYPE As Long = &H100
+Public Const SSRVOPT_PARENTWIN As Long = &H80
+Public Const SSRVOPT_PROXY As Long = &H1000
+Public Const SSRVOPT_RESET As Long = &HFFFFFFFF
+Public Const SSRVOPT_SECURE As Long = &H200
+Public Const SSRVOPT_SETCONTEXT As Long = &H800
+Public Const SSRVOPT_TRACE As Long = &H400
+Public Const SSRVOPT_UNATTENDED As Long = &H20
 Public Const SSTF_BORDER As Long = 2
 Public Const SSTF_CHARS As Long = 1
 Public Const SSTF_DISPLAY As Long = 3
@@ -31745,8 +31916,94 @@ Public Const SYMBOL_CHARSET As Long = 2
 Public Const SYMBOL_FONTTYPE As Long = &H80000
 Public Const SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE As Long = &H2
 Public Const SYMBOLIC_LINK_FLAG_DIRECTORY As Long = &H1
+Public Const SymCoff As Long = 1
+Public Const SymCv As Long = 2
+Public Const SymDeferred As Long = 5
+Public Const SymDia As Long = 7
+Public Const SYMENUMFLAG_FULLSRCH As Long = 1
+Public Const SYMENUMFLAG_SPEEDSRCH As Long = 2
+Public Const SymExport As Long = 4
+Public Const SYMF_CONSTANT As Long = &H100
+Public Const SYMF_EXPORT As Long = &H200
+Public Const SYMF_FORWARDER As Long = &H400
+Public Const SYMF_FRAMEREL As Long = &H20
+Public Const SYMF_FUNCTION As Long = &H800
+Public Const SYMF_LOCAL As Long = &H80
+Public Const SYMF_OMAP_GENERATED As Long = &H1
+Public Const SYMF_OMAP_MODIFIED As Long = &H2
+Public Const SYMF_PARAMETER As Long = &H40
+Public Const SYMF_REGISTER As Long = &H8
+Public Const SYMF_REGREL As Long = &H10
+Public Const SYMF_THUNK As Long = &H2000
+Public Const SYMF_TLSREL As Long = &H4000
+Public Const SYMF_VIRTUAL As Long = &H1000
+Public Const SYMFLAG_CLR_TOKEN As Long = &H40000
+Public Const SYMFLAG_CONSTANT As Long = &H100
+Public Const SYMFLAG_EXPORT As Long = &H200
+Public Const SYMFLAG_FIXUP_ARM64X As Long = &H1000000
+Public Const SYMFLAG_FORWARDER As Long = &H400
+Public Const SYMFLAG_FRAMEREL As Long = &H20
+Public Const SYMFLAG_FUNC_NO_RETURN As Long = &H100000
+Public Const SYMFLAG_FUNCTION As Long = &H800
+Public Const SYMFLAG_GLOBAL As Long = &H2000000
+Public Const SYMFLAG_ILREL As Long = &H10000
+Public Const SYMFLAG_LOCAL As Long = &H80
+Public Const SYMFLAG_METADATA As Long = &H20000
+Public Const SYMFLAG_NULL As Long = &H80000
+Public Const SYMFLAG_PARAMETER As Long = &H40
+Public Const SYMFLAG_PUBLIC_CODE As Long = &H400000
+Public Const SYMFLAG_REGISTER As Long = &H8
+Public Const SYMFLAG_REGREL As Long = &H10
+Public Const SYMFLAG_REGREL_ALIASINDIR As Long = &H800000
+Public Const SYMFLAG_RESET As Long = &H80000000
+Public Const SYMFLAG_SLOT As Long = &H8000&
+Public Const SYMFLAG_SYNTHETIC_ZEROBASE As Long = &H200000
+Public Const SYMFLAG_THUNK As Long = &H2000
+Public Const SYMFLAG_TLSREL As Long = &H4000
+Public Const SYMFLAG_VALUEPRESENT As Long = &H1
+Public Const SYMFLAG_VIRTUAL As Long = &H1000
 Public Const SYMLINK_FLAG_RELATIVE As Long = 1
 Public Const SYMMETRICWRAPKEYBLOB As Long = &HB
+Public Const SymNone As Long = 0
+Public Const SYMOPT_ALLOW_ABSOLUTE_SYMBOLS As Long = &H800
+Public Const SYMOPT_ALLOW_ZERO_ADDRESS As Long = &H1000000
+Public Const SYMOPT_AUTO_PUBLICS As Long = &H10000
+Public Const SYMOPT_CASE_INSENSITIVE As Long = &H1
+Public Const SYMOPT_DEBUG As Long = &H80000000
+Public Const SYMOPT_DEFERRED_LOADS As Long = &H4
+Public Const SYMOPT_DISABLE_SYMSRV_AUTODETECT As Long = &H2000000
+Public Const SYMOPT_EXACT_SYMBOLS As Long = &H400
+Public Const SYMOPT_FAIL_CRITICAL_ERRORS As Long = &H200
+Public Const SYMOPT_FAVOR_COMPRESSED As Long = &H800000
+Public Const SYMOPT_FLAT_DIRECTORY As Long = &H400000
+Public Const SYMOPT_IGNORE_CVREC As Long = &H80
+Public Const SYMOPT_IGNORE_IMAGEDIR As Long = &H200000
+Public Const SYMOPT_IGNORE_NT_SYMPATH As Long = &H1000
+Public Const SYMOPT_INCLUDE_32BIT_MODULES As Long = &H2000
+Public Const SYMOPT_LOAD_ANYTHING As Long = &H40
+Public Const SYMOPT_LOAD_LINES As Long = &H10
+Public Const SYMOPT_NO_CPP As Long = &H8
+Public Const SYMOPT_NO_IMAGE_SEARCH As Long = &H20000
+Public Const SYMOPT_NO_PROMPTS As Long = &H80000
+Public Const SYMOPT_NO_PUBLICS As Long = &H8000&
+Public Const SYMOPT_NO_UNQUALIFIED_LOADS As Long = &H100
+Public Const SYMOPT_OMAP_FIND_NEAREST As Long = &H20
+Public Const SYMOPT_OVERWRITE As Long = &H100000
+Public Const SYMOPT_PUBLICS_ONLY As Long = &H4000
+Public Const SYMOPT_SECURE As Long = &H40000
+Public Const SYMOPT_UNDNAME As Long = &H2
+Public Const SymPdb As Long = 3
+Public Const SYMSEARCH_ALLITEMS As Long = &H8
+Public Const SYMSEARCH_GLOBALSONLY As Long = &H4
+Public Const SYMSEARCH_MASKOBJS As Long = &H1
+Public Const SYMSEARCH_RECURSE As Long = &H2
+Public Const SYMSTOREOPT_COMPRESS As Long = &H1
+Public Const SYMSTOREOPT_OVERWRITE As Long = &H2
+Public Const SYMSTOREOPT_PASS_IF_EXISTS As Long = &H40
+Public Const SYMSTOREOPT_POINTER As Long = &H8
+Public Const SYMSTOREOPT_RETURNINDEX As Long = &H4
+Public Const SymSym As Long = 6
+Public Const SymVirtual As Long = 8
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_BLOCK_ONLY As Long = &H2
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_NO_DELETE As Long = &H4
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_SPIN_ONLY As Long = &H1
@@ -31791,9 +32048,11 @@ Public Const SystemHandleInformation As Long = 16
 Public Const SystemHiberbootState As Long = 65
 Public Const SystemHiberFileInformation As Long = 36
 Public Const SystemHiberFileSize As Long = 51
+Public Const SystemInfoStream As Long = 7
 Public Const SystemInterruptInformation As Long = 23
 Public Const SystemLoad As Long = 1
 Public Const SystemLookasideInformation As Long = 45
+Public Const SystemMemoryInfoStream As Long = 21
 Public Const SystemMonitorHiberBootPowerOff As Long = 28
 Public Const SystemPagefileInformation As Long = 18
 Public Const SystemPerformanceInformation As Long = 2
@@ -32538,16 +32797,22 @@ Public Const ThreadAffinityMask As Long = 4
 Public Const ThreadAmILastThread As Long = 12
 Public Const ThreadBasePriority As Long = 3
 Public Const ThreadBasicInformation As Long = 0
+Public Const ThreadCallback As Long = 1
 Public Const ThreadDescriptorTableEntry As Long = 6
 Public Const ThreadDynamicCodePolicy As Long = 2
 Public Const ThreadEnableAlignmentFaultFixup As Long = 7
 Public Const ThreadEventPair As Long = 8
+Public Const ThreadExCallback As Long = 2
+Public Const ThreadExListStream As Long = 8
 Public Const ThreadHideFromDebugger As Long = 17
 Public Const ThreadIdealProcessor As Long = 13
 Public Const ThreadImpersonationToken As Long = 5
+Public Const ThreadInfoListStream As Long = 17
 Public Const ThreadInformationClassMax As Long = 4
 Public Const ThreadIsIoPending As Long = 16
+Public Const ThreadListStream As Long = 3
 Public Const ThreadMemoryPriority As Long = 0
+Public Const ThreadNamesStream As Long = 24
 Public Const ThreadPerformanceCount As Long = 11
 Public Const ThreadPowerThrottling As Long = 3
 Public Const ThreadPriority As Long = 2
@@ -32555,7 +32820,41 @@ Public Const ThreadPriorityBoost As Long = 14
 Public Const ThreadQuerySetWin32StartAddress As Long = 9
 Public Const ThreadSetTlsArrayAddress As Long = 15
 Public Const ThreadTimes As Long = 1
+Public Const ThreadWriteBackingStore As Long = &H8
+Public Const ThreadWriteContext As Long = &H4
+Public Const ThreadWriteInstructionWindow As Long = &H10
+Public Const ThreadWriteStack As Long = &H2
+Public Const ThreadWriteThread As Long = &H1
+Public Const ThreadWriteThreadData As Long = &H20
+Public Const ThreadWriteThreadInfo As Long = &H40
 Public Const ThreadZeroTlsCell As Long = 10
+Public Const TI_FINDCHILDREN As Long = 7
+Public Const TI_GET_ADDRESS As Long = 22
+Public Const TI_GET_ADDRESSOFFSET As Long = 9
+Public Const TI_GET_ARRAYINDEXTYPEID As Long = 6
+Public Const TI_GET_BASETYPE As Long = 5
+Public Const TI_GET_BITPOSITION As Long = 14
+Public Const TI_GET_CALLING_CONVENTION As Long = 26
+Public Const TI_GET_CHILDRENCOUNT As Long = 13
+Public Const TI_GET_CLASSPARENTID As Long = 18
+Public Const TI_GET_COUNT As Long = 12
+Public Const TI_GET_DATAKIND As Long = 8
+Public Const TI_GET_LENGTH As Long = 2
+Public Const TI_GET_LEXICALPARENT As Long = 21
+Public Const TI_GET_NESTED As Long = 19
+Public Const TI_GET_OFFSET As Long = 10
+Public Const TI_GET_SYMINDEX As Long = 20
+Public Const TI_GET_SYMNAME As Long = 1
+Public Const TI_GET_SYMTAG As Long = 0
+Public Const TI_GET_THISADJUST As Long = 23
+Public Const TI_GET_TYPE As Long = 3
+Public Const TI_GET_TYPEID As Long = 4
+Public Const TI_GET_UDTKIND As Long = 24
+Public Const TI_GET_VALUE As Long = 11
+Public Const TI_GET_VIRTUALBASECLASS As Long = 15
+Public Const TI_GET_VIRTUALBASEPOINTEROFFSET As Long = 17
+Public Const TI_GET_VIRTUALTABLESHAPEID As Long = 16
+Public Const TI_IS_EQUIV_TO As Long = 25
 Public Const TIFLAGS_EXTENDDISPATCHONLY As Long = &H1
 Public Const TIME_BYTES As Long = &H4
 Public Const TIME_CALLBACK_EVENT_PULSE As Long = &H20
@@ -32708,6 +33007,7 @@ Public Const TokenSessionId As Long = 12
 Public Const TokenSessionReference As Long = 14
 Public Const TokenSource As Long = 7
 Public Const TokenStatistics As Long = 10
+Public Const TokenStream As Long = 19
 Public Const TokenType As Long = 8
 Public Const TokenUIAccess As Long = 26
 Public Const TokenUser As Long = 1
@@ -32932,6 +33232,7 @@ Public Const TrustedDomainSupportedEncryptionTypes As Long = 13
 Public Const TRUSTEDDOWNLOADPROP As Long = &H3
 Public Const TrustedPasswordInformation As Long = 4
 Public Const TrustedPosixOffsetInformation As Long = 3
+Public Const TRY_AGAIN As Long = 11002
 Public Const TS_DRAW As Long = 2
 Public Const TS_INDETERMINATE As Long = &H4
 Public Const TS_MIN As Long = 0
@@ -33495,6 +33796,23 @@ Public Const UNCLEN As Long = 17
 Public Const UNDEFINE_ALTERNATE As Long = &HD
 Public Const UNDEFINE_PRIMARY As Long = &HC
 Public Const UndefinedLogonType As Long = 0
+Public Const UNDNAME_32_BIT_DECODE As Long = &H800
+Public Const UNDNAME_COMPLETE As Long = &H0
+Public Const UNDNAME_NAME_ONLY As Long = &H1000
+Public Const UNDNAME_NO_ACCESS_SPECIFIERS As Long = &H80
+Public Const UNDNAME_NO_ALLOCATION_LANGUAGE As Long = &H10
+Public Const UNDNAME_NO_ALLOCATION_MODEL As Long = &H8
+Public Const UNDNAME_NO_ARGUMENTS As Long = &H2000
+Public Const UNDNAME_NO_CV_THISTYPE As Long = &H40
+Public Const UNDNAME_NO_FUNCTION_RETURNS As Long = &H4
+Public Const UNDNAME_NO_LEADING_UNDERSCORES As Long = &H1
+Public Const UNDNAME_NO_MEMBER_TYPE As Long = &H200
+Public Const UNDNAME_NO_MS_KEYWORDS As Long = &H2
+Public Const UNDNAME_NO_MS_THISTYPE As Long = &H20
+Public Const UNDNAME_NO_RETURN_UDT_MODEL As Long = &H400
+Public Const UNDNAME_NO_SPECIAL_SYMS As Long = &H4000
+Public Const UNDNAME_NO_THISTYPE As Long = &H60
+Public Const UNDNAME_NO_THROW_SIGNATURES As Long = &H100
 Public Const UNICODE_NOCHAR As Long = &HFFFF&
 Public Const UNICODE_NULL As Long = 0
 Public Const UNICODE_STRING_MAX_BYTES As Long = 65534
@@ -33514,6 +33832,7 @@ Public Const Unknown As Long = 0
 Public Const UnknownImageFormat As Long = 13
 Public Const UNLEN As Long = 256
 Public Const UNLOAD_DLL_DEBUG_EVENT As Long = 7
+Public Const UnloadedModuleListStream As Long = 14
 Public Const UNLOCK_ELEMENT As Long = 1
 Public Const UNPROTECTED_DACL_SECURITY_INFORMATION As Long = &H20000000
 Public Const UNPROTECTED_SACL_SECURITY_INFORMATION As Long = &H10000000
@@ -33521,6 +33840,7 @@ Public Const UNRECOVERED_READS_VALID As Long = &H8
 Public Const UNRECOVERED_WRITES_VALID As Long = &H2
 Public Const UNSPECIFIED_COMPARTMENT_ID As Long = 0
 Public Const UnsupportedGdiplusVersion As Long = 17
+Public Const UnusedStream As Long = 0
 Public Const UOI_FLAGS As Long = 1
 Public Const UOI_HEAPSIZE As Long = 5
 Public Const UOI_IO As Long = 6
@@ -34438,6 +34758,10 @@ Public Const VmOfferPriorityBelowNormal As Long = 3
 Public Const VmOfferPriorityLow As Long = 2
 Public Const VmOfferPriorityNormal As Long = 4
 Public Const VmOfferPriorityVeryLow As Long = 1
+Public Const VmPostReadCallback As Long = 20
+Public Const VmPreReadCallback As Long = 19
+Public Const VmQueryCallback As Long = 18
+Public Const VmStartCallback As Long = 17
 Public Const VOLUME_IS_DIRTY As Long = &H1
 Public Const VOLUME_NAME_DOS As Long = &H0
 Public Const VOLUME_NAME_GUID As Long = &H1
@@ -35881,6 +36205,7 @@ Public Const WriteCacheTypeNone As Long = 1
 Public Const WriteCacheTypeUnknown As Long = 0
 Public Const WriteCacheTypeWriteBack As Long = 2
 Public Const WriteCacheTypeWriteThrough As Long = 3
+Public Const WriteKernelMinidumpCallback As Long = 7
 Public Const WriteThroughNotSupported As Long = 1
 Public Const WriteThroughSupported As Long = 2
 Public Const WriteThroughUnknown As Long = 0
@@ -36003,6 +36328,7 @@ Public Const WSA_WAIT_FAILED As Long = &HFFFFFFFF
 Public Const WSA_WAIT_IO_COMPLETION As Long = &HC0
 Public Const WSA_WAIT_TIMEOUT As Long = 258
 Public Const WSABASEERR As Long = 10000
+Public Const WSADESCRIPTION_LEN As Long = 256
 Public Const WSAEACCES As Long = 10013
 Public Const WSAEADDRINUSE As Long = 10048
 Public Const WSAEADDRNOTAVAIL As Long = 10049
@@ -36054,11 +36380,13 @@ Public Const WSAETOOMANYREFS As Long = 10059
 Public Const WSAEUSERS As Long = 10068
 Public Const WSAEWOULDBLOCK As Long = 10035
 Public Const WSAHOST_NOT_FOUND As Long = 11001
+Public Const WSANO_ADDRESS As Long = 11004
 Public Const WSANO_DATA As Long = 11004
 Public Const WSANO_RECOVERY As Long = 11003
 Public Const WSANOTINITIALISED As Long = 10093
 Public Const WSAPROTOCOL_LEN As Long = 255
 Public Const WSASERVICE_NOT_FOUND As Long = 10108
+Public Const WSASYS_STATUS_LEN As Long = 128
 Public Const WSASYSCALLFAILURE As Long = 10107
 Public Const WSASYSNOTREADY As Long = 10091
 Public Const WSATRY_AGAIN As Long = 11002
@@ -37727,6 +38055,8 @@ Public Declare Function DAD_DragLeave Lib "shell32" () As Long
 Public Declare Function DAD_DragMove Lib "shell32" (ByVal pt_x As Long, ByVal pt_y As Long) As Long
 Public Declare Function DAD_SetDragImage Lib "shell32" (ByVal him As Long, pptOffset As POINT) As Long
 Public Declare Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
+Public Declare Function DbgHelpCreateUserDump Lib "dbghelp" (ByVal FileName As String, ByVal Callback As Long, UserData As Any) As Long
+Public Declare Function DbgHelpCreateUserDumpW Lib "dbghelp" (ByVal FileName As Long, ByVal Callback As Long, UserData As Any) As Long
 Public Declare Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
 Public Declare Function DceErrorInqTextW Lib "rpcrt4" (ByVal RpcStatus As Long, ErrorText As Integer) As Long
 Public Declare Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As Long, ByVal pulReserved As Long, ByVal appsHR As Long) As Long
@@ -38062,6 +38392,7 @@ Public Declare Function EnumDependentServicesW Lib "advapi32" (ByVal hService As
 Public Declare Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumDesktopsW Lib "user32" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumDirTree Lib "dbghelp" (ByVal hProcess As Long, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As Long, CallbackData As Any) As Long
 Public Declare Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As Long, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDisplayMonitors Lib "user32" (ByVal hdc As Long, lprcClip As RECT, ByVal lpfnEnum As Long, ByVal dwData As Long) As Long
@@ -38071,6 +38402,11 @@ Public Declare Function EnumDisplaySettingsExW Lib "user32" (ByVal lpszDeviceNam
 Public Declare Function EnumDisplaySettingsW Lib "user32" (ByVal lpszDeviceName As Long, ByVal iModeNum As Long, lpDevMode As DEVMODEW) As Long
 Public Declare Function EnumDynamicTimeZoneInformation Lib "advapi32" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare Function EnumEnhMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf As Long, ByVal lpProc As Long, lpParam As Any, lpRect As RECT) As Long
+Public Declare Function EnumerateLoadedModules Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModules64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesEx Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesExW Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
 Public Declare Function EnumerateSecurityPackages Lib "secur32" Alias "EnumerateSecurityPackagesA" (pcPackages As Long, ppPackageInfo As Long) As Long
 Public Declare Function EnumerateSecurityPackagesW Lib "secur32" (pcPackages As Long, ppPackageInfo As Long) As Long
 Public Declare Function EnumerateVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, NumberOfItems As Long, Items As GUID) As Long
@@ -38211,8 +38547,16 @@ Public Declare Function FindClose Lib "kernel32" (ByVal hFindFile As Long) As Lo
 Public Declare Function FindCloseChangeNotification Lib "kernel32" (ByVal hChangeHandle As Long) As Long
 Public Declare Function FindClosePrinterChangeNotification Lib "winspool.drv" (ByVal hChange As Long) As Long
 Public Declare Function FindCloseUrlCache Lib "wininet" (ByVal hEnumHandle As Long) As Long
+Public Declare Function FindDebugInfoFile Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String) As Long
+Public Declare Function FindDebugInfoFileEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function FindDebugInfoFileExW Lib "dbghelp" (ByVal FileName As Long, ByVal SymbolPath As Long, ByVal DebugFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
 Public Declare Function FindExecutable Lib "shell32" Alias "FindExecutableA" (ByVal lpFile As String, ByVal lpDirectory As String, ByVal lpResult As String) As Long
+Public Declare Function FindExecutableImage Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String) As Long
+Public Declare Function FindExecutableImageEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function FindExecutableImageExW Lib "dbghelp" (ByVal FileName As Long, ByVal SymbolPath As Long, ByVal ImageFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
 Public Declare Function FindExecutableW Lib "shell32" (ByVal lpFile As Long, ByVal lpDirectory As Long, ByVal lpResult As Long) As Long
+Public Declare Function FindFileInPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FilePath As String) As Long
+Public Declare Function FindFileInSearchPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, ByVal one As Long, ByVal two As Long, ByVal three As Long, ByVal FilePath As String) As Long
 Public Declare Function FindFirstChangeNotification Lib "kernel32" Alias "FindFirstChangeNotificationA" (ByVal lpPathName As String, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As Long
 Public Declare Function FindFirstChangeNotificationW Lib "kernel32" (ByVal lpPathName As Long, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As Long
 Public Declare Function FindFirstFile Lib "kernel32" Alias "FindFirstFileA" (ByVal lpFileName As String, lpFindFileData As WIN32_FIND_DATA) As Long
@@ -39714,6 +40058,7 @@ Public Declare Function GetTickCount64 Lib "kernel32" () As Currency
 Public Declare Function GetTimeFormat Lib "kernel32" Alias "GetTimeFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As String, ByVal lpTimeStr As String, ByVal cchTime As Long) As Long
 Public Declare Function GetTimeFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpTimeStr As Long, ByVal cchTime As Long) As Long
 Public Declare Function GetTimeFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpTimeStr As Long, ByVal cchTime As Long) As Long
+Public Declare Function GetTimestampForLoadedLibrary Lib "dbghelp" (ByVal Module As Long) As Long
 Public Declare Function GetTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION) As Long
 Public Declare Function GetTimeZoneInformationForYear Lib "kernel32" (ByVal wYear As Integer, pdtzi As DYNAMIC_TIME_ZONE_INFORMATION, ptzi As TIME_ZONE_INFORMATION) As Long
 Public Declare Function GetTitleBarInfo Lib "user32" (ByVal hwnd As Long, pti As TITLEBARINFO) As Long
@@ -40388,6 +40733,10 @@ Public Declare Function ILIsParent Lib "shell32" (ByVal pidl1 As Long, ByVal pid
 Public Declare Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As Long, pidl As Long) As Long
 Public Declare Function ILRemoveLastID Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Function ILSaveToStream Lib "shell32" (ByVal pstm As Long, ByVal pidl As Long) As Long
+Public Declare Function ImageDirectoryEntryToData Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long) As Long
+Public Declare Function ImageDirectoryEntryToDataEx Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long, FoundHeader As Long) As Long
+Public Declare Function ImagehlpApiVersion Lib "dbghelp" () As Long
+Public Declare Function ImagehlpApiVersionEx Lib "dbghelp" (ByVal AppVersion As Long) As Long
 Public Declare Function ImageList_Add Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal hbmMask As Long) As Long
 Public Declare Function ImageList_AddMasked Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal crMask As Long) As Long
 Public Declare Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As Long, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -40422,6 +40771,9 @@ Public Declare Function ImageList_SetIconSize Lib "comctl32" (ByVal himl As Long
 Public Declare Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As Long, ByVal uNewCount As Long) As Long
 Public Declare Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As Long, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare Function ImageList_Write Lib "comctl32" (ByVal himl As Long, ByVal pstm As Long) As Long
+Public Declare Function ImageNtHeader Lib "dbghelp" (Base As Any) As Long
+Public Declare Function ImageRvaToSection Lib "dbghelp" (ByVal NtHeaders As Long, Base As Any, ByVal Rva As Long) As Long
+Public Declare Function ImageRvaToVa Lib "dbghelp" (ByVal NtHeaders As Long, Base As Any, ByVal Rva As Long, LastRvaSection As Long) As Long
 Public Declare Function ImmAssociateContext Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long) As Long
 Public Declare Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long, ByVal dw As Long) As Long
 Public Declare Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As Long, ByVal hWnd As Long, ByVal dw As Long, pv As Any) As Long
@@ -40947,6 +41299,8 @@ Public Declare Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelativeSecuri
 Public Declare Function MakeDragList Lib "comctl32" (ByVal hLB As Long) As Long
 Public Declare Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As Long, ByVal pSelfRelativeSecurityDescriptor As Long, lpdwBufferLength As Long) As Long
 Public Declare Function MakeSignature Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
+Public Declare Function MakeSureDirectoryPathExists Lib "dbghelp" (ByVal DirPath As String) As Long
+Public Declare Function MapDebugInformation Lib "dbghelp" (ByVal FileHandle As Long, ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageBase As Long) As Long
 Public Declare Function MapDialogRect Lib "user32" (ByVal hDlg As Long, lpRect As RECT) As Long
 Public Declare Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As Long, PageArray As Long) As Long
@@ -41029,6 +41383,8 @@ Public Declare Function midiStreamRestart Lib "winmm" (ByVal hms As Long) As Lon
 Public Declare Function midiStreamStop Lib "winmm" (ByVal hms As Long) As Long
 Public Declare Function MIDL_user_allocate Lib "rpcdce4" (ByVal cb As Long) As Long
 Public Declare Sub MIDL_user_free Lib "rpcdce4" (pv As Any)
+Public Declare Function MiniDumpReadDumpStream Lib "dbghelp" (BaseOfDump As Any, ByVal StreamNumber As Long, Dir As Long, StreamPointer As Long, StreamSize As Long) As Long
+Public Declare Function MiniDumpWriteDump Lib "dbghelp" (ByVal hProcess As Long, ByVal ProcessId As Long, ByVal hFile As Long, ByVal DumpType As Long, ExceptionParam As MINIDUMP_EXCEPTION_INFORMATION, UserStreamParam As MINIDUMP_USER_STREAM_INFORMATION, CallbackParam As MINIDUMP_CALLBACK_INFORMATION) As Long
 Public Declare Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function mixerClose Lib "winmm" (ByVal hmx As Long) As Long
 Public Declare Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As Long, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
@@ -42794,6 +43150,8 @@ Public Declare Function ScrollWindow Lib "user32" (ByVal hWnd As Long, ByVal XAm
 Public Declare Function ScrollWindowEx Lib "user32" (ByVal hWnd As Long, ByVal dx As Long, ByVal dy As Long, prcScroll As RECT, prcClip As RECT, ByVal hrgnUpdate As Long, prcUpdate As RECT, ByVal flags As Long) As Long
 Public Declare Function SearchPath Lib "kernel32" Alias "SearchPathA" (ByVal lpPath As String, ByVal lpFileName As String, ByVal lpExtension As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As Long) As Long
 Public Declare Function SearchPathW Lib "kernel32" (ByVal lpPath As Long, ByVal lpFileName As Long, ByVal lpExtension As Long, ByVal nBufferLength As Long, ByVal lpBuffer As Long, lpFilePart As Long) As Long
+Public Declare Function SearchTreeForFile Lib "dbghelp" (ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String) As Long
+Public Declare Function SearchTreeForFileW Lib "dbghelp" (ByVal RootPath As Long, ByVal InputPathName As Long, ByVal OutputPathBuffer As Long) As Long
 Public Declare Function SelectClipPath Lib "gdi32" (ByVal hdc As Long, ByVal mode As Long) As Long
 Public Declare Function SelectClipRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function SelectObject Lib "gdi32" (ByVal hdc As Long, ByVal h As Long) As Long
@@ -43757,6 +44115,8 @@ Public Declare Function SspiPrepareForCredWrite Lib "secur32" (ByVal AuthIdentit
 Public Declare Function SspiUnmarshalAuthIdentity Lib "secur32" (ByVal AuthIdentityLength As Long, ByVal AuthIdentityByteArray As String, ppAuthIdentity As Long) As Long
 Public Declare Function SspiValidateAuthIdentity Lib "secur32" (ByVal AuthData As Long) As Long
 Public Declare Sub SspiZeroAuthIdentity Lib "secur32" (ByVal AuthData As Long)
+Public Declare Function StackWalk Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As Long, ByVal hThread As Long, StackFrame As STACKFRAME, ContextRecord As Any, ByVal ReadMemoryRoutine As Long, ByVal FunctionTableAccessRoutine As Long, ByVal GetModuleBaseRoutine As Long, ByVal TranslateAddress As Long) As Long
+Public Declare Function StackWalk64 Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As Long, ByVal hThread As Long, StackFrame As STACKFRAME64, ContextRecord As Any, ByVal ReadMemoryRoutine As Long, ByVal FunctionTableAccessRoutine As Long, ByVal GetModuleBaseRoutine As Long, ByVal TranslateAddress As Long) As Long
 Public Declare Function StartDoc Lib "gdi32" Alias "StartDocA" (ByVal hdc As Long, lpdi As DOCINFO) As Long
 Public Declare Function StartDocPrinter Lib "winspool.drv" Alias "StartDocPrinterA" (ByVal hPrinter As Long, ByVal Level As Long, pDocInfo As Any) As Long
 Public Declare Function StartDocPrinterW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pDocInfo As Any) As Long
@@ -43880,6 +44240,145 @@ Public Declare Function SwitchDesktop Lib "user32" (ByVal hDesktop As Long) As L
 Public Declare Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As Long, ByVal fUnknown As Long)
 Public Declare Function SwitchToThread Lib "kernel32" () As Long
+Public Declare Function SymAddSourceStream Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal StreamFile As String, Buffer As Any, ByVal Size As Long) As Long
+Public Declare Function SymAddSourceStreamW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal StreamFile As Long, Buffer As Any, ByVal Size As Long) As Long
+Public Declare Function SymAddSymbol Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, ByVal Address As Currency, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymAddSymbolW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, ByVal Address As Currency, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymCleanup Lib "dbghelp" (ByVal hProcess As Long) As Long
+Public Declare Function SymDeleteSymbol Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, ByVal Address As Currency, ByVal Flags As Long) As Long
+Public Declare Function SymDeleteSymbolW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, ByVal Address As Currency, ByVal Flags As Long) As Long
+Public Declare Function SymEnumerateModules Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateModules64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateModulesW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbols Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbols64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbolsW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbolsW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumLines Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As String, ByVal File As String, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumLinesW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As Long, ByVal File As String, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceFiles Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal Mask As String, ByVal cbSrcFiles As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceFilesW Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal Mask As Long, ByVal cbSrcFiles As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceLines Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As String, ByVal File As String, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceLinesW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As Long, ByVal File As Long, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSym Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbols Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsForAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsForAddrW Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Mask As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypes Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesByName Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesByNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymFindDebugInfoFile Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As String, ByVal DebugFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindDebugInfoFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As Long, ByVal DebugFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindExecutableImage Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As String, ByVal ImageFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindExecutableImageW Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As Long, ByVal ImageFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindFileInPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As Long, context As Any) As Long
+Public Declare Function SymFindFileInPathW Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As Long, ByVal FileName As Long, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As Long, context As Any) As Long
+Public Declare Function SymFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, Displacement As Currency, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromAddrW Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, Displacement As Currency, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromIndex Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromIndexW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromToken Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Token As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromTokenW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Token As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFunctionTableAccess Lib "dbghelp" (ByVal hProcess As Long, ByVal AddrBase As Long) As Long
+Public Declare Function SymFunctionTableAccess64 Lib "dbghelp" (ByVal hProcess As Long, ByVal AddrBase As Currency) As Long
+Public Declare Function SymGetHomeDirectory Lib "dbghelp" (ByVal type_ As Long, ByVal dir As String, ByVal size As Long) As Long
+Public Declare Function SymGetHomeDirectoryW Lib "dbghelp" (ByVal type_ As Long, ByVal dir As Long, ByVal size As Long) As Long
+Public Declare Function SymGetLineFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, pdwDisplacement As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineFromAddr64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Long, Line64 As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineFromAddrW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Long, Line64 As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLineFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineFromName64 Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineFromNameW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As Long, ByVal FileName As Long, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLineNext Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineNext64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineNextW64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLinePrev Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLinePrev64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLinePrevW64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetModuleBase Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long) As Long
+Public Declare Function SymGetModuleBase64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency) As Currency
+Public Declare Function SymGetModuleInfo Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, ModuleInfo As IMAGEHLP_MODULE) As Long
+Public Declare Function SymGetModuleInfo64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, ModuleInfo As IMAGEHLP_MODULE64) As Long
+Public Declare Function SymGetModuleInfoW Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, ModuleInfo As IMAGEHLP_MODULEW) As Long
+Public Declare Function SymGetModuleInfoW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, ModuleInfo As IMAGEHLP_MODULEW64) As Long
+Public Declare Function SymGetOptions Lib "dbghelp" () As Long
+Public Declare Function SymGetScope Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymGetScopeW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymGetSearchPath Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As String, ByVal SearchPathLength As Long) As Long
+Public Declare Function SymGetSearchPathW Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As Long, ByVal SearchPathLength As Long) As Long
+Public Declare Function SymGetSourceFile Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Params As String, ByVal FileSpec As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileFromToken Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileFromTokenW Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As Long, ByVal FilePath As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileToken Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal FileSpec As String, Token As Long, Size As Long) As Long
+Public Declare Function SymGetSourceFileTokenW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal FileSpec As Long, Token As Long, Size As Long) As Long
+Public Declare Function SymGetSourceFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Params As Long, ByVal FileSpec As Long, ByVal FilePath As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceVarFromToken Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As String, ByVal VarName As String, ByVal Value As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceVarFromTokenW Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As Long, ByVal VarName As Long, ByVal Value As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSymbolFile Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal ImageFile As String, ByVal Type_ As Long, ByVal SymbolFile As String, ByVal cSymbolFile As Long, ByVal DbgFile As String, ByVal cDbgFile As Long) As Long
+Public Declare Function SymGetSymbolFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal ImageFile As Long, ByVal Type_ As Long, ByVal SymbolFile As Long, ByVal cSymbolFile As Long, ByVal DbgFile As Long, ByVal cDbgFile As Long) As Long
+Public Declare Function SymGetSymFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, pdwDisplacement As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymFromAddr64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Currency, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymFromName64 Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymNext Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymNext64 Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymPrev Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymPrev64 Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetTypeFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymGetTypeFromNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymGetTypeInfo Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal TypeId As Long, ByVal GetType As Long, pInfo As Any) As Long
+Public Declare Function SymInitialize Lib "dbghelp" (ByVal hProcess As Long, ByVal UserSearchPath As String, ByVal fInvadeProcess As Long) As Long
+Public Declare Function SymInitializeW Lib "dbghelp" (ByVal hProcess As Long, ByVal UserSearchPath As Long, ByVal fInvadeProcess As Long) As Long
+Public Declare Function SymLoadModule Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Long, ByVal SizeOfDll As Long) As Long
+Public Declare Function SymLoadModule64 Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Currency, ByVal SizeOfDll As Long) As Currency
+Public Declare Function SymLoadModuleEx Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Currency, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As Currency
+Public Declare Function SymLoadModuleExW Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As Long, ByVal ModuleName As Long, ByVal BaseOfDll As Currency, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As Currency
+Public Declare Function SymMatchFileName Lib "dbghelp" (ByVal FileName As String, ByVal Match As String, FileNameStop As Long, MatchStop As Long) As Long
+Public Declare Function SymMatchFileNameW Lib "dbghelp" (ByVal FileName As Long, ByVal Match As Long, FileNameStop As Long, MatchStop As Long) As Long
+Public Declare Function SymMatchString Lib "dbghelp" (ByVal string_ As String, ByVal expression As String, ByVal fCase As Long) As Long
+Public Declare Function SymMatchStringW Lib "dbghelp" (ByVal string_ As Long, ByVal expression As Long, ByVal fCase As Long) As Long
+Public Declare Function SymNext Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymNextW Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymPrev Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymPrevW Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymRefreshModuleList Lib "dbghelp" (ByVal hProcess As Long) As Long
+Public Declare Function SymRegisterCallback Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, UserContext As Any) As Long
+Public Declare Function SymRegisterCallback64 Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, ByVal UserContext As Currency) As Long
+Public Declare Function SymRegisterFunctionEntryCallback Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, UserContext As Any) As Long
+Public Declare Function SymRegisterFunctionEntryCallback64 Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, ByVal UserContext As Currency) As Long
+Public Declare Function SymSearch Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As String, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any, ByVal Options As Long) As Long
+Public Declare Function SymSearchW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any, ByVal Options As Long) As Long
+Public Declare Function SymSetContext Lib "dbghelp" (ByVal hProcess As Long, StackFrame As IMAGEHLP_STACK_FRAME, Context As Any) As Long
+Public Declare Function SymSetHomeDirectory Lib "dbghelp" (ByVal hProcess As Long, ByVal dir As String) As Long
+Public Declare Function SymSetHomeDirectoryW Lib "dbghelp" (ByVal hProcess As Long, ByVal dir As Long) As Long
+Public Declare Function SymSetOptions Lib "dbghelp" (ByVal SymOptions As Long) As Long
+Public Declare Function SymSetParentWindow Lib "dbghelp" (ByVal hwnd As Long) As Long
+Public Declare Function SymSetSearchPath Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As String) As Long
+Public Declare Function SymSetSearchPathW Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As Long) As Long
+Public Declare Function SymSrvDeltaName Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Type_ As String, ByVal File1 As String, ByVal File2 As String) As Long
+Public Declare Function SymSrvDeltaNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Type_ As Long, ByVal File1 As Long, ByVal File2 As Long) As Long
+Public Declare Function SymSrvGetFileIndexes Lib "dbghelp" (ByVal File As String, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexesW Lib "dbghelp" (ByVal File As Long, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexInfo Lib "dbghelp" (ByVal File As String, Info As SYMSRV_INDEX_INFO, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexInfoW Lib "dbghelp" (ByVal File As Long, Info As SYMSRV_INDEX_INFOW, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexString Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As String, ByVal File As String, ByVal Index As String, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexStringW Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As Long, ByVal File As Long, ByVal Index As Long, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetSupplement Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Node As String, ByVal File As String) As Long
+Public Declare Function SymSrvGetSupplementW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Node As Long, ByVal File As Long) As Long
+Public Declare Function SymSrvIsStore Lib "dbghelp" (ByVal hProcess As Long, ByVal path As String) As Long
+Public Declare Function SymSrvIsStoreW Lib "dbghelp" (ByVal hProcess As Long, ByVal path As Long) As Long
+Public Declare Function SymSrvStoreFile Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As String, ByVal File As String, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As Long, ByVal File As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreSupplement Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Node As String, ByVal File As String, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreSupplementW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Node As Long, ByVal File As Long, ByVal Flags As Long) As Long
+Public Declare Function SymUnDName Lib "dbghelp" (sym As IMAGEHLP_SYMBOL, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare Function SymUnDName64 Lib "dbghelp" (sym As IMAGEHLP_SYMBOL64, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare Function SymUnloadModule Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long) As Long
+Public Declare Function SymUnloadModule64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency) As Long
 Public Declare Function SysAllocString Lib "oleaut32" (ByVal pOlechar As Long) As Long
 Public Declare Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As Long
 Public Declare Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As Long, ByVal u As Long) As Long
@@ -43946,6 +44445,8 @@ Public Declare Function TryEnterCriticalSection Lib "kernel32" (lpCriticalSectio
 Public Declare Function TrySubmitThreadpoolCallback Lib "kernel32" (ByVal pfns As Long, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As Long
 Public Declare Function TzSpecificLocalTimeToSystemTime Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION, lpLocalTime As SYSTEMTIME, lpUniversalTime As SYSTEMTIME) As Long
 Public Declare Function TzSpecificLocalTimeToSystemTimeEx Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, lpLocalTime As SYSTEMTIME, lpUniversalTime As SYSTEMTIME) As Long
+Public Declare Function UnDecorateSymbolName Lib "dbghelp" (ByVal DecoratedName As String, ByVal UnDecoratedName As String, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
+Public Declare Function UnDecorateSymbolNameW Lib "dbghelp" (ByVal DecoratedName As Long, ByVal UnDecoratedName As Long, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
 Public Declare Function UnenableRouter Lib "iphlpapi" (pOverlapped As OVERLAPPED, lpdwEnableCount As Long) As Long
 Public Declare Function UnhandledExceptionFilter Lib "kernel32" (ExceptionInfo As EXCEPTION_POINTERS) As Long
 Public Declare Function UnhookWindowsHook Lib "user32" (ByVal nCode As Long, ByVal pfnFilterProc As Long) As Long
@@ -43960,6 +44461,7 @@ Public Declare Function UnlockServiceDatabase Lib "advapi32" (ByVal ScLock As Lo
 Public Declare Function UnlockUrlCacheEntryFile Lib "wininet" Alias "UnlockUrlCacheEntryFileA" (ByVal lpszUrlName As String, ByVal dwReserved As Long) As Long
 Public Declare Function UnlockUrlCacheEntryFileW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwReserved As Long) As Long
 Public Declare Function UnlockUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As Long, ByVal Reserved As Long) As Long
+Public Declare Function UnmapDebugInformation Lib "dbghelp" (ByVal DebugInfo As Long) As Long
 Public Declare Function UnmapViewOfFile Lib "kernel32" (ByVal lpBaseAddress As Long) As Long
 Public Declare Function UnmapViewOfFile2 Lib "kernelbase" (ByVal Process As Long, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
 Public Declare Function UnmapViewOfFileEx Lib "kernelbase" (BaseAddress As Any, ByVal UnmapFlags As Long) As Long
@@ -44575,6 +45077,7 @@ Public Declare Function WSAEnumNetworkEvents Lib "ws2_32" (ByVal s As Long, ByVa
 Public Declare Function WSAEnumProtocols Lib "ws2_32" Alias "WSAEnumProtocolsA" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFO, lpdwBufferLength As Long) As Long
 Public Declare Function WSAEnumProtocolsW Lib "ws2_32" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFOW, lpdwBufferLength As Long) As Long
 Public Declare Function WSAEventSelect Lib "ws2_32" (ByVal s As Long, ByVal hEventObject As Long, ByVal lNetworkEvents As Long) As Long
+Public Declare Function WSAFDIsSet Lib "ws2_32" Alias "__WSAFDIsSet" (ByVal socket As Long, pFd_set As fd_set) As Long
 Public Declare Function WSAGetLastError Lib "ws2_32" () As Long
 Public Declare Function WSAGetOverlappedResult Lib "ws2_32" (ByVal s As Long, lpOverlapped As OVERLAPPED, lpcbTransfer As Long, ByVal fWait As Long, lpdwFlags As Long) As Long
 Public Declare Function WSAGetQOSByName Lib "ws2_32" (ByVal s As Long, lpQOSName As WSABUF, lpQOS As QOS) As Long
@@ -44996,6 +45499,18 @@ Public Type ADDJOB_INFO_1W
     JobId As Long
 End Type
 
+Public Type ADDRESS
+    Offset As Long
+    Segment As Integer
+    Mode As Long
+End Type
+
+Public Type ADDRESS64
+    Offset As Currency
+    Segment As Integer
+    Mode As Long
+End Type
+
 Public Type ADDRINFO
     ai_flags As Long
     ai_family As Long
@@ -45263,6 +45778,13 @@ Public Type ANON_OBJECT_HEADER_V2
     Flags As Long
     MetaDataSize As Long
     MetaDataOffset As Long
+End Type
+
+Public Type API_VERSION
+    MajorVersion As Integer
+    MinorVersion As Integer
+    Revision As Integer
+    Reserved As Integer
 End Type
 
 Public Type APP_LOCAL_DEVICE_ID
@@ -53575,7 +54097,7 @@ End Type
 
 Public Type fd_set
     fd_count As Long
-    fd_array(0 To 63) As Long
+    fd_array(0 To FD_SETSIZE - 1) As Long
 End Type
 
 Public Type FILE_ACCESS_INFORMATION
@@ -55364,6 +55886,14 @@ Public Type HMAC_INFO
     cbOuterString As Long
 End Type
 
+Public Type HOSTENT
+    h_name As String
+    h_aliases As Long
+    h_addrtype As Integer
+    h_length As Integer
+    h_addr_list As Long
+End Type
+
 Public Type HSZPAIR
     hszSvc As Long
     hszTopic As Long
@@ -55663,6 +56193,45 @@ Public Type IMAGE_DEBUG_DIRECTORY
     SizeOfData As Long
     AddressOfRawData As Long
     PointerToRawData As Long
+End Type
+
+Public Type LIST_ENTRY
+    Flink As Long
+    Blink As Long
+End Type
+
+Public Type IMAGE_DEBUG_INFORMATION
+    List As LIST_ENTRY
+    ReservedSize As Long
+    ReservedMappedBase As Long
+    ReservedMachine As Integer
+    ReservedCharacteristics As Integer
+    ReservedCheckSum As Long
+    ImageBase As Long
+    SizeOfImage As Long
+    ReservedNumberOfSections As Long
+    ReservedSections As Long
+    ReservedExportedNamesSize As Long
+    ReservedExportedNames As String
+    ReservedNumberOfFunctionTableEntries As Long
+    ReservedFunctionTableEntries As Long
+    ReservedLowestFunctionStartingAddress As Long
+    ReservedHighestFunctionEndingAddress As Long
+    ReservedNumberOfFpoTableEntries As Long
+    ReservedFpoTableEntries As Long
+    SizeOfCoffSymbols As Long
+    CoffSymbols As Long
+    ReservedSizeOfCodeViewSymbols As Long
+    ReservedCodeViewSymbols As Long
+    ImageFilePath As String
+    ImageFileName As String
+    ReservedDebugFilePath As String
+    ReservedTimeDateStamp As Long
+    ReservedRomImage As Long
+    ReservedDebugDirectory As Long
+    ReservedNumberOfDebugDirectories As Long
+    ReservedOriginalFunctionTableBaseAddress As Long
+    Reserved(0 To 1) As Long
 End Type
 
 Public Type IMAGE_DEBUG_MISC
@@ -56131,6 +56700,227 @@ Public Type ImageCodecInfo
     SigSize As Long
     SigPattern As Long
     SigMask As Long
+End Type
+
+Public Type IMAGEHLP_CBA_EVENT
+    severity As Long
+    code As Long
+    desc As String
+    object_ As Long
+End Type
+
+Public Type IMAGEHLP_CBA_READ_MEMORY
+    addr As Currency
+    buf As Long
+    bytes As Long
+    bytesread As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As Long
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As Long
+    Flags As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As Long
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL64
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As Long
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_LINE
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As String
+    Address As Long
+End Type
+
+Public Type IMAGEHLP_LINE64
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As String
+    Address As Currency
+End Type
+
+Public Type IMAGEHLP_LINEW64
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As Long
+    Address As Currency
+End Type
+
+Public Type IMAGEHLP_MODULE
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+End Type
+
+Public Type IMAGEHLP_MODULE64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+    LoadedPdbName As String * 256
+    CVSig As Long
+    CVData As String * 780
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULE64_EX
+    Module As IMAGEHLP_MODULE64
+    RegionFlags As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_MODULEW
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+End Type
+
+Public Type IMAGEHLP_MODULEW64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+    LoadedPdbName(0 To 255) As Integer
+    CVSig As Long
+    CVData(0 To 779) As Integer
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+    pad2(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_MODULEW64_EX
+    Module As IMAGEHLP_MODULEW64
+    RegionFlags As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_STACK_FRAME
+    InstructionOffset As Currency
+    ReturnOffset As Currency
+    FrameOffset As Currency
+    StackOffset As Currency
+    BackingStoreOffset As Currency
+    FuncTableEntry As Currency
+    Params(0 To 3) As Currency
+    Reserved(0 To 4) As Currency
+    Virtual As Long
+    Reserved2 As Long
+End Type
+
+Public Type IMAGEHLP_SYMBOL
+    SizeOfStruct As Long
+    Address As Long
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    Address As Currency
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64_PACKAGE
+    sym As IMAGEHLP_SYMBOL64
+    name As String * 2001
+    pad1(0 To 6) As Byte
+End Type
+
+Public Type IMAGEHLP_SYMBOL_PACKAGE
+    sym As IMAGEHLP_SYMBOL
+    name As String * 2001
+End Type
+
+Public Type IMAGEHLP_SYMBOL_SRC
+    sizeofstruct As Long
+    type_ As Long
+    file As String * MAX_PATH
 End Type
 
 Public Type IMAGEINFO
@@ -56762,6 +57552,11 @@ Public Type IP_MCAST_COUNTER_INFO
     OutMcastPkts As Currency
 End Type
 
+Public Type IP_MREQ
+    imr_multiaddr As IN_ADDR
+    imr_interface As IN_ADDR
+End Type
+
 Public Type IP_MREQ_SOURCE
     imr_multiaddr As IN_ADDR
     imr_sourceaddr As IN_ADDR
@@ -57260,6 +58055,41 @@ Public Type KDC_PROXY_CACHE_ENTRY_DATA
     CredUserName As UNICODE_STRING
     CredDomainName As UNICODE_STRING
     GlobalCache As Byte
+End Type
+
+Public Type KDHELP
+    Thread As Long
+    ThCallbackStack As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As Long
+    KeUserCallbackDispatcher As Long
+    SystemRangeStart As Long
+    ThCallbackBStore As Long
+    KiUserExceptionDispatcher As Long
+    StackBase As Long
+    StackLimit As Long
+    Reserved(0 To 4) As Long
+End Type
+
+Public Type KDHELP64
+    Thread As Currency
+    ThCallbackStack As Long
+    ThCallbackBStore As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As Currency
+    KeUserCallbackDispatcher As Currency
+    SystemRangeStart As Currency
+    KiUserExceptionDispatcher As Currency
+    StackBase As Currency
+    StackLimit As Currency
+    BuildVersion As Long
+    RetpolineStubFunctionTableSize As Long
+    RetpolineStubFunctionTable As Currency
+    RetpolineStubOffset As Long
+    RetpolineStubSize As Long
+    Reserved0(0 To 1) As Currency
 End Type
 
 Public Type KERB_ADD_BINDING_CACHE_ENTRY_EX_REQUEST
@@ -57867,11 +58697,6 @@ Public Type LAYERPLANEDESCRIPTOR
     crTransparent As Long
 End Type
 
-Public Type LIST_ENTRY
-    Flink As Long
-    Blink As Long
-End Type
-
 Public Type LDR_DATA_TABLE_ENTRY
     Reserved1(0 To 1) As Long
     InMemoryOrderLinks As LIST_ENTRY
@@ -57921,6 +58746,11 @@ Public Type LICINFO
     fLicVerified As Long
 End Type
 
+Public Type LINGER
+    l_onoff As Integer
+    l_linger As Integer
+End Type
+
 Public Type LIST_ENTRY32
     Flink As Long
     Blink As Long
@@ -57938,6 +58768,23 @@ Public Type LOAD_DLL_DEBUG_INFO
     nDebugInfoSize As Long
     lpImageName As Long
     fUnicode As Integer
+End Type
+
+Public Type LOADED_IMAGE
+    ModuleName As String
+    hFile As Long
+    MappedAddress As Long
+    FileHeader As Long
+    LastRvaSection As Long
+    NumberOfSections As Long
+    Sections As Long
+    Characteristics As Long
+    fSystemImage As Byte
+    fDOSImage As Byte
+    fReadOnly As Byte
+    Version As Byte
+    Links As LIST_ENTRY
+    SizeOfImage As Long
 End Type
 
 Public Type LOCALESIGNATURE
@@ -60138,6 +60985,363 @@ Public Type MilMatrix3x2D
     DY As Double
 End Type
 
+Public Type MINIDUMP_CALLBACK_INFORMATION
+    CallbackRoutine As Long
+    CallbackParam As Long
+End Type
+
+Public Type MINIDUMP_THREAD_EX_CALLBACK
+    ThreadId As Long
+    ThreadHandle As Long
+    Context As CONTEXT
+    SizeOfContext As Long
+    StackBase As Currency
+    StackEnd As Currency
+    BackingStoreBase As Currency
+    BackingStoreEnd As Currency
+End Type
+
+Public Type MINIDUMP_CALLBACK_INPUT
+    ProcessId As Long
+    ProcessHandle As Long
+    CallbackType As Long
+    u As MINIDUMP_THREAD_EX_CALLBACK 'union of Thread, ThreadEx, Module, IncludeThread, IncludeModule
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO
+    BaseAddress As Currency
+    AllocationBase As Currency
+    AllocationProtect As Long
+    alignment1 As Long
+    RegionSize As Currency
+    State As Long
+    Protect As Long
+    Type_ As Long
+    alignment2 As Long
+End Type
+
+Public Type MINIDUMP_CALLBACK_OUTPUT
+    u(0 To 2) As Long 'union of ModuleWriteFlags, ThreadWriteFlags, SecondaryFlags, (unnamed), (unnamed), Handle
+    VmRegion As MINIDUMP_MEMORY_INFO
+    Continue As Long
+    Status As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR
+    DataSize As Long
+    Rva As Long
+End Type
+
+Public Type MINIDUMP_DIRECTORY
+    StreamType As Long
+    Location As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_EXCEPTION
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As Currency
+    ExceptionAddress As Currency
+    NumberParameters As Long
+    unusedAlignment As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Currency
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION
+    ThreadId As Long
+    ExceptionPointers As Long
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION64
+    ThreadId As Long
+    ExceptionRecord As Currency
+    ContextRecord As Currency
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_STREAM
+    ThreadId As Long
+    alignment As Long
+    ExceptionRecord As MINIDUMP_EXCEPTION
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_DESCRIPTOR
+    MinimumAddress As Currency
+    MaximumAddress As Currency
+    BaseAddress As Currency
+    EntryCount As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    SizeOfNativeDescriptor As Long
+    SizeOfFunctionEntry As Long
+    NumberOfDescriptors As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DATA_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    NumberOfDescriptors As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DESCRIPTOR
+    Handle As Currency
+    TypeNameRva As Long
+    ObjectNameRva As Long
+    Attributes As Long
+    GrantedAccess As Long
+    HandleCount As Long
+    PointerCount As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OBJECT_INFORMATION
+    NextInfoRva As Long
+    InfoType As Long
+    SizeOfInfo As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OPERATION_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HEADER
+    Signature As Long
+    Version As Long
+    NumberOfStreams As Long
+    StreamDirectoryRva As Long
+    CheckSum As Long
+    u As Long 'union of Reserved, TimeDateStamp
+    Flags As Currency
+End Type
+
+Public Type MINIDUMP_INCLUDE_MODULE_CALLBACK
+    BaseOfImage As Currency
+End Type
+
+Public Type MINIDUMP_INCLUDE_THREAD_CALLBACK
+    ThreadId As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR64
+    DataSize As Currency
+    Rva As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As Currency
+    DataSize As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
+    Data(0 To 15) As Byte
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR
+    StartOfMemoryRange As Currency
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_MISC_INFO
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+End Type
+
+Public Type MINIDUMP_MISC_INFO_2
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+    ProcessorMaxMhz As Long
+    ProcessorCurrentMhz As Long
+    ProcessorMhzLimit As Long
+    ProcessorMaxIdleState As Long
+    ProcessorCurrentIdleState As Long
+End Type
+
+Public Type VS_FIXEDFILEINFO
+    dwSignature As Long
+    dwStrucVersion As Long
+    dwFileVersionMS As Long
+    dwFileVersionLS As Long
+    dwProductVersionMS As Long
+    dwProductVersionLS As Long
+    dwFileFlagsMask As Long
+    dwFileFlags As Long
+    dwFileOS As Long
+    dwFileType As Long
+    dwFileSubtype As Long
+    dwFileDateMS As Long
+    dwFileDateLS As Long
+End Type
+
+Public Type MINIDUMP_MODULE
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    MiscRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    Reserved0 As Currency
+    Reserved1 As Currency
+End Type
+
+Public Type MINIDUMP_MODULE_CALLBACK
+    FullPath As Long
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As Long
+    SizeOfCvRecord As Long
+    MiscRecord As Long
+    SizeOfMiscRecord As Long
+End Type
+
+Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
+    VendorId(0 To 2) As Long
+    VersionInformation As Long
+    FeatureInformation As Long
+    AMDExtendedCpuFeatures As Long
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO
+    ProcessorArchitecture As Integer
+    ProcessorLevel As Integer
+    ProcessorRevision As Integer
+    u As Integer 'union of Reserved0, (unnamed)
+    MajorVersion As Long
+    MinorVersion As Long
+    BuildNumber As Long
+    PlatformId As Long
+    CSDVersionRva As Long
+    u2 As Long 'union of Reserved1, (unnamed)
+    Cpu As MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo 'union of X86CpuInfo, OtherCpuInfo
+End Type
+
+Public Type MINIDUMP_THREAD
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As Currency
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_CALLBACK
+    ThreadId As Long
+    ThreadHandle As Long
+    Context As CONTEXT
+    SizeOfContext As Long
+    StackBase As Currency
+    StackEnd As Currency
+End Type
+
+Public Type MINIDUMP_THREAD_EX
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As Currency
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+    BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_THREAD_INFO
+    ThreadId As Long
+    DumpFlags As Long
+    DumpError As Long
+    ExitStatus As Long
+    CreateTime As Currency
+    ExitTime As Currency
+    KernelTime As Currency
+    UserTime As Currency
+    StartAddress As Currency
+    Affinity As Currency
+End Type
+
+Public Type MINIDUMP_THREAD_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_USER_RECORD
+    Type_ As Long
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_USER_STREAM
+    Type_ As Long
+    BufferSize As Long
+    Buffer As Long
+End Type
+
+Public Type MINIDUMP_USER_STREAM_INFORMATION
+    UserStreamCount As Long
+    UserStreamArray As Long
+End Type
+
 Public Type MINIMIZEDMETRICS
     cbSize As Long
     iWidth As Long
@@ -60418,6 +61622,29 @@ End Type
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
     u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
+End Type
+
+Public Type MODLOAD_CVMISC
+    oCV As Long
+    cCV As Long
+    oMisc As Long
+    cMisc As Long
+    dtImage As Long
+    cImage As Long
+End Type
+
+Public Type MODLOAD_DATA
+    ssize As Long
+    ssig As Long
+    data As Long
+    size As Long
+    flags As Long
+End Type
+
+Public Type MODULE_TYPE_INFO
+    dataLength As Integer
+    leaf As Integer
+    data(0 To 0) As Byte
 End Type
 
 Public Type MODULEENTRY32
@@ -65861,6 +67088,12 @@ Public Type PROTOCOLFILTERDATA
     dwFilterFlags As Long
 End Type
 
+Public Type PROTOENT
+    p_name As String
+    p_aliases As Long
+    p_proto As Integer
+End Type
+
 Public Type PROV_ENUMALGS
     aiAlgid As Long
     dwBitLen As Long
@@ -68171,6 +69404,13 @@ Public Type SERIALKEYSW
     iActive As Long
 End Type
 
+Public Type SERVENT
+    s_name As String
+    s_aliases As Long
+    s_port As Integer
+    s_proto As String
+End Type
+
 Public Type SERVER_INFO_100
     sv100_platform_id As Long
     sv100_name As Long
@@ -69474,6 +70714,13 @@ Public Type SOCKADDR
     sa_data As String * 14
 End Type
 
+Public Type SOCKADDR_IN
+    sin_family As Integer
+    sin_port As Integer
+    sin_addr As IN_ADDR
+    sin_zero As String * 8
+End Type
+
 Public Type SOCKADDR_IN6_PAIR
     SourceAddress As Long
     DestinationAddress As Long
@@ -69623,6 +70870,18 @@ Public Type SOURCE_MEDIA_W
     SourcePath As Long
     SourceFile As Long
     Flags As Long
+End Type
+
+Public Type SOURCEFILE
+    ModBase As Currency
+    FileName As String
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type SOURCEFILEW
+    ModBase As Currency
+    FileName As Long
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type SP_ALTPLATFORM_INFO_V1
@@ -69990,6 +71249,26 @@ Public Type SP_UNREMOVEDEVICE_PARAMS
     HwProfile As Long
 End Type
 
+Public Type SRCCODEINFO
+    SizeOfStruct As Long
+    Key As Long
+    ModBase As Currency
+    Obj As String * 261
+    FileName As String * 261
+    LineNumber As Long
+    Address As Currency
+End Type
+
+Public Type SRCCODEINFOW
+    SizeOfStruct As Long
+    Key As Long
+    ModBase As Currency
+    Obj(0 To 260) As Integer
+    FileName(0 To 260) As Integer
+    LineNumber As Long
+    Address As Currency
+End Type
+
 Public Type SSL_F12_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     dwErrorLevel As Long
@@ -70015,6 +71294,52 @@ Public Type SSL_KEY_PIN_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     lError As Long
     wszErrorText(0 To SSL_KEY_PIN_ERROR_TEXT_LENGTH - 1) As Integer
+End Type
+
+Public Type STACKFRAME
+    AddrPC As ADDRESS
+    AddrReturn As ADDRESS
+    AddrFrame As ADDRESS
+    AddrStack As ADDRESS
+    FuncTableEntry As Long
+    Params(0 To 3) As Long
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Long
+    KdHelp As KDHELP
+    AddrBStore As ADDRESS
+End Type
+
+Public Type STACKFRAME64
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As Long
+    pad1(0 To 3) As Byte
+    Params(0 To 3) As Currency
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Currency
+    KdHelp As KDHELP64
+End Type
+
+Public Type STACKFRAME_EX
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As Long
+    pad1(0 To 3) As Byte
+    Params(0 To 3) As Currency
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Currency
+    KdHelp As KDHELP64
+    StackFrameSize As Long
+    InlineFrameContext As Long
 End Type
 
 Public Type STARTING_LCN_INPUT_BUFFER
@@ -70581,6 +71906,76 @@ Public Type SV2CVW2_PARAMS
     prcView As Long
     pvid As Long
     hwndView As Long
+End Type
+
+Public Type SYMBOL_INFO
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As Currency
+    info As Long
+    Size As Long
+    ModBase As Currency
+    Flags As Long
+    pad1(0 To 3) As Byte
+    Value As Currency
+    Address As Currency
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name As String * 1
+End Type
+
+Public Type SYMBOL_INFO_PACKAGE
+    si As SYMBOL_INFO
+    name As String * 2001
+    pad1(0 To 6) As Byte
+End Type
+
+Public Type SYMBOL_INFOW
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As Currency
+    info As Long
+    Size As Long
+    ModBase As Currency
+    Flags As Long
+    pad1(0 To 3) As Byte
+    Value As Currency
+    Address As Currency
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name(0 To 0) As Integer
+End Type
+
+Public Type SYMSRV_INDEX_INFO
+    sizeofstruct As Long
+    file As String * 261
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile As String * 261
+    pdbfile As String * 261
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
+Public Type SYMSRV_INDEX_INFOW
+    sizeofstruct As Long
+    file(0 To 260) As Integer
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile(0 To 260) As Integer
+    pdbfile(0 To 260) As Integer
+    guid As GUID
+    sig As Long
+    age As Long
 End Type
 
 Public Type SYSTEM_ALARM_ACE
@@ -71810,6 +73205,12 @@ Public Type THUMBBUTTON
     hIcon As Long
     szTip(0 To 259) As Integer
     dwFlags As Long
+End Type
+
+Public Type TI_FINDCHILDREN_PARAMS
+    Count As Long
+    Start As Long
+    ChildId(0 To 0) As Long
 End Type
 
 Public Type TIME_OF_DAY_INFO
@@ -73141,22 +74542,6 @@ End Type
 
 Public Type VOLUME_GET_GPT_ATTRIBUTES_INFORMATION
     GptAttributes As Currency
-End Type
-
-Public Type VS_FIXEDFILEINFO
-    dwSignature As Long
-    dwStrucVersion As Long
-    dwFileVersionMS As Long
-    dwFileVersionLS As Long
-    dwProductVersionMS As Long
-    dwProductVersionLS As Long
-    dwFileFlagsMask As Long
-    dwFileFlags As Long
-    dwFileOS As Long
-    dwFileType As Long
-    dwFileSubtype As Long
-    dwFileDateMS As Long
-    dwFileDateLS As Long
 End Type
 
 Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units

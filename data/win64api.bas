@@ -235,6 +235,10 @@ Public Const AD_COUNTERCLOCKWISE As Long = 1
 Public Const AdapterType As Long = 4
 Public Const ADDR_ANY As Long = &H0
 Public Const ADDRESS_TAG_BIT As LongLong = &H40000000000^
+Public Const AddrMode1616 As Long = 0
+Public Const AddrMode1632 As Long = 1
+Public Const AddrModeFlat As Long = 3
+Public Const AddrModeReal As Long = 2
 Public Const AdjustBlackSaturation As Long = 7
 Public Const AdjustContrast As Long = 2
 Public Const AdjustDensity As Long = 1
@@ -478,6 +482,7 @@ Public Const API_SET_LOAD_SCHEMA_ORDINAL As Long = 1
 Public Const API_SET_LOOKUP_ORDINAL As Long = 2
 Public Const API_SET_RELEASE_SCHEMA_ORDINAL As Long = 3
 Public Const API_SET_SCHEMA_VERSION As Long = 2
+Public Const API_VERSION_NUMBER As Long = 11
 Public Const APP_LOCAL_DEVICE_ID_SIZE As Long = 32
 Public Const APPCLASS_MASK As Long = &HF
 Public Const APPCLASS_MONITOR As Long = &H1
@@ -1772,6 +1777,7 @@ Public Const CALLTYPE_ASYNC_CALLPENDING As Long = 5
 Public Const CALLTYPE_NESTED As Long = 2
 Public Const CALLTYPE_TOPLEVEL As Long = 1
 Public Const CALLTYPE_TOPLEVEL_CALLPENDING As Long = 4
+Public Const CancelCallback As Long = 6
 Public Const CAP_ATA_ID_CMD As Long = 1
 Public Const CAP_ATAPI_ID_CMD As Long = 2
 Public Const CAP_SMART_CMD As Long = 4
@@ -1834,6 +1840,19 @@ Public Const CB_SETLOCALE As Long = &H159
 Public Const CB_SETMINVISIBLE As Long = &H1701
 Public Const CB_SETTOPINDEX As Long = &H15C
 Public Const CB_SHOWDROPDOWN As Long = &H14F
+Public Const CBA_DEBUG_INFO As Long = &H10000000
+Public Const CBA_DEFERRED_SYMBOL_LOAD_CANCEL As Long = &H7
+Public Const CBA_DEFERRED_SYMBOL_LOAD_COMPLETE As Long = &H2
+Public Const CBA_DEFERRED_SYMBOL_LOAD_FAILURE As Long = &H3
+Public Const CBA_DEFERRED_SYMBOL_LOAD_PARTIAL As Long = &H20
+Public Const CBA_DEFERRED_SYMBOL_LOAD_START As Long = &H1
+Public Const CBA_DUPLICATE_SYMBOL As Long = &H5
+Public Const CBA_EVENT As Long = &H10
+Public Const CBA_READ_MEMORY As Long = &H6
+Public Const CBA_SET_OPTIONS As Long = &H8
+Public Const CBA_SRCSRV_EVENT As Long = &H40000000
+Public Const CBA_SRCSRV_INFO As Long = &H20000000
+Public Const CBA_SYMBOLS_UNLOADED As Long = &H4
 Public Const CBEIF_DI_SETITEM As Long = &H10000000
 Public Const CBEIF_IMAGE As Long = &H2
 Public Const CBEIF_INDENT As Long = &H10
@@ -2947,6 +2966,19 @@ Public Const CERTSRV_E_TEMPLATE_DENIED As Long = &H80094012
 Public Const CERTSRV_E_TEMPLATE_POLICY_REQUIRED As Long = &H80094808
 Public Const CERTSRV_E_UNKNOWN_CERT_TYPE As Long = &H80094813
 Public Const CERTSRV_E_UNSUPPORTED_CERT_TYPE As Long = &H80094800
+Public Const ceStreamBucketParameters As Long = &H800A&
+Public Const ceStreamDiagnosisList As Long = &H800C&
+Public Const ceStreamException As Long = &H8002&
+Public Const ceStreamMemoryPhysicalList As Long = &H8009&
+Public Const ceStreamMemoryVirtualList As Long = &H8008&
+Public Const ceStreamModuleList As Long = &H8003&
+Public Const ceStreamNull As Long = &H8000&
+Public Const ceStreamProcessList As Long = &H8004&
+Public Const ceStreamProcessModuleMap As Long = &H800B&
+Public Const ceStreamSystemInfo As Long = &H8001&
+Public Const ceStreamThreadCallStackList As Long = &H8007&
+Public Const ceStreamThreadContextList As Long = &H8006&
+Public Const ceStreamThreadList As Long = &H8005&
 Public Const CF_ACCEPT As Long = &H0
 Public Const CF_ANSIONLY As Long = &H400
 Public Const CF_APPLY As Long = &H200
@@ -4120,6 +4152,8 @@ Public Const COMIMAGE_FLAGS_IL_LIBRARY As Long = &H4
 Public Const COMIMAGE_FLAGS_ILONLY As Long = &H1
 Public Const COMIMAGE_FLAGS_STRONGNAMESIGNED As Long = &H8
 Public Const COMIMAGE_FLAGS_TRACKDEBUGDATA As Long = &H10000
+Public Const CommentStreamA As Long = 10
+Public Const CommentStreamW As Long = 11
 Public Const COMMON_LVB_GRID_HORIZONTAL As Long = &H400
 Public Const COMMON_LVB_GRID_LVERTICAL As Long = &H800
 Public Const COMMON_LVB_GRID_RVERTICAL As Long = &H1000
@@ -5477,6 +5511,8 @@ Public Const DBG_PRINTEXCEPTION_WIDE_C As Long = &H4001000A
 Public Const DBG_RIPEXCEPTION As Long = &H40010007
 Public Const DBG_TERMINATE_PROCESS As Long = &H40010004
 Public Const DBG_TERMINATE_THREAD As Long = &H40010003
+Public Const DBHHEADER_CVMISC As Long = &H2
+Public Const DBHHEADER_DEBUGDIRS As Long = &H1
 Public Const DBID_BANDINFOCHANGED As Long = 0
 Public Const DBID_DELAYINIT As Long = 4
 Public Const DBID_FINISHINIT As Long = 5
@@ -7603,6 +7639,8 @@ Public Const DSFT_DETECT As Long = 1
 Public Const DSFT_PRIVATE As Long = 2
 Public Const DSFT_PUBLIC As Long = 3
 Public Const DSH_ALLOWDROPDESCRIPTIONTEXT As Long = &H1
+Public Const DSLFLAG_MISMATCHED_DBG As Long = &H2
+Public Const DSLFLAG_MISMATCHED_PDB As Long = &H1
 Public Const DSO_SHUFFLEIMAGES As Long = &H1
 Public Const DSPRINT_PENDING As Long = &H80000000
 Public Const DSPRINT_PUBLISH As Long = &H1
@@ -10820,6 +10858,7 @@ Public Const ExceptionContinueExecution As Long = 0
 Public Const ExceptionContinueSearch As Long = 1
 Public Const ExceptionExecuteHandler As Long = 4
 Public Const ExceptionNestedException As Long = 2
+Public Const ExceptionStream As Long = 6
 Public Const EXECUTE_E_LAUNCH_APPLICATION As Long = &H80270101
 Public Const EXECUTE_OFFLINE_DIAGS As Long = &HD4
 Public Const Executive As Long = 0
@@ -11009,6 +11048,7 @@ Public Const FD_READ As Long = 1
 Public Const FD_READ_BIT As Long = 0
 Public Const FD_ROUTING_INTERFACE_CHANGE As Long = 256
 Public Const FD_ROUTING_INTERFACE_CHANGE_BIT As Long = 8
+Public Const FD_SETSIZE As Long = 64
 Public Const FD_SIZEPOINT As Long = &H2
 Public Const FD_UNICODE As Long = &H80000000
 Public Const FD_WRITE As Long = 2
@@ -11932,6 +11972,7 @@ Public Const FUNCFLAG_FRESTRICTED As Long = &H1
 Public Const FUNCFLAG_FSOURCE As Long = &H2
 Public Const FUNCFLAG_FUIDEFAULT As Long = &H200
 Public Const FUNCFLAG_FUSESGETLASTERROR As Long = &H80
+Public Const FunctionTableStream As Long = 13
 Public Const FUT_EDITING As Long = 1
 Public Const FUT_GENERIC As Long = 2
 Public Const FUT_PLAYING As Long = 0
@@ -13170,6 +13211,8 @@ Public Const GWLP_WNDPROC As Long = -4
 Public Const HALFTONE As Long = 4
 Public Const HANDLE_FLAG_INHERIT As Long = &H1
 Public Const HANDLE_FLAG_PROTECT_FROM_CLOSE As Long = &H2
+Public Const HandleDataStream As Long = 12
+Public Const HandleOperationListStream As Long = 18
 Public Const HANGEUL_CHARSET As Long = 129
 Public Const HANGUL_CHARSET As Long = 129
 Public Const HANGUP_COMPLETE As Long = &H5
@@ -13274,6 +13317,7 @@ Public Const HCF_INDICATOR As Long = &H20
 Public Const HCF_LOGONDESKTOP As Long = &H100
 Public Const HCF_OPTION_NOTHEMECHANGE As Long = &H1000
 Public Const HDATA_APPOWNED As Long = &H1
+Public Const hdBase As Long = 0
 Public Const HDF_BITMAP As Long = &H2000
 Public Const HDF_BITMAP_ON_RIGHT As Long = &H1000
 Public Const HDF_CENTER As Long = &H2
@@ -13339,6 +13383,7 @@ Public Const HDM_SETITEMA As Long = &H1204
 Public Const HDM_SETITEMW As Long = &H120C
 Public Const HDM_SETORDERARRAY As Long = &H1212
 Public Const HDM_SETUNICODEFORMAT As Long = &H2005
+Public Const hdMax As Long = 3
 Public Const HDN_BEGINDRAG As Long = &HFFFFFECA
 Public Const HDN_BEGINFILTEREDIT As Long = &HFFFFFEC6
 Public Const HDN_BEGINTRACK As Long = &HFFFFFECE
@@ -13391,6 +13436,8 @@ Public Const HDS_NOSIZING As Long = &H800
 Public Const HDS_OVERFLOW As Long = &H1000
 Public Const HDSIL_NORMAL As Long = 0
 Public Const HDSIL_STATE As Long = 1
+Public Const hdSrc As Long = 2
+Public Const hdSym As Long = 1
 Public Const HEAP_CREATE_ALIGN_16 As Long = &H10000
 Public Const HEAP_CREATE_ENABLE_EXECUTE As Long = &H40000
 Public Const HEAP_CREATE_ENABLE_TRACING As Long = &H20000
@@ -13707,6 +13754,7 @@ Public Const HMONITOR_DECLARED As Long = 1
 Public Const HOLLOW_BRUSH As Long = 5
 Public Const HORZRES As Long = 8
 Public Const HORZSIZE As Long = 4
+Public Const HOST_NOT_FOUND As Long = 11001
 Public Const HOTKEYF_ALT As Long = &H4
 Public Const HOTKEYF_CONTROL As Long = &H2
 Public Const HOTKEYF_EXT As Long = &H8
@@ -14845,6 +14893,7 @@ Public Const IMAGE_SCN_TYPE_NO_PAD As Long = &H8
 Public Const IMAGE_SEPARATE_DEBUG_FLAGS_MASK As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_MISMATCH As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_SIGNATURE As Long = &H4944
+Public Const IMAGE_SEPARATION As Long = 65536
 Public Const IMAGE_SIZEOF_ARCHIVE_MEMBER_HDR As Long = 60
 Public Const IMAGE_SIZEOF_AUX_SYMBOL As Long = 18
 Public Const IMAGE_SIZEOF_BASE_RELOCATION As Long = 8
@@ -14954,6 +15003,17 @@ Public Const ImageFlagsNone As Long = 0
 Public Const ImageFlagsPartiallyScalable As Long = &H8
 Public Const ImageFlagsReadOnly As Long = &H10000
 Public Const ImageFlagsScalable As Long = &H1
+Public Const IMAGEHLP_SYMBOL_FUNCTION As Long = &H800
+Public Const IMAGEHLP_SYMBOL_INFO_CONSTANT As Long = &H100
+Public Const IMAGEHLP_SYMBOL_INFO_FRAMERELATIVE As Long = &H20
+Public Const IMAGEHLP_SYMBOL_INFO_LOCAL As Long = &H80
+Public Const IMAGEHLP_SYMBOL_INFO_PARAMETER As Long = &H40
+Public Const IMAGEHLP_SYMBOL_INFO_REGISTER As Long = &H8
+Public Const IMAGEHLP_SYMBOL_INFO_REGRELATIVE As Long = &H10
+Public Const IMAGEHLP_SYMBOL_INFO_TLSRELATIVE As Long = &H4000
+Public Const IMAGEHLP_SYMBOL_INFO_VALUEPRESENT As Long = 1
+Public Const IMAGEHLP_SYMBOL_THUNK As Long = &H2000
+Public Const IMAGEHLP_SYMBOL_VIRTUAL As Long = &H1000
 Public Const ImageLockModeRead As Long = 1
 Public Const ImageLockModeUserInputBuf As Long = 4
 Public Const ImageLockModeWrite As Long = 2
@@ -15129,6 +15189,9 @@ Public Const INADDR_BROADCAST As Long = &HFFFFFFFF
 Public Const INADDR_LOOPBACK As Long = &H7F000001
 Public Const INADDR_NONE As Long = &HFFFFFFFF
 Public Const INCL_WINSOCK_API_TYPEDEFS As Long = 0
+Public Const IncludeModuleCallback As Long = 4
+Public Const IncludeThreadCallback As Long = 3
+Public Const IncludeVmRegionCallback As Long = 10
 Public Const INDEXID_CONTAINER As Long = 0
 Public Const INDEXID_OBJECT As Long = 0
 Public Const INET6_ADDRSTRLEN As Long = 65
@@ -15197,6 +15260,8 @@ Public Const INIT_ONCE_CTX_RESERVED_BITS As Long = 2
 Public Const INIT_ONCE_INIT_FAILED As Long = 4
 Public Const INITIAL_FPCSR As Long = &H27F
 Public Const INITIAL_MXCSR As Long = &H1F80
+Public Const INLINE_FRAME_CONTEXT_IGNORE As Long = &HFFFFFFFF
+Public Const INLINE_FRAME_CONTEXT_INIT As Long = 0
 Public Const INPLACE_E_FIRST As Long = &H800401A0
 Public Const INPLACE_E_LAST As Long = &H800401AF
 Public Const INPLACE_E_NOTOOLSPACE As Long = &H800401A1
@@ -15541,6 +15606,7 @@ Public Const INVALID_OS_COUNT As Long = &HFFFF&
 Public Const INVALID_P_ROOT_SECURITY_ID As LongPtr = -1
 Public Const INVALID_PORT_RESERVATION_TOKEN As Long = 0
 Public Const INVALID_SET_FILE_POINTER As Long = &HFFFFFFFF
+Public Const INVALID_SOCKET As LongLong = &HFFFFFFFFFFFFFFFF^
 Public Const InvalidCredKey As Long = 0
 Public Const InvalidParameter As Long = 2
 Public Const INVOKE_FUNC As Long = 1
@@ -15627,12 +15693,15 @@ Public Const IOCTL_SMARTCARD_SWALLOW As Long = 3211292
 Public Const IOCTL_SMARTCARD_TRANSMIT As Long = 3211284
 Public Const IOCTL_STORAGE_BASE As Long = &H2D
 Public Const IOCTL_STORAGE_BC_VERSION As Long = 1
+Public Const IoFinishCallback As Long = 13
 Public Const IOMEGA_JAZ As Long = 74
 Public Const IOMEGA_ZIP As Long = 73
 Public Const IoPriorityHintLow As Long = 1
 Public Const IoPriorityHintNormal As Long = 2
 Public Const IoPriorityHintVeryLow As Long = 0
+Public Const IoStartCallback As Long = 11
 Public Const IOType_Range As Long = 40
+Public Const IoWriteAllCallback As Long = 12
 Public Const IP6_STATS As Long = 36
 Public Const IP_ADAPTER_ADDRESS_DNS_ELIGIBLE As Long = &H1
 Public Const IP_ADAPTER_ADDRESS_PRIMARY As Long = &H4
@@ -15850,6 +15919,7 @@ Public Const IpSuffixOriginOther As Long = 0
 Public Const IpSuffixOriginRandom As Long = 5
 Public Const IpSuffixOriginUnchanged As Long = 16
 Public Const IpSuffixOriginWellKnown As Long = 2
+Public Const IptTraceStream As Long = 23
 Public Const IPV6_ADD_IFLIST As Long = 29
 Public Const IPV6_ADD_MEMBERSHIP As Long = 12
 Public Const IPV6_ADDRESS_BITS As Long = 128
@@ -16012,6 +16082,7 @@ Public Const ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID As LongPtr = 3
 Public Const isolationStateInProbation As Long = 2
 Public Const isolationStateNotRestricted As Long = 1
 Public Const isolationStateRestrictedAccess As Long = 3
+Public Const IsProcessSnapshotCallback As Long = 16
 Public Const ISSP_LEVEL As Long = 32
 Public Const ISSP_MODE As Long = 1
 Public Const ITALIC_FONTTYPE As Long = &H200
@@ -16028,6 +16099,7 @@ Public Const ITSS_THREAD_TIMEOUT_NO_CHANGE As Long = &HFFFFFFFE
 Public Const ITSSFLAG_COMPLETE_ON_DESTROY As Long = &H0
 Public Const ITSSFLAG_FLAGS_MASK As Long = &H3
 Public Const ITSSFLAG_KILL_ON_DESTROY As Long = &H1
+Public Const JavaScriptDataStream As Long = 20
 Public Const JL_BOTH As Long = &H4
 Public Const JL_RECEIVER_ONLY As Long = &H2
 Public Const JL_SENDER_ONLY As Long = &H1
@@ -16452,6 +16524,7 @@ Public Const KerbVerifyCredentialsMessage As Long = 13
 Public Const KerbVerifyPacMessage As Long = 3
 Public Const KerbWorkstationUnlockLogon As Long = 7
 Public Const KernelEnabled As Long = &H2
+Public Const KernelMinidumpStatusCallback As Long = 8
 Public Const KEY_ALL_ACCESS As Long = &HF003F
 Public Const KEY_CREATE_LINK As Long = &H20
 Public Const KEY_CREATE_SUB_KEY As Long = &H4
@@ -16755,6 +16828,7 @@ Public Const LANG_YAKUT As Long = &H85
 Public Const LANG_YI As Long = &H78
 Public Const LANG_YORUBA As Long = &H6A
 Public Const LANG_ZULU As Long = &H35
+Public Const LastReservedStream As Long = &HFFFF&
 Public Const LastResumePerformance As Long = 76
 Public Const LastSleepTime As Long = 15
 Public Const LastWakeTime As Long = 14
@@ -17942,6 +18016,7 @@ Public Const MAX_SIZE_SECURITY_ID As Long = 512
 Public Const MAX_STR_BLOCKREASON As Long = 256
 Public Const MAX_SUBTITLE_LEN As Long = 256
 Public Const MAX_SUPPORTED_OS_NUM As Long = 4
+Public Const MAX_SYM_NAME As Long = 2000
 Public Const MAX_THEMECOLOR As Long = 64
 Public Const MAX_THEMESIZE As Long = 64
 Public Const MAX_TITLE_LEN As Long = 60
@@ -18711,12 +18786,16 @@ Public Const MemExtendedParameterMax As Long = 6
 Public Const MemExtendedParameterNumaNode As Long = 2
 Public Const MemExtendedParameterPartitionHandle As Long = 3
 Public Const MemExtendedParameterUserPhysicalHandle As Long = 4
+Public Const Memory64ListStream As Long = 9
 Public Const MEMORY_ALLOCATION_ALIGNMENT As Long = 16
 Public Const MEMORY_PRIORITY_BELOW_NORMAL As Long = 4
 Public Const MEMORY_PRIORITY_LOW As Long = 2
 Public Const MEMORY_PRIORITY_MEDIUM As Long = 3
 Public Const MEMORY_PRIORITY_NORMAL As Long = 5
 Public Const MEMORY_PRIORITY_VERY_LOW As Long = 1
+Public Const MemoryCallback As Long = 5
+Public Const MemoryInfoListStream As Long = 16
+Public Const MemoryListStream As Long = 5
 Public Const MemSectionExtendedParameterInvalidType As Long = 0
 Public Const MemSectionExtendedParameterMax As Long = 3
 Public Const MemSectionExtendedParameterNumaNode As Long = 2
@@ -19032,14 +19111,61 @@ Public Const MIN_PRIORITY As Long = 1
 Public Const MIN_UCSCHAR As Long = 0
 Public Const MINCHAR As Long = &H80
 Public Const MINHALF_PTR As Long = -2147483648
+Public Const MINIDUMP_MISC1_PROCESS_ID As Long = &H1
+Public Const MINIDUMP_MISC1_PROCESS_TIMES As Long = &H2
+Public Const MINIDUMP_MISC1_PROCESSOR_POWER_INFO As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_ERROR_THREAD As Long = &H1
+Public Const MINIDUMP_THREAD_INFO_EXITED_THREAD As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_INVALID_CONTEXT As Long = &H10
+Public Const MINIDUMP_THREAD_INFO_INVALID_INFO As Long = &H8
+Public Const MINIDUMP_THREAD_INFO_INVALID_TEB As Long = &H20
+Public Const MINIDUMP_THREAD_INFO_WRITING_THREAD As Long = &H2
+Public Const MINIDUMP_VERSION As Long = 42899
+Public Const MiniDumpFilterMemory As Long = &H8
+Public Const MiniDumpFilterModulePaths As Long = &H80
+Public Const MiniDumpFilterTriage As Long = &H100000
+Public Const MiniDumpIgnoreInaccessibleMemory As Long = &H20000
+Public Const MiniDumpNormal As Long = &H0
+Public Const MiniDumpScanInaccessiblePartialPages As Long = &H800000
+Public Const MiniDumpScanMemory As Long = &H10
+Public Const MiniDumpValidTypeFlags As Long = &HFFFFFF
+Public Const MiniDumpWithAvxXStateContext As Long = &H200000
+Public Const MiniDumpWithCodeSegs As Long = &H2000
+Public Const MiniDumpWithDataSegs As Long = &H1
+Public Const MiniDumpWithFullAuxiliaryState As Long = &H8000&
+Public Const MiniDumpWithFullMemory As Long = &H2
+Public Const MiniDumpWithFullMemoryInfo As Long = &H800
+Public Const MiniDumpWithHandleData As Long = &H4
+Public Const MiniDumpWithIndirectlyReferencedMemory As Long = &H40
+Public Const MiniDumpWithIptTrace As Long = &H400000
+Public Const MiniDumpWithModuleHeaders As Long = &H80000
+Public Const MiniDumpWithoutAuxiliaryState As Long = &H4000
+Public Const MiniDumpWithoutOptionalData As Long = &H400
+Public Const MiniDumpWithPrivateReadWriteMemory As Long = &H200
+Public Const MiniDumpWithPrivateWriteCopyMemory As Long = &H10000
+Public Const MiniDumpWithProcessThreadData As Long = &H100
+Public Const MiniDumpWithThreadInfo As Long = &H1000
+Public Const MiniDumpWithTokenInformation As Long = &H40000
+Public Const MiniDumpWithUnloadedModules As Long = &H20
+Public Const MiniEventInformation1 As Long = 6
+Public Const MiniHandleObjectInformationNone As Long = 0
+Public Const MiniHandleObjectInformationTypeMax As Long = 9
 Public Const MINIMUM_RESERVED_MANIFEST_RESOURCE_ID As LongPtr = 1
+Public Const MiniMutantInformation1 As Long = 2
+Public Const MiniMutantInformation2 As Long = 3
 Public Const MININT As Long = -2147483648
 Public Const MININT16 As Long = -32768
 Public Const MININT32 As Long = -2147483648
 Public Const MININT64 As LongLong = &H8000000000000000^
 Public Const MININT8 As Long = -128
 Public Const MININT_PTR As LongLong = &H8000000000000000^
+Public Const MiniProcessInformation1 As Long = 4
+Public Const MiniProcessInformation2 As Long = 5
 Public Const MiniQic As Long = 33
+Public Const MiniSecondaryWithoutPowerInfo As Long = &H1
+Public Const MiniSectionInformation1 As Long = 7
+Public Const MiniSemaphoreInformation1 As Long = 8
+Public Const MiniThreadInformation1 As Long = 1
 Public Const MINLONG As Long = &H80000000
 Public Const MINLONG32 As Long = -2147483648
 Public Const MINLONG64 As LongLong = &H8000000000000000^
@@ -19055,6 +19181,7 @@ Public Const MIRROR_VIRTUAL_DISK_FLAG_EXISTING_FILE As Long = &H1
 Public Const MIRROR_VIRTUAL_DISK_FLAG_NONE As Long = &H0
 Public Const MIRROR_VIRTUAL_DISK_VERSION_1 As Long = 1
 Public Const MIRROR_VIRTUAL_DISK_VERSION_UNSPECIFIED As Long = 0
+Public Const MiscInfoStream As Long = 15
 Public Const MIXED_NODETYPE As Long = 4
 Public Const MIXER_GETCONTROLDETAILSF_LISTTEXT As Long = &H1
 Public Const MIXER_GETCONTROLDETAILSF_QUERYMASK As Long = &HF
@@ -19449,6 +19576,15 @@ Public Const MODIFY_VHDSET_FLAG_NONE As Long = &H0
 Public Const MODIFY_VHDSET_REMOVE_SNAPSHOT As Long = 2
 Public Const MODIFY_VHDSET_SNAPSHOT_PATH As Long = 1
 Public Const MODIFY_VHDSET_UNSPECIFIED As Long = 0
+Public Const ModuleCallback As Long = 0
+Public Const ModuleListStream As Long = 4
+Public Const ModuleReferencedByMemory As Long = &H10
+Public Const ModuleWriteCodeSegs As Long = &H40
+Public Const ModuleWriteCvRecord As Long = &H8
+Public Const ModuleWriteDataSeg As Long = &H2
+Public Const ModuleWriteMiscRecord As Long = &H4
+Public Const ModuleWriteModule As Long = &H1
+Public Const ModuleWriteTlsData As Long = &H20
 Public Const MOM_CLOSE As Long = &H3C8
 Public Const MOM_DONE As Long = &H3C9
 Public Const MOM_OPEN As Long = &H3C7
@@ -21391,10 +21527,13 @@ Public Const NMPWAIT_NOWAIT As Long = &H1
 Public Const NMPWAIT_USE_DEFAULT_WAIT As Long = &H0
 Public Const NMPWAIT_WAIT_FOREVER As Long = &HFFFFFFFF
 Public Const NNLEN As Long = 80
+Public Const NO_ADDRESS As Long = 11004
+Public Const NO_DATA As Long = 11004
 Public Const NO_ERROR As Long = 0
 Public Const NO_PERMISSION_REQUIRED As Long = &H1
 Public Const NO_PRIORITY As Long = 0
 Public Const NO_PROPAGATE_INHERIT_ACE As Long = &H4
+Public Const NO_RECOVERY As Long = 11003
 Public Const NODE_ATTRIBUTE As Long = 2
 Public Const NODE_CDATA_SECTION As Long = 4
 Public Const NODE_COMMENT As Long = 8
@@ -21760,6 +21899,7 @@ Public Const NUMPRS_TRAILING_PLUS As Long = &H8
 Public Const NUMPRS_TRAILING_WHITE As Long = &H2
 Public Const NUMPRS_USE_ALL As Long = &H1000
 Public Const NUMRESERVED As Long = 106
+Public Const NumSymTypes As Long = 9
 Public Const NVMeDataTypeFeature As Long = 3
 Public Const NVMeDataTypeIdentify As Long = 1
 Public Const NVMeDataTypeLogPage As Long = 2
@@ -25220,6 +25360,7 @@ Public Const ProcessTokenVirtualizationEnabled As Long = 48
 Public Const ProcessUserModeIOPL As Long = 16
 Public Const ProcessUserShadowStackPolicy As Long = 15
 Public Const ProcessVmCounters As Long = 3
+Public Const ProcessVmCountersStream As Long = 22
 Public Const ProcessWindowInformation As Long = 50
 Public Const ProcessWorkingSetWatch As Long = 15
 Public Const ProcessWorkingSetWatchEx As Long = 42
@@ -26526,6 +26667,7 @@ Public Const READ_THREAD_PROFILING_FLAG_HARDWARE_COUNTERS As Long = &H2
 Public Const READ_THRESHOLD_BUFFER_SIZE As Long = 512
 Public Const READ_THRESHOLDS As Long = &HD1
 Public Const READABLE_LOCAL_CLOCK As Long = &H1
+Public Const ReadMemoryFailureCallback As Long = 14
 Public Const READYSTATE_COMPLETE As Long = 4
 Public Const READYSTATE_INTERACTIVE As Long = 3
 Public Const READYSTATE_LOADED As Long = 2
@@ -26641,6 +26783,7 @@ Public Const remoteConfigTypeConfigBlob As Long = 2
 Public Const remoteConfigTypeMachine As Long = 1
 Public Const RemoteInteractive As Long = 10
 Public Const RemovableMedia As Long = 11
+Public Const RemoveMemoryCallback As Long = 9
 Public Const REN_AllUsers As Long = &H1
 Public Const REN_User As Long = &H0
 Public Const REPL_EXPORT_EXTENT_INFOLEVEL As Long = 1001
@@ -26683,6 +26826,8 @@ Public Const RES_FLUSH_CACHE As Long = &H2
 Public Const RES_ICON As Long = 1
 Public Const RES_SERVICE As Long = &H4
 Public Const RES_UNUSED_1 As Long = &H1
+Public Const ReservedStream0 As Long = 1
+Public Const ReservedStream1 As Long = 2
 Public Const RESETDEV As Long = 7
 Public Const RESIZE_VIRTUAL_DISK_FLAG_ALLOW_UNSAFE_VIRTUAL_SIZE As Long = &H1
 Public Const RESIZE_VIRTUAL_DISK_FLAG_NONE As Long = &H0
@@ -28265,6 +28410,7 @@ Public Const SECBUFFER_VERSION As Long = 0
 Public Const SecDirectory As Long = 3
 Public Const SecFull As Long = 0
 Public Const SecObject As Long = 4
+Public Const SecondaryFlagsCallback As Long = 15
 Public Const SECPKG_ATTR_ACCESS_TOKEN As Long = 18
 Public Const SECPKG_ATTR_APPLICATION_PROTOCOL As Long = 35
 Public Const SECPKG_ATTR_AUTHENTICATION_ID As Long = 20
@@ -28983,9 +29129,14 @@ Public Const SetupFileLogSourceFilename As Long = 0
 Public Const SETWALLPAPER_DEFAULT As LongPtr = -1
 Public Const SETXOFF As Long = 1
 Public Const SETXON As Long = 2
+Public Const sevAttn As Long = 2
 Public Const SevereError As Long = 2
 Public Const SEVERITY_ERROR As Long = 1
 Public Const SEVERITY_SUCCESS As Long = 0
+Public Const sevFatal As Long = 3
+Public Const sevInfo As Long = 0
+Public Const sevMax As Long = 4
+Public Const sevProblem As Long = 1
 Public Const SF_BSTR As Long = 8
 Public Const SF_DISPATCH As Long = 9
 Public Const SF_ERROR As Long = 10
@@ -29650,6 +29801,7 @@ Public Const SLGP_RAWPATH As Long = &H4
 Public Const SLGP_RELATIVEPRIORITY As Long = &H8
 Public Const SLGP_SHORTPATH As Long = &H1
 Public Const SLGP_UNCPRIORITY As Long = &H2
+Public Const SLMFLAG_VIRTUAL As Long = &H1
 Public Const SLR_ANY_MATCH As Long = &H2
 Public Const SLR_INVOKE_MSI As Long = &H80
 Public Const SLR_KNOWNFOLDER As Long = &H400
@@ -29916,6 +30068,7 @@ Public Const SOCK_RAW As Long = 3
 Public Const SOCK_RDM As Long = 4
 Public Const SOCK_SEQPACKET As Long = 5
 Public Const SOCK_STREAM As Long = 1
+Public Const SOCKET_ERROR As Long = -1
 Public Const SOCKET_INFO_CONNECTION_ENCRYPTED As Long = &H2
 Public Const SOCKET_INFO_CONNECTION_IMPERSONATED As Long = &H4
 Public Const SOCKET_INFO_CONNECTION_SECURED As Long = &H1
@@ -30683,6 +30836,24 @@ Public Const SSPIPFC_NO_CHECKBOX As Long = &H2
 Public Const SSPIPFC_SAVE_CRED_BY_CALLER As Long = &H1
 Public Const SSPIPFC_USE_CREDUIBROKER As Long = &H8
 Public Const SSPIPFC_VALID_FLAGS As Long = &HF
+Public Const SSRVACTION_EVENT As Long = 3
+Public Const SSRVACTION_QUERYCANCEL As Long = 2
+Public Const SSRVACTION_TRACE As Long = 1
+Public Const SSRVOPT_CALLBACK As Long = &H1
+Public Const SSRVOPT_DOWNSTREAM_STORE As Long = &H2000
+Public Const SSRVOPT_DWORD As Long = &H2
+Public Const SSRVOPT_DWORDPTR As Long = &H4
+Public Const SSRVOPT_GUIDPTR As Long = &H8
+Public Const SSRVOPT_NOCOPY As Long = &H40
+Public Const SSRVOPT_OLDGUIDPTR As Long = &H10
+Public Const SSRVOPT_PARAMTYPE As Long = &H100
+Public Const SSRVOPT_PARENTWIN As Long = &H80
+Public Const SSRVOPT_PROXY As Long = &H1000
+Public Const SSRVOPT_RESET As LongLong = &HFFFFFFFFFFFFFFFF^
+Public Const SSRVOPT_SECURE As Long = &H200
+Public Const SSRVOPT_SETCONTEXT As Long = &H800
+Public Const SSRVOPT_TRACE As Long = &H400
+Public Const SSRVOPT_UNATTENDED As Long = &H20
 Public Const SSTF_BORDER As Long = 2
 Public Const SSTF_CHARS As Long = 1
 Public Const SSTF_DISPLAY As Long = 3
@@ -31804,8 +31975,94 @@ Public Const SYMBOL_CHARSET As Long = 2
 Public Const SYMBOL_FONTTYPE As Long = &H80000
 Public Const SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE As Long = &H2
 Public Const SYMBOLIC_LINK_FLAG_DIRECTORY As Long = &H1
+Public Const SymCoff As Long = 1
+Public Const SymCv As Long = 2
+Public Const SymDeferred As Long = 5
+Public Const SymDia As Long = 7
+Public Const SYMENUMFLAG_FULLSRCH As Long = 1
+Public Const SYMENUMFLAG_SPEEDSRCH As Long = 2
+Public Const SymExport As Long = 4
+Public Const SYMF_CONSTANT As Long = &H100
+Public Const SYMF_EXPORT As Long = &H200
+Public Const SYMF_FORWARDER As Long = &H400
+Public Const SYMF_FRAMEREL As Long = &H20
+Public Const SYMF_FUNCTION As Long = &H800
+Public Const SYMF_LOCAL As Long = &H80
+Public Const SYMF_OMAP_GENERATED As Long = &H1
+Public Const SYMF_OMAP_MODIFIED As Long = &H2
+Public Const SYMF_PARAMETER As Long = &H40
+Public Const SYMF_REGISTER As Long = &H8
+Public Const SYMF_REGREL As Long = &H10
+Public Const SYMF_THUNK As Long = &H2000
+Public Const SYMF_TLSREL As Long = &H4000
+Public Const SYMF_VIRTUAL As Long = &H1000
+Public Const SYMFLAG_CLR_TOKEN As Long = &H40000
+Public Const SYMFLAG_CONSTANT As Long = &H100
+Public Const SYMFLAG_EXPORT As Long = &H200
+Public Const SYMFLAG_FIXUP_ARM64X As Long = &H1000000
+Public Const SYMFLAG_FORWARDER As Long = &H400
+Public Const SYMFLAG_FRAMEREL As Long = &H20
+Public Const SYMFLAG_FUNC_NO_RETURN As Long = &H100000
+Public Const SYMFLAG_FUNCTION As Long = &H800
+Public Const SYMFLAG_GLOBAL As Long = &H2000000
+Public Const SYMFLAG_ILREL As Long = &H10000
+Public Const SYMFLAG_LOCAL As Long = &H80
+Public Const SYMFLAG_METADATA As Long = &H20000
+Public Const SYMFLAG_NULL As Long = &H80000
+Public Const SYMFLAG_PARAMETER As Long = &H40
+Public Const SYMFLAG_PUBLIC_CODE As Long = &H400000
+Public Const SYMFLAG_REGISTER As Long = &H8
+Public Const SYMFLAG_REGREL As Long = &H10
+Public Const SYMFLAG_REGREL_ALIASINDIR As Long = &H800000
+Public Const SYMFLAG_RESET As Long = &H80000000
+Public Const SYMFLAG_SLOT As Long = &H8000&
+Public Const SYMFLAG_SYNTHETIC_ZEROBASE As Long = &H200000
+Public Const SYMFLAG_THUNK As Long = &H2000
+Public Const SYMFLAG_TLSREL As Long = &H4000
+Public Const SYMFLAG_VALUEPRESENT As Long = &H1
+Public Const SYMFLAG_VIRTUAL As Long = &H1000
 Public Const SYMLINK_FLAG_RELATIVE As Long = 1
 Public Const SYMMETRICWRAPKEYBLOB As Long = &HB
+Public Const SymNone As Long = 0
+Public Const SYMOPT_ALLOW_ABSOLUTE_SYMBOLS As Long = &H800
+Public Const SYMOPT_ALLOW_ZERO_ADDRESS As Long = &H1000000
+Public Const SYMOPT_AUTO_PUBLICS As Long = &H10000
+Public Const SYMOPT_CASE_INSENSITIVE As Long = &H1
+Public Const SYMOPT_DEBUG As Long = &H80000000
+Public Const SYMOPT_DEFERRED_LOADS As Long = &H4
+Public Const SYMOPT_DISABLE_SYMSRV_AUTODETECT As Long = &H2000000
+Public Const SYMOPT_EXACT_SYMBOLS As Long = &H400
+Public Const SYMOPT_FAIL_CRITICAL_ERRORS As Long = &H200
+Public Const SYMOPT_FAVOR_COMPRESSED As Long = &H800000
+Public Const SYMOPT_FLAT_DIRECTORY As Long = &H400000
+Public Const SYMOPT_IGNORE_CVREC As Long = &H80
+Public Const SYMOPT_IGNORE_IMAGEDIR As Long = &H200000
+Public Const SYMOPT_IGNORE_NT_SYMPATH As Long = &H1000
+Public Const SYMOPT_INCLUDE_32BIT_MODULES As Long = &H2000
+Public Const SYMOPT_LOAD_ANYTHING As Long = &H40
+Public Const SYMOPT_LOAD_LINES As Long = &H10
+Public Const SYMOPT_NO_CPP As Long = &H8
+Public Const SYMOPT_NO_IMAGE_SEARCH As Long = &H20000
+Public Const SYMOPT_NO_PROMPTS As Long = &H80000
+Public Const SYMOPT_NO_PUBLICS As Long = &H8000&
+Public Const SYMOPT_NO_UNQUALIFIED_LOADS As Long = &H100
+Public Const SYMOPT_OMAP_FIND_NEAREST As Long = &H20
+Public Const SYMOPT_OVERWRITE As Long = &H100000
+Public Const SYMOPT_PUBLICS_ONLY As Long = &H4000
+Public Const SYMOPT_SECURE As Long = &H40000
+Public Const SYMOPT_UNDNAME As Long = &H2
+Public Const SymPdb As Long = 3
+Public Const SYMSEARCH_ALLITEMS As Long = &H8
+Public Const SYMSEARCH_GLOBALSONLY As Long = &H4
+Public Const SYMSEARCH_MASKOBJS As Long = &H1
+Public Const SYMSEARCH_RECURSE As Long = &H2
+Public Const SYMSTOREOPT_COMPRESS As Long = &H1
+Public Const SYMSTOREOPT_OVERWRITE As Long = &H2
+Public Const SYMSTOREOPT_PASS_IF_EXISTS As Long = &H40
+Public Const SYMSTOREOPT_POINTER As Long = &H8
+Public Const SYMSTOREOPT_RETURNINDEX As Long = &H4
+Public Const SymSym As Long = 6
+Public Const SymVirtual As Long = 8
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_BLOCK_ONLY As Long = &H2
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_NO_DELETE As Long = &H4
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_SPIN_ONLY As Long = &H1
@@ -31850,9 +32107,11 @@ Public Const SystemHandleInformation As Long = 16
 Public Const SystemHiberbootState As Long = 65
 Public Const SystemHiberFileInformation As Long = 36
 Public Const SystemHiberFileSize As Long = 51
+Public Const SystemInfoStream As Long = 7
 Public Const SystemInterruptInformation As Long = 23
 Public Const SystemLoad As Long = 1
 Public Const SystemLookasideInformation As Long = 45
+Public Const SystemMemoryInfoStream As Long = 21
 Public Const SystemMonitorHiberBootPowerOff As Long = 28
 Public Const SystemPagefileInformation As Long = 18
 Public Const SystemPerformanceInformation As Long = 2
@@ -32597,16 +32856,22 @@ Public Const ThreadAffinityMask As Long = 4
 Public Const ThreadAmILastThread As Long = 12
 Public Const ThreadBasePriority As Long = 3
 Public Const ThreadBasicInformation As Long = 0
+Public Const ThreadCallback As Long = 1
 Public Const ThreadDescriptorTableEntry As Long = 6
 Public Const ThreadDynamicCodePolicy As Long = 2
 Public Const ThreadEnableAlignmentFaultFixup As Long = 7
 Public Const ThreadEventPair As Long = 8
+Public Const ThreadExCallback As Long = 2
+Public Const ThreadExListStream As Long = 8
 Public Const ThreadHideFromDebugger As Long = 17
 Public Const ThreadIdealProcessor As Long = 13
 Public Const ThreadImpersonationToken As Long = 5
+Public Const ThreadInfoListStream As Long = 17
 Public Const ThreadInformationClassMax As Long = 4
 Public Const ThreadIsIoPending As Long = 16
+Public Const ThreadListStream As Long = 3
 Public Const ThreadMemoryPriority As Long = 0
+Public Const ThreadNamesStream As Long = 24
 Public Const ThreadPerformanceCount As Long = 11
 Public Const ThreadPowerThrottling As Long = 3
 Public Const ThreadPriority As Long = 2
@@ -32614,7 +32879,41 @@ Public Const ThreadPriorityBoost As Long = 14
 Public Const ThreadQuerySetWin32StartAddress As Long = 9
 Public Const ThreadSetTlsArrayAddress As Long = 15
 Public Const ThreadTimes As Long = 1
+Public Const ThreadWriteBackingStore As Long = &H8
+Public Const ThreadWriteContext As Long = &H4
+Public Const ThreadWriteInstructionWindow As Long = &H10
+Public Const ThreadWriteStack As Long = &H2
+Public Const ThreadWriteThread As Long = &H1
+Public Const ThreadWriteThreadData As Long = &H20
+Public Const ThreadWriteThreadInfo As Long = &H40
 Public Const ThreadZeroTlsCell As Long = 10
+Public Const TI_FINDCHILDREN As Long = 7
+Public Const TI_GET_ADDRESS As Long = 22
+Public Const TI_GET_ADDRESSOFFSET As Long = 9
+Public Const TI_GET_ARRAYINDEXTYPEID As Long = 6
+Public Const TI_GET_BASETYPE As Long = 5
+Public Const TI_GET_BITPOSITION As Long = 14
+Public Const TI_GET_CALLING_CONVENTION As Long = 26
+Public Const TI_GET_CHILDRENCOUNT As Long = 13
+Public Const TI_GET_CLASSPARENTID As Long = 18
+Public Const TI_GET_COUNT As Long = 12
+Public Const TI_GET_DATAKIND As Long = 8
+Public Const TI_GET_LENGTH As Long = 2
+Public Const TI_GET_LEXICALPARENT As Long = 21
+Public Const TI_GET_NESTED As Long = 19
+Public Const TI_GET_OFFSET As Long = 10
+Public Const TI_GET_SYMINDEX As Long = 20
+Public Const TI_GET_SYMNAME As Long = 1
+Public Const TI_GET_SYMTAG As Long = 0
+Public Const TI_GET_THISADJUST As Long = 23
+Public Const TI_GET_TYPE As Long = 3
+Public Const TI_GET_TYPEID As Long = 4
+Public Const TI_GET_UDTKIND As Long = 24
+Public Const TI_GET_VALUE As Long = 11
+Public Const TI_GET_VIRTUALBASECLASS As Long = 15
+Public Const TI_GET_VIRTUALBASEPOINTEROFFSET As Long = 17
+Public Const TI_GET_VIRTUALTABLESHAPEID As Long = 16
+Public Const TI_IS_EQUIV_TO As Long = 25
 Public Const TIFLAGS_EXTENDDISPATCHONLY As Long = &H1
 Public Const TIME_BYTES As Long = &H4
 Public Const TIME_CALLBACK_EVENT_PULSE As Long = &H20
@@ -32767,6 +33066,7 @@ Public Const TokenSessionId As Long = 12
 Public Const TokenSessionReference As Long = 14
 Public Const TokenSource As Long = 7
 Public Const TokenStatistics As Long = 10
+Public Const TokenStream As Long = 19
 Public Const TokenType As Long = 8
 Public Const TokenUIAccess As Long = 26
 Public Const TokenUser As Long = 1
@@ -32991,6 +33291,7 @@ Public Const TrustedDomainSupportedEncryptionTypes As Long = 13
 Public Const TRUSTEDDOWNLOADPROP As Long = &H3
 Public Const TrustedPasswordInformation As Long = 4
 Public Const TrustedPosixOffsetInformation As Long = 3
+Public Const TRY_AGAIN As Long = 11002
 Public Const TS_DRAW As Long = 2
 Public Const TS_INDETERMINATE As Long = &H4
 Public Const TS_MIN As Long = 0
@@ -33554,6 +33855,23 @@ Public Const UNCLEN As Long = 17
 Public Const UNDEFINE_ALTERNATE As Long = &HD
 Public Const UNDEFINE_PRIMARY As Long = &HC
 Public Const UndefinedLogonType As Long = 0
+Public Const UNDNAME_32_BIT_DECODE As Long = &H800
+Public Const UNDNAME_COMPLETE As Long = &H0
+Public Const UNDNAME_NAME_ONLY As Long = &H1000
+Public Const UNDNAME_NO_ACCESS_SPECIFIERS As Long = &H80
+Public Const UNDNAME_NO_ALLOCATION_LANGUAGE As Long = &H10
+Public Const UNDNAME_NO_ALLOCATION_MODEL As Long = &H8
+Public Const UNDNAME_NO_ARGUMENTS As Long = &H2000
+Public Const UNDNAME_NO_CV_THISTYPE As Long = &H40
+Public Const UNDNAME_NO_FUNCTION_RETURNS As Long = &H4
+Public Const UNDNAME_NO_LEADING_UNDERSCORES As Long = &H1
+Public Const UNDNAME_NO_MEMBER_TYPE As Long = &H200
+Public Const UNDNAME_NO_MS_KEYWORDS As Long = &H2
+Public Const UNDNAME_NO_MS_THISTYPE As Long = &H20
+Public Const UNDNAME_NO_RETURN_UDT_MODEL As Long = &H400
+Public Const UNDNAME_NO_SPECIAL_SYMS As Long = &H4000
+Public Const UNDNAME_NO_THISTYPE As Long = &H60
+Public Const UNDNAME_NO_THROW_SIGNATURES As Long = &H100
 Public Const UNICODE_NOCHAR As Long = &HFFFF&
 Public Const UNICODE_NULL As Long = 0
 Public Const UNICODE_STRING_MAX_BYTES As Long = 65534
@@ -33573,6 +33891,7 @@ Public Const Unknown As Long = 0
 Public Const UnknownImageFormat As Long = 13
 Public Const UNLEN As Long = 256
 Public Const UNLOAD_DLL_DEBUG_EVENT As Long = 7
+Public Const UnloadedModuleListStream As Long = 14
 Public Const UNLOCK_ELEMENT As Long = 1
 Public Const UNPROTECTED_DACL_SECURITY_INFORMATION As Long = &H20000000
 Public Const UNPROTECTED_SACL_SECURITY_INFORMATION As Long = &H10000000
@@ -33580,6 +33899,7 @@ Public Const UNRECOVERED_READS_VALID As Long = &H8
 Public Const UNRECOVERED_WRITES_VALID As Long = &H2
 Public Const UNSPECIFIED_COMPARTMENT_ID As Long = 0
 Public Const UnsupportedGdiplusVersion As Long = 17
+Public Const UnusedStream As Long = 0
 Public Const UNW_FLAG_CHAININFO As Long = &H4
 Public Const UNW_FLAG_EHANDLER As Long = &H1
 Public Const UNW_FLAG_NHANDLER As Long = &H0
@@ -34505,6 +34825,10 @@ Public Const VmOfferPriorityBelowNormal As Long = 3
 Public Const VmOfferPriorityLow As Long = 2
 Public Const VmOfferPriorityNormal As Long = 4
 Public Const VmOfferPriorityVeryLow As Long = 1
+Public Const VmPostReadCallback As Long = 20
+Public Const VmPreReadCallback As Long = 19
+Public Const VmQueryCallback As Long = 18
+Public Const VmStartCallback As Long = 17
 Public Const VOLUME_IS_DIRTY As Long = &H1
 Public Const VOLUME_NAME_DOS As Long = &H0
 Public Const VOLUME_NAME_GUID As Long = &H1
@@ -35948,6 +36272,7 @@ Public Const WriteCacheTypeNone As Long = 1
 Public Const WriteCacheTypeUnknown As Long = 0
 Public Const WriteCacheTypeWriteBack As Long = 2
 Public Const WriteCacheTypeWriteThrough As Long = 3
+Public Const WriteKernelMinidumpCallback As Long = 7
 Public Const WriteThroughNotSupported As Long = 1
 Public Const WriteThroughSupported As Long = 2
 Public Const WriteThroughUnknown As Long = 0
@@ -36070,6 +36395,7 @@ Public Const WSA_WAIT_FAILED As Long = &HFFFFFFFF
 Public Const WSA_WAIT_IO_COMPLETION As Long = &HC0
 Public Const WSA_WAIT_TIMEOUT As Long = 258
 Public Const WSABASEERR As Long = 10000
+Public Const WSADESCRIPTION_LEN As Long = 256
 Public Const WSAEACCES As Long = 10013
 Public Const WSAEADDRINUSE As Long = 10048
 Public Const WSAEADDRNOTAVAIL As Long = 10049
@@ -36121,11 +36447,13 @@ Public Const WSAETOOMANYREFS As Long = 10059
 Public Const WSAEUSERS As Long = 10068
 Public Const WSAEWOULDBLOCK As Long = 10035
 Public Const WSAHOST_NOT_FOUND As Long = 11001
+Public Const WSANO_ADDRESS As Long = 11004
 Public Const WSANO_DATA As Long = 11004
 Public Const WSANO_RECOVERY As Long = 11003
 Public Const WSANOTINITIALISED As Long = 10093
 Public Const WSAPROTOCOL_LEN As Long = 255
 Public Const WSASERVICE_NOT_FOUND As Long = 10108
+Public Const WSASYS_STATUS_LEN As Long = 128
 Public Const WSASYSCALLFAILURE As Long = 10107
 Public Const WSASYSNOTREADY As Long = 10091
 Public Const WSATRY_AGAIN As Long = 11002
@@ -37802,6 +38130,8 @@ Public Declare PtrSafe Function DAD_DragLeave Lib "shell32" () As Long
 Public Declare PtrSafe Function DAD_DragMove Lib "shell32" (ByVal pt As LongLong) As Long
 Public Declare PtrSafe Function DAD_SetDragImage Lib "shell32" (ByVal him As LongPtr, pptOffset As POINT) As Long
 Public Declare PtrSafe Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
+Public Declare PtrSafe Function DbgHelpCreateUserDump Lib "dbghelp" (ByVal FileName As String, ByVal Callback As LongPtr, UserData As Any) As Long
+Public Declare PtrSafe Function DbgHelpCreateUserDumpW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal Callback As LongPtr, UserData As Any) As Long
 Public Declare PtrSafe Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
 Public Declare PtrSafe Function DceErrorInqTextW Lib "rpcrt4" (ByVal RpcStatus As Long, ErrorText As Integer) As Long
 Public Declare PtrSafe Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As LongPtr, ByVal pulReserved As LongPtr, ByVal appsHR As Long) As Long
@@ -38147,6 +38477,7 @@ Public Declare PtrSafe Function EnumDependentServicesW Lib "advapi32" (ByVal hSe
 Public Declare PtrSafe Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumDesktopsW Lib "user32" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As LongPtr, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumDirTree Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As LongPtr, CallbackData As Any) As Long
 Public Declare PtrSafe Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As LongPtr, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDisplayMonitors Lib "user32" (ByVal hdc As LongPtr, lprcClip As RECT, ByVal lpfnEnum As LongPtr, ByVal dwData As LongPtr) As Long
@@ -38156,6 +38487,10 @@ Public Declare PtrSafe Function EnumDisplaySettingsExW Lib "user32" (ByVal lpszD
 Public Declare PtrSafe Function EnumDisplaySettingsW Lib "user32" (ByVal lpszDeviceName As LongPtr, ByVal iModeNum As Long, lpDevMode As DEVMODEW) As Long
 Public Declare PtrSafe Function EnumDynamicTimeZoneInformation Lib "advapi32" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function EnumEnhMetaFile Lib "gdi32" (ByVal hdc As LongPtr, ByVal hmf As LongPtr, ByVal lpProc As LongPtr, lpParam As Any, lpRect As RECT) As Long
+Public Declare PtrSafe Function EnumerateLoadedModules64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesEx Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesExW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
 Public Declare PtrSafe Function EnumerateSecurityPackages Lib "secur32" Alias "EnumerateSecurityPackagesA" (pcPackages As Long, ppPackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function EnumerateSecurityPackagesW Lib "secur32" (pcPackages As Long, ppPackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function EnumerateVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, NumberOfItems As Long, Items As GUID) As Long
@@ -38291,13 +38626,21 @@ Public Declare PtrSafe Function FindActCtxSectionString Lib "kernel32" Alias "Fi
 Public Declare PtrSafe Function FindActCtxSectionStringW Lib "kernel32" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, ByVal lpStringToFind As LongPtr, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
 Public Declare PtrSafe Function FindAtom Lib "kernel32" Alias "FindAtomA" (ByVal lpString As String) As Integer
 Public Declare PtrSafe Function FindAtomW Lib "kernel32" (ByVal lpString As LongPtr) As Integer
-Public Declare PtrSafe Function FindCertsByIssuer Lib "softpub" (pCertChains As CERT_CHAIN, pcbCertChains As Long, pcCertChains As Long, pbEncodedIssuerName As Any, ByVal cbEncodedIssuerName As Long, ByVal pwszPurpose As LongPtr, ByVal dwKeySpec As Long) As Long
+Public Declare PtrSafe Function FindCertsByIssuer Lib "wintrust" (pCertChains As CERT_CHAIN, pcbCertChains As Long, pcCertChains As Long, pbEncodedIssuerName As Any, ByVal cbEncodedIssuerName As Long, ByVal pwszPurpose As LongPtr, ByVal dwKeySpec As Long) As Long
 Public Declare PtrSafe Function FindClose Lib "kernel32" (ByVal hFindFile As LongPtr) As Long
 Public Declare PtrSafe Function FindCloseChangeNotification Lib "kernel32" (ByVal hChangeHandle As LongPtr) As Long
 Public Declare PtrSafe Function FindClosePrinterChangeNotification Lib "winspool.drv" (ByVal hChange As LongPtr) As Long
 Public Declare PtrSafe Function FindCloseUrlCache Lib "wininet" (ByVal hEnumHandle As LongPtr) As Long
+Public Declare PtrSafe Function FindDebugInfoFile Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String) As LongPtr
+Public Declare PtrSafe Function FindDebugInfoFileEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function FindDebugInfoFileExW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal SymbolPath As LongPtr, ByVal DebugFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
 Public Declare PtrSafe Function FindExecutable Lib "shell32" Alias "FindExecutableA" (ByVal lpFile As String, ByVal lpDirectory As String, ByVal lpResult As String) As LongPtr
+Public Declare PtrSafe Function FindExecutableImage Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String) As LongPtr
+Public Declare PtrSafe Function FindExecutableImageEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function FindExecutableImageExW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal SymbolPath As LongPtr, ByVal ImageFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
 Public Declare PtrSafe Function FindExecutableW Lib "shell32" (ByVal lpFile As LongPtr, ByVal lpDirectory As LongPtr, ByVal lpResult As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFileInPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FilePath As String) As Long
+Public Declare PtrSafe Function FindFileInSearchPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, ByVal one As Long, ByVal two As Long, ByVal three As Long, ByVal FilePath As String) As Long
 Public Declare PtrSafe Function FindFirstChangeNotification Lib "kernel32" Alias "FindFirstChangeNotificationA" (ByVal lpPathName As String, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstChangeNotificationW Lib "kernel32" (ByVal lpPathName As LongPtr, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstFile Lib "kernel32" Alias "FindFirstFileA" (ByVal lpFileName As String, lpFindFileData As WIN32_FIND_DATA) As LongPtr
@@ -39835,6 +40178,7 @@ Public Declare PtrSafe Function GetTickCount64 Lib "kernel32" () As LongLong
 Public Declare PtrSafe Function GetTimeFormat Lib "kernel32" Alias "GetTimeFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As String, ByVal lpTimeStr As String, ByVal cchTime As Long) As Long
 Public Declare PtrSafe Function GetTimeFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpTimeStr As LongPtr, ByVal cchTime As Long) As Long
 Public Declare PtrSafe Function GetTimeFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpTimeStr As LongPtr, ByVal cchTime As Long) As Long
+Public Declare PtrSafe Function GetTimestampForLoadedLibrary Lib "dbghelp" (ByVal Module As LongPtr) As Long
 Public Declare PtrSafe Function GetTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function GetTimeZoneInformationForYear Lib "kernel32" (ByVal wYear As Integer, pdtzi As DYNAMIC_TIME_ZONE_INFORMATION, ptzi As TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function GetTitleBarInfo Lib "user32" (ByVal hwnd As LongPtr, pti As TITLEBARINFO) As Long
@@ -40512,6 +40856,10 @@ Public Declare PtrSafe Function ILLoadFromStream Lib "shell32" (ByVal pstm As Lo
 Public Declare PtrSafe Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As LongPtr, pidl As LongPtr) As Long
 Public Declare PtrSafe Function ILRemoveLastID Lib "shell32" (ByVal pidl As LongPtr) As Long
 Public Declare PtrSafe Function ILSaveToStream Lib "shell32" (ByVal pstm As LongPtr, ByVal pidl As LongPtr) As Long
+Public Declare PtrSafe Function ImageDirectoryEntryToData Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long) As LongPtr
+Public Declare PtrSafe Function ImageDirectoryEntryToDataEx Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long, FoundHeader As LongPtr) As LongPtr
+Public Declare PtrSafe Function ImagehlpApiVersion Lib "dbghelp" () As LongPtr
+Public Declare PtrSafe Function ImagehlpApiVersionEx Lib "dbghelp" (ByVal AppVersion As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImageList_Add Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal hbmMask As LongPtr) As Long
 Public Declare PtrSafe Function ImageList_AddMasked Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal crMask As Long) As Long
 Public Declare PtrSafe Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As LongPtr, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -40546,6 +40894,9 @@ Public Declare PtrSafe Function ImageList_SetIconSize Lib "comctl32" (ByVal himl
 Public Declare PtrSafe Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As LongPtr, ByVal uNewCount As Long) As Long
 Public Declare PtrSafe Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As LongPtr, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare PtrSafe Function ImageList_Write Lib "comctl32" (ByVal himl As LongPtr, ByVal pstm As LongPtr) As Long
+Public Declare PtrSafe Function ImageNtHeader Lib "dbghelp" (Base As Any) As LongPtr
+Public Declare PtrSafe Function ImageRvaToSection Lib "dbghelp" (ByVal NtHeaders As LongPtr, Base As Any, ByVal Rva As Long) As LongPtr
+Public Declare PtrSafe Function ImageRvaToVa Lib "dbghelp" (ByVal NtHeaders As LongPtr, Base As Any, ByVal Rva As Long, LastRvaSection As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmAssociateContext Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As LongPtr, ByVal hWnd As LongPtr, ByVal dw As Long, pv As Any) As Long
@@ -41080,6 +41431,7 @@ Public Declare PtrSafe Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelati
 Public Declare PtrSafe Function MakeDragList Lib "comctl32" (ByVal hLB As LongPtr) As Long
 Public Declare PtrSafe Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As LongPtr, ByVal pSelfRelativeSecurityDescriptor As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function MakeSignature Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
+Public Declare PtrSafe Function MakeSureDirectoryPathExists Lib "dbghelp" (ByVal DirPath As String) As Long
 Public Declare PtrSafe Function MapDialogRect Lib "user32" (ByVal hDlg As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare PtrSafe Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As LongPtr, PageArray As LongLong) As Long
@@ -41162,6 +41514,8 @@ Public Declare PtrSafe Function midiStreamRestart Lib "winmm" (ByVal hms As Long
 Public Declare PtrSafe Function midiStreamStop Lib "winmm" (ByVal hms As LongPtr) As Long
 Public Declare PtrSafe Function MIDL_user_allocate Lib "iisrtl" (ByVal cb As LongPtr) As LongPtr
 Public Declare PtrSafe Sub MIDL_user_free Lib "iisrtl" (pv As Any)
+Public Declare PtrSafe Function MiniDumpReadDumpStream Lib "dbghelp" (BaseOfDump As Any, ByVal StreamNumber As Long, Dir As LongPtr, StreamPointer As LongPtr, StreamSize As Long) As Long
+Public Declare PtrSafe Function MiniDumpWriteDump Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ProcessId As Long, ByVal hFile As LongPtr, ByVal DumpType As Long, ExceptionParam As MINIDUMP_EXCEPTION_INFORMATION, UserStreamParam As MINIDUMP_USER_STREAM_INFORMATION, CallbackParam As MINIDUMP_CALLBACK_INFORMATION) As Long
 Public Declare PtrSafe Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function mixerClose Lib "winmm" (ByVal hmx As LongPtr) As Long
 Public Declare PtrSafe Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As LongPtr, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
@@ -42872,66 +43226,66 @@ Public Declare PtrSafe Function SaslSetContextOption Lib "secur32" (ContextHandl
 Public Declare PtrSafe Function SaveDC Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function ScaleViewportExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal xn As Long, ByVal dx As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function ScaleWindowExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal xn As Long, ByVal xd As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
-Public Declare PtrSafe Function SCardAccessStartedEvent Lib "scredir" () As LongPtr
-Public Declare PtrSafe Function SCardAddReaderToGroup Lib "scredir" Alias "SCardAddReaderToGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardAddReaderToGroupW Lib "scredir" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
-Public Declare PtrSafe Function SCardBeginTransaction Lib "scredir" (ByVal hCard As LongPtr) As Long
-Public Declare PtrSafe Function SCardCancel Lib "scredir" (ByVal hContext As LongPtr) As Long
-Public Declare PtrSafe Function SCardConnect Lib "scredir" Alias "SCardConnectA" (ByVal hContext As LongPtr, ByVal szReader As String, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
-Public Declare PtrSafe Function SCardConnectW Lib "scredir" (ByVal hContext As LongPtr, ByVal szReader As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
-Public Declare PtrSafe Function SCardControl Lib "scredir" (ByVal hCard As LongPtr, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
-Public Declare PtrSafe Function SCardDisconnect Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
+Public Declare PtrSafe Function SCardAccessStartedEvent Lib "winscard" () As LongPtr
+Public Declare PtrSafe Function SCardAddReaderToGroup Lib "winscard" Alias "SCardAddReaderToGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardAddReaderToGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardBeginTransaction Lib "winscard" (ByVal hCard As LongPtr) As Long
+Public Declare PtrSafe Function SCardCancel Lib "winscard" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardConnect Lib "winscard" Alias "SCardConnectA" (ByVal hContext As LongPtr, ByVal szReader As String, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardConnectW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReader As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardControl Lib "winscard" (ByVal hCard As LongPtr, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
+Public Declare PtrSafe Function SCardDisconnect Lib "winscard" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
 Public Declare PtrSafe Function SCardDlgExtendedError Lib "scarddlg" () As Long
-Public Declare PtrSafe Function SCardEndTransaction Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
-Public Declare PtrSafe Function SCardEstablishContext Lib "scredir" (ByVal dwScope As Long, ByVal pvReserved1 As LongPtr, ByVal pvReserved2 As LongPtr, phContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardEndTransaction Lib "winscard" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
+Public Declare PtrSafe Function SCardEstablishContext Lib "winscard" (ByVal dwScope As Long, ByVal pvReserved1 As LongPtr, ByVal pvReserved2 As LongPtr, phContext As LongPtr) As Long
 Public Declare PtrSafe Function SCardForgetCardType Lib "winscard" Alias "SCardForgetCardTypeA" (ByVal hContext As LongPtr, ByVal szCardName As String) As Long
 Public Declare PtrSafe Function SCardForgetCardTypeW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr) As Long
-Public Declare PtrSafe Function SCardForgetReader Lib "scredir" Alias "SCardForgetReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String) As Long
-Public Declare PtrSafe Function SCardForgetReaderGroup Lib "scredir" Alias "SCardForgetReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardForgetReaderGroupW Lib "scredir" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
-Public Declare PtrSafe Function SCardForgetReaderW Lib "scredir" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr) As Long
+Public Declare PtrSafe Function SCardForgetReader Lib "winscard" Alias "SCardForgetReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String) As Long
+Public Declare PtrSafe Function SCardForgetReaderGroup Lib "winscard" Alias "SCardForgetReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardForgetReaderGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardForgetReaderW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr) As Long
 Public Declare PtrSafe Function SCardFreeMemory Lib "winscard" (ByVal hContext As LongPtr, pvMem As Any) As Long
-Public Declare PtrSafe Function SCardGetAttrib Lib "scredir" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, pcbAttrLen As Long) As Long
+Public Declare PtrSafe Function SCardGetAttrib Lib "winscard" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, pcbAttrLen As Long) As Long
 Public Declare PtrSafe Function SCardGetCardTypeProviderName Lib "winscard" Alias "SCardGetCardTypeProviderNameA" (ByVal hContext As LongPtr, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String, pcchProvider As Long) As Long
 Public Declare PtrSafe Function SCardGetCardTypeProviderNameW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, ByVal dwProviderId As Long, ByVal szProvider As LongPtr, pcchProvider As Long) As Long
 Public Declare PtrSafe Function SCardGetProviderId Lib "winscard" Alias "SCardGetProviderIdA" (ByVal hContext As LongPtr, ByVal szCard As String, pguidProviderId As GUID) As Long
 Public Declare PtrSafe Function SCardGetProviderIdW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCard As LongPtr, pguidProviderId As GUID) As Long
-Public Declare PtrSafe Function SCardGetStatusChange Lib "scredir" Alias "SCardGetStatusChangeA" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
-Public Declare PtrSafe Function SCardGetStatusChangeW Lib "scredir" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardGetStatusChange Lib "winscard" Alias "SCardGetStatusChangeA" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardGetStatusChangeW Lib "winscard" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare PtrSafe Function SCardGetTransmitCount Lib "winscard" (ByVal hCard As LongPtr, pcTransmitCount As Long) As Long
 Public Declare PtrSafe Function SCardIntroduceCardType Lib "winscard" Alias "SCardIntroduceCardTypeA" (ByVal hContext As LongPtr, ByVal szCardName As String, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
 Public Declare PtrSafe Function SCardIntroduceCardTypeW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardIntroduceReader Lib "scredir" Alias "SCardIntroduceReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szDeviceName As String) As Long
-Public Declare PtrSafe Function SCardIntroduceReaderGroup Lib "scredir" Alias "SCardIntroduceReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardIntroduceReaderGroupW Lib "scredir" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
-Public Declare PtrSafe Function SCardIntroduceReaderW Lib "scredir" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szDeviceName As LongPtr) As Long
-Public Declare PtrSafe Function SCardIsValidContext Lib "scredir" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardIntroduceReader Lib "winscard" Alias "SCardIntroduceReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szDeviceName As String) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderGroup Lib "winscard" Alias "SCardIntroduceReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szDeviceName As LongPtr) As Long
+Public Declare PtrSafe Function SCardIsValidContext Lib "winscard" (ByVal hContext As LongPtr) As Long
 Public Declare PtrSafe Function SCardListCards Lib "winscard" Alias "SCardListCardsA" (ByVal hContext As LongPtr, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As String, pcchCards As Long) As Long
 Public Declare PtrSafe Function SCardListCardsW Lib "winscard" (ByVal hContext As LongPtr, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As LongPtr, pcchCards As Long) As Long
 Public Declare PtrSafe Function SCardListInterfaces Lib "winscard" Alias "SCardListInterfacesA" (ByVal hContext As LongPtr, ByVal szCard As String, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
 Public Declare PtrSafe Function SCardListInterfacesW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCard As LongPtr, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
-Public Declare PtrSafe Function SCardListReaderGroups Lib "scredir" Alias "SCardListReaderGroupsA" (ByVal hContext As LongPtr, ByVal mszGroups As String, pcchGroups As Long) As Long
-Public Declare PtrSafe Function SCardListReaderGroupsW Lib "scredir" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, pcchGroups As Long) As Long
-Public Declare PtrSafe Function SCardListReaders Lib "scredir" Alias "SCardListReadersA" (ByVal hContext As LongPtr, ByVal mszGroups As String, ByVal mszReaders As String, pcchReaders As Long) As Long
-Public Declare PtrSafe Function SCardListReadersW Lib "scredir" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, ByVal mszReaders As LongPtr, pcchReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCards Lib "scredir" Alias "SCardLocateCardsA" (ByVal hContext As LongPtr, ByVal mszCards As String, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCardsByATR Lib "scredir" Alias "SCardLocateCardsByATRA" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCardsByATRW Lib "scredir" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCardsW Lib "scredir" (ByVal hContext As LongPtr, ByVal mszCards As LongPtr, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardListReaderGroups Lib "winscard" Alias "SCardListReaderGroupsA" (ByVal hContext As LongPtr, ByVal mszGroups As String, pcchGroups As Long) As Long
+Public Declare PtrSafe Function SCardListReaderGroupsW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, pcchGroups As Long) As Long
+Public Declare PtrSafe Function SCardListReaders Lib "winscard" Alias "SCardListReadersA" (ByVal hContext As LongPtr, ByVal mszGroups As String, ByVal mszReaders As String, pcchReaders As Long) As Long
+Public Declare PtrSafe Function SCardListReadersW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, ByVal mszReaders As LongPtr, pcchReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCards Lib "winscard" Alias "SCardLocateCardsA" (ByVal hContext As LongPtr, ByVal mszCards As String, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsByATR Lib "winscard" Alias "SCardLocateCardsByATRA" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsByATRW Lib "winscard" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszCards As LongPtr, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare PtrSafe Function SCardReadCache Lib "winscard" Alias "SCardReadCacheA" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, DataLen As Long) As Long
 Public Declare PtrSafe Function SCardReadCacheW Lib "winscard" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As LongPtr, Data As Any, DataLen As Long) As Long
-Public Declare PtrSafe Function SCardReconnect Lib "scredir" (ByVal hCard As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, ByVal dwInitialization As Long, pdwActiveProtocol As Long) As Long
-Public Declare PtrSafe Function SCardReleaseContext Lib "scredir" (ByVal hContext As LongPtr) As Long
-Public Declare PtrSafe Sub SCardReleaseStartedEvent Lib "scredir" ()
-Public Declare PtrSafe Function SCardRemoveReaderFromGroup Lib "scredir" Alias "SCardRemoveReaderFromGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardRemoveReaderFromGroupW Lib "scredir" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
-Public Declare PtrSafe Function SCardSetAttrib Lib "scredir" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, ByVal cbAttrLen As Long) As Long
+Public Declare PtrSafe Function SCardReconnect Lib "winscard" (ByVal hCard As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, ByVal dwInitialization As Long, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardReleaseContext Lib "winscard" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Sub SCardReleaseStartedEvent Lib "winscard" ()
+Public Declare PtrSafe Function SCardRemoveReaderFromGroup Lib "winscard" Alias "SCardRemoveReaderFromGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardRemoveReaderFromGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardSetAttrib Lib "winscard" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, ByVal cbAttrLen As Long) As Long
 Public Declare PtrSafe Function SCardSetCardTypeProviderName Lib "winscard" Alias "SCardSetCardTypeProviderNameA" (ByVal hContext As LongPtr, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String) As Long
 Public Declare PtrSafe Function SCardSetCardTypeProviderNameW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, ByVal dwProviderId As Long, ByVal szProvider As LongPtr) As Long
-Public Declare PtrSafe Function SCardState Lib "scredir" (ByVal hCard As LongPtr, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardStatus Lib "scredir" Alias "SCardStatusA" (ByVal hCard As LongPtr, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardStatusW Lib "scredir" (ByVal hCard As LongPtr, ByVal szReaderName As LongPtr, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardTransmit Lib "scredir" (ByVal hCard As LongPtr, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
+Public Declare PtrSafe Function SCardState Lib "winscard" (ByVal hCard As LongPtr, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardStatus Lib "winscard" Alias "SCardStatusA" (ByVal hCard As LongPtr, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardStatusW Lib "winscard" (ByVal hCard As LongPtr, ByVal szReaderName As LongPtr, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardTransmit Lib "winscard" (ByVal hCard As LongPtr, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
 Public Declare PtrSafe Function SCardUIDlgSelectCard Lib "scarddlg" Alias "SCardUIDlgSelectCardA" (lpoe As OPENCARDNAME_EX) As Long
 Public Declare PtrSafe Function SCardUIDlgSelectCardW Lib "scarddlg" (lpoe As OPENCARDNAME_EXW) As Long
 Public Declare PtrSafe Function SCardWriteCache Lib "winscard" Alias "SCardWriteCacheA" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, ByVal DataLen As Long) As Long
@@ -42945,6 +43299,8 @@ Public Declare PtrSafe Function ScrollWindow Lib "user32" (ByVal hWnd As LongPtr
 Public Declare PtrSafe Function ScrollWindowEx Lib "user32" (ByVal hWnd As LongPtr, ByVal dx As Long, ByVal dy As Long, prcScroll As RECT, prcClip As RECT, ByVal hrgnUpdate As LongPtr, prcUpdate As RECT, ByVal flags As Long) As Long
 Public Declare PtrSafe Function SearchPath Lib "kernel32" Alias "SearchPathA" (ByVal lpPath As String, ByVal lpFileName As String, ByVal lpExtension As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As LongPtr) As Long
 Public Declare PtrSafe Function SearchPathW Lib "kernel32" (ByVal lpPath As LongPtr, ByVal lpFileName As LongPtr, ByVal lpExtension As LongPtr, ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr, lpFilePart As LongPtr) As Long
+Public Declare PtrSafe Function SearchTreeForFile Lib "dbghelp" (ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String) As Long
+Public Declare PtrSafe Function SearchTreeForFileW Lib "dbghelp" (ByVal RootPath As LongPtr, ByVal InputPathName As LongPtr, ByVal OutputPathBuffer As LongPtr) As Long
 Public Declare PtrSafe Function SelectClipPath Lib "gdi32" (ByVal hdc As LongPtr, ByVal mode As Long) As Long
 Public Declare PtrSafe Function SelectClipRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function SelectObject Lib "gdi32" (ByVal hdc As LongPtr, ByVal h As LongPtr) As LongPtr
@@ -43917,6 +44273,7 @@ Public Declare PtrSafe Function SspiPromptForCredentialsW Lib "credui" (ByVal ps
 Public Declare PtrSafe Function SspiUnmarshalAuthIdentity Lib "secur32" (ByVal AuthIdentityLength As Long, ByVal AuthIdentityByteArray As String, ppAuthIdentity As LongPtr) As Long
 Public Declare PtrSafe Function SspiValidateAuthIdentity Lib "secur32" (ByVal AuthData As LongPtr) As Long
 Public Declare PtrSafe Sub SspiZeroAuthIdentity Lib "secur32" (ByVal AuthData As LongPtr)
+Public Declare PtrSafe Function StackWalk64 Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As LongPtr, ByVal hThread As LongPtr, StackFrame As STACKFRAME64, ContextRecord As Any, ByVal ReadMemoryRoutine As LongPtr, ByVal FunctionTableAccessRoutine As LongPtr, ByVal GetModuleBaseRoutine As LongPtr, ByVal TranslateAddress As LongPtr) As Long
 Public Declare PtrSafe Function StartDoc Lib "gdi32" Alias "StartDocA" (ByVal hdc As LongPtr, lpdi As DOCINFO) As Long
 Public Declare PtrSafe Function StartDocPrinter Lib "winspool.drv" Alias "StartDocPrinterA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pDocInfo As Any) As Long
 Public Declare PtrSafe Function StartDocPrinterW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pDocInfo As Any) As Long
@@ -44040,6 +44397,125 @@ Public Declare PtrSafe Function SwitchDesktop Lib "user32" (ByVal hDesktop As Lo
 Public Declare PtrSafe Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare PtrSafe Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal fUnknown As Long)
 Public Declare PtrSafe Function SwitchToThread Lib "kernel32" () As Long
+Public Declare PtrSafe Function SymAddSourceStream Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal StreamFile As String, Buffer As Any, ByVal Size As LongPtr) As Long
+Public Declare PtrSafe Function SymAddSourceStreamW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal StreamFile As LongPtr, Buffer As Any, ByVal Size As LongPtr) As Long
+Public Declare PtrSafe Function SymAddSymbol Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, ByVal Address As LongLong, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymAddSymbolW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, ByVal Address As LongLong, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymCleanup Lib "dbghelp" (ByVal hProcess As LongPtr) As Long
+Public Declare PtrSafe Function SymDeleteSymbol Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, ByVal Address As LongLong, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymDeleteSymbolW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, ByVal Address As LongLong, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymEnumerateModules64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateModulesW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateSymbols64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateSymbolsW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumLines Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As String, ByVal File As String, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumLinesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As LongPtr, ByVal File As String, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceFiles Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal Mask As String, ByVal cbSrcFiles As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceFilesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal Mask As LongPtr, ByVal cbSrcFiles As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceLines Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As String, ByVal File As String, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceLinesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As LongPtr, ByVal File As LongPtr, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSym Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbols Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsForAddr Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsForAddrW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Mask As LongPtr, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypes Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesByName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesByNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymFindDebugInfoFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As String, ByVal DebugFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindDebugInfoFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As LongPtr, ByVal DebugFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindExecutableImage Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As String, ByVal ImageFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindExecutableImageW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As LongPtr, ByVal ImageFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindFileInPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As LongPtr, context As Any) As Long
+Public Declare PtrSafe Function SymFindFileInPathW Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As LongPtr, ByVal FileName As LongPtr, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As LongPtr, context As Any) As Long
+Public Declare PtrSafe Function SymFromAddr Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, Displacement As LongLong, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromAddrW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, Displacement As LongLong, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromIndex Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromIndexW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Token As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Token As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFunctionTableAccess64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal AddrBase As LongLong) As LongPtr
+Public Declare PtrSafe Function SymGetHomeDirectory Lib "dbghelp" (ByVal type_ As Long, ByVal dir As String, ByVal size As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymGetHomeDirectoryW Lib "dbghelp" (ByVal type_ As Long, ByVal dir As LongPtr, ByVal size As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymGetLineFromAddr64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As Long, Line64 As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineFromAddrW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As Long, Line64 As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLineFromName64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineFromNameW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModuleName As LongPtr, ByVal FileName As LongPtr, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLineNext64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineNextW64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLinePrev64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLinePrevW64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetModuleBase64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong) As LongLong
+Public Declare PtrSafe Function SymGetModuleInfo64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, ModuleInfo As IMAGEHLP_MODULE64) As Long
+Public Declare PtrSafe Function SymGetModuleInfoW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, ModuleInfo As IMAGEHLP_MODULEW64) As Long
+Public Declare PtrSafe Function SymGetOptions Lib "dbghelp" () As Long
+Public Declare PtrSafe Function SymGetScope Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymGetScopeW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymGetSearchPath Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As String, ByVal SearchPathLength As Long) As Long
+Public Declare PtrSafe Function SymGetSearchPathW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As LongPtr, ByVal SearchPathLength As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Params As String, ByVal FileSpec As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As LongPtr, ByVal FilePath As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileToken Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal FileSpec As String, Token As LongPtr, Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal FileSpec As LongPtr, Token As LongPtr, Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Params As LongPtr, ByVal FileSpec As LongPtr, ByVal FilePath As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceVarFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As String, ByVal VarName As String, ByVal Value As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceVarFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As LongPtr, ByVal VarName As LongPtr, ByVal Value As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSymbolFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal ImageFile As String, ByVal Type_ As Long, ByVal SymbolFile As String, ByVal cSymbolFile As LongPtr, ByVal DbgFile As String, ByVal cDbgFile As LongPtr) As Long
+Public Declare PtrSafe Function SymGetSymbolFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal ImageFile As LongPtr, ByVal Type_ As Long, ByVal SymbolFile As LongPtr, ByVal cSymbolFile As LongPtr, ByVal DbgFile As LongPtr, ByVal cDbgFile As LongPtr) As Long
+Public Declare PtrSafe Function SymGetSymFromAddr64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As LongLong, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymFromName64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymNext64 Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymPrev64 Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetTypeFromName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymGetTypeFromNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymGetTypeInfo Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal TypeId As Long, ByVal GetType As Long, pInfo As Any) As Long
+Public Declare PtrSafe Function SymInitialize Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal UserSearchPath As String, ByVal fInvadeProcess As Long) As Long
+Public Declare PtrSafe Function SymInitializeW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal UserSearchPath As LongPtr, ByVal fInvadeProcess As Long) As Long
+Public Declare PtrSafe Function SymLoadModule64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As LongLong, ByVal SizeOfDll As Long) As LongLong
+Public Declare PtrSafe Function SymLoadModuleEx Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As LongLong, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As LongLong
+Public Declare PtrSafe Function SymLoadModuleExW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As LongPtr, ByVal ModuleName As LongPtr, ByVal BaseOfDll As LongLong, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As LongLong
+Public Declare PtrSafe Function SymMatchFileName Lib "dbghelp" (ByVal FileName As String, ByVal Match As String, FileNameStop As LongPtr, MatchStop As LongPtr) As Long
+Public Declare PtrSafe Function SymMatchFileNameW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal Match As LongPtr, FileNameStop As LongPtr, MatchStop As LongPtr) As Long
+Public Declare PtrSafe Function SymMatchString Lib "dbghelp" (ByVal string_ As String, ByVal expression As String, ByVal fCase As Long) As Long
+Public Declare PtrSafe Function SymMatchStringW Lib "dbghelp" (ByVal string_ As LongPtr, ByVal expression As LongPtr, ByVal fCase As Long) As Long
+Public Declare PtrSafe Function SymNext Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymNextW Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymPrev Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymPrevW Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymRefreshModuleList Lib "dbghelp" (ByVal hProcess As LongPtr) As Long
+Public Declare PtrSafe Function SymRegisterCallback64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal CallbackFunction As LongPtr, ByVal UserContext As LongLong) As Long
+Public Declare PtrSafe Function SymRegisterFunctionEntryCallback64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal CallbackFunction As LongPtr, ByVal UserContext As LongLong) As Long
+Public Declare PtrSafe Function SymSearch Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As String, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any, ByVal Options As Long) As Long
+Public Declare PtrSafe Function SymSearchW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any, ByVal Options As Long) As Long
+Public Declare PtrSafe Function SymSetContext Lib "dbghelp" (ByVal hProcess As LongPtr, StackFrame As IMAGEHLP_STACK_FRAME, Context As Any) As Long
+Public Declare PtrSafe Function SymSetHomeDirectory Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal dir As String) As LongPtr
+Public Declare PtrSafe Function SymSetHomeDirectoryW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal dir As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSetOptions Lib "dbghelp" (ByVal SymOptions As Long) As Long
+Public Declare PtrSafe Function SymSetParentWindow Lib "dbghelp" (ByVal hwnd As LongPtr) As Long
+Public Declare PtrSafe Function SymSetSearchPath Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As String) As Long
+Public Declare PtrSafe Function SymSetSearchPathW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As LongPtr) As Long
+Public Declare PtrSafe Function SymSrvDeltaName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Type_ As String, ByVal File1 As String, ByVal File2 As String) As LongPtr
+Public Declare PtrSafe Function SymSrvDeltaNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Type_ As LongPtr, ByVal File1 As LongPtr, ByVal File2 As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSrvGetFileIndexes Lib "dbghelp" (ByVal File As String, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexesW Lib "dbghelp" (ByVal File As LongPtr, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexInfo Lib "dbghelp" (ByVal File As String, Info As SYMSRV_INDEX_INFO, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexInfoW Lib "dbghelp" (ByVal File As LongPtr, Info As SYMSRV_INDEX_INFOW, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexString Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As String, ByVal File As String, ByVal Index As String, ByVal Size As LongPtr, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexStringW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As LongPtr, ByVal File As LongPtr, ByVal Index As LongPtr, ByVal Size As LongPtr, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetSupplement Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Node As String, ByVal File As String) As LongPtr
+Public Declare PtrSafe Function SymSrvGetSupplementW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Node As LongPtr, ByVal File As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSrvIsStore Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal path As String) As Long
+Public Declare PtrSafe Function SymSrvIsStoreW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal path As LongPtr) As Long
+Public Declare PtrSafe Function SymSrvStoreFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As String, ByVal File As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As LongPtr, ByVal File As LongPtr, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreSupplement Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Node As String, ByVal File As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreSupplementW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Node As LongPtr, ByVal File As LongPtr, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymUnDName64 Lib "dbghelp" (sym As IMAGEHLP_SYMBOL64, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare PtrSafe Function SymUnloadModule64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong) As Long
 Public Declare PtrSafe Function SysAllocString Lib "oleaut32" (ByVal pOlechar As LongPtr) As LongPtr
 Public Declare PtrSafe Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As LongPtr
 Public Declare PtrSafe Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As LongPtr, ByVal u As Long) As LongPtr
@@ -44115,6 +44591,8 @@ Public Declare PtrSafe Function uaw_wcsicmp Lib "kernel32" (ByVal String1 As Lon
 Public Declare PtrSafe Function uaw_wcslen Lib "kernel32" (ByVal String_ As LongPtr) As LongPtr
 Public Declare PtrSafe Function uaw_wcsrchr Lib "kernel32" (ByVal String_ As LongPtr, ByVal Character As Integer) As LongPtr
 Public Declare PtrSafe Function UIntToPtr Lib "netui2" (ByVal ui As Long) As LongPtr
+Public Declare PtrSafe Function UnDecorateSymbolName Lib "dbghelp" (ByVal DecoratedName As String, ByVal UnDecoratedName As String, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function UnDecorateSymbolNameW Lib "dbghelp" (ByVal DecoratedName As LongPtr, ByVal UnDecoratedName As LongPtr, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function UnenableRouter Lib "iphlpapi" (pOverlapped As OVERLAPPED, lpdwEnableCount As Long) As Long
 Public Declare PtrSafe Function UnhandledExceptionFilter Lib "kernel32" (ExceptionInfo As EXCEPTION_POINTERS) As Long
 Public Declare PtrSafe Function UnhookWindowsHook Lib "user32" (ByVal nCode As Long, ByVal pfnFilterProc As LongPtr) As Long
@@ -44748,6 +45226,7 @@ Public Declare PtrSafe Function WSAEnumNetworkEvents Lib "ws2_32" (ByVal s As Lo
 Public Declare PtrSafe Function WSAEnumProtocols Lib "ws2_32" Alias "WSAEnumProtocolsA" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFO, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function WSAEnumProtocolsW Lib "ws2_32" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFOW, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function WSAEventSelect Lib "ws2_32" (ByVal s As LongPtr, ByVal hEventObject As LongPtr, ByVal lNetworkEvents As Long) As Long
+Public Declare PtrSafe Function WSAFDIsSet Lib "ws2_32" Alias "__WSAFDIsSet" (ByVal socket As LongPtr, pFd_set As fd_set) As Long
 Public Declare PtrSafe Function WSAGetLastError Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSAGetOverlappedResult Lib "ws2_32" (ByVal s As LongPtr, lpOverlapped As OVERLAPPED, lpcbTransfer As Long, ByVal fWait As Long, lpdwFlags As Long) As Long
 Public Declare PtrSafe Function WSAGetQOSByName Lib "ws2_32" (ByVal s As LongPtr, lpQOSName As WSABUF, lpQOS As QOS) As Long
@@ -45168,6 +45647,12 @@ Public Type ADDJOB_INFO_1W
     JobId As Long
 End Type
 
+Public Type ADDRESS64
+    Offset As LongLong
+    Segment As Integer
+    Mode As Long
+End Type
+
 Public Type ADDRINFO
     ai_flags As Long
     ai_family As Long
@@ -45435,6 +45920,13 @@ Public Type ANON_OBJECT_HEADER_V2
     Flags As Long
     MetaDataSize As Long
     MetaDataOffset As Long
+End Type
+
+Public Type API_VERSION
+    MajorVersion As Integer
+    MinorVersion As Integer
+    Revision As Integer
+    Reserved As Integer
 End Type
 
 Public Type APP_LOCAL_DEVICE_ID
@@ -53754,7 +54246,7 @@ End Type
 
 Public Type fd_set
     fd_count As Long
-    fd_array(0 To 63) As LongPtr
+    fd_array(0 To FD_SETSIZE - 1) As LongPtr
 End Type
 
 Public Type FILE_ACCESS_INFORMATION
@@ -55523,6 +56015,14 @@ Public Type HMAC_INFO
     cbOuterString As Long
 End Type
 
+Public Type HOSTENT
+    h_name As String
+    h_aliases As LongPtr
+    h_addrtype As Integer
+    h_length As Integer
+    h_addr_list As LongPtr
+End Type
+
 Public Type HSZPAIR
     hszSvc As LongPtr
     hszTopic As LongPtr
@@ -56308,6 +56808,153 @@ Public Type ImageCodecInfo
     SigMask As LongPtr
 End Type
 
+Public Type IMAGEHLP_CBA_EVENT
+    severity As Long
+    code As Long
+    desc As String
+    object_ As LongPtr
+End Type
+
+Public Type IMAGEHLP_CBA_READ_MEMORY
+    addr As LongLong
+    buf As LongPtr
+    bytes As Long
+    bytesread As LongPtr
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As LongPtr
+    Flags As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL64
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As LongPtr
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_LINE64
+    SizeOfStruct As Long
+    Key As LongPtr
+    LineNumber As Long
+    FileName As String
+    Address As LongLong
+End Type
+
+Public Type IMAGEHLP_LINEW64
+    SizeOfStruct As Long
+    Key As LongPtr
+    LineNumber As Long
+    FileName As LongPtr
+    Address As LongLong
+End Type
+
+Public Type IMAGEHLP_MODULE64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+    LoadedPdbName As String * 256
+    CVSig As Long
+    CVData As String * 780
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULE64_EX
+    Module As IMAGEHLP_MODULE64
+    RegionFlags As Long
+End Type
+
+Public Type IMAGEHLP_MODULEW64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+    LoadedPdbName(0 To 255) As Integer
+    CVSig As Long
+    CVData(0 To 779) As Integer
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULEW64_EX
+    Module As IMAGEHLP_MODULEW64
+    RegionFlags As Long
+End Type
+
+Public Type IMAGEHLP_STACK_FRAME
+    InstructionOffset As LongLong
+    ReturnOffset As LongLong
+    FrameOffset As LongLong
+    StackOffset As LongLong
+    BackingStoreOffset As LongLong
+    FuncTableEntry As LongLong
+    Params(0 To 3) As LongLong
+    Reserved(0 To 4) As LongLong
+    Virtual As Long
+    Reserved2 As Long
+End Type
+
+Public Type IMAGEHLP_SYMBOL64
+    SizeOfStruct As Long
+    Address As LongLong
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64_PACKAGE
+    sym As IMAGEHLP_SYMBOL64
+    name As String * 2001
+End Type
+
+Public Type IMAGEHLP_SYMBOL_SRC
+    sizeofstruct As Long
+    type_ As Long
+    file As String * MAX_PATH
+End Type
+
 Public Type IMAGEINFO
     hbmImage As LongPtr
     hbmMask As LongPtr
@@ -56930,6 +57577,11 @@ Public Type IP_MCAST_COUNTER_INFO
     OutMcastPkts As LongLong
 End Type
 
+Public Type IP_MREQ
+    imr_multiaddr As IN_ADDR
+    imr_interface As IN_ADDR
+End Type
+
 Public Type IP_MREQ_SOURCE
     imr_multiaddr As IN_ADDR
     imr_sourceaddr As IN_ADDR
@@ -57426,6 +58078,26 @@ Public Type KDC_PROXY_CACHE_ENTRY_DATA
     CredUserName As UNICODE_STRING
     CredDomainName As UNICODE_STRING
     GlobalCache As Byte
+End Type
+
+Public Type KDHELP64
+    Thread As LongLong
+    ThCallbackStack As Long
+    ThCallbackBStore As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As LongLong
+    KeUserCallbackDispatcher As LongLong
+    SystemRangeStart As LongLong
+    KiUserExceptionDispatcher As LongLong
+    StackBase As LongLong
+    StackLimit As LongLong
+    BuildVersion As Long
+    RetpolineStubFunctionTableSize As Long
+    RetpolineStubFunctionTable As LongLong
+    RetpolineStubOffset As Long
+    RetpolineStubSize As Long
+    Reserved0(0 To 1) As LongLong
 End Type
 
 Public Type KERB_ADD_BINDING_CACHE_ENTRY_EX_REQUEST
@@ -58087,6 +58759,11 @@ Public Type LICINFO
     fLicVerified As Long
 End Type
 
+Public Type LINGER
+    l_onoff As Integer
+    l_linger As Integer
+End Type
+
 Public Type LIST_ENTRY32
     Flink As Long
     Blink As Long
@@ -58104,6 +58781,23 @@ Public Type LOAD_DLL_DEBUG_INFO
     nDebugInfoSize As Long
     lpImageName As LongPtr
     fUnicode As Integer
+End Type
+
+Public Type LOADED_IMAGE
+    ModuleName As String
+    hFile As LongPtr
+    MappedAddress As LongPtr
+    FileHeader As LongPtr
+    LastRvaSection As LongPtr
+    NumberOfSections As Long
+    Sections As LongPtr
+    Characteristics As Long
+    fSystemImage As Byte
+    fDOSImage As Byte
+    fReadOnly As Byte
+    Version As Byte
+    Links As LIST_ENTRY
+    SizeOfImage As Long
 End Type
 
 Public Type LOCALESIGNATURE
@@ -60277,6 +60971,363 @@ Public Type MilMatrix3x2D
     DY As Double
 End Type
 
+Public Type MINIDUMP_CALLBACK_INFORMATION
+    CallbackRoutine As LongPtr
+    CallbackParam As LongPtr
+End Type
+
+Public Type MINIDUMP_THREAD_EX_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ThreadHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    Context(0 To 307) As Long 'CONTEXT in C at byte 12, unaligned: read as 308 Longs, low first
+    SizeOfContext As Long
+    StackBase As LongLong
+    StackEnd As LongLong
+    BackingStoreBase As LongLong
+    BackingStoreEnd As LongLong
+End Type
+
+Public Type MINIDUMP_CALLBACK_INPUT 'packed in C: members Basic would align are split into smaller units
+    ProcessId As Long
+    ProcessHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    CallbackType As Long
+    u As MINIDUMP_THREAD_EX_CALLBACK 'union of Thread, ThreadEx, Module, IncludeThread, IncludeModule
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO
+    BaseAddress As LongLong
+    AllocationBase As LongLong
+    AllocationProtect As Long
+    alignment1 As Long
+    RegionSize As LongLong
+    State As Long
+    Protect As Long
+    Type_ As Long
+    alignment2 As Long
+End Type
+
+Public Type MINIDUMP_CALLBACK_OUTPUT 'packed in C: members Basic would align are split into smaller units
+    u(0 To 2) As Long 'union of ModuleWriteFlags, ThreadWriteFlags, SecondaryFlags, (unnamed), (unnamed), Handle
+    VmRegion(0 To 11) As Long 'MINIDUMP_MEMORY_INFO in C at byte 12, unaligned: read as 12 Longs, low first
+    Continue As Long
+    Status As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR
+    DataSize As Long
+    Rva As Long
+End Type
+
+Public Type MINIDUMP_DIRECTORY
+    StreamType As Long
+    Location As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_EXCEPTION
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As LongLong
+    ExceptionAddress As LongLong
+    NumberParameters As Long
+    unusedAlignment As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongLong
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ExceptionPointers(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION64 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ExceptionRecord(0 To 1) As Long 'LongLong in C at byte 4, unaligned: read as 2 Longs, low first
+    ContextRecord(0 To 1) As Long 'LongLong in C at byte 12, unaligned: read as 2 Longs, low first
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_STREAM
+    ThreadId As Long
+    alignment As Long
+    ExceptionRecord As MINIDUMP_EXCEPTION
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_DESCRIPTOR
+    MinimumAddress As LongLong
+    MaximumAddress As LongLong
+    BaseAddress As LongLong
+    EntryCount As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    SizeOfNativeDescriptor As Long
+    SizeOfFunctionEntry As Long
+    NumberOfDescriptors As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DATA_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    NumberOfDescriptors As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DESCRIPTOR
+    Handle As LongLong
+    TypeNameRva As Long
+    ObjectNameRva As Long
+    Attributes As Long
+    GrantedAccess As Long
+    HandleCount As Long
+    PointerCount As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OBJECT_INFORMATION
+    NextInfoRva As Long
+    InfoType As Long
+    SizeOfInfo As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OPERATION_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HEADER
+    Signature As Long
+    Version As Long
+    NumberOfStreams As Long
+    StreamDirectoryRva As Long
+    CheckSum As Long
+    u As Long 'union of Reserved, TimeDateStamp
+    Flags As LongLong
+End Type
+
+Public Type MINIDUMP_INCLUDE_MODULE_CALLBACK
+    BaseOfImage As LongLong
+End Type
+
+Public Type MINIDUMP_INCLUDE_THREAD_CALLBACK
+    ThreadId As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR64
+    DataSize As LongLong
+    Rva As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As LongLong
+    DataSize As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
+    Data(0 To 15) As Byte
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR
+    StartOfMemoryRange As LongLong
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_MISC_INFO
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+End Type
+
+Public Type MINIDUMP_MISC_INFO_2
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+    ProcessorMaxMhz As Long
+    ProcessorCurrentMhz As Long
+    ProcessorMhzLimit As Long
+    ProcessorMaxIdleState As Long
+    ProcessorCurrentIdleState As Long
+End Type
+
+Public Type VS_FIXEDFILEINFO
+    dwSignature As Long
+    dwStrucVersion As Long
+    dwFileVersionMS As Long
+    dwFileVersionLS As Long
+    dwProductVersionMS As Long
+    dwProductVersionLS As Long
+    dwFileFlagsMask As Long
+    dwFileFlags As Long
+    dwFileOS As Long
+    dwFileType As Long
+    dwFileSubtype As Long
+    dwFileDateMS As Long
+    dwFileDateLS As Long
+End Type
+
+Public Type MINIDUMP_MODULE 'packed in C: members Basic would align are split into smaller units
+    BaseOfImage(0 To 1) As Long 'LongLong in C at byte 0, unaligned: read as 2 Longs, low first
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    MiscRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    Reserved0(0 To 1) As Long 'LongLong in C at byte 92, unaligned: read as 2 Longs, low first
+    Reserved1(0 To 1) As Long 'LongLong in C at byte 100, unaligned: read as 2 Longs, low first
+End Type
+
+Public Type MINIDUMP_MODULE_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    FullPath As LongPtr
+    BaseOfImage As LongLong
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As LongPtr
+    SizeOfCvRecord As Long
+    MiscRecord(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+    SizeOfMiscRecord As Long
+End Type
+
+Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
+    VendorId(0 To 2) As Long
+    VersionInformation As Long
+    FeatureInformation As Long
+    AMDExtendedCpuFeatures As Long
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO
+    ProcessorArchitecture As Integer
+    ProcessorLevel As Integer
+    ProcessorRevision As Integer
+    u As Integer 'union of Reserved0, (unnamed)
+    MajorVersion As Long
+    MinorVersion As Long
+    BuildNumber As Long
+    PlatformId As Long
+    CSDVersionRva As Long
+    u2 As Long 'union of Reserved1, (unnamed)
+    Cpu As MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo 'union of X86CpuInfo, OtherCpuInfo
+End Type
+
+Public Type MINIDUMP_THREAD
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As LongLong
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ThreadHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    Context(0 To 307) As Long 'CONTEXT in C at byte 12, unaligned: read as 308 Longs, low first
+    SizeOfContext As Long
+    StackBase As LongLong
+    StackEnd As LongLong
+End Type
+
+Public Type MINIDUMP_THREAD_EX
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As LongLong
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+    BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_THREAD_INFO
+    ThreadId As Long
+    DumpFlags As Long
+    DumpError As Long
+    ExitStatus As Long
+    CreateTime As LongLong
+    ExitTime As LongLong
+    KernelTime As LongLong
+    UserTime As LongLong
+    StartAddress As LongLong
+    Affinity As LongLong
+End Type
+
+Public Type MINIDUMP_THREAD_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE
+    BaseOfImage As LongLong
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_USER_RECORD
+    Type_ As Long
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_USER_STREAM
+    Type_ As Long
+    BufferSize As Long
+    Buffer As LongPtr
+End Type
+
+Public Type MINIDUMP_USER_STREAM_INFORMATION 'packed in C: members Basic would align are split into smaller units
+    UserStreamCount As Long
+    UserStreamArray(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+End Type
+
 Public Type MINIMIZEDMETRICS
     cbSize As Long
     iWidth As Long
@@ -60557,6 +61608,29 @@ End Type
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
     u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
+End Type
+
+Public Type MODLOAD_CVMISC
+    oCV As Long
+    cCV As LongPtr
+    oMisc As Long
+    cMisc As LongPtr
+    dtImage As Long
+    cImage As Long
+End Type
+
+Public Type MODLOAD_DATA
+    ssize As Long
+    ssig As Long
+    data As LongPtr
+    size As Long
+    flags As Long
+End Type
+
+Public Type MODULE_TYPE_INFO
+    dataLength As Integer
+    leaf As Integer
+    data(0 To 0) As Byte
 End Type
 
 Public Type MODULEENTRY32
@@ -65971,6 +67045,12 @@ Public Type PROTOCOLFILTERDATA
     dwFilterFlags As Long
 End Type
 
+Public Type PROTOENT
+    p_name As String
+    p_aliases As LongPtr
+    p_proto As Integer
+End Type
+
 Public Type PROV_ENUMALGS
     aiAlgid As Long
     dwBitLen As Long
@@ -68277,6 +69357,13 @@ Public Type SERIALKEYSW
     iActive As Long
 End Type
 
+Public Type SERVENT
+    s_name As String
+    s_aliases As LongPtr
+    s_proto As String
+    s_port As Integer
+End Type
+
 Public Type SERVER_INFO_100
     sv100_platform_id As Long
     sv100_name As LongPtr
@@ -69583,6 +70670,13 @@ Public Type SOCKADDR
     sa_data As String * 14
 End Type
 
+Public Type SOCKADDR_IN
+    sin_family As Integer
+    sin_port As Integer
+    sin_addr As IN_ADDR
+    sin_zero As String * 8
+End Type
+
 Public Type SOCKADDR_IN6_PAIR
     SourceAddress As LongPtr
     DestinationAddress As LongPtr
@@ -69726,6 +70820,16 @@ Public Type SOURCE_MEDIA_W
     SourcePath As LongPtr
     SourceFile As LongPtr
     Flags As Long
+End Type
+
+Public Type SOURCEFILE
+    ModBase As LongLong
+    FileName As String
+End Type
+
+Public Type SOURCEFILEW
+    ModBase As LongLong
+    FileName As LongPtr
 End Type
 
 Public Type SP_ALTPLATFORM_INFO_V1
@@ -70093,6 +71197,26 @@ Public Type SP_UNREMOVEDEVICE_PARAMS
     HwProfile As Long
 End Type
 
+Public Type SRCCODEINFO
+    SizeOfStruct As Long
+    Key As LongPtr
+    ModBase As LongLong
+    Obj As String * 261
+    FileName As String * 261
+    LineNumber As Long
+    Address As LongLong
+End Type
+
+Public Type SRCCODEINFOW
+    SizeOfStruct As Long
+    Key As LongPtr
+    ModBase As LongLong
+    Obj(0 To 260) As Integer
+    FileName(0 To 260) As Integer
+    LineNumber As Long
+    Address As LongLong
+End Type
+
 Public Type SSL_F12_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     dwErrorLevel As Long
@@ -70118,6 +71242,36 @@ Public Type SSL_KEY_PIN_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     lError As Long
     wszErrorText(0 To SSL_KEY_PIN_ERROR_TEXT_LENGTH - 1) As Integer
+End Type
+
+Public Type STACKFRAME64
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As LongPtr
+    Params(0 To 3) As LongLong
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As LongLong
+    KdHelp As KDHELP64
+End Type
+
+Public Type STACKFRAME_EX
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As LongPtr
+    Params(0 To 3) As LongLong
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As LongLong
+    KdHelp As KDHELP64
+    StackFrameSize As Long
+    InlineFrameContext As Long
 End Type
 
 Public Type STARTING_LCN_INPUT_BUFFER
@@ -70680,6 +71834,73 @@ Public Type SV2CVW2_PARAMS
     prcView As LongPtr
     pvid As LongPtr
     hwndView As LongPtr
+End Type
+
+Public Type SYMBOL_INFO
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As LongLong
+    info As Long
+    Size As Long
+    ModBase As LongLong
+    Flags As Long
+    Value As LongLong
+    Address As LongLong
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name As String * 1
+End Type
+
+Public Type SYMBOL_INFO_PACKAGE
+    si As SYMBOL_INFO
+    name As String * 2001
+End Type
+
+Public Type SYMBOL_INFOW
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As LongLong
+    info As Long
+    Size As Long
+    ModBase As LongLong
+    Flags As Long
+    Value As LongLong
+    Address As LongLong
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name(0 To 0) As Integer
+End Type
+
+Public Type SYMSRV_INDEX_INFO
+    sizeofstruct As Long
+    file As String * 261
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile As String * 261
+    pdbfile As String * 261
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
+Public Type SYMSRV_INDEX_INFOW
+    sizeofstruct As Long
+    file(0 To 260) As Integer
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile(0 To 260) As Integer
+    pdbfile(0 To 260) As Integer
+    guid As GUID
+    sig As Long
+    age As Long
 End Type
 
 Public Type SYSTEM_ALARM_ACE
@@ -71913,6 +73134,12 @@ Public Type THUMBBUTTON
     hIcon As LongPtr
     szTip(0 To 259) As Integer
     dwFlags As Long
+End Type
+
+Public Type TI_FINDCHILDREN_PARAMS
+    Count As Long
+    Start As Long
+    ChildId(0 To 0) As Long
 End Type
 
 Public Type TIME_OF_DAY_INFO
@@ -73238,22 +74465,6 @@ End Type
 
 Public Type VOLUME_GET_GPT_ATTRIBUTES_INFORMATION
     GptAttributes As LongLong
-End Type
-
-Public Type VS_FIXEDFILEINFO
-    dwSignature As Long
-    dwStrucVersion As Long
-    dwFileVersionMS As Long
-    dwFileVersionLS As Long
-    dwProductVersionMS As Long
-    dwProductVersionLS As Long
-    dwFileFlagsMask As Long
-    dwFileFlags As Long
-    dwFileOS As Long
-    dwFileType As Long
-    dwFileSubtype As Long
-    dwFileDateMS As Long
-    dwFileDateLS As Long
 End Type
 
 Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units
