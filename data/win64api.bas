@@ -61103,18 +61103,19 @@ Public Type MINIDUMP_LOCATION_DESCRIPTOR64
     Rva As LongLong
 End Type
 
-Public Type MINIDUMP_MEMORY_DESCRIPTOR64
-    StartOfMemoryRange As LongLong
-    DataSize As LongLong
-End Type
-
-Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
-    Data(0 To 15) As Byte
+Public Type MINIDUMP_MEMORY64_LIST
+    NumberOfMemoryRanges As LongLong
+    BaseRva As LongLong
 End Type
 
 Public Type MINIDUMP_MEMORY_DESCRIPTOR
     StartOfMemoryRange As LongLong
     Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As LongLong
+    DataSize As LongLong
 End Type
 
 Public Type MINIDUMP_MEMORY_INFO_LIST
@@ -61123,8 +61124,8 @@ Public Type MINIDUMP_MEMORY_INFO_LIST
     NumberOfEntries As LongLong
 End Type
 
-Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MEMORY_LIST
+    NumberOfMemoryRanges As Long
 End Type
 
 Public Type MINIDUMP_MISC_INFO
@@ -61192,12 +61193,12 @@ Public Type MINIDUMP_MODULE_CALLBACK 'packed in C: members Basic would align are
     SizeOfMiscRecord As Long
 End Type
 
-Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MODULE_LIST
+    NumberOfModules As Long
 End Type
 
-Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_STRING
+    Length As Long
 End Type
 
 Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
@@ -61251,8 +61252,8 @@ Public Type MINIDUMP_THREAD_EX
     BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
 End Type
 
-Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_EX_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_THREAD_INFO
@@ -61274,8 +61275,8 @@ Public Type MINIDUMP_THREAD_INFO_LIST
     NumberOfEntries As Long
 End Type
 
-Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_UNLOADED_MODULE
@@ -71671,8 +71672,9 @@ Public Type STORAGE_LB_PROVISIONING_MAP_RESOURCES
     UsedMappingResources As LongLong
 End Type
 
-Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA
+    Reserved As Integer
+    SerialNumberLength As Integer
 End Type
 
 Public Type STORAGE_MEDIUM_PRODUCT_TYPE_DESCRIPTOR
