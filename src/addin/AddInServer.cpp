@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QLocalSocket>
 
+#include <unistd.h>
+
 namespace {
 
 bool mainWindowShown()
@@ -25,10 +27,10 @@ IdeError invalidCall()
 
 AddInServer::AddInServer(QObject* parent) : QObject(parent)
 {
-    // Only this user's processes may connect: the peer drives the program's windows and
-    // writes into the user's files through the insert command.
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &AddInServer::acceptConnections);
+    // Only this user's processes may connect (the socket file is the user's alone): the
+    // peer drives the program's windows and writes into the user's files through the
+    // insert command.
+    connect(&server_, &LocalListener::newConnection, this, &AddInServer::acceptConnection);
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (links_.empty() && !mainWindowShown())
@@ -55,9 +57,8 @@ AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
     probe.connectToServer(name);
     if (probe.waitForConnected(1000))
         return Listening::AnotherRunning;
-    // A socket file left by a process that ended without removing it.
-    QLocalServer::removeServer(name);
-    if (!server_.listen(name)) {
+    // A socket file left by a process that ended without removing it is replaced.
+    if (!server_.listen(AddInSocketPath(name))) {
         failure_ = server_.errorString();
         return Listening::Failed;
     }
@@ -81,18 +82,20 @@ void AddInServer::flushAll()
             link->session->channel()->flush(500);
 }
 
-void AddInServer::acceptConnections()
+void AddInServer::acceptConnection(int descriptor)
 {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    {
         // Only the user's own processes drive the add-in; the socket's access already says
         // so, and the peer's credentials make sure.
-        if (!LocalPeerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        if (!LocalPeerIsThisUser(descriptor)) {
+            ::close(descriptor);
+            return;
         }
         idle_.stop();
-        auto* channel = new IdeChannel(socket);
+        auto* channel = new IdeChannel(descriptor);
+        // Each environment's procedures wait on fibers of their own: one that never
+        // answers holds up no other.
+        channel->setHandlersOnFibers(true);
         auto link = std::make_unique<Link>();
         link->session = new RemoteSession(channel, this);
         Link* raw = link.get();

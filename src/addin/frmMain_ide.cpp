@@ -4,6 +4,7 @@
 
 #include "addin/ActiveCodeModule.h"
 #include "addin/IdeInstances.h"
+#include "protocol/Fiber.h"
 #include "selection/Selection.h"
 
 #include <QAction>
@@ -36,8 +37,16 @@ void frmMain::setupIdeCommands()
 
 void frmMain::CodeModuleChecker_Timer()
 {
-    // The number itself is not needed: only whether the module still answers.
-    const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
-    if (!module || !module->CountOfLines())
-        SetActiveCodeModule(nullptr);
+    // The check waits for the environment on a fiber; while one waits, no second starts.
+    static bool checking = false;
+    if (checking)
+        return;
+    checking = true;
+    Fiber::start([] {
+        // The number itself is not needed: only whether the module still answers.
+        const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
+        if (!module || (!module->CountOfLines() && GetActiveCodeModule() == module))
+            SetActiveCodeModule(nullptr);
+        checking = false;
+    });
 }

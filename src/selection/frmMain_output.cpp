@@ -5,12 +5,14 @@
 #include "addin/ActiveCodeModule.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "protocol/Fiber.h"
 #include "selection/CodeGeneration.h"
 #include "selection/Selection.h"
 #include "store/FileText.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPointer>
 
 namespace {
 
@@ -40,22 +42,37 @@ void frmMain::ExportSelection()
 
 void frmMain::InsertSelection()
 {
+    // The calls wait for the environment on a fiber, while the others are served.
+    QPointer<frmMain> self(this);
+    Fiber::start([self] {
+        if (self)
+            self->InsertIntoActiveModule();
+    });
+}
+
+void frmMain::InsertIntoActiveModule()
+{
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module)
         return;
-    // Any call that fails means the module is gone: it stops being the active one.
+    // Any call that fails means the module is gone: it stops being the active one, unless
+    // another became active while the call waited.
+    const auto gone = [&module] {
+        if (GetActiveCodeModule() == module)
+            SetActiveCodeModule(nullptr);
+    };
     const IdeResult<std::shared_ptr<VBComponent>> component = module->Parent();
     const IdeResult<QString> name =
         component && *component ? component.value()->Name() : IdeResult<QString>(IdeErrors::objectNotSet());
     if (!name) {
-        SetActiveCodeModule(nullptr);
+        gone();
         return;
     }
     if (dialogs().messageBox(InsertQuestion(*name), Msg::YesNo | Msg::Question) != Msg::AnswerYes)
         return;
     const IdeResult<int> declarationLines = module->CountOfDeclarationLines();
     if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), CreateSelect()))
-        SetActiveCodeModule(nullptr);
+        gone();
 }
 
 QString frmMain::CreateSelect() const
