@@ -2,6 +2,7 @@
 
 #include "addin/Connect.h"
 #include "addin/RemoteVbe.h"
+#include "protocol/Fiber.h"
 #include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "protocol/AddInSocketName.h"
@@ -93,16 +94,19 @@ void AddInServer::acceptConnection(int descriptor)
         }
         idle_.stop();
         auto* channel = new IdeChannel(descriptor);
-        // Each environment's procedures wait on fibers of their own: one that never
-        // answers holds up no other.
-        channel->setHandlersOnFibers(true);
         auto link = std::make_unique<Link>();
         link->session = new RemoteSession(channel, this);
         Link* raw = link.get();
         links_.push_back(std::move(link));
         connect(channel, &IdeChannel::requestReceived, this,
                 [this, raw](qint64 id, const QJsonValue&, const QString& method, const QJsonObject& params) {
-                    handleRequest(*raw, id, method, params);
+                    // Each procedure waits for its environment on a fiber of its own: one
+                    // that never answers holds up no other.
+                    QPointer<AddInServer> self(this);
+                    Fiber::start([self, raw, id, method, params] {
+                        if (self)
+                            self->handleRequest(*raw, id, method, params);
+                    });
                 });
         connect(channel, &IdeChannel::disconnected, this, [this, raw] { connectionGone(*raw); });
     }
@@ -123,9 +127,13 @@ void AddInServer::handleRequest(Link& link, qint64 id, const QString& method, co
     QTimer::singleShot(0, this, [this, raw] {
         if (raw->busy || raw->waiting.empty())
             return;
-        const auto [nextId, nextMethod, nextParams] = raw->waiting.front();
+        auto [nextId, nextMethod, nextParams] = raw->waiting.front();
         raw->waiting.pop_front();
-        handleRequest(*raw, nextId, nextMethod, nextParams);
+        QPointer<AddInServer> self(this);
+        Fiber::start([self, raw, id = nextId, method = nextMethod, params = nextParams] {
+            if (self)
+                self->handleRequest(*raw, id, method, params);
+        });
     });
 }
 

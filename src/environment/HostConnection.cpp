@@ -17,6 +17,25 @@ constexpr int RetryInterval = 100;     // milliseconds between connection attemp
 constexpr int RetryAttempts = 80;      // the add-in process gets this many to come up
 constexpr int ConnectionLimit = 60000; // OnConnection may wait on the user's answer to a message
 
+// Why the connection ended: the add-in ended it, or this side did and for what.
+QString endingText(IdeChannel::Ending ending)
+{
+    switch (ending) {
+    case IdeChannel::Ending::Open:
+    case IdeChannel::Ending::Peer:
+        break;
+    case IdeChannel::Ending::Closed:
+        return QStringLiteral("spojenie sa ukončilo");
+    case IdeChannel::Ending::LineTooLong:
+        return QStringLiteral("spojenie ukončené: doplnok poslal príliš dlhý riadok");
+    case IdeChannel::Ending::Timeout:
+        return QStringLiteral("spojenie ukončené: doplnok neodpovedal včas");
+    case IdeChannel::Ending::OutputStalled:
+        return QStringLiteral("spojenie ukončené: doplnok neprijímal odpovede");
+    }
+    return QStringLiteral("doplnok ukončil spojenie");
+}
+
 } // namespace
 
 HostConnection::HostConnection(HostEnvironment& environment, QObject* parent)
@@ -129,7 +148,8 @@ void HostConnection::connected(QLocalSocket* socket)
     channel_->callAsync(
         QJsonValue(QJsonValue::Null), QStringLiteral("OnConnection"), params,
         [this, channel](const IdeChannel::Reply& reply) {
-            if (reply.ok() || !channel || channel != channel_)
+            // A connection that ended fails the call too; lost() tells who ended it.
+            if (reply.ok() || !channel || channel != channel_ || !channel->isConnected())
                 return;
             failure_ = reply.error.description;
             channel->close();
@@ -139,6 +159,7 @@ void HostConnection::connected(QLocalSocket* socket)
 
 void HostConnection::lost()
 {
+    const IdeChannel::Ending ending = channel_ ? channel_->ending() : IdeChannel::Ending::Peer;
     if (endpoint_) {
         // Controls of an add-in that went away without removing them would do nothing.
         endpoint_->releaseControls();
@@ -150,7 +171,7 @@ void HostConnection::lost()
     channel_ = nullptr;
     if (state_ == State::Connected) {
         if (failure_.isEmpty())
-            failure_ = QStringLiteral("doplnok ukončil spojenie");
+            failure_ = endingText(ending);
         setState(State::Failed);
     } else {
         setState(State::Idle);

@@ -3,6 +3,7 @@
 #include "protocol/Fiber.h"
 #include "protocol/LocalStream.h"
 
+
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QPointer>
@@ -331,17 +332,9 @@ void IdeChannel::dispatch()
         }
         if (message->kind == IdeMessage::Kind::Request)
             unanswered_.push_back(message->id);
-        auto deliver = [self, message = std::move(*message)] {
-            if (!self)
-                return;
-            if (message.kind == IdeMessage::Kind::Request)
-                Q_EMIT self->requestReceived(message.id, message.target, message.name, message.params);
-            else
-                Q_EMIT self->eventReceived(message.target, message.name, message.params);
-        };
-        if (handlersOnFibers_)
-            Fiber::start(std::move(deliver));
+        if (message->kind == IdeMessage::Kind::Request)
+            Q_EMIT requestReceived(message->id, message->target, message->name, message->params);
         else
-            deliver();
+            Q_EMIT eventReceived(message->target, message->name, message->params);
     }
 }

@@ -8,7 +8,9 @@
 // handler may make calls of its own and sees the messages in the order they came.
 //
 // A call made on a fiber suspends the fiber until its answer or its time limit; only a
-// call from the thread's own stack waits in an event loop of its own. A peer that reads
+// call from the thread's own stack waits in an event loop of its own. A handler that calls
+// starts its fiber itself: Qt keeps the sender of a slot on the stack that runs the slot,
+// so a fiber must not be suspended inside a signal that it received. A peer that reads
 // less than it is sent is held back: past OutputLimit of unsent bytes this side stops
 // reading from it, and closes the connection when that lasts OutputStallLimit.
 #include "protocol/IdeMessage.h"
@@ -76,10 +78,6 @@ public:
     // A call that times out closes the connection: a peer that does not answer in time
     // counts as gone, and a late answer cannot change what the caller already decided.
     void setCloseOnTimeout(bool close) { closeOnTimeout_ = close; }
-    // Each request and event is handed out on a fiber of its own, so its handler's calls
-    // wait without holding up anything else.
-    void setHandlersOnFibers(bool on) { handlersOnFibers_ = on; }
-
     Ending ending() const { return ending_; }
     qsizetype bytesToWrite() const;
 
@@ -128,7 +126,6 @@ private:
     bool lost_ = false;      // no answer can come any more
     bool announced_ = false; // disconnected() went out
     bool closeOnTimeout_ = false;
-    bool handlersOnFibers_ = false;
     Ending ending_ = Ending::Open;
     // Requests handed out and not answered yet: a peer that half-closed still gets them.
     std::vector<qint64> unanswered_;
