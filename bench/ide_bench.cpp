@@ -2,7 +2,7 @@
 // (what the 100 ms code-module check costs when a module is active), and the lines of an
 // insertion of a large selection through the codec.
 //
-//   bench_ide_bench [benchmark options]
+//   bench_ide [benchmark options]
 #include "protocol/IdeChannel.h"
 #include "protocol/IdeMessage.h"
 

@@ -4,18 +4,19 @@
 // category, the quick find, the detailed search with all six criteria, and the memory
 // with all three lists shown.
 //
-//   bench_window_bench [--items N] [benchmark options]   every figure
-//   bench_window_bench --database FILE [benchmark options] every figure, over FILE
-//   bench_window_bench --write FILE [--items N]           only writes the database file
-//   bench_window_bench --start FILE                       starts the window on FILE, waits
-//                                                         until it answers input, and exits
-//                                                         (for timing whole processes)
-//   bench_window_bench --memory FILE                      the same, then shows all three lists
-//                                                         and prints the resident memory in kB
+//   bench_window [--items N] [benchmark options]    every figure
+//   bench_window --database FILE [benchmark options] every figure, over FILE
+//   bench_window --write FILE [--items N]           only writes the database file
+//   bench_window --start FILE                       starts the window on FILE, waits until it
+//                                                   answers input, and exits (for timing
+//                                                   whole processes)
+//   bench_window --memory FILE                      the same, then shows all three lists and
+//                                                   prints the resident memory in kB
 #include "common/BenchDatabase.h"
 #include "common/BenchSearch.h"
 
 #include "mainwindow/NameListBox.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramDirectory.h"
 #include "search/DetailedSearch.h"
@@ -102,7 +103,7 @@ void startWindow()
     Store() = ItemStore{};
     CurrentSelection().RemoveAll();
     window = std::make_unique<frmMain>();
-    window->ExitProcess = [](int) {};
+    SetProgramEndHandler([](int) {}); // closing the window must not end the benchmark
     window->CommandLine = databasePath;
     window->Form_Load();
     settle();

@@ -161,6 +161,15 @@ void AddInServer::runRequest(Link& link, qint64 id, const QString& method, const
         }
         link.disconnected = true;
         link.connection->IDTExtensibility_OnDisconnection(mode, custom);
+    } else if (method == u"OnStartupComplete" || method == u"OnAddInsUpdate") {
+        if (!link.connected || link.disconnected || !link.connection) {
+            session->channel()->answerError(id, invalidCall());
+            return;
+        }
+        if (method == u"OnStartupComplete")
+            link.connection->IDTExtensibility_OnStartupComplete(custom);
+        else
+            link.connection->IDTExtensibility_OnAddInsUpdate(custom);
     } else {
         session->channel()->answerError(
             id, {IdeErrors::NotSupported, QStringLiteral("Object doesn't support this property or method")});

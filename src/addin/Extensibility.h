@@ -11,8 +11,16 @@
 #include <memory>
 
 class VBComponent;
+class VBComponents;
 class VBProject;
 class CommandBarControl;
+
+namespace ExtensibilityErrors {
+inline IdeError notSupported()
+{
+    return {IdeErrors::NotSupported, QStringLiteral("Object doesn't support this property or method")};
+}
+} // namespace ExtensibilityErrors
 
 class CodeModule {
 public:
@@ -22,7 +30,31 @@ public:
     virtual IdeResult<int> CountOfDeclarationLines() = 0;
     // Inserts the text (lines separated by CR LF) in front of the 1-based line.
     virtual IdeStatus InsertLines(int line, const QString& text) = 0;
+    // Whether the module still exists, for the active module's frequent check: by default
+    // CountOfLines; a module across a connection answers from the events it last heard.
+    virtual IdeStatus CheckExists()
+    {
+        const IdeResult<int> lines = CountOfLines();
+        return lines ? IdeOk() : IdeStatus(lines.error());
+    }
+    // `count` lines from the 1-based `start`, joined by CR LF (no final one).
+    virtual IdeResult<QString> Lines(int /*start*/, int /*count*/)
+    {
+        return ExtensibilityErrors::notSupported();
+    }
 };
+
+// vbext_ComponentType: what a component's Type answers.
+namespace ComponentType {
+inline constexpr int StdModule = 1;
+inline constexpr int ClassModule = 2;
+inline constexpr int VBForm = 5;
+inline constexpr int PropPage = 7;
+inline constexpr int UserControl = 8;
+inline constexpr int DocObject = 9;
+inline constexpr int RelatedDocument = 10;
+inline constexpr int ActiveXDesigner = 11;
+} // namespace ComponentType
 
 class VBComponent {
 public:
@@ -30,12 +62,25 @@ public:
     virtual IdeResult<QString> Name() = 0;
     // Fails for a component without code.
     virtual IdeResult<std::shared_ptr<::CodeModule>> CodeModule() = 0;
+    // One of ComponentType.
+    virtual IdeResult<int> Type() { return ExtensibilityErrors::notSupported(); }
+    // The components of the project that holds it.
+    virtual IdeResult<std::shared_ptr<::VBComponents>> Collection()
+    {
+        return ExtensibilityErrors::notSupported();
+    }
 };
 
 // A project's components; the source of ItemSelected.
 class VBComponents {
 public:
     virtual ~VBComponents() = default;
+    virtual IdeResult<int> Count() { return ExtensibilityErrors::notSupported(); }
+    // The component at the 1-based index.
+    virtual IdeResult<std::shared_ptr<VBComponent>> Item(int /*index*/)
+    {
+        return ExtensibilityErrors::notSupported();
+    }
     // The component may be null (the selection became empty).
     IdeEvent<std::shared_ptr<VBComponent>> ItemSelected;
 };

@@ -1,8 +1,10 @@
 #include "addin/RemoteVbe.h"
 
 #include "protocol/Fiber.h"
+#include "protocol/IdeMessage.h"
 
 #include <QJsonObject>
+#include <limits>
 
 namespace {
 
@@ -23,9 +25,9 @@ protected:
             return IdeChannel::Reply{std::nullopt, IdeErrors::disconnected()};
         return session_->call(id_, method, params);
     }
-    IdeResult<QString> text(const QString& method) const
+    IdeResult<QString> text(const QString& method, const QJsonObject& params = {}) const
     {
-        const IdeChannel::Reply reply = call(method);
+        const IdeChannel::Reply reply = call(method, params);
         if (!reply.ok())
             return reply.error;
         if (!reply.result->isString())
@@ -37,10 +39,11 @@ protected:
         const IdeChannel::Reply reply = call(method);
         if (!reply.ok())
             return reply.error;
-        const double value = reply.result->toDouble(-1.0);
-        if (!reply.result->isDouble() || value < 0 || value > 2147483647.0 || value != double(int(value)))
+        const std::optional<qint64> value =
+            JsonWholeNumber(*reply.result, 0, std::numeric_limits<int>::max());
+        if (!value)
             return badAnswer();
-        return int(value);
+        return int(*value);
     }
     IdeStatus status(const QString& method, const QJsonObject& params = {}) const
     {
@@ -64,6 +67,9 @@ protected:
 public:
     const QString& id() const { return id_; }
 
+protected:
+    RemoteSession* session() const { return session_; }
+
 private:
     QPointer<RemoteSession> session_;
     QString id_;
@@ -77,6 +83,8 @@ public:
     using RemoteObject::RemoteObject;
     IdeResult<QString> Name() override { return text(QStringLiteral("Name")); }
     IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override;
+    IdeResult<int> Type() override { return number(QStringLiteral("Type")); }
+    IdeResult<std::shared_ptr<::VBComponents>> Collection() override;
 };
 
 class RemoteCodeModule final : public CodeModule, public RemoteObject {
@@ -88,6 +96,21 @@ public:
         return object<VBComponent, RemoteComponent>(QStringLiteral("Parent"));
     }
     IdeResult<int> CountOfLines() override { return number(QStringLiteral("CountOfLines")); }
+    IdeStatus CheckExists() override
+    {
+        const RemoteSession* session = this->session();
+        if (!session || !session->channel()->isConnected())
+            return IdeErrors::disconnected();
+        // Nothing was removed since the module last answered: it is still there.
+        if (checked_ && *checked_ == session->removals())
+            return IdeOk();
+        const quint64 removals = session->removals();
+        const IdeResult<int> lines = CountOfLines();
+        if (!lines)
+            return lines.error();
+        checked_ = removals;
+        return IdeOk();
+    }
     IdeResult<int> CountOfDeclarationLines() override
     {
         return number(QStringLiteral("CountOfDeclarationLines"));
@@ -97,6 +120,14 @@ public:
         return status(QStringLiteral("InsertLines"),
                       {{QStringLiteral("line"), line}, {QStringLiteral("text"), text}});
     }
+    IdeResult<QString> Lines(int start, int count) override
+    {
+        return text(QStringLiteral("Lines"),
+                    {{QStringLiteral("start"), start}, {QStringLiteral("count"), count}});
+    }
+
+private:
+    std::optional<quint64> checked_; // removals counted when the module last answered
 };
 
 IdeResult<std::shared_ptr<::CodeModule>> RemoteComponent::CodeModule()
@@ -108,7 +139,18 @@ class RemoteComponents final : public VBComponents, public RemoteObject {
 public:
     static constexpr char16_t Kind[] = u"components";
     using RemoteObject::RemoteObject;
+    IdeResult<int> Count() override { return number(QStringLiteral("Count")); }
+    IdeResult<std::shared_ptr<VBComponent>> Item(int index) override
+    {
+        return object<VBComponent, RemoteComponent>(QStringLiteral("Item"),
+                                                    {{QStringLiteral("index"), index}});
+    }
 };
+
+IdeResult<std::shared_ptr<::VBComponents>> RemoteComponent::Collection()
+{
+    return object<::VBComponents, RemoteComponents>(QStringLiteral("Collection"));
+}
 
 class RemoteProject final : public VBProject, public RemoteObject {
 public:
@@ -265,7 +307,9 @@ void RemoteSession::raiseEvent(const QJsonValue& target, const QString& name, co
         it = it->second.expired() ? objects_.erase(it) : std::next(it);
 
     const QString source = idOf(target);
-    if (name == u"Click") {
+    if (name == u"ItemRemoved") {
+        ++removals_;
+    } else if (name == u"Click") {
         if (const std::shared_ptr<RemoteCommandBarEvents> events = held<RemoteCommandBarEvents>(source)) {
             const QString control = idOf(params.value(u"control"));
             events->Click.raise(control.isEmpty() ? nullptr : object<RemoteControl>(control));

@@ -24,6 +24,9 @@ public:
 
     IdeChannel::Reply call(const QString& target, const QString& method, const QJsonObject& params = {});
 
+    // Counts the environment's reports of removed components and closed projects.
+    quint64 removals() const { return removals_; }
+
     // The object of kind T with that id: the same C++ object while anyone holds it.
     template <typename T> std::shared_ptr<T> object(const QString& id);
     // The held object of kind T with that id, or nullptr; for events, which only reach
@@ -36,4 +39,5 @@ private:
 
     IdeChannel* channel_;
     std::map<QString, std::weak_ptr<void>> objects_; // by kind and id
+    quint64 removals_ = 0;
 };

@@ -18,7 +18,7 @@ void frmMain::setupIdeCommands()
     CodeModuleChecker->setInterval(100);
     connect(CodeModuleChecker, &QTimer::timeout, this, &frmMain::CodeModuleChecker_Timer);
 
-    AnotherIdeAlive = [] { return ::AnotherIdeAlive(nullptr); };
+    IdeStillAnswers = [] { return AnotherIdeAlive(nullptr); };
 
     QPointer<frmMain> self(this);
     SetActiveCodeModuleListener([self](bool active) {
@@ -37,15 +37,17 @@ void frmMain::setupIdeCommands()
 
 void frmMain::CodeModuleChecker_Timer()
 {
-    // The check waits for the environment on a fiber; while one waits, no second starts.
+    // The check may wait for the environment: on a fiber, and while one waits no second
+    // starts.
     static bool checking = false;
     if (checking)
         return;
     checking = true;
     Fiber::start([] {
-        // The number itself is not needed: only whether the module still answers.
+        // Only whether the module still exists; across a connection that costs a request
+        // only after the environment reported a removal.
         const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
-        if (!module || (!module->CountOfLines() && GetActiveCodeModule() == module))
+        if (!module || (!module->CheckExists() && GetActiveCodeModule() == module))
             SetActiveCodeModule(nullptr);
         checking = false;
     });

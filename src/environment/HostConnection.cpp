@@ -72,10 +72,11 @@ void HostConnection::setState(State state)
     Q_EMIT stateChanged();
 }
 
-void HostConnection::connectAddin()
+void HostConnection::connectAddin(int mode)
 {
     if (state_ == State::Connecting || state_ == State::Connected || state_ == State::Disconnecting)
         return;
+    mode_ = mode;
     attempts_ = 0;
     started_ = false;
     setState(State::Connecting);
@@ -142,17 +143,28 @@ void HostConnection::connected(QLocalSocket* socket)
     connect(channel_, &IdeChannel::disconnected, this, &HostConnection::lost);
     setState(State::Connected);
     const QJsonObject params{{QStringLiteral("application"), HostEndpoint::VbeId},
-                             {QStringLiteral("mode"), 0},
+                             {QStringLiteral("mode"), mode_},
                              {QStringLiteral("custom"), QJsonArray()}};
     QPointer<IdeChannel> channel = channel_;
     channel_->callAsync(
         QJsonValue(QJsonValue::Null), QStringLiteral("OnConnection"), params,
         [this, channel](const IdeChannel::Reply& reply) {
-            // A connection that ended fails the call too; lost() tells who ended it.
-            if (reply.ok() || !channel || channel != channel_ || !channel->isConnected())
+            if (!channel || channel != channel_)
                 return;
-            failure_ = reply.error.description;
-            channel->close();
+            if (!reply.ok()) {
+                // A connection that ended fails the call too; lost() tells who ended it.
+                if (channel->isConnected()) {
+                    failure_ = reply.error.description;
+                    channel->close();
+                }
+                return;
+            }
+            // The projects of the command line are open: the start-up is complete.
+            if (mode_ == 1)
+                channel->callAsync(
+                    QJsonValue(QJsonValue::Null), QStringLiteral("OnStartupComplete"),
+                    QJsonObject{{QStringLiteral("custom"), QJsonArray()}}, [](const IdeChannel::Reply&) {},
+                    ConnectionLimit);
         },
         ConnectionLimit);
 }

@@ -21,8 +21,9 @@ public:
     explicit HostConnection(HostEnvironment& environment, QObject* parent = nullptr);
     ~HostConnection() override;
 
-    // Connects, starting the add-in process when nothing listens.
-    void connectAddin();
+    // Connects, starting the add-in process when nothing listens. `mode` is OnConnection's:
+    // 1 at the environment's start-up, whose end OnStartupComplete then reports; 0 later.
+    void connectAddin(int mode = 0);
     // OnDisconnection (mode: 0 the environment shuts down, 1 the user unloads the add-in),
     // then the socket closes; `done` runs when that is over, also when there was nothing to
     // disconnect.
@@ -46,6 +47,7 @@ private:
     QTimer* retry_ = nullptr;
     int attempts_ = 0;
     bool started_ = false; // we started the add-in process ourselves
+    int mode_ = 0;
     State state_ = State::Idle;
     QString failure_;
     std::function<void()> disconnected_; // runs once the connection is over

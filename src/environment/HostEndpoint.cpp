@@ -1,7 +1,8 @@
 #include "environment/HostEndpoint.h"
 
+#include "protocol/IdeMessage.h"
+
 #include <QJsonArray>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -34,12 +35,9 @@ IdeResult<QJsonValue> done()
 // A whole number within int, or nullopt.
 std::optional<int> integer(const QJsonValue& value)
 {
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(d);
+    const std::optional<qint64> whole =
+        JsonWholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
 } // namespace
@@ -50,6 +48,8 @@ HostEndpoint::HostEndpoint(HostEnvironment& environment, EventSink events, QObje
     entries_[VbeId] = Entry{};
     connect(&env_, &HostEnvironment::projectOpened, this, &HostEndpoint::projectOpened);
     connect(&env_, &HostEnvironment::componentSelected, this, &HostEndpoint::componentSelected);
+    connect(&env_, &HostEnvironment::componentRemoved, this, &HostEndpoint::componentRemoved);
+    connect(&env_, &HostEnvironment::projectClosed, this, &HostEndpoint::projectClosed);
     connect(&env_, &HostEnvironment::controlClicked, this, &HostEndpoint::controlClicked);
 }
 
@@ -123,14 +123,9 @@ IdeResult<QJsonValue> HostEndpoint::handle(const QJsonValue& target, const QStri
             return QJsonValue(idFor(Kind::Components, entry));
         break;
     case Kind::Component:
-        if (method == u"Name")
-            return QJsonValue(entry.component->data.name);
-        if (method == u"CodeModule") {
-            if (!entry.component->data.module)
-                return noCodeModule();
-            return QJsonValue(idFor(Kind::Module, entry));
-        }
-        break;
+        return component(entry, method);
+    case Kind::Components:
+        return components(entry, method, params);
     case Kind::Module:
         return module(entry, method, params);
     case Kind::Bar:
@@ -149,7 +144,6 @@ IdeResult<QJsonValue> HostEndpoint::handle(const QJsonValue& target, const QStri
     case Kind::Control:
         return control(entry, method, params);
     case Kind::Projects:
-    case Kind::Components:
     case Kind::EventSource:
         break;
     }
@@ -195,6 +189,46 @@ IdeResult<QJsonValue> HostEndpoint::vbe(const QString& method, const QJsonObject
     return notSupported();
 }
 
+IdeResult<QJsonValue> HostEndpoint::component(const Entry& entry, const QString& method)
+{
+    const ProjectComponent& data = entry.component->data;
+    if (method == u"Name")
+        return QJsonValue(data.name);
+    if (method == u"CodeModule") {
+        if (!data.module)
+            return noCodeModule();
+        return QJsonValue(idFor(Kind::Module, entry));
+    }
+    if (method == u"Type")
+        return QJsonValue(ComponentTypeNumber(data.kind));
+    if (method == u"Collection") {
+        const std::shared_ptr<HostProject> project = env_.project();
+        if (!project || !project->components.contains(entry.component))
+            return objectGone();
+        Entry holder;
+        holder.project = project;
+        return QJsonValue(idFor(Kind::Components, holder));
+    }
+    return notSupported();
+}
+
+IdeResult<QJsonValue> HostEndpoint::components(const Entry& entry, const QString& method,
+                                               const QJsonObject& params)
+{
+    const QList<std::shared_ptr<HostComponent>>& list = entry.project->components;
+    if (method == u"Count")
+        return QJsonValue(int(list.size()));
+    if (method == u"Item") {
+        const std::optional<int> index = integer(params.value(QStringLiteral("index")));
+        if (!index || *index < 1 || *index > list.size())
+            return invalidArgument();
+        Entry item;
+        item.component = list.at(*index - 1);
+        return QJsonValue(idFor(Kind::Component, item));
+    }
+    return notSupported();
+}
+
 IdeResult<QJsonValue> HostEndpoint::control(const Entry& entry, const QString& method,
                                             const QJsonObject& params)
 {
@@ -236,6 +270,14 @@ IdeResult<QJsonValue> HostEndpoint::module(const Entry& entry, const QString& me
         return QJsonValue(file.CountOfLines());
     if (method == u"CountOfDeclarationLines")
         return QJsonValue(file.CountOfDeclarationLines());
+    if (method == u"Lines") {
+        const std::optional<int> start = integer(params.value(QStringLiteral("start")));
+        const std::optional<int> count = integer(params.value(QStringLiteral("count")));
+        const int total = file.CountOfLines();
+        if (!start || !count || *start < 1 || *count < 0 || *start > total + 1 || *count > total - *start + 1)
+            return invalidArgument();
+        return QJsonValue(file.codeLines().mid(*start - 1, *count).join(QStringLiteral("\r\n")));
+    }
     if (method == u"InsertLines") {
         const std::optional<int> line = integer(params.value(QStringLiteral("line")));
         const QJsonValue text = params.value(QStringLiteral("text"));
@@ -273,6 +315,27 @@ void HostEndpoint::componentSelected(const std::shared_ptr<HostComponent>& compo
     }
     events_(components->second, QStringLiteral("ItemSelected"),
             QJsonObject{{QStringLiteral("component"), id}});
+}
+
+void HostEndpoint::componentRemoved(const std::shared_ptr<HostProject>& project,
+                                    const std::shared_ptr<HostComponent>& component)
+{
+    const auto components = ids_.find({int(Kind::Components), project.get()});
+    const auto componentId = ids_.find({int(Kind::Component), component.get()});
+    if (!events_ || components == ids_.end() || componentId == ids_.end())
+        return;
+    events_(components->second, QStringLiteral("ItemRemoved"),
+            QJsonObject{{QStringLiteral("component"), componentId->second}});
+}
+
+void HostEndpoint::projectClosed(const std::shared_ptr<HostProject>& project)
+{
+    const auto projects = ids_.find({int(Kind::Projects), &env_});
+    const auto projectId = ids_.find({int(Kind::Project), project.get()});
+    if (!events_ || projects == ids_.end() || projectId == ids_.end())
+        return;
+    events_(projects->second, QStringLiteral("ItemRemoved"),
+            QJsonObject{{QStringLiteral("project"), projectId->second}});
 }
 
 void HostEndpoint::controlClicked(const std::shared_ptr<HostControl>& control)

@@ -50,6 +50,11 @@ private:
 
     void projectOpened(const std::shared_ptr<HostProject>& project);
     void componentSelected(const std::shared_ptr<HostComponent>& component);
+    void componentRemoved(const std::shared_ptr<HostProject>& project,
+                          const std::shared_ptr<HostComponent>& component);
+    void projectClosed(const std::shared_ptr<HostProject>& project);
+    IdeResult<QJsonValue> components(const Entry& entry, const QString& method, const QJsonObject& params);
+    IdeResult<QJsonValue> component(const Entry& entry, const QString& method);
     void controlClicked(const std::shared_ptr<HostControl>& control);
 
     HostEnvironment& env_;

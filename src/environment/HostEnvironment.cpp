@@ -53,7 +53,8 @@ void HostEnvironment::closeProject()
     for (const std::shared_ptr<HostComponent>& component : project_->components)
         component->gone = true;
     project_->closed = true;
-    project_.reset();
+    const std::shared_ptr<HostProject> closed = std::move(project_);
+    Q_EMIT projectClosed(closed);
     if (selected_) {
         selected_.reset();
         Q_EMIT componentSelected(nullptr);
@@ -81,6 +82,7 @@ void HostEnvironment::removeComponent(const std::shared_ptr<HostComponent>& comp
     component->gone = true;
     project_->components.removeAt(index);
     project_->file->removeComponent(index);
+    Q_EMIT componentRemoved(project_, component);
     if (selected_ == component) {
         selected_.reset();
         Q_EMIT componentSelected(nullptr);

@@ -83,6 +83,9 @@ Q_SIGNALS:
     // The project's components or their names and marks changed, or it was closed.
     void projectChanged();
     void componentSelected(std::shared_ptr<HostComponent> component);
+    // The component left its project (removed, or its project closed).
+    void componentRemoved(std::shared_ptr<HostProject> project, std::shared_ptr<HostComponent> component);
+    void projectClosed(std::shared_ptr<HostProject> project);
     // The module's code changed by an insertion (not by the user's editing).
     void moduleInserted(std::shared_ptr<HostComponent> component);
     void commandBarChanged(const QString& name);

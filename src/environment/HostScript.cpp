@@ -16,7 +16,23 @@ QJsonValue nameOrNull(const std::shared_ptr<HostComponent>& component)
     return component ? QJsonValue(component->data.name) : QJsonValue(QJsonValue::Null);
 }
 
-const char* const StateNames[] = {"Idle", "Connecting", "Connected", "Disconnecting", "Failed"};
+// A switch, so that a new state without a name here is a compiler warning (-Wswitch).
+QString stateName(HostConnection::State state)
+{
+    switch (state) {
+    case HostConnection::State::Idle:
+        return QStringLiteral("Idle");
+    case HostConnection::State::Connecting:
+        return QStringLiteral("Connecting");
+    case HostConnection::State::Connected:
+        return QStringLiteral("Connected");
+    case HostConnection::State::Disconnecting:
+        return QStringLiteral("Disconnecting");
+    case HostConnection::State::Failed:
+        return QStringLiteral("Failed");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -44,8 +60,7 @@ QJsonObject HostScript::state() const
     result.insert(QStringLiteral("components"), components);
     result.insert(QStringLiteral("changed"), changed);
     result.insert(QStringLiteral("selected"), nameOrNull(env.selectedComponent()));
-    result.insert(QStringLiteral("connection"),
-                  QString::fromLatin1(StateNames[int(window_.connection().state())]));
+    result.insert(QStringLiteral("connection"), stateName(window_.connection().state()));
     result.insert(QStringLiteral("connectionText"), window_.connection().stateText());
     for (const QString& barName : {HostEnvironment::StandardBar, HostEnvironment::AddInsBar}) {
         QJsonArray controls;

@@ -29,6 +29,6 @@ int RunIdeHost(int argc, char* argv[])
     window.show();
     if (control)
         new HostScript(window, &window);
-    window.connection().connectAddin();
+    window.connection().connectAddin(1);
     return app.exec();
 }

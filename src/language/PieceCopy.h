@@ -8,6 +8,8 @@
 //
 // Every copy reads and writes only the units it is given: it covers a piece with blocks
 // that may overlap each other, never with a block that runs past either end.
+#include "language/ItemRecord.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -17,6 +19,16 @@
 #endif
 
 namespace PieceCopy {
+
+// The marker tests below take the Sub and Function markers as one even unit and the next.
+inline constexpr char16_t SubMarker = ItemRecord::SubMarker.unicode();
+static_assert(SubMarker % 2 == 0 && ItemRecord::FunctionMarker.unicode() == SubMarker + 1,
+              "the marker tests need the two markers to differ in the lowest bit only");
+
+inline constexpr bool isMarker(char16_t unit)
+{
+    return (unit | 1) == (SubMarker | 1);
+}
 
 inline void copyUnits(char16_t* out, const char16_t* in, qsizetype size)
 {
@@ -40,11 +52,12 @@ inline void copyUnits(char16_t* out, const char16_t* in, qsizetype size)
 }
 
 #if defined(__SSE2__)
-// Lanes equal to 10 or 11 (the Sub and Function markers) set: c - 10 with its lowest bit
-// cleared is 0 exactly for those two; lanes a short load leaves 0 never match.
+// Lanes holding a Sub or Function marker set: c - SubMarker with its lowest bit cleared is
+// 0 exactly for those two; lanes a short load leaves 0 never match.
 inline __m128i markerLanes(__m128i units)
 {
-    const __m128i off = _mm_andnot_si128(_mm_set1_epi16(1), _mm_sub_epi16(units, _mm_set1_epi16(10)));
+    const __m128i off =
+        _mm_andnot_si128(_mm_set1_epi16(1), _mm_sub_epi16(units, _mm_set1_epi16(short(SubMarker))));
     return _mm_cmpeq_epi16(off, _mm_setzero_si128());
 }
 #endif
@@ -76,7 +89,7 @@ inline bool copyUnitsWithoutMarker(char16_t* out, const char16_t* in, qsizetype 
     } else {
         for (qsizetype i = 0; i < size; ++i) {
             out[i] = in[i];
-            if ((in[i] | 1) == 11)
+            if (isMarker(in[i]))
                 return false;
         }
         return true;
@@ -86,7 +99,7 @@ inline bool copyUnitsWithoutMarker(char16_t* out, const char16_t* in, qsizetype 
     bool clean = true;
     for (qsizetype i = 0; i < size; ++i) {
         out[i] = in[i];
-        clean &= (in[i] | 1) != 11;
+        clean &= !isMarker(in[i]);
     }
     return clean;
 #endif

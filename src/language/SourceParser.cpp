@@ -105,10 +105,28 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// The block's closing line: exactly "end type" in any letter case, nothing around it.
+// The block's closing line: the words End and Type (any letter case), with any blanks
+// before, between and after them, then nothing or a comment.
 bool isPlainEndType(QStringView line)
 {
-    return line.size() == 8 && !line.contains(u'\t') && equalsFolded(line, QLatin1StringView("end type"));
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        const qsizetype from = i;
+        while (i < line.size() && isBlank(line[i]))
+            ++i;
+        return i > from;
+    };
+    auto word = [&](QLatin1StringView lower) {
+        if (!startsWithFolded(line.mid(i), lower))
+            return false;
+        i += lower.size();
+        return true;
+    };
+    skipBlanks();
+    if (!word(QLatin1StringView("end")) || !skipBlanks() || !word(QLatin1StringView("type")))
+        return false;
+    skipBlanks();
+    return i == line.size() || line[i] == u'\'';
 }
 
 enum class Statement { None, Constant, Declare, Type };
@@ -221,7 +239,7 @@ struct PendingType {
     bool build = false;
 };
 
-// For each raw line the index of the first plain "End Type" line at or after it.
+// For each raw line the index of the first "End Type" line at or after it.
 std::vector<qsizetype> closingLines(const RawLines& raw)
 {
     std::vector<qsizetype> next(raw.spans.size() + 1, -1);

@@ -1,7 +1,5 @@
 #include "mainwindow/frmMain.h"
 
-#include "mainwindow/ProgramEnd.h"
-
 #include "mainwindow/ItemListView.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/NameListBox.h"
@@ -67,7 +65,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(ApplicationTitle);
-    ExitProcess = [](int code) { EndProgram(code); };
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));

@@ -94,12 +94,10 @@ public:
 
     // The program's command line (a database path or empty); set by the start-up.
     QString CommandLine;
-    // Ends the process when the window closes with no development environment attached;
-    // tests replace it to watch the exit. Default: EndProgram with the code.
-    std::function<void(int)> ExitProcess;
     // True while an attached development environment still answers; closing then only
-    // hides the window. Default: any bound environment answers (::AnotherIdeAlive).
-    std::function<bool()> AnotherIdeAlive;
+    // hides the window, otherwise the program ends (EndProgram). Default: any bound
+    // environment answers (IdeStillAnswers).
+    std::function<bool()> IdeStillAnswers;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -295,7 +293,7 @@ public:
     void CodeModuleChecker_Timer();
 
 private:
-    void setupIdeCommands(); // the timer, the active module's listener, AnotherIdeAlive
+    void setupIdeCommands(); // the timer, the active module's listener, IdeStillAnswers
 };
 
 // The main window of the process: the most recently constructed one that still lives,

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "language/SyntaxColour.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmSplash.h"
 #include "platform/Screen.h"
 #include "platform/WindowPlacement.h"
@@ -106,13 +107,12 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 void frmMain::Form_Unload(int& cancel)
 {
     CodeModuleChecker_Timer();
-    if (AnotherIdeAlive && AnotherIdeAlive()) {
+    if (IdeStillAnswers && IdeStillAnswers()) {
         hide();
         cancel = 1;
         return;
     }
-    if (ExitProcess)
-        ExitProcess(0);
+    EndProgram(0);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -208,3 +208,26 @@ bool BasicProject::writeProject()
     projectChanged_ = false;
     return true;
 }
+
+int ComponentTypeNumber(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Module:
+        return 1;
+    case ComponentKind::Class:
+        return 2;
+    case ComponentKind::Form:
+        return 5;
+    case ComponentKind::PropertyPage:
+        return 7;
+    case ComponentKind::UserControl:
+        return 8;
+    case ComponentKind::UserDocument:
+        return 9;
+    case ComponentKind::RelatedDoc:
+        return 10;
+    case ComponentKind::Designer:
+        return 11;
+    }
+    return 1;
+}

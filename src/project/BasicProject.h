@@ -76,3 +76,5 @@ private:
 
 // The component's kind word as the project file writes it ("Module", "Class", ...).
 QString ComponentKindName(ComponentKind kind);
+// Its number as the extensibility interface's component Type gives it (vbext_ComponentType).
+int ComponentTypeNumber(ComponentKind kind);

@@ -45,12 +45,14 @@ bool isObjectLine(QStringView line)
     return trimmedStart(rest.mid(6)).startsWith(u'=');
 }
 
-// Skips one of the words (each with its trailing space) at the start of `rest`.
+// Skips one of the words at the start of `rest` when a blank follows it, and the run of
+// blanks after it.
 bool skipWord(QStringView& rest, std::initializer_list<QStringView> words)
 {
     for (QStringView word : words) {
-        if (rest.startsWith(word, Qt::CaseInsensitive)) {
-            rest = rest.mid(word.size());
+        if (rest.size() > word.size() && rest.startsWith(word, Qt::CaseInsensitive) &&
+            isBlank(rest[word.size()])) {
+            rest = trimmedStart(rest.mid(word.size()));
             return true;
         }
     }
@@ -172,9 +174,11 @@ int CodeModuleFile::CountOfLines() const
 bool CodeModuleFile::isProcedureLine(const QString& line)
 {
     QStringView rest = trimmedStart(line);
-    skipWord(rest, {u"Public ", u"Private ", u"Friend "});
-    skipWord(rest, {u"Static "});
-    return skipWord(rest, {u"Sub ", u"Function ", u"Property Get ", u"Property Let ", u"Property Set "});
+    skipWord(rest, {u"Public", u"Private", u"Friend"});
+    skipWord(rest, {u"Static"});
+    if (skipWord(rest, {u"Property"}))
+        return skipWord(rest, {u"Get", u"Let", u"Set"}) && !rest.isEmpty();
+    return skipWord(rest, {u"Sub", u"Function"}) && !rest.isEmpty();
 }
 
 bool CodeModuleFile::isBlankOrComment(const QString& line)

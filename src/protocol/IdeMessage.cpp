@@ -51,22 +51,26 @@ QJsonValue nullIfUndefined(const QJsonValue& value)
     return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
 }
 
-std::optional<qint64> integerOf(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (std::floor(number) != number || std::fabs(number) > 9007199254740992.0)
-        return std::nullopt;
-    return qint64(number);
-}
-
 bool isTarget(const QJsonValue& value)
 {
     return value.isUndefined() || value.isNull() || value.isString();
 }
 
 } // namespace
+
+std::optional<qint64> JsonWholeNumber(const QJsonValue& value, qint64 min, qint64 max)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    constexpr double Exact = double(qint64(1) << 53);
+    if (std::floor(number) != number || number < -Exact || number > Exact)
+        return std::nullopt;
+    const qint64 whole = qint64(number);
+    if (whole < min || whole > max)
+        return std::nullopt;
+    return whole;
+}
 
 QByteArray EncodeIdeMessage(const IdeMessage& message)
 {
@@ -118,7 +122,7 @@ std::optional<IdeMessage> DecodeIdeMessage(const QByteArray& line)
     m.params = params.toObject();
     m.target = nullIfUndefined(target);
     if (object.contains(u"method")) {
-        const std::optional<qint64> id = integerOf(object.value(u"id"));
+        const std::optional<qint64> id = JsonWholeNumber(object.value(u"id"));
         if (!id || !object.value(u"method").isString() || !isTarget(target))
             return std::nullopt;
         m.kind = IdeMessage::Kind::Request;
@@ -133,7 +137,7 @@ std::optional<IdeMessage> DecodeIdeMessage(const QByteArray& line)
         m.name = object.value(u"event").toString();
         return m;
     }
-    const std::optional<qint64> id = integerOf(object.value(u"id"));
+    const std::optional<qint64> id = JsonWholeNumber(object.value(u"id"));
     if (!id)
         return std::nullopt;
     m.kind = IdeMessage::Kind::Answer;
@@ -141,8 +145,8 @@ std::optional<IdeMessage> DecodeIdeMessage(const QByteArray& line)
     m.target = QJsonValue();
     if (object.contains(u"error")) {
         const QJsonObject error = object.value(u"error").toObject();
-        const std::optional<qint64> number = integerOf(error.value(u"number"));
-        if (!object.value(u"error").isObject() || !number || number < INT_MIN || number > INT_MAX)
+        const std::optional<qint64> number = JsonWholeNumber(error.value(u"number"), INT_MIN, INT_MAX);
+        if (!object.value(u"error").isObject() || !number)
             return std::nullopt;
         m.error = IdeError{int(*number), error.value(u"description").toString()};
         return m;

@@ -32,6 +32,11 @@ QByteArray EncodeIdeMessage(const IdeMessage& message);
 // The message of one line (without its line feed); nullopt for a line that is not one.
 std::optional<IdeMessage> DecodeIdeMessage(const QByteArray& line);
 
+// The whole number a JSON value holds, if it lies within [min, max]: not a string, not 1.5,
+// and not past 2^53, beyond which a double no longer tells neighbouring numbers apart.
+std::optional<qint64> JsonWholeNumber(const QJsonValue& value, qint64 min = -(qint64(1) << 53),
+                                      qint64 max = qint64(1) << 53);
+
 // Cuts a byte stream into lines.
 class IdeLineReader {
 public:

@@ -1,6 +1,7 @@
 #include "selection/CodeGeneration.h"
 
 #include "language/ItemRecord.h"
+#include "project/CodeModuleFile.h"
 #include "store/FileText.h"
 
 #include <QFileInfo>
@@ -73,7 +74,10 @@ void appendStatement(QString& out, const QString& scope, int category, QStringVi
 
 } // namespace
 
-QString CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe)
+namespace {
+
+QString createSelect(const Selection& selection, const QString& scope, bool ptrSafe, DeclaredNames* declared,
+                     QStringList* skipped)
 {
     const ItemList& list = selection.list();
     const QStringList& records = selection.SelectionRecords();
@@ -89,9 +93,16 @@ QString CreateSelect(const Selection& selection, const QString& scope, bool ptrS
         // A found record always has its two separators: it begins with its key.
         const qsizetype first = record->indexOf(QChar(0));
         const qsizetype second = record->indexOf(QChar(0), first + 1);
-        appendStatement(out, scope, record->at(0).unicode() - u'0',
-                        QStringView(*record).mid(first + 1, second - first - 1), record->mid(second + 1),
-                        ptrSafe);
+        const QStringView name = QStringView(*record).mid(first + 1, second - first - 1);
+        if (declared) {
+            const QString nameText = name.toString();
+            if (declared->contains(nameText)) {
+                skipped->append(nameText);
+                continue;
+            }
+            declared->add(nameText);
+        }
+        appendStatement(out, scope, record->at(0).unicode() - u'0', name, record->mid(second + 1), ptrSafe);
     }
     out.replace(LineBreak + LineBreak + LineBreak, LineBreak + LineBreak);
     qsizetype end = out.size();
@@ -104,6 +115,23 @@ QString CreateSelect(const Selection& selection, const QString& scope, bool ptrS
     out.remove(0, start);
     out += LineBreak;
     return out;
+}
+
+} // namespace
+
+QString CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe)
+{
+    return createSelect(selection, scope, ptrSafe, nullptr, nullptr);
+}
+
+SelectText CreateSelect(const Selection& selection, const QString& scope, bool ptrSafe,
+                        DeclaredNames declared)
+{
+    SelectText result;
+    result.text = createSelect(selection, scope, ptrSafe, &declared, &result.skipped);
+    if (result.text == LineBreak && !result.skipped.isEmpty())
+        result.text.clear();
+    return result;
 }
 
 const QStringList& ModuleFileExtensions()
@@ -156,24 +184,34 @@ QString InsertIntoModuleText(const QString& content, const QString& text)
     return content.left(q + 2) + text + content.mid(q);
 }
 
-ExportOutcome ExportSelectionText(const QString& fileName, const QString& text)
+ExportOutcome ExportSelectionText(const QString& fileName, const ExportTextFor& textFor)
 {
     ExportOutcome outcome;
-    QString newContent = text;
-    if (IsModuleFileName(fileName)) {
-        // A module that does not exist yet is simply created; one that exists but cannot
-        // be read is reported and left whole, since writing over it would lose it.
-        std::optional<QString> old;
-        if (QFileInfo::exists(fileName)) {
-            old = ReadFileText(fileName);
-            if (!old) {
-                outcome.readFailed = true;
-                return outcome;
-            }
-        }
-        newContent = InsertIntoModuleText(old.value_or(QString()), text);
+    if (!IsModuleFileName(fileName)) {
+        outcome.written = WriteFileText(fileName, textFor(DeclaredNames(), false).text);
+        outcome.writeFailed = !outcome.written;
+        return outcome;
     }
-    outcome.written = WriteFileText(fileName, newContent);
+    // A module that does not exist yet is simply created; one that exists but cannot
+    // be read is reported and left whole, since writing over it would lose it.
+    std::optional<QString> old;
+    if (QFileInfo::exists(fileName)) {
+        old = ReadFileText(fileName);
+        if (!old) {
+            outcome.readFailed = true;
+            return outcome;
+        }
+    }
+    DeclaredNames declared;
+    if (old) {
+        const CodeModuleFile module(*old);
+        declared.addModule(module.codeLines().mid(0, module.CountOfDeclarationLines()));
+    }
+    const SelectText generated = textFor(declared, IsObjectModuleFile(fileName));
+    outcome.skipped = generated.skipped;
+    if (generated.text.isEmpty())
+        return outcome;
+    outcome.written = WriteFileText(fileName, InsertIntoModuleText(old.value_or(QString()), generated.text));
     outcome.writeFailed = !outcome.written;
     return outcome;
 }

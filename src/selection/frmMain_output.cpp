@@ -3,6 +3,7 @@
 #include "mainwindow/frmMain.h"
 
 #include "addin/ActiveCodeModule.h"
+#include "addin/InsertionTarget.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "protocol/Fiber.h"
@@ -33,11 +34,17 @@ void frmMain::ExportSelection()
         ExportFilter, {}, {}, QStringLiteral("Exportovať do súboru"), {}, ModuleFileExtensions()});
     if (!file || file->isEmpty())
         return;
-    const ExportOutcome outcome = ExportSelectionText(*file, CreateSelect());
+    const ExportOutcome outcome =
+        ExportSelectionText(*file, [this](const DeclaredNames& declared, bool objectModule) {
+            return ::CreateSelect(CurrentSelection(), ScopeForModule(cmbRange->currentText(), objectModule),
+                                  PtrSafe, declared);
+        });
     if (outcome.readFailed)
         dialogs().messageBox(ReadErrorMessage, Msg::OKOnly | Msg::Critical);
     if (outcome.writeFailed)
         dialogs().messageBox(WriteErrorMessage, Msg::OKOnly | Msg::Critical);
+    if (!outcome.skipped.isEmpty())
+        dialogs().messageBox(SkippedNamesText(outcome.skipped), Msg::OKOnly | Msg::Exclamation);
 }
 
 void frmMain::InsertSelection()
@@ -55,23 +62,31 @@ void frmMain::InsertIntoActiveModule()
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module)
         return;
-    // Any call that fails means the module is gone: it stops being the active one, unless
-    // another became active while the call waited.
+    // Any call on the module that fails means it is gone: it stops being the active one,
+    // unless another became active while the call waited.
     const auto gone = [&module] {
         if (GetActiveCodeModule() == module)
             SetActiveCodeModule(nullptr);
     };
-    const IdeResult<std::shared_ptr<VBComponent>> component = module->Parent();
-    const IdeResult<QString> name =
-        component && *component ? component.value()->Name() : IdeResult<QString>(IdeErrors::objectNotSet());
-    if (!name) {
+    const std::optional<InsertionTarget> target = ReadInsertionTarget(*module);
+    if (!target) {
         gone();
         return;
     }
-    if (dialogs().messageBox(InsertQuestion(*name), Msg::YesNo | Msg::Question) != Msg::AnswerYes)
+    const SelectText generated =
+        ::CreateSelect(CurrentSelection(), ScopeForModule(cmbRange->currentText(), target->objectModule),
+                       PtrSafe, target->declared);
+    if (generated.text.isEmpty()) {
+        dialogs().messageBox(SkippedNamesText(generated.skipped), Msg::OKOnly | Msg::Exclamation);
+        return;
+    }
+    QString question = InsertQuestion(target->componentName);
+    if (!generated.skipped.isEmpty())
+        question += QStringLiteral("\r\n") + SkippedNamesText(generated.skipped);
+    if (dialogs().messageBox(question, Msg::YesNo | Msg::Question) != Msg::AnswerYes)
         return;
     const IdeResult<int> declarationLines = module->CountOfDeclarationLines();
-    if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), CreateSelect()))
+    if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), generated.text))
         gone();
 }
 

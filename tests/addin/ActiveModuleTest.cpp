@@ -203,6 +203,57 @@ private Q_SLOTS:
         QCOMPARE(GetActiveCodeModule(), nullptr);
     }
 
+    // Names the module declares, or another standard module declares publicly, are left
+    // out and named in the question; an object module gets Private, a standard module the
+    // scope box's word.
+    void insertLeavesOutDeclaredNames()
+    {
+        auto ide = f->newIde();
+        Project p(*ide);
+        frmMain& w = f->window.load();
+        attach(ide);
+        CurrentSelection().AddToSelection(0, u"ALPHA"_s, u"\u000e1"_s, AddVariant::Main);
+        CurrentSelection().AddToSelection(0, u"BETA"_s, u"\u000e2"_s, AddVariant::Main);
+        CurrentSelection().AddToSelection(0, u"GAMMA"_s, u"\u000e3"_s, AddVariant::Main);
+        w.cmbRange->setCurrentIndex(w.cmbRange->findText(u"Public"_s));
+        p.cls->type = ComponentType::ClassModule;
+        p.form->type = ComponentType::VBForm;
+        p.form->module->lines = {u"Public Const GAMMA = 3"_s};
+        p.form->module->declarationLines = 1;
+        p.module->module->lines = {u"Private Const BETA = 2"_s, u"Const Gamma = 3"_s, u"Sub Main()"_s,
+                                   u"End Sub"_s};
+        p.module->module->declarationLines = 2;
+        auto shared = ide->addComponent(p.project, u"Shared"_s);
+        shared->module->lines = {u"Public Const alpha = 1"_s, u"Private Const BETA = 2"_s};
+        shared->module->declarationLines = 2;
+
+        // Into the class: ALPHA is Shared's, BETA is private there, the form's GAMMA is no
+        // standard module's.
+        ide->select(p.cls);
+        p.cls->module->lines = {u"Option Explicit"_s};
+        p.cls->module->declarationLines = 1;
+        f->window.dialogs.expectMessage(u"Vložiť do 'Class1' ?\r\nUž deklarované, nevloží sa: ALPHA"_s,
+                                        Msg::YesNo | Msg::Question, Msg::AnswerYes);
+        w.Toolbar1_ButtonClick(u"insert"_s);
+        QCOMPARE(p.cls->module->insertions.size(), 1);
+        QCOMPARE(p.cls->module->insertions[0],
+                 qMakePair(2, u"Private Const BETA = 2\r\nPrivate Const GAMMA = 3\r\n"_s));
+
+        // Into the standard module: its own BETA and Gamma, and Shared's ALPHA: nothing is left.
+        ide->select(p.module);
+        f->window.dialogs.expectMessage(u"Už deklarované, nevloží sa: ALPHA, BETA, GAMMA"_s,
+                                        Msg::OKOnly | Msg::Exclamation);
+        w.Toolbar1_ButtonClick(u"insert"_s);
+        QVERIFY(p.module->module->insertions.isEmpty());
+        p.module->module->lines = {u"Sub Main()"_s, u"End Sub"_s};
+        p.module->module->declarationLines = 0;
+        f->window.dialogs.expectMessage(u"Vložiť do 'Module1' ?\r\nUž deklarované, nevloží sa: ALPHA"_s,
+                                        Msg::YesNo | Msg::Question, Msg::AnswerYes);
+        w.Toolbar1_ButtonClick(u"insert"_s);
+        QCOMPARE(p.module->module->insertions.value(0),
+                 qMakePair(1, u"Public Const BETA = 2\r\nPublic Const GAMMA = 3\r\n"_s));
+    }
+
     void closingOnlyHidesWhileAnEnvironmentAnswers()
     {
         auto ide = f->newIde();

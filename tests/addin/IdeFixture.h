@@ -14,7 +14,11 @@
 struct IdeFixture {
     IdeFixture()
     {
-        SetProgramEndHandler([this](int code) { ends << code; });
+        // Over the window's own record: an end from the add-in or from closing the window.
+        SetProgramEndHandler([this](int code) {
+            ends << code;
+            window.exitCode = code;
+        });
         SetActiveCodeModule(nullptr);
     }
     ~IdeFixture()

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include <QJsonArray>
 #include <QLocalSocket>
 #include <QTest>
 
@@ -137,6 +138,51 @@ private Q_SLOTS:
         QVERIFY(f->ends.isEmpty()); // the window is shown: it holds the process
         w.close();
         QCOMPARE(f->window.exitCode, std::optional<int>(0));
+    }
+
+    // The active module's check goes to the environment only after it reported a removal.
+    void theCheckAsksOnlyAfterARemoval()
+    {
+        ServedIde* env = environment();
+        QVERIFY(env);
+        auto project = env->ide->addProject(false);
+        auto cls = env->ide->addComponent(project, u"Class1"_s);
+        auto other = env->ide->addComponent(project, u"Class2"_s);
+        QVERIFY(env->connectAddIn());
+        env->ide->select(cls);
+        QTRY_VERIFY(GetActiveCodeModule() != nullptr);
+        frmMain& w = f->window.load();
+        w.CodeModuleChecker_Timer(); // the first check asks once
+        const qsizetype asked = env->requests.count(u"CountOfLines"_s);
+        QCOMPARE(asked, 1);
+        for (int i = 0; i < 20; ++i)
+            w.CodeModuleChecker_Timer();
+        QCOMPARE(env->requests.count(u"CountOfLines"_s), asked);
+
+        // Another component goes: one question, and the module stays.
+        env->remove(other);
+        QTRY_VERIFY(env->requests.count(u"CountOfLines"_s) > asked || (w.CodeModuleChecker_Timer(), false));
+        QVERIFY(GetActiveCodeModule() != nullptr);
+        const qsizetype afterOther = env->requests.count(u"CountOfLines"_s);
+        w.CodeModuleChecker_Timer();
+        QCOMPARE(env->requests.count(u"CountOfLines"_s), afterOther);
+
+        // Its own component goes: the next check drops it.
+        env->remove(cls);
+        QTRY_VERIFY((w.CodeModuleChecker_Timer(), GetActiveCodeModule() == nullptr));
+    }
+
+    void startupCompleteAndAddInsUpdateReachTheConnection()
+    {
+        ServedIde* env = environment();
+        QVERIFY(env);
+        const QJsonObject custom{{u"custom"_s, QJsonArray()}};
+        QVERIFY(!env->ask(u"OnStartupComplete"_s, custom)); // not connected yet
+        QVERIFY(env->connectAddIn());
+        QVERIFY(env->ask(u"OnStartupComplete"_s, custom));
+        QVERIFY(env->ask(u"OnAddInsUpdate"_s, custom));
+        QVERIFY(!env->ask(u"OnSomethingElse"_s, custom));
+        QVERIFY(env->disconnectAddIn());
     }
 
     void aDeadEnvironmentEndsAProcessThatNothingHolds()

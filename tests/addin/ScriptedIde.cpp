@@ -44,6 +44,38 @@ IdeStatus ScriptedModule::InsertLines(int line, const QString& text)
     return IdeOk();
 }
 
+IdeResult<QString> ScriptedModule::Lines(int start, int count)
+{
+    if (auto e = ide_.enter(QStringLiteral("Lines")))
+        return *e;
+    if (gone)
+        return goneError();
+    if (start < 1 || count < 0 || start - 1 + count > lines.size())
+        return IdeError{IdeErrors::InvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+    return lines.mid(start - 1, count).join(QStringLiteral("\r\n"));
+}
+
+IdeResult<int> ScriptedComponent::Type()
+{
+    if (removed)
+        return goneError();
+    return type;
+}
+
+IdeResult<std::shared_ptr<::VBComponents>> ScriptedComponent::Collection()
+{
+    if (removed)
+        return goneError();
+    return std::shared_ptr<::VBComponents>(collection.lock());
+}
+
+IdeResult<std::shared_ptr<VBComponent>> ScriptedComponents::Item(int index)
+{
+    if (index < 1 || index > items.size())
+        return IdeError{IdeErrors::InvalidArgument, QStringLiteral("Invalid procedure call or argument")};
+    return std::shared_ptr<VBComponent>(items.at(index - 1).lock());
+}
+
 IdeResult<QString> ScriptedComponent::Name()
 {
     if (auto e = ide_.enter(QStringLiteral("Name")))
@@ -217,6 +249,8 @@ std::shared_ptr<ScriptedComponent> ScriptedIde::addComponent(const std::shared_p
     if (withCode)
         component->module = std::make_shared<ScriptedModule>(*this, component);
     project->items << component;
+    project->components->items << component;
+    component->collection = project->components;
     return component;
 }
 
@@ -249,8 +283,11 @@ void ScriptedIde::remove(const std::shared_ptr<ScriptedComponent>& component)
     component->removed = true;
     if (component->module)
         component->module->gone = true;
-    for (const auto& project : projectList)
+    for (const auto& project : projectList) {
         project->items.removeAll(component);
+        project->components->items.removeIf(
+            [&](const std::weak_ptr<ScriptedComponent>& item) { return item.lock() == component; });
+    }
     if (selected == component)
         selected.reset();
 }

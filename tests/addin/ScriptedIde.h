@@ -9,6 +9,7 @@
 #include <map>
 
 class ScriptedIde;
+class ScriptedComponents;
 
 class ScriptedModule final : public CodeModule {
 public:
@@ -20,6 +21,7 @@ public:
     IdeResult<int> CountOfLines() override;
     IdeResult<int> CountOfDeclarationLines() override;
     IdeStatus InsertLines(int line, const QString& text) override;
+    IdeResult<QString> Lines(int start, int count) override;
 
     QStringList lines;
     int declarationLines = 0;
@@ -36,16 +38,25 @@ public:
     ScriptedComponent(ScriptedIde& ide, QString name) : ide_(ide), name_(std::move(name)) {}
     IdeResult<QString> Name() override;
     IdeResult<std::shared_ptr<::CodeModule>> CodeModule() override;
+    IdeResult<int> Type() override;
+    IdeResult<std::shared_ptr<::VBComponents>> Collection() override;
 
     std::shared_ptr<ScriptedModule> module; // none for a component without code
     bool removed = false;
+    int type = ComponentType::StdModule;
+    std::weak_ptr<ScriptedComponents> collection;
 
 private:
     ScriptedIde& ide_;
     QString name_;
 };
 
-class ScriptedComponents final : public VBComponents {};
+class ScriptedComponents final : public VBComponents {
+public:
+    IdeResult<int> Count() override { return int(items.size()); }
+    IdeResult<std::shared_ptr<VBComponent>> Item(int index) override;
+    QList<std::weak_ptr<ScriptedComponent>> items; // the project's, as it holds them
+};
 
 class ScriptedProject final : public VBProject {
 public:

@@ -44,6 +44,17 @@ bool ServedIde::disconnectAddIn()
                {{QStringLiteral("mode"), 1}, {QStringLiteral("custom"), QJsonArray()}});
 }
 
+void ServedIde::remove(const std::shared_ptr<ScriptedComponent>& component)
+{
+    const QJsonValue componentId =
+        idFor(std::static_pointer_cast<VBComponent>(component), QStringLiteral("component"));
+    ide->remove(component);
+    for (auto it = objects_.cbegin(); it != objects_.cend(); ++it)
+        if (it->kind == u"components")
+            channel->sendEvent(it.key(), QStringLiteral("ItemRemoved"),
+                               {{QStringLiteral("component"), componentId}});
+}
+
 void ServedIde::kill()
 {
     ide->goAway();

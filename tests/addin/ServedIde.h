@@ -21,6 +21,10 @@ public:
     bool disconnectAddIn();
     // The environment dies without a word.
     void kill();
+    // The user removes the component: ItemRemoved goes to every components collection held.
+    void remove(const std::shared_ptr<ScriptedComponent>& component);
+    // One of the environment's requests to the add-in; false without a `null` answer.
+    bool ask(const QString& method, const QJsonObject& params);
 
     IdeChannel* channel;
     std::shared_ptr<ScriptedIde> ide;
@@ -31,7 +35,6 @@ private:
         std::shared_ptr<void> held;
         QString kind;
     };
-    bool ask(const QString& method, const QJsonObject& params);
     void serve(qint64 id, const QJsonValue& target, const QString& method, const QJsonObject& params);
     template <typename T> QJsonValue idFor(const std::shared_ptr<T>& object, const QString& kind);
     template <typename T> std::shared_ptr<T> find(const QJsonValue& id, const QString& kind) const;

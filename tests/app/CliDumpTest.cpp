@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::newRow("one separator")
             << u"store_one_separator.api"_s << 2 << QStringLiteral("Neplatný formát databázy.\n").toUtf8();
         QTest::newRow("unreadable") << u"folder"_s << 3
-                                    << QStringLiteral("Chyba pri čítaní zo súboru.\n").toUtf8();
+                                    << QStringLiteral("Chyba pri čítaní zo súboru. @\n").toUtf8();
     }
     void failures()
     {
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY(run.out.isEmpty());
         if (!message.isEmpty())
-            QCOMPARE(run.err.toUtf8(), message);
+            QCOMPARE(run.err.toUtf8(), message.replace("@", path.toUtf8()));
     }
 
     void usage()

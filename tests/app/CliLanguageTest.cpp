@@ -99,8 +99,11 @@ private Q_SLOTS:
         QCOMPARE(dir.read(u"bad.api"_s), QByteArray("no separators here"));
         if (arguments.contains(dir.path() + u"/bad.api"_s))
             QCOMPARE(run.err.trimmed(), u"Neplatný formát databázy."_s);
+        // A file error names the file after the window's message.
         if (arguments.last() == dir.path())
-            QCOMPARE(run.err.trimmed(), u"Chyba pri čítaní zo súboru."_s);
+            QCOMPARE(run.err.trimmed(), u"Chyba pri čítaní zo súboru. "_s + dir.path());
+        if (arguments.last().contains(u"/no/such/"_s))
+            QCOMPARE(run.err.trimmed(), u"Chyba pri zápise do súboru. "_s + arguments.last());
     }
 
     void importCreatesKeepsAndReplaces()

@@ -163,6 +163,18 @@ private Q_SLOTS:
             saved.endsWith("End Type\r\n\r\n\r\n' the window's size\r\nPublic Function Width() As Long\r\n"
                            "End Function\r\n"));
 
+        // The same items again: the module declares them all, so nothing goes in.
+        QVERIFY(s.addin.command(u"click insert"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.addin.state().value(u"prompts"_s).toArray().last().toString(),
+                 u"Už deklarované, nevloží sa: GetWindowRect, RECT"_s);
+        QVERIFY(ide.command(u"save"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.dir.read(u"CWindow.cls"_s), saved);
+
+        // The module's component is removed: the environment says so, and "insert" goes off.
+        QVERIFY(ide.command(u"remove CWindow"_s).value(u"ok"_s).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(s.addin.state().value(u"activeModule"_s).isNull(), Limit);
+        QVERIFY(!s.addin.state().value(u"insertEnabled"_s).toBool());
+
         // Closing the environment disconnects the add-in; the visible main window keeps the
         // add-in's process until it is closed too.
         ide.command(u"close"_s);

@@ -4,9 +4,11 @@
 #include "common/TestRegistry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QLocale>
 #include <QMetaMethod>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -242,11 +244,26 @@ inline int runRegisteredTests(int argc, char* argv[])
         return 1;
     const auto running = std::count_if(
         runs.begin(), runs.end(), [](const ClassRun& run) { return run.whole || !run.functions.isEmpty(); });
+    // Qt Test ends the process once it has listed one class's data tags, so with several
+    // classes each lists its own in a process of its own.
+    const bool eachInItsProcess = running > 1 && command.options.contains("-datatags");
     int failures = 0;
     for (size_t i = 0; i < tests.size(); ++i) {
         const ClassRun& run = runs[i];
         if (!run.whole && run.functions.isEmpty())
             continue;
+        if (eachInItsProcess) {
+            QStringList args;
+            for (const QByteArray& option : command.options)
+                args << QString::fromLocal8Bit(option);
+            const QString className = QString::fromLatin1(tests[i].meta->className());
+            if (run.whole)
+                args << className;
+            for (const QByteArray& function : run.functions)
+                args << className + QStringLiteral("::") + QString::fromLocal8Bit(function);
+            failures += QProcess::execute(QCoreApplication::applicationFilePath(), args) == 0 ? 0 : 1;
+            continue;
+        }
         QList<QByteArray> args = command.options;
         for (const QByteArray& output : command.outputs)
             args << "-o" << (running > 1 ? outputOfClass(output, tests[i].meta->className()) : output);

@@ -6,6 +6,7 @@
 #include "common/ScratchDir.h"
 #include "common/ScriptedDialogs.h"
 #include "mainwindow/NameListBox.h"
+#include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramDirectory.h"
 #include "selection/Selection.h"
@@ -30,10 +31,12 @@ public:
         SetProgramDirectory(scratch.path());
         Store() = ItemStore{};
         CurrentSelection().RemoveAll();
+        SetProgramEndHandler([this](int code) { exitCode = code; });
     }
     ~WindowFixture()
     {
         window.reset();
+        SetProgramEndHandler({});
         Store() = ItemStore{};
         CurrentSelection().RemoveAll();
         SetProgramDirectory(QString());
@@ -47,7 +50,6 @@ public:
     {
         window.reset();
         window = std::make_unique<frmMain>();
-        window->ExitProcess = [this](int code) { exitCode = code; };
         return *window;
     }
 
@@ -82,7 +84,7 @@ public:
     ScratchDir scratch; // the program directory
     ScriptedDialogs dialogs;
     std::unique_ptr<frmMain> window;
-    std::optional<int> exitCode;
+    std::optional<int> exitCode; // the program's end, recorded instead of taken
 
 private:
     QTemporaryDir hiveDir_;

@@ -172,8 +172,12 @@ private Q_SLOTS:
         s.env.removeComponent(s.component(u"CThing"_s));
         QCOMPARE(s.error(module, u"CountOfLines"_s), 91);
         QCOMPARE(s.error(thing, u"Name"_s), 91);
-        QCOMPARE(s.events.size(), 1);
-        QVERIFY(s.events[0].params.value(u"component"_s).isNull());
+        QCOMPARE(s.events.size(), 2);
+        QCOMPARE(s.events[0].name, u"ItemRemoved"_s);
+        QCOMPARE(s.events[0].target, components.toString());
+        QCOMPARE(s.events[0].params.value(u"component"_s), thing);
+        QCOMPARE(s.events[1].name, u"ItemSelected"_s);
+        QVERIFY(s.events[1].params.value(u"component"_s).isNull());
 
         // Closing the project makes the others fail; a new project is added and active.
         QVERIFY(s.call(u"vbe"_s, u"SelectedVBComponent"_s).isNull());
@@ -186,15 +190,50 @@ private Q_SLOTS:
         QVERIFY(s.env.openProject(s.dir.file(u"App.vbp"_s)));
         QCOMPARE(s.error(helpersModule, u"CountOfLines"_s), 91);
         QCOMPARE(s.error(project, u"VBComponents"_s), 91);
-        QCOMPARE(s.events.size(), 2);
-        QCOMPARE(s.events[0].name, u"ItemAdded"_s);
-        QCOMPARE(s.events[1].name, u"ItemActivated"_s);
-        QCOMPARE(s.events[0].target, projects.toString());
-        const QJsonValue reopened = s.events[0].params.value(u"project"_s);
+        QCOMPARE(s.events.size(), 3);
+        QCOMPARE(s.events[0].name, u"ItemRemoved"_s);
+        QCOMPARE(s.events[0].params.value(u"project"_s), project);
+        QCOMPARE(s.events[1].name, u"ItemAdded"_s);
+        QCOMPARE(s.events[2].name, u"ItemActivated"_s);
+        QCOMPARE(s.events[1].target, projects.toString());
+        const QJsonValue reopened = s.events[1].params.value(u"project"_s);
         QVERIFY(reopened != project);
         QCOMPARE(s.call(u"vbe"_s, u"ActiveVBProject"_s), reopened);
         // The removal was saved with the project file.
         QCOMPARE(s.env.project()->components.size(), 2);
+    }
+
+    // The component list, each component's kind and the module's lines.
+    void componentListKindsAndLines()
+    {
+        Session s;
+        QVERIFY(s.env.openProject(s.dir.file(u"App.vbp"_s)));
+        const QJsonValue project = s.call(u"vbe"_s, u"ActiveVBProject"_s);
+        const QJsonValue components = s.call(project, u"VBComponents"_s);
+        const int count = s.call(components, u"Count"_s).toInt();
+        QCOMPARE(count, int(s.env.project()->components.size()));
+        QStringList kinds;
+        for (int i = 1; i <= count; ++i) {
+            const QJsonValue item = s.call(components, u"Item"_s, {{u"index"_s, i}});
+            QCOMPARE(s.call(item, u"Collection"_s), components);
+            kinds << s.call(item, u"Name"_s).toString() + u'=' +
+                         QString::number(s.call(item, u"Type"_s).toInt());
+        }
+        QCOMPARE(kinds, (QStringList{u"Helpers=1"_s, u"CThing=2"_s, u"notes.txt=10"_s}));
+        QCOMPARE(s.error(components, u"Item"_s, {{u"index"_s, 0}}), 5);
+        QCOMPARE(s.error(components, u"Item"_s, {{u"index"_s, count + 1}}), 5);
+        QCOMPARE(s.error(components, u"Item"_s), 5);
+
+        const QJsonValue helpers = s.call(s.call(components, u"Item"_s, {{u"index"_s, 1}}), u"CodeModule"_s);
+        QCOMPARE(s.call(helpers, u"CountOfLines"_s).toInt(), 3);
+        QCOMPARE(s.call(helpers, u"Lines"_s, {{u"start"_s, 1}, {u"count"_s, 3}}).toString(),
+                 s.env.project()->components[0]->data.module->codeLines().join(u"\r\n"_s));
+        QCOMPARE(s.call(helpers, u"Lines"_s, {{u"start"_s, 2}, {u"count"_s, 1}}).toString(),
+                 s.env.project()->components[0]->data.module->codeLines().at(1));
+        QCOMPARE(s.call(helpers, u"Lines"_s, {{u"start"_s, 4}, {u"count"_s, 0}}).toString(), QString());
+        QCOMPARE(s.error(helpers, u"Lines"_s, {{u"start"_s, 0}, {u"count"_s, 1}}), 5);
+        QCOMPARE(s.error(helpers, u"Lines"_s, {{u"start"_s, 3}, {u"count"_s, 2}}), 5);
+        QCOMPARE(s.error(helpers, u"Lines"_s, {{u"start"_s, 1}}), 5);
     }
 
     // A module that cannot be written stays changed, and the file keeps its old content.

@@ -150,13 +150,16 @@ private Q_SLOTS:
         QTest::newRow("lone tab and one word are member lines")
             << crlf({u"Type A"_s, u"\t"_s, u"z"_s, u"end TYPE"_s}) << none << none
             << QStringList{u"A=<12><13>z"_s};
-        QTest::newRow("only a plain End Type closes")
-            << crlf({u"Type A"_s, u"x As Long"_s, u"End Type ' c"_s, u"  End Type"_s, u"End Type "_s,
-                     u"End\tType"_s, u"End Type"_s})
-            << none << none
-            << QStringList{u"A=<12>x As Long<13>End Type 'c<13>End Type<13>End Type <13>End Type"_s};
+        QTest::newRow("End Type with blanks or a comment closes")
+            << crlf({u"Type A"_s, u"x As Long"_s, u"End Type "_s, u"Type B"_s, u"  End\t Type\t"_s,
+                     u"Type C"_s, u"y As Long"_s, u"end type ' c"_s, u"Const K = 1"_s})
+            << QStringList{u"K=<14>1"_s} << none
+            << QStringList{u"A=<12>x As Long"_s, u"B=<12>"_s, u"C=<12>y As Long"_s};
+        QTest::newRow("End Type followed by more words does not close")
+            << crlf({u"Type A"_s, u"End Types"_s, u"End Type x"_s, u"EndType"_s, u"End Type"_s}) << none
+            << none << QStringList{u"A=<12>End Types<13>End Type x<13>EndType"_s};
         QTest::newRow("unterminated type, members visited again")
-            << crlf({u"Type A 'h"_s, u"  Const C = 1"_s, u"  x As Long"_s, u"End Type 'not yet"_s})
+            << crlf({u"Type A 'h"_s, u"  Const C = 1"_s, u"  x As Long"_s, u"End Typ 'not yet"_s})
             << QStringList{u"C=<14>1"_s} << none << QStringList{u"A="_s};
         QTest::newRow("type line inside a block")
             << crlf({u"Type A"_s, u"Type B"_s, u"x As Long"_s, u"End Type"_s}) << none << none

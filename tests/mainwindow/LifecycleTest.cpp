@@ -214,7 +214,7 @@ private Q_SLOTS:
     void withAnAttachedEnvironmentClosingOnlyHides()
     {
         frmMain& w = f->load();
-        w.AnotherIdeAlive = [] { return true; };
+        w.IdeStillAnswers = [] { return true; };
         QVERIFY(!w.close());
         QVERIFY(!w.isVisible());
         QVERIFY(!f->exitCode.has_value());

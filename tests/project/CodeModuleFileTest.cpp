@@ -119,6 +119,20 @@ private Q_SLOTS:
                            u"  property let Name(v As String)"_s,
                            u"End Property"_s}
             << 4 << u""_s;
+        QTest::newRow("procedure lines with free spacing")
+            << u"Const A = 1\r\nprivate   sub  lower()\r\nEnd Sub\r\n"_s
+            << QStringList{u"Const A = 1"_s, u"private   sub  lower()"_s, u"End Sub"_s} << 1 << u""_s;
+        QTest::newRow("tabs between the words")
+            << u"Dim a\r\nPublic\tSub TabbedSub()\r\nEnd Sub\r\n"_s
+            << QStringList{u"Dim a"_s, u"Public\tSub TabbedSub()"_s, u"End Sub"_s} << 1 << u""_s;
+        QTest::newRow("Property and its kind apart, Static after a tab")
+            << u"Dim a\r\nDim b\r\n\tFriend\t Static  Property \t Let  X(v)\r\nEnd Property\r\n"_s
+            << QStringList{u"Dim a"_s, u"Dim b"_s, u"\tFriend\t Static  Property \t Let  X(v)"_s,
+                           u"End Property"_s}
+            << 2 << u""_s;
+        QTest::newRow("a keyword without a name is no procedure line")
+            << u"Sub\r\nPublic Sub \t\r\nSubs x\r\n"_s
+            << QStringList{u"Sub"_s, u"Public Sub \t"_s, u"Subs x"_s} << 3 << u""_s;
         QTest::newRow("line feeds only")
             << u"Attribute VB_Name = \"L\"\nDim a\nSub X()\nEnd Sub\n"_s
             << QStringList{u"Dim a"_s, u"Sub X()"_s, u"End Sub"_s} << 1 << u"L"_s;

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,44 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, line);
         QVERIFY(!DecodeIdeMessage(line));
+    }
+
+    // The one reader of whole numbers that the add-in, the environment and the codec share.
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<qint64>("expected");
+        const qint64 exact = qint64(1) << 53;
+        const qint64 wide = std::numeric_limits<qint64>::max();
+        QTest::newRow("zero") << QJsonValue(0) << -wide << wide << true << qint64(0);
+        QTest::newRow("negative") << QJsonValue(-7) << -wide << wide << true << qint64(-7);
+        QTest::newRow("2^53") << QJsonValue(double(exact)) << -wide << wide << true << exact;
+        QTest::newRow("-2^53") << QJsonValue(-double(exact)) << -wide << wide << true << -exact;
+        QTest::newRow("past 2^53") << QJsonValue(double(exact) * 2) << -wide << wide << false << qint64(0);
+        QTest::newRow("fraction") << QJsonValue(1.5) << -wide << wide << false << qint64(0);
+        QTest::newRow("text") << QJsonValue(u"1"_s) << -wide << wide << false << qint64(0);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << -wide << wide << false << qint64(0);
+        QTest::newRow("bool") << QJsonValue(true) << -wide << wide << false << qint64(0);
+        QTest::newRow("at max") << QJsonValue(2147483647) << qint64(0) << qint64(2147483647) << true
+                                << qint64(2147483647);
+        QTest::newRow("past max") << QJsonValue(2147483648.0) << qint64(0) << qint64(2147483647) << false
+                                  << qint64(0);
+        QTest::newRow("below min") << QJsonValue(-1) << qint64(0) << qint64(10) << false << qint64(0);
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(qint64, min);
+        QFETCH(qint64, max);
+        QFETCH(bool, read);
+        QFETCH(qint64, expected);
+        const std::optional<qint64> whole = JsonWholeNumber(value, min, max);
+        QCOMPARE(whole.has_value(), read);
+        if (read)
+            QCOMPARE(*whole, expected);
     }
 
     void aMissingResultIsNullAndUnknownMembersAreIgnored()

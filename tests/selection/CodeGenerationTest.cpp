@@ -269,10 +269,76 @@ private Q_SLOTS:
         QVERIFY(!outcome.written);
     }
 
+    void createSelectLeavesOutDeclaredNames()
+    {
+        Selection selection;
+        fill(selection, {{0, u"ALPHA"_s, QChar(14) + u"1"_s},
+                         {0, u"Beta"_s, QChar(14) + u"2"_s},
+                         {1, u"S"_s, QChar(10) + u"\"k\" ()"_s},
+                         {2, u"BOX"_s, typeDef({}, {u"x As Long"_s})}});
+        DeclaredNames declared;
+        declared.addModule({u"Const alpha = 0"_s, u"Type Box"_s, u"End Type"_s});
+        const SelectText partly = CreateSelect(selection, u"Private"_s, false, declared);
+        QCOMPARE(partly.text, u"Private Const Beta = 2\r\nPrivate Declare Sub S Lib \"k\" ()\r\n"_s);
+        QCOMPARE(partly.skipped, (QStringList{u"ALPHA"_s, u"BOX"_s}));
+
+        declared.addModule({u"Const BETA = 0"_s, u"Declare Sub s Lib \"k\" ()"_s});
+        const SelectText none = CreateSelect(selection, u"Private"_s, false, declared);
+        QCOMPARE(none.text, QString());
+        QCOMPARE(none.skipped.size(), 4);
+    }
+
+    // A name generated once is a declared name for the rest of the text.
+    void createSelectGeneratesAnEqualNameOnce()
+    {
+        Selection selection;
+        fill(selection,
+             {{0, u"Thing"_s, QChar(14) + u"1"_s}, {2, u"THING"_s, typeDef({}, {u"x As Long"_s})}});
+        const SelectText generated = CreateSelect(selection, u"Public"_s, false, DeclaredNames());
+        QCOMPARE(generated.text, u"Public Const Thing = 1\r\n"_s);
+        QCOMPARE(generated.skipped, QStringList{u"THING"_s});
+    }
+
+    void exportIntoAModuleSkipsWhatItDeclares_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray head = "Attribute VB_Name = \"C\"\r\n";
+        QTest::newRow("standard module keeps the scope")
+            << u"M.bas"_s << head + "Public Const B = 2\r\n\r\nPublic Const A = 1\r\n";
+        QTest::newRow("class module takes Private")
+            << u"C.cls"_s << head + "Private Const B = 2\r\n\r\nPublic Const A = 1\r\n";
+    }
+    void exportIntoAModuleSkipsWhatItDeclares()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        ScratchDir dir;
+        const QString path = dir.write(file, "Attribute VB_Name = \"C\"\r\nPublic Const A = 1\r\n");
+        Selection selection;
+        fill(selection, {{0, u"A"_s, QChar(14) + u"1"_s}, {0, u"B"_s, QChar(14) + u"2"_s}});
+        const auto textFor = [&](const DeclaredNames& declared, bool objectModule) {
+            return CreateSelect(selection, ScopeForModule(u"Public"_s, objectModule), false, declared);
+        };
+        ExportOutcome outcome = ExportSelectionText(path, textFor);
+        QVERIFY(outcome.written);
+        QCOMPARE(outcome.skipped, QStringList{u"A"_s});
+        QCOMPARE(dir.read(path), expected);
+
+        // Again: both are there now, and the file is not touched.
+        outcome = ExportSelectionText(path, textFor);
+        QVERIFY(!outcome.written);
+        QVERIFY(!outcome.writeFailed);
+        QCOMPARE(outcome.skipped, (QStringList{u"A"_s, u"B"_s}));
+        QCOMPARE(dir.read(path), expected);
+    }
+
     void insertCommandTexts()
     {
         QCOMPARE(InsertQuestion(u"Module1"_s), u"Vložiť do 'Module1' ?"_s);
         QCOMPARE(InsertLine(3), 4);
+        QCOMPARE(SkippedNamesText({u"RECT"_s, u"SendMessage"_s}),
+                 u"Už deklarované, nevloží sa: RECT, SendMessage"_s);
     }
 };
 

@@ -15,7 +15,8 @@ std::optional<ParsedDatabase> readDatabase(const QString& path, int& status)
     }
     LoadResult loaded = ReadDatabaseFile(path);
     if (!loaded.database) {
-        err(loaded.errorMessage + u'\n');
+        // A file error names the file; a format refusal is the window's message alone.
+        err(loaded.readFailed ? loaded.errorMessage + u' ' + path + u'\n' : loaded.errorMessage + u'\n');
         status = loaded.readFailed ? FileError : Usage;
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <memory>
 
 namespace cli {
 
@@ -41,29 +42,51 @@ std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsi
     return request;
 }
 
-std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
-                                             int& status)
+namespace {
+
+std::unique_ptr<Selection> selectionOf(const QString& database, const SelectionRequest& request, int& status)
 {
     ItemStore& store = cli::keptStore();
     if (const std::optional<int> failed = loadDatabase(database, store)) {
         status = *failed;
-        return std::nullopt;
+        return nullptr;
     }
-    Selection selection;
+    auto selection = std::make_unique<Selection>();
     for (const SelectionRequest::Item& wanted : request.items) {
         const std::optional<StoredItem> item = LookUpItem(store, wanted.category, wanted.name);
         if (!item) {
             err(QStringLiteral("no such item: ") + wanted.name + u'\n');
             status = NotFound;
-            return std::nullopt;
+            return nullptr;
         }
         if (request.withNeeded)
-            AddWithNeeded(selection, store, wanted.category, item->name, AddVariant::Main);
+            AddWithNeeded(*selection, store, wanted.category, item->name, AddVariant::Main);
         else
-            selection.AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
+            selection->AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
     }
     status = Success;
-    return CreateSelect(selection, request.scope, request.ptrSafe);
+    return selection;
+}
+
+} // namespace
+
+std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
+                                             int& status)
+{
+    const std::unique_ptr<Selection> selection = selectionOf(database, request, status);
+    if (!selection)
+        return std::nullopt;
+    return CreateSelect(*selection, request.scope, request.ptrSafe);
+}
+
+std::optional<SelectText> generateSelectionText(const QString& database, const SelectionRequest& request,
+                                                const QString& scope, const DeclaredNames& declared,
+                                                int& status)
+{
+    const std::unique_ptr<Selection> selection = selectionOf(database, request, status);
+    if (!selection)
+        return std::nullopt;
+    return CreateSelect(*selection, scope, request.ptrSafe, declared);
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 // The generated text of a selection named on the command line, shared by `generate` and
 // `insert`: the same scope rule, the same item lookup and the same order of adding.
 #include "app/cli/CliCommand.h"
+#include "selection/CodeGeneration.h"
 
 #include <QList>
 #include <QString>
@@ -32,5 +33,9 @@ std::optional<SelectionRequest> parseSelectionRequest(const Arguments& args, qsi
 // `status`.
 std::optional<QString> generateSelectionText(const QString& database, const SelectionRequest& request,
                                              int& status);
+// The same, in `scope`, leaving out the names that `declared` holds.
+std::optional<SelectText> generateSelectionText(const QString& database, const SelectionRequest& request,
+                                                const QString& scope, const DeclaredNames& declared,
+                                                int& status);
 
 } // namespace cli

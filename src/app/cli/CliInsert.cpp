@@ -1,10 +1,14 @@
 // quillory-cli insert DB PROJECT COMPONENT [--scope Private|Public] ITEM ...: the text
 // that `generate` prints, inserted after the declarations of a project component's code
-// module, which is then saved at once.
+// module, which is then saved at once. Names the module or a public part of the project
+// already declares are left out, and an object module gets Private declarations.
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliGenerate.h"
 #include "project/BasicProject.h"
+#include "selection/DeclaredNames.h"
+#include "store/FileText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,7 +35,7 @@ int runInsert(const cli::Arguments& args)
             cli::err(QStringLiteral("no such project: ") + projectPath + u'\n');
             return cli::NotFound;
         }
-        cli::err(QStringLiteral("cannot read the project: ") + projectPath + u'\n');
+        cli::err(ReadErrorMessage + u' ' + projectPath + u'\n');
         return cli::FileError;
     }
     const qsizetype index = project->findComponent(componentName);
@@ -45,31 +49,50 @@ int runInsert(const cli::Arguments& args)
         return cli::Usage;
     }
     if (!component.module) {
-        cli::err(QStringLiteral("cannot read the module file: ") + component.file + u'\n');
+        cli::err(ReadErrorMessage + u' ' + component.file + u'\n');
         return cli::FileError;
     }
 
+    // What the module declares, and what the other standard modules declare publicly.
+    DeclaredNames declared;
+    const auto declarationLines = [](const CodeModuleFile& module) {
+        return module.codeLines().mid(0, module.CountOfDeclarationLines());
+    };
+    declared.addModule(declarationLines(*component.module));
+    for (qsizetype i = 0; i < project->components().size(); ++i) {
+        const ProjectComponent& other = project->components().at(i);
+        if (i != index && other.kind == ComponentKind::Module && other.module)
+            declared.addPublicOf(declarationLines(*other.module));
+    }
+
     int status = cli::Success;
-    const std::optional<QString> text = cli::generateSelectionText(args.positional.at(0), *request, status);
-    if (!text)
+    const QString scope = ScopeForModule(request->scope, component.kind != ComponentKind::Module);
+    const std::optional<SelectText> generated =
+        cli::generateSelectionText(args.positional.at(0), *request, scope, declared, status);
+    if (!generated)
         return status;
 
     const int line = component.module->CountOfDeclarationLines() + 1;
     int inserted = 0;
-    component.module->InsertLines(line, *text, &inserted);
-    if (!component.module->write(component.file))
-        return cli::writeFailure(QStringLiteral("cannot write the module file: ") + component.file,
-                                 component.file);
+    if (!generated->text.isEmpty()) {
+        component.module->InsertLines(line, generated->text, &inserted);
+        if (!component.module->write(component.file))
+            return cli::writeFailure(WriteErrorMessage + u' ' + component.file, component.file);
+    }
     if (args.json) {
         const QJsonObject result{{QStringLiteral("component"), component.name},
                                  {QStringLiteral("file"), component.file},
                                  {QStringLiteral("line"), line},
-                                 {QStringLiteral("lines"), inserted}};
+                                 {QStringLiteral("lines"), inserted},
+                                 {QStringLiteral("skipped"), QJsonArray::fromStringList(generated->skipped)}};
         cli::out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + u'\n');
     } else {
         // One arg with every value: a name or path holding "%1" stays as it is.
         cli::out(QStringLiteral("%1 lines inserted into %2 (%3) at line %4\n")
                      .arg(QString::number(inserted), component.name, component.file, QString::number(line)));
+        if (!generated->skipped.isEmpty())
+            cli::out(QStringLiteral("already declared, left out: ") +
+                     generated->skipped.join(QStringLiteral(", ")) + u'\n');
     }
     return cli::Success;
 }

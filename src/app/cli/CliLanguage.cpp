@@ -38,7 +38,7 @@ std::optional<QString> readSource(const QString& path, int& status)
     }
     const SourceFileText file = ReadSourceFile(path);
     if (!file.text) {
-        err(file.errorMessage + u'\n');
+        err(file.errorMessage + u' ' + path + u'\n');
         status = FileError;
     }
     return file.text;
@@ -121,7 +121,7 @@ int runImport(const Arguments& args)
     ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
 
     if (!WriteDatabaseFile(databasePath, store))
-        return writeFailure(WriteErrorMessage, databasePath);
+        return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
     if (args.json) {
         printJson(countsObject(store));
     } else {
@@ -142,7 +142,7 @@ int runExport(const Arguments& args)
     if (const std::optional<int> failed = loadDatabase(databasePath, store))
         return *failed;
     if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe"))))
-        return writeFailure(WriteErrorMessage, args.positional.at(1));
+        return writeFailure(WriteErrorMessage + u' ' + args.positional.at(1), args.positional.at(1));
     return Success;
 }
 
