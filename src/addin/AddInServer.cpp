@@ -2,10 +2,10 @@
 
 #include "addin/Connect.h"
 #include "addin/RemoteVbe.h"
-#include "protocol/Fiber.h"
 #include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "protocol/AddInSocketName.h"
+#include "protocol/Fiber.h"
 
 #include <QJsonArray>
 #include <QLocalSocket>

@@ -3,7 +3,6 @@
 #include "protocol/Fiber.h"
 #include "protocol/LocalStream.h"
 
-
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QPointer>
@@ -14,7 +13,7 @@
 
 namespace {
 
-constexpr qsizetype ReadPiece = qsizetype(1) << 20; // bytes taken from the kernel at a time
+constexpr qsizetype ReadPiece = qsizetype(256) << 10; // bytes taken from the kernel at a time
 
 } // namespace
 
@@ -64,6 +63,11 @@ IdeChannel::~IdeChannel()
     disconnect(stream_, nullptr, this, nullptr);
 }
 
+void IdeChannel::setOutputStallLimit(int milliseconds)
+{
+    stall_->setInterval(milliseconds);
+}
+
 bool IdeChannel::isConnected() const
 {
     return !lost_ && stream_->isOpen();
@@ -100,8 +104,9 @@ IdeChannel::Reply IdeChannel::call(const QJsonValue& target, const QString& meth
     pending.waiter = &waiter;
     pending.timer = new QTimer(this);
     pending.timer->setSingleShot(true);
-    connect(pending.timer, &QTimer::timeout, this,
-            [this, id] { finish(id, Reply{std::nullopt, IdeErrors::callRejected()}); });
+    connect(pending.timer, &QTimer::timeout, this, [this, id] {
+        finish(id, Reply{std::nullopt, IdeErrors::callRejected()});
+    });
     pending.timer->start(timeoutMs);
     send(IdeMessage::request(id, target, method, params));
 
@@ -252,6 +257,9 @@ void IdeChannel::updateReading()
     else if (!overLimit)
         stall_->stop();
     stream_->setReading(!overLimit && qsizetype(incoming_.size()) < IncomingLimit);
+    // Requests read while the output was full are handed out once it drains.
+    if (!overLimit && !incoming_.empty())
+        scheduleDispatch();
 }
 
 // The peer has sent all it will: no answer can come, but what it asked is still answered.
@@ -319,7 +327,8 @@ void IdeChannel::dispatch()
 {
     dispatchScheduled_ = false;
     QPointer<IdeChannel> self(this);
-    while (self && waiting_ == 0 && !incoming_.empty()) {
+    // No more answers are made while the peer does not take the ones it has.
+    while (self && waiting_ == 0 && !incoming_.empty() && stream_->bytesToWrite() <= OutputLimit) {
         std::optional<IdeMessage> message = std::move(incoming_.front());
         incoming_.pop_front();
         updateReading();

@@ -78,6 +78,9 @@ public:
     // A call that times out closes the connection: a peer that does not answer in time
     // counts as gone, and a late answer cannot change what the caller already decided.
     void setCloseOnTimeout(bool close) { closeOnTimeout_ = close; }
+    // How long the unsent output may stay over OutputLimit before the connection closes.
+    void setOutputStallLimit(int milliseconds);
+
     Ending ending() const { return ending_; }
     qsizetype bytesToWrite() const;
 

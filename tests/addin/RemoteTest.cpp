@@ -10,6 +10,7 @@
 #include "common/TestRegistry.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmSplash.h"
+#include "protocol/Fiber.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,19 +153,25 @@ private Q_SLOTS:
         env->ide->select(cls);
         QTRY_VERIFY(GetActiveCodeModule() != nullptr);
         frmMain& w = f->window.load();
+        // A check that asks waits for the answer on a fiber; each is over when none runs.
         w.CodeModuleChecker_Timer(); // the first check asks once
+        QTRY_COMPARE(Fiber::running(), 0);
         const qsizetype asked = env->requests.count(u"CountOfLines"_s);
         QCOMPARE(asked, 1);
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 20; ++i) {
             w.CodeModuleChecker_Timer();
+            QTRY_COMPARE(Fiber::running(), 0);
+        }
         QCOMPARE(env->requests.count(u"CountOfLines"_s), asked);
 
         // Another component goes: one question, and the module stays.
         env->remove(other);
         QTRY_VERIFY(env->requests.count(u"CountOfLines"_s) > asked || (w.CodeModuleChecker_Timer(), false));
         QVERIFY(GetActiveCodeModule() != nullptr);
+        QTRY_COMPARE(Fiber::running(), 0);
         const qsizetype afterOther = env->requests.count(u"CountOfLines"_s);
         w.CodeModuleChecker_Timer();
+        QTRY_COMPARE(Fiber::running(), 0);
         QCOMPARE(env->requests.count(u"CountOfLines"_s), afterOther);
 
         // Its own component goes: the next check drops it.

@@ -30,7 +30,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("lineTooLong"); // else the add-in closes the socket
         QTest::addColumn<QString>("status");
-        QTest::newRow("the add-in closes") << false << u"Doplnok nie je pripojený: doplnok ukončil spojenie"_s;
+        QTest::newRow("the add-in closes")
+            << false << u"Doplnok nie je pripojený: doplnok ukončil spojenie"_s;
         QTest::newRow("a line over the limit")
             << true << u"Doplnok nie je pripojený: spojenie ukončené: doplnok poslal príliš dlhý riadok"_s;
     }

@@ -38,8 +38,8 @@ private Q_SLOTS:
     void chosenInOrder_data()
     {
         QTest::addColumn<QString>("override");
-        QTest::addColumn<int>("runtimeMode");  // 0 none, 1 private, 2 open to the group
-        QTest::addColumn<bool>("stateHome");   // XDG_STATE_HOME set
+        QTest::addColumn<int>("runtimeMode"); // 0 none, 1 private, 2 open to the group
+        QTest::addColumn<bool>("stateHome");  // XDG_STATE_HOME set
         // "runtime", "state", "home": the socket in the runtime directory, in
         // $XDG_STATE_HOME/quillory, in ~/.local/state/quillory
         QTest::addColumn<QString>("expected");
