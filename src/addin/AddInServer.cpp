@@ -1,6 +1,7 @@
 #include "addin/AddInServer.h"
 
 #include "addin/Connect.h"
+#include "addin/IdeInstances.h"
 #include "addin/RemoteVbe.h"
 #include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
@@ -152,8 +153,8 @@ void AddInServer::runRequest(Link& link, qint64 id, const QString& method, const
         }
         link.connected = true;
         link.connection = new Connect(this);
-        link.connection->IDTExtensibility_OnConnection(session->vbe(application.toString()), mode, nullptr,
-                                                       custom);
+        link.vbe = session->vbe(application.toString());
+        link.connection->IDTExtensibility_OnConnection(link.vbe, mode, nullptr, custom);
     } else if (method == u"OnDisconnection") {
         if (!link.connected || link.disconnected || !link.connection) {
             session->channel()->answerError(id, invalidCall());
@@ -184,6 +185,8 @@ void AddInServer::connectionGone(Link& link)
     if (!link.open)
         return;
     link.open = false;
+    DetachIde(link.vbe);
+    link.vbe.reset();
     if (link.session)
         link.session->deleteLater();
     if (connectionCount() > 0 || mainWindowShown())

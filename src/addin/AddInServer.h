@@ -15,6 +15,7 @@
 #include <vector>
 
 class Connect;
+class VBE;
 class RemoteSession;
 
 class AddInServer : public QObject {
@@ -38,6 +39,7 @@ private:
     struct Link {
         QPointer<RemoteSession> session;
         QPointer<Connect> connection;
+        std::shared_ptr<VBE> vbe; // the environment OnConnection named
         bool connected = false;    // OnConnection came
         bool disconnected = false; // OnDisconnection came
         bool open = true;
