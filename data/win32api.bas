@@ -2,7 +2,7 @@ Attribute VB_Name = "Win32API"
 '
 ' Win32 API: declarations for 32-bit Basic (Long for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 
@@ -27368,39 +27368,39 @@ Public Declare Function AbortPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function AbortPrinter Lib "winspool.drv" (ByVal hPrinter As Long) As Long
 Public Declare Function AbortSystemShutdown Lib "advapi32" Alias "AbortSystemShutdownA" (ByVal lpMachineName As String) As Long
 Public Declare Function accept Lib "ws2_32" (ByVal s As Long, addr As SOCKADDR, addrlen As Long) As Long
-Public Declare Function AccessCheck Lib "advapi32" (pSecurityDescriptor As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
-Public Declare Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
-Public Declare Function AccessCheckByType Lib "advapi32" (pSecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
-Public Declare Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
-Public Declare Function AccessCheckByTypeResultList Lib "advapi32" (pSecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
-Public Declare Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
-Public Declare Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As Long, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheck Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
+Public Declare Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByType Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
+Public Declare Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByTypeResultList Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
+Public Declare Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As Long, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare Sub AcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Sub AcquireSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Function ActivateActCtx Lib "kernel32" (ByVal hActCtx As Long, lpCookie As Long) As Long
 Public Declare Function ActivateKeyboardLayout Lib "user32" (ByVal hkl As Long, ByVal Flags As Long) As Long
-Public Declare Function AddAccessAllowedAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare Function AddAccessAllowedAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare Function AddAccessAllowedObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any) As Long
-Public Declare Function AddAccessDeniedAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare Function AddAccessDeniedAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare Function AddAccessDeniedObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any) As Long
-Public Declare Function AddAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
+Public Declare Function AddAccessAllowedAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
+Public Declare Function AddAccessAllowedAceEx Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
+Public Declare Function AddAccessAllowedObjectAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As Long) As Long
+Public Declare Function AddAccessDeniedAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
+Public Declare Function AddAccessDeniedAceEx Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
+Public Declare Function AddAccessDeniedObjectAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As Long) As Long
+Public Declare Function AddAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
 Public Declare Function AddAtom Lib "kernel32" Alias "AddAtomA" (ByVal lpString As String) As Integer
-Public Declare Function AddAuditAccessAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
-Public Declare Function AddAuditAccessAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
-Public Declare Function AddAuditAccessObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare Function AddAuditAccessAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare Function AddAuditAccessAceEx Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare Function AddAuditAccessObjectAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare Function AddClipboardFormatListener Lib "user32" (ByVal hwnd As Long) As Long
-Public Declare Function AddConditionalAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, pSid As Any, ByVal ConditionStr As Long, ReturnLength As Long) As Long
+Public Declare Function AddConditionalAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, ByVal pSid As Long, ByVal ConditionStr As Long, ReturnLength As Long) As Long
 Public Declare Function AddConsoleAlias Lib "kernel32" Alias "AddConsoleAliasA" (ByVal Source As String, ByVal Target As String, ByVal ExeName As String) As Long
 Public Declare Function AddDllDirectory Lib "kernel32" (ByVal NewDirectory As Long) As Long
 Public Declare Function AddFontMemResourceEx Lib "gdi32" (pFileView As Any, ByVal cjSize As Long, pvResrved As Any, pNumFonts As Long) As Long
-Public Declare Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal arg1 As String) As Long
+Public Declare Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal lpsz As String) As Long
 Public Declare Function AddFontResourceEx Lib "gdi32" Alias "AddFontResourceExA" (ByVal name As String, ByVal fl As Long, res As Any) As Long
 Public Declare Function AddForm Lib "winspool.drv" Alias "AddFormA" (ByVal hPrinter As Long, ByVal Level As Long, pForm As Any) As Long
-Public Declare Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, IntegrityLabel As Any) As Long
+Public Declare Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, ByVal IntegrityLabel As Long) As Long
 Public Declare Function AddJob Lib "winspool.drv" Alias "AddJobA" (ByVal hPrinter As Long, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
-Public Declare Function AddMandatoryAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, pLabelSid As Any) As Long
+Public Declare Function AddMandatoryAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, ByVal pLabelSid As Long) As Long
 Public Declare Function AddMonitor Lib "winspool.drv" Alias "AddMonitorA" (ByVal pName As String, ByVal Level As Long, pMonitorInfo As Any) As Long
 Public Declare Function AddPort Lib "winspool.drv" Alias "AddPortA" (ByVal pName As String, ByVal hWnd As Long, ByVal pMonitorName As String) As Long
 Public Declare Function AddPrinter Lib "winspool.drv" Alias "AddPrinterA" (ByVal pName As String, ByVal Level As Long, pPrinter As Any) As Long
@@ -27410,10 +27410,10 @@ Public Declare Function AddPrinterDriverEx Lib "winspool.drv" Alias "AddPrinterD
 Public Declare Function AddPrintProcessor Lib "winspool.drv" Alias "AddPrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPathName As String, ByVal pPrintProcessorName As String) As Long
 Public Declare Function AddPrintProvidor Lib "winspool.drv" Alias "AddPrintProvidorA" (ByVal pName As String, ByVal level As Long, pProvidorInfo As Any) As Long
 Public Declare Sub AddRefActCtx Lib "kernel32" (ByVal hActCtx As Long)
-Public Declare Function AddResourceAttributeAce Lib "kernel32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
-Public Declare Function AddScopedPolicyIDAce Lib "kernel32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
+Public Declare Function AddResourceAttributeAce Lib "kernel32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
+Public Declare Function AddScopedPolicyIDAce Lib "kernel32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
 Public Declare Function AddSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As Long) As Long
-Public Declare Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, RequiredSid As Any) As Long
+Public Declare Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, ByVal RequiredSid As Long) As Long
 Public Declare Function AddUsersToEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, pUsers As ENCRYPTION_CERTIFICATE_LIST) As Long
 Public Declare Function AddVectoredContinueHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As Long) As Long
 Public Declare Function AddVectoredExceptionHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As Long) As Long
@@ -27449,7 +27449,7 @@ Public Declare Function ArrangeIconicWindows Lib "user32" (ByVal hWnd As Long) A
 Public Declare Function AssignProcessToJobObject Lib "kernel32" (ByVal hJob As Long, ByVal hProcess As Long) As Long
 Public Declare Function AssocCreate Lib "shlwapi" (ByVal clsid_1 As Long, ByVal clsid_2 As Long, ByVal clsid_3 As Long, ByVal clsid_4 As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function AssocCreateForClasses Lib "shell32" (rgClasses As ASSOCIATIONELEMENT, ByVal cClasses As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As Long, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
+Public Declare Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As Long, ByVal pidl As Long, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
 Public Declare Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As Long, ptype As Long, pflag As Long, ppszType As Long) As Long
 Public Declare Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As Long) As Long
 Public Declare Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As Long) As Long
@@ -27458,7 +27458,7 @@ Public Declare Function AssocQueryStringByKey Lib "shlwapi" Alias "AssocQueryStr
 Public Declare Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As Long, ByVal szTYPE As Long, ByVal szExt As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As Long, ByVal pbc As Long, ByVal pvReserved As Long, ByVal flags As Long) As Long
 Public Declare Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
-Public Declare Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
+Public Declare Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal SecurityDescriptor As Long, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function auxGetDevCaps Lib "winmm" Alias "auxGetDevCapsA" (ByVal uDeviceID As Long, pac As AUXCAPS, ByVal cbac As Long) As Long
 Public Declare Function auxGetNumDevs Lib "winmm" () As Long
 Public Declare Function auxGetVolume Lib "winmm" (ByVal uDeviceID As Long, pdwVolume As Long) As Long
@@ -27469,45 +27469,45 @@ Public Declare Function BackupRead Lib "kernel32" (ByVal hFile As Long, lpBuffer
 Public Declare Function BackupSeek Lib "kernel32" (ByVal hFile As Long, ByVal dwLowBytesToSeek As Long, ByVal dwHighBytesToSeek As Long, lpdwLowByteSeeked As Long, lpdwHighByteSeeked As Long, lpContext As Long) As Long
 Public Declare Function BackupWrite Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As Long) As Long
 Public Declare Function BCryptAddContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, ByVal dwPosition As Long) As Long
-Public Declare Function BCryptCloseAlgorithmProvider Lib "bcrypt" (hAlgorithm As Any, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptCloseAlgorithmProvider Lib "bcrypt" (ByVal hAlgorithm As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptConfigureContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, pConfig As CRYPT_CONTEXT_CONFIG) As Long
 Public Declare Function BCryptConfigureContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, pConfig As CRYPT_CONTEXT_FUNCTION_CONFIG) As Long
 Public Declare Function BCryptCreateContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, pConfig As CRYPT_CONTEXT_CONFIG) As Long
-Public Declare Function BCryptCreateHash Lib "bcrypt" (hAlgorithm As Any, phHash As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptCreateMultiHash Lib "bcrypt" (hAlgorithm As Any, phHash As Long, ByVal nHashes As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptDecrypt Lib "bcrypt" (hKey As Any, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptCreateHash Lib "bcrypt" (ByVal hAlgorithm As Long, phHash As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptCreateMultiHash Lib "bcrypt" (ByVal hAlgorithm As Long, phHash As Long, ByVal nHashes As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDecrypt Lib "bcrypt" (ByVal hKey As Long, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptDeleteContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long) As Long
-Public Declare Function BCryptDeriveKey Lib "bcrypt" (hSharedSecret As Any, ByVal pwszKDF As Long, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptDeriveKeyCapi Lib "bcrypt" (hHash As Any, hTargetAlg As Any, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptDeriveKeyPBKDF2 Lib "bcrypt" (hPrf As Any, pbPassword As Any, ByVal cbPassword As Long, pbSalt As Any, ByVal cbSalt As Long, ByVal cIterations As Currency, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptDestroyHash Lib "bcrypt" (hHash As Any) As Long
-Public Declare Function BCryptDestroyKey Lib "bcrypt" (hKey As Any) As Long
-Public Declare Function BCryptDestroySecret Lib "bcrypt" (hSecret As Any) As Long
-Public Declare Function BCryptDuplicateHash Lib "bcrypt" (hHash As Any, phNewHash As Long, pbHashObject As Any, ByVal cbHashObject As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptDuplicateKey Lib "bcrypt" (hKey As Any, phNewKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptEncrypt Lib "bcrypt" (hKey As Any, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDeriveKey Lib "bcrypt" (ByVal hSharedSecret As Long, ByVal pwszKDF As Long, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDeriveKeyCapi Lib "bcrypt" (ByVal hHash As Long, ByVal hTargetAlg As Long, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDeriveKeyPBKDF2 Lib "bcrypt" (ByVal hPrf As Long, pbPassword As Any, ByVal cbPassword As Long, pbSalt As Any, ByVal cbSalt As Long, ByVal cIterations As Currency, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDestroyHash Lib "bcrypt" (ByVal hHash As Long) As Long
+Public Declare Function BCryptDestroyKey Lib "bcrypt" (ByVal hKey As Long) As Long
+Public Declare Function BCryptDestroySecret Lib "bcrypt" (ByVal hSecret As Long) As Long
+Public Declare Function BCryptDuplicateHash Lib "bcrypt" (ByVal hHash As Long, phNewHash As Long, pbHashObject As Any, ByVal cbHashObject As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptDuplicateKey Lib "bcrypt" (ByVal hKey As Long, phNewKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptEncrypt Lib "bcrypt" (ByVal hKey As Long, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptEnumAlgorithms Lib "bcrypt" (ByVal dwAlgOperations As Long, pAlgCount As Long, ppAlgList As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptEnumContextFunctionProviders Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, pcbBuffer As Long, ppBuffer As Long) As Long
 Public Declare Function BCryptEnumContextFunctions Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, pcbBuffer As Long, ppBuffer As Long) As Long
 Public Declare Function BCryptEnumContexts Lib "bcrypt" (ByVal dwTable As Long, pcbBuffer As Long, ppBuffer As Long) As Long
 Public Declare Function BCryptEnumProviders Lib "bcrypt" (ByVal pszAlgId As Long, pImplCount As Long, ppImplList As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptEnumRegisteredProviders Lib "bcrypt" (pcbBuffer As Long, ppBuffer As Long) As Long
-Public Declare Function BCryptExportKey Lib "bcrypt" (hKey As Any, hExportKey As Any, ByVal pszBlobType As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptFinalizeKeyPair Lib "bcrypt" (hKey As Any, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptFinishHash Lib "bcrypt" (hHash As Any, pbOutput As Any, ByVal cbOutput As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptExportKey Lib "bcrypt" (ByVal hKey As Long, ByVal hExportKey As Long, ByVal pszBlobType As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptFinalizeKeyPair Lib "bcrypt" (ByVal hKey As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptFinishHash Lib "bcrypt" (ByVal hHash As Long, pbOutput As Any, ByVal cbOutput As Long, ByVal dwFlags As Long) As Long
 Public Declare Sub BCryptFreeBuffer Lib "bcrypt" (pvBuffer As Any)
-Public Declare Function BCryptGenerateKeyPair Lib "bcrypt" (hAlgorithm As Any, phKey As Long, ByVal dwLength As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptGenerateSymmetricKey Lib "bcrypt" (hAlgorithm As Any, phKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptGenRandom Lib "bcrypt" (hAlgorithm As Any, pbBuffer As Any, ByVal cbBuffer As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptGenerateKeyPair Lib "bcrypt" (ByVal hAlgorithm As Long, phKey As Long, ByVal dwLength As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptGenerateSymmetricKey Lib "bcrypt" (ByVal hAlgorithm As Long, phKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptGenRandom Lib "bcrypt" (ByVal hAlgorithm As Long, pbBuffer As Any, ByVal cbBuffer As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptGetFipsAlgorithmMode Lib "bcrypt" (pfEnabled As Any) As Long
-Public Declare Function BCryptGetProperty Lib "bcrypt" (hObject As Any, ByVal pszProperty As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptHash Lib "bcrypt" (hAlgorithm As Any, pbSecret As Any, ByVal cbSecret As Long, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long) As Long
-Public Declare Function BCryptHashData Lib "bcrypt" (hHash As Any, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptImportKey Lib "bcrypt" (hAlgorithm As Any, hImportKey As Any, ByVal pszBlobType As Long, phKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptImportKeyPair Lib "bcrypt" (hAlgorithm As Any, hImportKey As Any, ByVal pszBlobType As Long, phKey As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptKeyDerivation Lib "bcrypt" (hKey As Any, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptGetProperty Lib "bcrypt" (ByVal hObject As Long, ByVal pszProperty As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptHash Lib "bcrypt" (ByVal hAlgorithm As Long, pbSecret As Any, ByVal cbSecret As Long, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long) As Long
+Public Declare Function BCryptHashData Lib "bcrypt" (ByVal hHash As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptImportKey Lib "bcrypt" (ByVal hAlgorithm As Long, ByVal hImportKey As Long, ByVal pszBlobType As Long, phKey As Long, pbKeyObject As Any, ByVal cbKeyObject As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptImportKeyPair Lib "bcrypt" (ByVal hAlgorithm As Long, ByVal hImportKey As Long, ByVal pszBlobType As Long, phKey As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptKeyDerivation Lib "bcrypt" (ByVal hKey As Long, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptOpenAlgorithmProvider Lib "bcrypt" (phAlgorithm As Long, ByVal pszAlgId As Long, ByVal pszImplementation As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptProcessMultiOperations Lib "bcrypt" (hObject As Any, ByVal operationType As Long, pOperations As Any, ByVal cbOperations As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptProcessMultiOperations Lib "bcrypt" (ByVal hObject As Long, ByVal operationType As Long, pOperations As Any, ByVal cbOperations As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptQueryContextConfiguration Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, pcbBuffer As Long, ppBuffer As Long) As Long
 Public Declare Function BCryptQueryContextFunctionConfiguration Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, pcbBuffer As Long, ppBuffer As Long) As Long
 Public Declare Function BCryptQueryContextFunctionProperty Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, ByVal pszProperty As Long, pcbValue As Long, ppbValue As Long) As Long
@@ -27515,12 +27515,12 @@ Public Declare Function BCryptQueryProviderRegistration Lib "bcrypt" (ByVal pszP
 Public Declare Function BCryptRegisterConfigChangeNotify Lib "bcrypt" (phEvent As Long) As Long
 Public Declare Function BCryptRemoveContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long) As Long
 Public Declare Function BCryptResolveProviders Lib "bcrypt" (ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, ByVal pszProvider As Long, ByVal dwMode As Long, ByVal dwFlags As Long, pcbBuffer As Long, ppBuffer As Long) As Long
-Public Declare Function BCryptSecretAgreement Lib "bcrypt" (hPrivKey As Any, hPubKey As Any, phAgreedSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptSecretAgreement Lib "bcrypt" (ByVal hPrivKey As Long, ByVal hPubKey As Long, phAgreedSecret As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptSetContextFunctionProperty Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As Long, ByVal dwInterface As Long, ByVal pszFunction As Long, ByVal pszProperty As Long, ByVal cbValue As Long, pbValue As Any) As Long
-Public Declare Function BCryptSetProperty Lib "bcrypt" (hObject As Any, ByVal pszProperty As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare Function BCryptSignHash Lib "bcrypt" (hKey As Any, pPaddingInfo As Any, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptSetProperty Lib "bcrypt" (ByVal hObject As Long, ByVal pszProperty As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptSignHash Lib "bcrypt" (ByVal hKey As Long, pPaddingInfo As Any, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare Function BCryptUnregisterConfigChangeNotify Lib "bcrypt" (ByVal hEvent As Long) As Long
-Public Declare Function BCryptVerifySignature Lib "bcrypt" (hKey As Any, pPaddingInfo As Any, pbHash As Any, ByVal cbHash As Long, pbSignature As Any, ByVal cbSignature As Long, ByVal dwFlags As Long) As Long
+Public Declare Function BCryptVerifySignature Lib "bcrypt" (ByVal hKey As Long, pPaddingInfo As Any, pbHash As Any, ByVal cbHash As Long, pbSignature As Any, ByVal cbSignature As Long, ByVal dwFlags As Long) As Long
 Public Declare Function Beep Lib "kernel32" (ByVal dwFreq As Long, ByVal dwDuration As Long) As Long
 Public Declare Function BeginDeferWindowPos Lib "user32" (ByVal nNumWindows As Long) As Long
 Public Declare Function BeginPaint Lib "user32" (ByVal hWnd As Long, lpPaint As PAINTSTRUCT) As Long
@@ -27535,10 +27535,10 @@ Public Declare Function BreakMirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDisk
 Public Declare Function BringWindowToTop Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function BroadcastSystemMessage Lib "user32" Alias "BroadcastSystemMessageA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function BroadcastSystemMessageEx Lib "user32" Alias "BroadcastSystemMessageExA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, pbsmInfo As BSMINFO) As Long
-Public Declare Sub BSTR_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Long)
-Public Declare Function BSTR_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function BSTR_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function BSTR_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub BSTR_UserFree Lib "oleaut32" (pUl As Long, pBstr As Long)
+Public Declare Function BSTR_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As Long) As Long
+Public Declare Function BSTR_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pBstr As Long) As Long
+Public Declare Function BSTR_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As Long) As Long
 Public Declare Function BstrFromVector Lib "oleaut32" (psa As SAFEARRAY, pbstr As Long) As Long
 Public Declare Function BuildCommDCB Lib "kernel32" Alias "BuildCommDCBA" (ByVal lpDef As String, lpDCB As DCB) As Long
 Public Declare Function BuildCommDCBAndTimeouts Lib "kernel32" Alias "BuildCommDCBAndTimeoutsA" (ByVal lpDef As String, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
@@ -27558,20 +27558,20 @@ Public Declare Sub CancelThreadpoolIo Lib "kernel32" (ByVal pio As Long)
 Public Declare Function CancelTimerQueueTimer Lib "kernel32" (ByVal TimerQueue As Long, ByVal Timer As Long) As Long
 Public Declare Function CancelWaitableTimer Lib "kernel32" (ByVal hTimer As Long) As Long
 Public Declare Function CascadeWindows Lib "user32" (ByVal hwndParent As Long, ByVal wHow As Long, lpRect As RECT, ByVal cKids As Long, lpKids As Long) As Integer
-Public Declare Function CDefFolderMenu_Create2 Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal hwnd As Long, ByVal cidl As Long, apidl As Long, ByVal psf As Long, ByVal pfn As Long, ByVal nKeys As Long, ahkeys As Long, ppcm As Long) As Long
-Public Declare Function CertAddCertificateContextToStore Lib "crypt32" (ByVal hCertStore As Long, pCertContext As CERT_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
-Public Declare Function CertAddCertificateLinkToStore Lib "crypt32" (ByVal hCertStore As Long, pCertContext As CERT_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
-Public Declare Function CertAddCRLContextToStore Lib "crypt32" (ByVal hCertStore As Long, pCrlContext As CRL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
-Public Declare Function CertAddCRLLinkToStore Lib "crypt32" (ByVal hCertStore As Long, pCrlContext As CRL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
-Public Declare Function CertAddCTLContextToStore Lib "crypt32" (ByVal hCertStore As Long, pCtlContext As CTL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
-Public Declare Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As Long, pCtlContext As CTL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CDefFolderMenu_Create2 Lib "shell32" (ByVal pidlFolder As Long, ByVal hwnd As Long, ByVal cidl As Long, apidl As Long, ByVal psf As Long, ByVal pfn As Long, ByVal nKeys As Long, ahkeys As Long, ppcm As Long) As Long
+Public Declare Function CertAddCertificateContextToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCertContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CertAddCertificateLinkToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCertContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CertAddCRLContextToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCrlContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CertAddCRLLinkToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCrlContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CertAddCTLContextToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCtlContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
+Public Declare Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCtlContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
 Public Declare Function CertAddEncodedCertificateToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pbCertEncoded As Any, ByVal cbCertEncoded As Long, ByVal dwAddDisposition As Long, ppCertContext As Long) As Long
 Public Declare Function CertAddEncodedCertificateToSystemStore Lib "crypt32" Alias "CertAddEncodedCertificateToSystemStoreA" (ByVal szCertStoreName As String, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
 Public Declare Function CertAddEncodedCRLToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long, ByVal dwAddDisposition As Long, ppCrlContext As Long) As Long
 Public Declare Function CertAddEncodedCTLToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long, ByVal dwAddDisposition As Long, ppCtlContext As Long) As Long
-Public Declare Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
+Public Declare Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As Long, ByVal pszUsageIdentifier As String) As Long
 Public Declare Sub CertAddRefServerOcspResponse Lib "crypt32" (ByVal hServerOcspResponse As Long)
-Public Declare Sub CertAddRefServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
+Public Declare Sub CertAddRefServerOcspResponseContext Lib "crypt32" (ByVal pServerOcspResponseContext As Long)
 Public Declare Function CertAddSerializedElementToStore Lib "crypt32" (ByVal hCertStore As Long, pbElement As Any, ByVal cbElement As Long, ByVal dwAddDisposition As Long, ByVal dwFlags As Long, ByVal dwContextTypeFlags As Long, pdwContextType As Long, ppvContext As Long) As Long
 Public Declare Function CertAddStoreToCollection Lib "crypt32" (ByVal hCollectionStore As Long, ByVal hSiblingStore As Long, ByVal dwUpdateFlags As Long, ByVal dwPriority As Long) As Long
 Public Declare Function CertAlgIdToOID Lib "crypt32" (ByVal dwAlgId As Long) As Long
@@ -27587,93 +27587,93 @@ Public Declare Function CertCreateCertificateContext Lib "crypt32" (ByVal dwCert
 Public Declare Function CertCreateContext Lib "crypt32" (ByVal dwContextType As Long, ByVal dwEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pCreatePara As CERT_CREATE_CONTEXT_PARA) As Long
 Public Declare Function CertCreateCRLContext Lib "crypt32" (ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long) As Long
 Public Declare Function CertCreateCTLContext Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long) As Long
-Public Declare Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As Long, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
+Public Declare Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (ByVal pCertContext As Long, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As Long, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
 Public Declare Function CertCreateSelfSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, pSubjectIssuerBlob As CRYPT_INTEGER_BLOB, ByVal dwFlags As Long, pKeyProvInfo As CRYPT_KEY_PROV_INFO, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pStartTime As SYSTEMTIME, pEndTime As SYSTEMTIME, pExtensions As CERT_EXTENSIONS) As Long
-Public Declare Function CertDeleteCertificateFromStore Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
-Public Declare Function CertDeleteCRLFromStore Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
-Public Declare Function CertDeleteCTLFromStore Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
-Public Declare Function CertDuplicateCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT) As Long
-Public Declare Function CertDuplicateCertificateContext Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
-Public Declare Function CertDuplicateCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
-Public Declare Function CertDuplicateCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
+Public Declare Function CertDeleteCertificateFromStore Lib "crypt32" (ByVal pCertContext As Long) As Long
+Public Declare Function CertDeleteCRLFromStore Lib "crypt32" (ByVal pCrlContext As Long) As Long
+Public Declare Function CertDeleteCTLFromStore Lib "crypt32" (ByVal pCtlContext As Long) As Long
+Public Declare Function CertDuplicateCertificateChain Lib "crypt32" (ByVal pChainContext As Long) As Long
+Public Declare Function CertDuplicateCertificateContext Lib "crypt32" (ByVal pCertContext As Long) As Long
+Public Declare Function CertDuplicateCRLContext Lib "crypt32" (ByVal pCrlContext As Long) As Long
+Public Declare Function CertDuplicateCTLContext Lib "crypt32" (ByVal pCtlContext As Long) As Long
 Public Declare Function CertDuplicateStore Lib "crypt32" (ByVal hCertStore As Long) As Long
-Public Declare Function CertEnumCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare Function CertEnumCertificatesInStore Lib "crypt32" (ByVal hCertStore As Long, pPrevCertContext As CERT_CONTEXT) As Long
-Public Declare Function CertEnumCRLContextProperties Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare Function CertEnumCRLsInStore Lib "crypt32" (ByVal hCertStore As Long, pPrevCrlContext As CRL_CONTEXT) As Long
-Public Declare Function CertEnumCTLContextProperties Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare Function CertEnumCTLsInStore Lib "crypt32" (ByVal hCertStore As Long, pPrevCtlContext As CTL_CONTEXT) As Long
+Public Declare Function CertEnumCertificateContextProperties Lib "crypt32" (ByVal pCertContext As Long, ByVal dwPropId As Long) As Long
+Public Declare Function CertEnumCertificatesInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pPrevCertContext As Long) As Long
+Public Declare Function CertEnumCRLContextProperties Lib "crypt32" (ByVal pCrlContext As Long, ByVal dwPropId As Long) As Long
+Public Declare Function CertEnumCRLsInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pPrevCrlContext As Long) As Long
+Public Declare Function CertEnumCTLContextProperties Lib "crypt32" (ByVal pCtlContext As Long, ByVal dwPropId As Long) As Long
+Public Declare Function CertEnumCTLsInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pPrevCtlContext As Long) As Long
 Public Declare Function CertEnumPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As Long) As Long
-Public Declare Function CertEnumSubjectInSortedCTL Lib "crypt32" (pCtlContext As CTL_CONTEXT, ppvNextSubject As Long, pSubjectIdentifier As CRYPT_INTEGER_BLOB, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare Function CertEnumSubjectInSortedCTL Lib "crypt32" (ByVal pCtlContext As Long, ppvNextSubject As Long, pSubjectIdentifier As CRYPT_INTEGER_BLOB, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
 Public Declare Function CertEnumSystemStore Lib "crypt32" (ByVal dwFlags As Long, pvSystemStoreLocationPara As Any, pvArg As Any, ByVal pfnEnum As Long) As Long
 Public Declare Function CertEnumSystemStoreLocation Lib "crypt32" (ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As Long) As Long
 Public Declare Function CertFindAttribute Lib "crypt32" (ByVal pszObjId As String, ByVal cAttr As Long, rgAttr As Any) As Long
-Public Declare Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long, ppCrlEntry As Long) As Long
-Public Declare Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCertContext As CERT_CONTEXT) As Long
-Public Declare Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevChainContext As CERT_CHAIN_CONTEXT) As Long
-Public Declare Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCrlContext As CRL_CONTEXT) As Long
-Public Declare Function CertFindCTLInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwMsgAndCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCtlContext As CTL_CONTEXT) As Long
+Public Declare Function CertFindCertificateInCRL Lib "crypt32" (ByVal pCert As Long, ByVal pCrlContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, ppCrlEntry As Long) As Long
+Public Declare Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCertContext As Long) As Long
+Public Declare Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevChainContext As Long) As Long
+Public Declare Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCrlContext As Long) As Long
+Public Declare Function CertFindCTLInStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwMsgAndCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCtlContext As Long) As Long
 Public Declare Function CertFindExtension Lib "crypt32" (ByVal pszObjId As String, ByVal cExtensions As Long, rgExtensions As Any) As Long
 Public Declare Function CertFindRDNAttr Lib "crypt32" (ByVal pszObjId As String, pName As CERT_NAME_INFO) As Long
-Public Declare Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long) As Long
-Public Declare Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
-Public Declare Sub CertFreeCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT)
+Public Declare Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, ByVal pCtlContext As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, ByVal pCtlContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare Sub CertFreeCertificateChain Lib "crypt32" (ByVal pChainContext As Long)
 Public Declare Sub CertFreeCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As Long)
 Public Declare Sub CertFreeCertificateChainList Lib "crypt32" (prgpSelection As Long)
-Public Declare Function CertFreeCertificateContext Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
-Public Declare Function CertFreeCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
-Public Declare Function CertFreeCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
-Public Declare Sub CertFreeServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
-Public Declare Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As Long, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As Long, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As Long, ppChainContext As Long) As Long
-Public Declare Function CertGetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare Function CertGetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As Long, pIssuerContext As CERT_CONTEXT, pPrevCrlContext As CRL_CONTEXT, pdwFlags As Long) As Long
-Public Declare Function CertGetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare Function CertGetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pUsage As CTL_USAGE, pcbUsage As Long) As Long
+Public Declare Function CertFreeCertificateContext Lib "crypt32" (ByVal pCertContext As Long) As Long
+Public Declare Function CertFreeCRLContext Lib "crypt32" (ByVal pCrlContext As Long) As Long
+Public Declare Function CertFreeCTLContext Lib "crypt32" (ByVal pCtlContext As Long) As Long
+Public Declare Sub CertFreeServerOcspResponseContext Lib "crypt32" (ByVal pServerOcspResponseContext As Long)
+Public Declare Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As Long, ByVal pCertContext As Long, pTime As FILETIME, ByVal hAdditionalStore As Long, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As Long, ppChainContext As Long) As Long
+Public Declare Function CertGetCertificateContextProperty Lib "crypt32" (ByVal pCertContext As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function CertGetCRLContextProperty Lib "crypt32" (ByVal pCrlContext As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pIssuerContext As Long, ByVal pPrevCrlContext As Long, pdwFlags As Long) As Long
+Public Declare Function CertGetCTLContextProperty Lib "crypt32" (ByVal pCtlContext As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function CertGetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As Long, ByVal dwFlags As Long, pUsage As CTL_USAGE, pcbUsage As Long) As Long
 Public Declare Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertInfo As CERT_INFO, pbKeyUsage As Any, ByVal cbKeyUsage As Long) As Long
-Public Declare Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, pSubjectContext As CERT_CONTEXT, pPrevIssuerContext As CERT_CONTEXT, pdwFlags As Long) As Long
-Public Declare Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (pCertContext As CERT_CONTEXT, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
+Public Declare Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pSubjectContext As Long, ByVal pPrevIssuerContext As Long, pdwFlags As Long) As Long
+Public Declare Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (ByVal pCertContext As Long, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
 Public Declare Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CertGetSubjectCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pCertId As CERT_INFO) As Long
 Public Declare Function CertGetValidUsages Lib "crypt32" (ByVal cCerts As Long, rghCerts As Long, cNumOIDs As Long, rghOIDs As Long, pcbOIDs As Long) As Long
 Public Declare Function CertIsRDNAttrsInCertificateName Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFlags As Long, pCertName As CRYPT_INTEGER_BLOB, pRDN As CERT_RDN) As Long
-Public Declare Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As Long, pSigningCert As CERT_CONTEXT) As Long
-Public Declare Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
-Public Declare Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As Long, ByVal dwChainFlags As Long, pSignerChainContext As CERT_CHAIN_CONTEXT, pTimeStamp As FILETIME, ByVal pwszFileName As Long) As Long
+Public Declare Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As Long, ByVal pSigningCert As Long) As Long
+Public Declare Function CertIsValidCRLForCertificate Lib "crypt32" (ByVal pCert As Long, ByVal pCrl As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As Long, ByVal dwChainFlags As Long, ByVal pSignerChainContext As Long, pTimeStamp As FILETIME, ByVal pwszFileName As Long) As Long
 Public Declare Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
-Public Declare Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CertOpenServerOcspResponse Lib "crypt32" (ByVal pChainContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As Long, ByVal dwFlags As Long, pvPara As Any) As Long
 Public Declare Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As Long, ByVal szSubsystemProtocol As String) As Long
 Public Declare Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As Long) As Long
 Public Declare Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As Long) As Long
-Public Declare Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
+Public Declare Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As Long, ByVal pszUsageIdentifier As String) As Long
 Public Declare Sub CertRemoveStoreFromCollection Lib "crypt32" (ByVal hCollectionStore As Long, ByVal hSiblingStore As Long)
 Public Declare Function CertResyncCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As Long) As Long
-Public Declare Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, ppbData As Long, pcbData As Long, ppwszMimeType As Long) As Long
+Public Declare Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (ByVal pCertContext As Long, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, ppbData As Long, pcbData As Long, ppwszMimeType As Long) As Long
 Public Declare Function CertSaveStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwEncodingType As Long, ByVal dwSaveAs As Long, ByVal dwSaveTo As Long, pvSaveToPara As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CertSelectCertificateChains Lib "crypt32" (pSelectionContext As GUID, ByVal dwFlags As Long, pChainParameters As CERT_SELECT_CHAIN_PARA, ByVal cCriteria As Long, rgpCriteria As CERT_SELECT_CRITERIA, ByVal hStore As Long, pcSelection As Long, pprgpSelection As Long) As Long
-Public Declare Function CertSerializeCertificateStoreElement Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare Function CertSerializeCRLStoreElement Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare Function CertSerializeCTLStoreElement Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare Function CertSetCertificateContextPropertiesFromCTLEntry Lib "crypt32" (pCertContext As CERT_CONTEXT, pCtlEntry As CTL_ENTRY, ByVal dwFlags As Long) As Long
-Public Declare Function CertSetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare Function CertSetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare Function CertSetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare Function CertSetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, pUsage As CTL_USAGE) As Long
+Public Declare Function CertSerializeCertificateStoreElement Lib "crypt32" (ByVal pCertContext As Long, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare Function CertSerializeCRLStoreElement Lib "crypt32" (ByVal pCrlContext As Long, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare Function CertSerializeCTLStoreElement Lib "crypt32" (ByVal pCtlContext As Long, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare Function CertSetCertificateContextPropertiesFromCTLEntry Lib "crypt32" (ByVal pCertContext As Long, pCtlEntry As CTL_ENTRY, ByVal dwFlags As Long) As Long
+Public Declare Function CertSetCertificateContextProperty Lib "crypt32" (ByVal pCertContext As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare Function CertSetCRLContextProperty Lib "crypt32" (ByVal pCrlContext As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare Function CertSetCTLContextProperty Lib "crypt32" (ByVal pCtlContext As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare Function CertSetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As Long, pUsage As CTL_USAGE) As Long
 Public Declare Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As Long, pbEncoded As Any, pcbEncoded As Long, ppszError As Long) As Long
 Public Declare Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long) As Long
 Public Declare Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
-Public Declare Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, pChainContext As CERT_CHAIN_CONTEXT, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
+Public Declare Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, ByVal pChainContext As Long, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
 Public Declare Function CertVerifyCRLRevocation Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertId As CERT_INFO, ByVal cCrlInfo As Long, rgpCrlInfo As Any) As Long
 Public Declare Function CertVerifyCRLTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCrlInfo As CRL_INFO) As Long
 Public Declare Function CertVerifyCTLUsage Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pSubjectUsage As CTL_USAGE, ByVal dwFlags As Long, pVerifyUsagePara As CTL_VERIFY_USAGE_PARA, pVerifyUsageStatus As CTL_VERIFY_USAGE_STATUS) As Long
 Public Declare Function CertVerifyRevocation Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwRevType As Long, ByVal cContext As Long, rgpvContext As Any, ByVal dwFlags As Long, pRevPara As CERT_REVOCATION_PARA, pRevStatus As CERT_REVOCATION_STATUS) As Long
-Public Declare Function CertVerifySubjectCertificateContext Lib "crypt32" (pSubject As CERT_CONTEXT, pIssuer As CERT_CONTEXT, pdwFlags As Long) As Long
+Public Declare Function CertVerifySubjectCertificateContext Lib "crypt32" (ByVal pSubject As Long, ByVal pIssuer As Long, pdwFlags As Long) As Long
 Public Declare Function CertVerifyTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCertInfo As CERT_INFO) As Long
 Public Declare Function CertVerifyValidityNesting Lib "crypt32" (pSubjectInfo As CERT_INFO, pIssuerInfo As CERT_INFO) As Long
 Public Declare Function ChangeClipboardChain Lib "user32" (ByVal hWndRemove As Long, ByVal hWndNewNext As Long) As Long
@@ -27702,27 +27702,27 @@ Public Declare Function CheckMenuRadioItem Lib "user32" (ByVal hmenu As Long, By
 Public Declare Function CheckNameLegalDOS8Dot3 Lib "kernel32" Alias "CheckNameLegalDOS8Dot3A" (ByVal lpName As String, ByVal lpOemName As String, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
 Public Declare Function CheckRadioButton Lib "user32" (ByVal hDlg As Long, ByVal nIDFirstButton As Long, ByVal nIDLastButton As Long, ByVal nIDCheckButton As Long) As Long
 Public Declare Function CheckRemoteDebuggerPresent Lib "kernel32" (ByVal hProcess As Long, pbDebuggerPresent As Long) As Long
-Public Declare Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As Long, CapabilitySidToCheck As Any, HasCapability As Long) As Long
-Public Declare Function CheckTokenMembership Lib "advapi32" (ByVal TokenHandle As Long, SidToCheck As Any, IsMember As Long) As Long
-Public Declare Function CheckTokenMembershipEx Lib "kernel32" (ByVal TokenHandle As Long, SidToCheck As Any, ByVal Flags As Long, IsMember As Long) As Long
+Public Declare Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As Long, ByVal CapabilitySidToCheck As Long, HasCapability As Long) As Long
+Public Declare Function CheckTokenMembership Lib "advapi32" (ByVal TokenHandle As Long, ByVal SidToCheck As Long, IsMember As Long) As Long
+Public Declare Function CheckTokenMembershipEx Lib "kernel32" (ByVal TokenHandle As Long, ByVal SidToCheck As Long, ByVal Flags As Long, IsMember As Long) As Long
 Public Declare Function ChildWindowFromPoint Lib "user32" (ByVal hWndParent As Long, ByVal Point_x As Long, ByVal Point_y As Long) As Long
 Public Declare Function ChildWindowFromPointEx Lib "user32" (ByVal hwnd As Long, ByVal pt_x As Long, ByVal pt_y As Long, ByVal flags As Long) As Long
-Public Declare Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (arg1 As CHOOSECOLOR) As Long
-Public Declare Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (arg1 As CHOOSEFONT) As Long
+Public Declare Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (lpHoosecolora As CHOOSECOLOR) As Long
+Public Declare Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (lpHoosefonta As CHOOSEFONT) As Long
 Public Declare Function ChoosePixelFormat Lib "gdi32" (ByVal hdc As Long, ppfd As PIXELFORMATDESCRIPTOR) As Long
 Public Declare Function Chord Lib "gdi32" (ByVal hdc As Long, ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal x3 As Long, ByVal y3 As Long, ByVal x4 As Long, ByVal y4 As Long) As Long
 Public Declare Function ChrCmpI Lib "shlwapi" Alias "ChrCmpIA" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
-Public Declare Function CIDLData_CreateFromIDArray Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As Long, ppdtobj As Long) As Long
+Public Declare Function CIDLData_CreateFromIDArray Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ppdtobj As Long) As Long
 Public Declare Function ClearCommBreak Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function ClearCommError Lib "kernel32" (ByVal hFile As Long, lpErrors As Long, lpStat As COMSTAT) As Long
 Public Declare Sub ClearCustData Lib "oleaut32" (pCustData As CUSTDATA)
 Public Declare Function ClearEventLog Lib "advapi32" Alias "ClearEventLogA" (ByVal hEventLog As Long, ByVal lpBackupFileName As String) As Long
 Public Declare Function ClientToScreen Lib "user32" (ByVal hWnd As Long, lpPoint As POINT) As Long
 Public Declare Function ClipCursor Lib "user32" (lpRect As RECT) As Long
-Public Declare Sub CLIPFORMAT_UserFree Lib "ole32" (arg1 As Long, arg2 As Integer)
-Public Declare Function CLIPFORMAT_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Integer) As Long
-Public Declare Function CLIPFORMAT_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Integer) As Long
-Public Declare Function CLIPFORMAT_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Integer) As Long
+Public Declare Sub CLIPFORMAT_UserFree Lib "ole32" (pUl As Long, pClipformat As Integer)
+Public Declare Function CLIPFORMAT_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pClipformat As Integer) As Long
+Public Declare Function CLIPFORMAT_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pClipformat As Integer) As Long
+Public Declare Function CLIPFORMAT_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pClipformat As Integer) As Long
 Public Declare Function CloseClipboard Lib "user32" () As Long
 Public Declare Function CloseDesktop Lib "user32" (ByVal hDesktop As Long) As Long
 Public Declare Function CloseDriver Lib "winmm" (ByVal hDriver As Long, ByVal lParam1 As Long, ByVal lParam2 As Long) As Long
@@ -27761,7 +27761,7 @@ Public Declare Function CoCreateGuid Lib "ole32" (pguid As GUID) As Long
 Public Declare Function CoCreateInstance Lib "ole32" (rclsid As GUID, ByVal pUnkOuter As Long, ByVal dwClsContext As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function CoCreateInstanceEx Lib "ole32" (Clsid As GUID, ByVal punkOuter As Long, ByVal dwClsCtx As Long, pServerInfo As COSERVERINFO, ByVal dwCount As Long, pResults As MULTI_QI) As Long
 Public Declare Function CoCreateInstanceFromApp Lib "ole32" (Clsid As GUID, ByVal punkOuter As Long, ByVal dwClsCtx As Long, ByVal reserved As Long, ByVal dwCount As Long, pResults As MULTI_QI) As Long
-Public Declare Function CoDecrementMTAUsage Lib "api-ms-win-core-com-l1-1-0" (ByVal Cookie As Long) As Long
+Public Declare Function CoDecrementMTAUsage Lib "ole32" (ByVal Cookie As Long) As Long
 Public Declare Function CoDisableCallCancellation Lib "ole32" (ByVal pReserved As Long) As Long
 Public Declare Function CoDisconnectContext Lib "ole32" (ByVal dwTimeout As Long) As Long
 Public Declare Function CoDisconnectObject Lib "ole32" (ByVal pUnk As Long, ByVal dwReserved As Long) As Long
@@ -27796,10 +27796,10 @@ Public Declare Function CoGetStdMarshalEx Lib "ole32" (ByVal pUnkOuter As Long, 
 Public Declare Function CoGetSystemSecurityPermissions Lib "ole32" (ByVal comSDType As Long, ppSD As Long) As Long
 Public Declare Function CoGetTreatAsClass Lib "ole32" (clsidOld As GUID, pClsidNew As GUID) As Long
 Public Declare Function CoImpersonateClient Lib "ole32" () As Long
-Public Declare Function CoIncrementMTAUsage Lib "api-ms-win-core-com-l1-1-0" (pCookie As Long) As Long
+Public Declare Function CoIncrementMTAUsage Lib "ole32" (pCookie As Long) As Long
 Public Declare Function CoInitialize Lib "ole32" (ByVal pvReserved As Long) As Long
 Public Declare Function CoInitializeEx Lib "ole32" (ByVal pvReserved As Long, ByVal dwCoInit As Long) As Long
-Public Declare Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As Long, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As Long) As Long
+Public Declare Function CoInitializeSecurity Lib "ole32" (ByVal pSecDesc As Long, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As Long, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As Long) As Long
 Public Declare Function CoInstall Lib "ole32" (ByVal pbc As Long, ByVal dwFlags As Long, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal pszCodeBase As Long) As Long
 Public Declare Function CoInternetCombineIUri Lib "urlmon" (ByVal pBaseUri As Long, ByVal pRelativeUri As Long, ByVal dwCombineFlags As Long, ppCombinedUri As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CoInternetCombineUrl Lib "urlmon" (ByVal pwzBaseUrl As Long, ByVal pwzRelativeUrl As Long, ByVal dwCombineFlags As Long, ByVal pszResult As Long, ByVal cchResult As Long, pcchResult As Long, ByVal dwReserved As Long) As Long
@@ -27841,7 +27841,7 @@ Public Declare Function CommitSpoolData Lib "winspool.drv" (ByVal hPrinter As Lo
 Public Declare Function CommitUrlCacheEntry Lib "wininet" Alias "CommitUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal lpszLocalFileName As String, ByVal ExpireTime_dwLowDateTime As Long, ByVal ExpireTime_dwHighDateTime As Long, ByVal LastModifiedTime_dwLowDateTime As Long, ByVal LastModifiedTime_dwHighDateTime As Long, ByVal CacheEntryType As Long, lpHeaderInfo As Any, ByVal dwHeaderSize As Long, ByVal lpszFileExtension As String, ByVal lpszOriginalUrl As String) As Long
 Public Declare Function CompactVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As COMPACT_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function CompareFileTime Lib "kernel32" (lpFileTime1 As FILETIME, lpFileTime2 As FILETIME) As Long
-Public Declare Function CompareObjectHandles Lib "api-ms-win-core-handle-l1-1-0" (ByVal hFirstObjectHandle As Long, ByVal hSecondObjectHandle As Long) As Long
+Public Declare Function CompareObjectHandles Lib "kernelbase" (ByVal hFirstObjectHandle As Long, ByVal hSecondObjectHandle As Long) As Long
 Public Declare Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 As Any, ByVal dwLen1 As Long, pbSecurityId2 As Any, ByVal dwLen2 As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
 Public Declare Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal lParam As Long) As Long
@@ -27855,13 +27855,13 @@ Public Declare Function ConnectToPrinterDlg Lib "winspool.drv" (ByVal hwnd As Lo
 Public Declare Function ContinueDebugEvent Lib "kernel32" (ByVal dwProcessId As Long, ByVal dwThreadId As Long, ByVal dwContinueStatus As Long) As Long
 Public Declare Function ControlService Lib "advapi32" (ByVal hService As Long, ByVal dwControl As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare Function ControlServiceEx Lib "advapi32" Alias "ControlServiceExA" (ByVal hService As Long, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
-Public Declare Function ConvertAuxiliaryCounterToPerformanceCounter Lib "api-ms-win-core-realtime-l1-1-2" (ByVal ullAuxiliaryCounterValue As Currency, lpPerformanceCounterValue As Currency, lpConversionError As Currency) As Long
+Public Declare Function ConvertAuxiliaryCounterToPerformanceCounter Lib "kernelbase" (ByVal ullAuxiliaryCounterValue As Currency, lpPerformanceCounterValue As Currency, lpConversionError As Currency) As Long
 Public Declare Function ConvertDefaultLocale Lib "kernel32" (ByVal Locale As Long) As Long
 Public Declare Function ConvertFiberToThread Lib "kernel32" () As Long
-Public Declare Function ConvertPerformanceCounterToAuxiliaryCounter Lib "api-ms-win-core-realtime-l1-1-2" (ByVal ullPerformanceCounterValue As Currency, lpAuxiliaryCounterValue As Currency, lpConversionError As Currency) As Long
+Public Declare Function ConvertPerformanceCounterToAuxiliaryCounter Lib "kernelbase" (ByVal ullPerformanceCounterValue As Currency, lpAuxiliaryCounterValue As Currency, lpConversionError As Currency) As Long
 Public Declare Function ConvertThreadToFiber Lib "kernel32" (lpParameter As Any) As Long
 Public Declare Function ConvertThreadToFiberEx Lib "kernel32" (lpParameter As Any, ByVal dwFlags As Long) As Long
-Public Declare Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ParentDescriptor As Any, CurrentSecurityDescriptor As Any, NewSecurityDescriptor As Long, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CurrentSecurityDescriptor As Long, NewSecurityDescriptor As Long, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CopyAcceleratorTable Lib "user32" Alias "CopyAcceleratorTableA" (ByVal hAccelSrc As Long, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
 Public Declare Function CopyBindInfo Lib "urlmon" (pcbiSrc As BINDINFO, pbiDest As BINDINFO) As Long
 Public Declare Function CopyContext Lib "kernel32" (Destination As CONTEXT, ByVal ContextFlags As Long, Source As CONTEXT) As Long
@@ -27872,11 +27872,11 @@ Public Declare Function CopyFileEx Lib "kernel32" Alias "CopyFileExA" (ByVal lpE
 Public Declare Function CopyFileTransacted Lib "kernel32" Alias "CopyFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As Long, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As Long) As Long
 Public Declare Function CopyIcon Lib "user32" (ByVal hIcon As Long) As Long
 Public Declare Function CopyImage Lib "user32" (ByVal h As Long, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal flags As Long) As Long
-Public Declare Function CopyLZFile Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare Function CopyLZFile Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare Sub CopyMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As Long)
-Public Declare Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal arg1 As Long, ByVal arg2 As String) As Long
+Public Declare Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal hMetafile As Long, ByVal lpsz As String) As Long
 Public Declare Function CopyRect Lib "user32" (lprcDst As RECT, lprcSrc As RECT) As Long
-Public Declare Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, pDestinationSid As Any, pSourceSid As Any) As Long
+Public Declare Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, ByVal pDestinationSid As Long, ByVal pSourceSid As Long) As Long
 Public Declare Function CopyStgMedium Lib "urlmon" (pcstgmedSrc As uSTGMEDIUM, pstgmedDest As uSTGMEDIUM) As Long
 Public Declare Function CoQueryAuthenticationServices Lib "ole32" (pcAuthSvc As Long, asAuthSvc As Long) As Long
 Public Declare Function CoQueryClientBlanket Lib "ole32" (pAuthnSvc As Long, pAuthzSvc As Long, pServerPrincName As Long, pAuthnLevel As Long, pImpLevel As Long, pPrivs As Long, pCapabilities As Long) As Long
@@ -27896,12 +27896,12 @@ Public Declare Function CoRevokeClassObject Lib "ole32" (ByVal dwRegister As Lon
 Public Declare Function CoRevokeInitializeSpy Lib "ole32" (ByVal uliCookie As Currency) As Long
 Public Declare Function CoRevokeMallocSpy Lib "ole32" () As Long
 Public Declare Function CoSetCancelObject Lib "ole32" (ByVal pUnk As Long) As Long
-Public Declare Function CoSetProxyBlanket Lib "ole32" (ByVal pProxy As Long, ByVal dwAuthnSvc As Long, ByVal dwAuthzSvc As Long, ByVal pServerPrincName As Long, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthInfo As Any, ByVal dwCapabilities As Long) As Long
+Public Declare Function CoSetProxyBlanket Lib "ole32" (ByVal pProxy As Long, ByVal dwAuthnSvc As Long, ByVal dwAuthzSvc As Long, ByVal pServerPrincName As Long, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, ByVal pAuthInfo As Long, ByVal dwCapabilities As Long) As Long
 Public Declare Function CoSuspendClassObjects Lib "ole32" () As Long
 Public Declare Function CoSwitchCallContext Lib "ole32" (ByVal pNewObject As Long, ppOldObject As Long) As Long
 Public Declare Function CoTaskMemAlloc Lib "ole32" (ByVal cb As Long) As Long
-Public Declare Sub CoTaskMemFree Lib "ole32" (pv As Any)
-Public Declare Function CoTaskMemRealloc Lib "ole32" (pv As Any, ByVal cb As Long) As Long
+Public Declare Sub CoTaskMemFree Lib "ole32" (ByVal pv As Long)
+Public Declare Function CoTaskMemRealloc Lib "ole32" (ByVal pv As Long, ByVal cb As Long) As Long
 Public Declare Function CoTestCancel Lib "ole32" () As Long
 Public Declare Function CoTreatAsClass Lib "ole32" (clsidOld As GUID, clsidNew As GUID) As Long
 Public Declare Sub CoUninitialize Lib "ole32" ()
@@ -27909,7 +27909,7 @@ Public Declare Function CoUnmarshalHresult Lib "ole32" (ByVal pstm As Long, phre
 Public Declare Function CoUnmarshalInterface Lib "ole32" (ByVal pStm As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function CountClipboardFormats Lib "user32" () As Long
 Public Declare Function CoWaitForMultipleHandles Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As Long, lpdwindex As Long) As Long
-Public Declare Function CoWaitForMultipleObjects Lib "api-ms-win-core-com-l1-1-0" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As Long, lpdwindex As Long) As Long
+Public Declare Function CoWaitForMultipleObjects Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As Long, lpdwindex As Long) As Long
 Public Declare Function CreateAcceleratorTable Lib "user32" Alias "CreateAcceleratorTableA" (paccel As ACCEL, ByVal cAccel As Long) As Long
 Public Declare Function CreateActCtx Lib "kernel32" Alias "CreateActCtxA" (pActCtx As ACTCTX) As Long
 Public Declare Function CreateAntiMoniker Lib "ole32" (ppmk As Long) As Long
@@ -27960,7 +27960,7 @@ Public Declare Function CreateFileMoniker Lib "ole32" (ByVal lpszPathName As Lon
 Public Declare Function CreateFileTransacted Lib "kernel32" Alias "CreateFileTransactedA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As Long, ByVal hTransaction As Long, pusMiniVersion As Integer, lpExtendedParameter As Any) As Long
 Public Declare Function CreateFont Lib "gdi32" Alias "CreateFontA" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As String) As Long
 Public Declare Function CreateFontIndirect Lib "gdi32" Alias "CreateFontIndirectA" (lplf As LOGFONT) As Long
-Public Declare Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (arg1 As ENUMLOGFONTEXDV) As Long
+Public Declare Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (pEnumlogfontexdva As ENUMLOGFONTEXDV) As Long
 Public Declare Function CreateFormatEnumerator Lib "urlmon" (ByVal cfmtetc As Long, rgfmtetc As FORMATETC, ppenumfmtetc As Long) As Long
 Public Declare Function CreateGenericComposite Lib "ole32" (ByVal pmkFirst As Long, ByVal pmkRest As Long, ppmkComposite As Long) As Long
 Public Declare Function CreateHalftonePalette Lib "gdi32" (ByVal hdc As Long) As Long
@@ -28000,9 +28000,9 @@ Public Declare Function CreatePolygonRgn Lib "gdi32" (pptl As POINT, ByVal cPoin
 Public Declare Function CreatePolyPolygonRgn Lib "gdi32" (pptl As POINT, pc As Long, ByVal cPoly As Long, ByVal iMode As Long) As Long
 Public Declare Function CreatePopupMenu Lib "user32" () As Long
 Public Declare Function CreatePrivateNamespace Lib "kernel32" Alias "CreatePrivateNamespaceA" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As Long
-Public Declare Function CreatePrivateObjectSecurity Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As Long, ByVal IsDirectoryObject As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
-Public Declare Function CreatePrivateObjectSecurityEx Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As Long, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
-Public Declare Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As Long, ObjectTypes As Long, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare Function CreatePrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ByVal IsDirectoryObject As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare Function CreatePrivateObjectSecurityEx Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ObjectTypes As Long, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CreateProcess Lib "kernel32" Alias "CreateProcessA" (ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProcessAsUser Lib "kernel32" Alias "CreateProcessAsUserA" (ByVal hToken As Long, ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProcessWithLogonW Lib "advapi32" (ByVal lpUsername As Long, ByVal lpDomain As Long, ByVal lpPassword As Long, ByVal dwLogonFlags As Long, ByVal lpApplicationName As Long, ByVal lpCommandLine As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As Long, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
@@ -28048,13 +28048,13 @@ Public Declare Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long
 Public Declare Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long) As Long
 Public Declare Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx As Long, ByVal pUri As Long, ppmk As Long, ByVal dwFlags As Long) As Long
-Public Declare Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As Long, ByVal VirtualDiskAccessMask As Long, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As Long) As Long
+Public Declare Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As Long, ByVal VirtualDiskAccessMask As Long, ByVal SecurityDescriptor As Long, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As Long) As Long
 Public Declare Function CreateWaitableTimer Lib "kernel32" Alias "CreateWaitableTimerA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As String) As Long
 Public Declare Function CreateWaitableTimerEx Lib "kernel32" Alias "CreateWaitableTimerExA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
-Public Declare Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, DomainSid As Any, pSid As Any, cbSid As Long) As Long
+Public Declare Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, ByVal DomainSid As Long, ByVal pSid As Long, cbSid As Long) As Long
 Public Declare Function CreateWindowEx Lib "user32" Alias "CreateWindowExA" (ByVal dwExStyle As Long, ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As Long, ByVal hMenu As Long, ByVal hInstance As Long, lpParam As Any) As Long
 Public Declare Function CreateWindowStation Lib "user32" Alias "CreateWindowStationA" (ByVal lpwinsta As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As Long
-Public Declare Function CryptAcquireCertificatePrivateKey Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As Long, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
+Public Declare Function CryptAcquireCertificatePrivateKey Lib "crypt32" (ByVal pCert As Long, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As Long, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
 Public Declare Function CryptAcquireContext Lib "advapi32" Alias "CryptAcquireContextA" (phProv As Long, ByVal szContainer As String, ByVal szProvider As String, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
 Public Declare Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As Long) As Long
@@ -28087,11 +28087,11 @@ Public Declare Function CryptExportKey Lib "advapi32" (ByVal hKey As Long, ByVal
 Public Declare Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare Function CryptExportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (hBCryptKey As Any, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (ByVal hBCryptKey As Long, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
+Public Declare Function CryptFindCertificateKeyProvInfo Lib "crypt32" (ByVal pCert As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptFindLocalizedName Lib "crypt32" (ByVal pwszCryptName As Long) As Long
 Public Declare Function CryptFindOIDInfo Lib "crypt32" (ByVal dwKeyType As Long, pvKey As Any, ByVal dwGroupId As Long) As Long
-Public Declare Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
+Public Declare Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, ByVal pIssuer As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptFormatObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFormatType As Long, ByVal dwFormatStrType As Long, pFormatStruct As Any, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, pbFormat As Any, pcbFormat As Long) As Long
 Public Declare Function CryptFreeOIDFunctionAddress Lib "crypt32" (ByVal hFuncAddr As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptGenKey Lib "advapi32" (ByVal hProv As Long, ByVal Algid As Long, ByVal dwFlags As Long, phKey As Long) As Long
@@ -28109,7 +28109,7 @@ Public Declare Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOid As Str
 Public Declare Function CryptGetOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pszOID As String, ByVal dwFlags As Long, ppvFuncAddr As Long, phFuncAddr As Long) As Long
 Public Declare Function CryptGetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As Long, pdwValueType As Long, pbValueData As Any, pcbValueData As Long) As Long
 Public Declare Function CryptGetProvParam Lib "advapi32" (ByVal hProv As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
-Public Declare Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As Long, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
+Public Declare Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, ByVal pIssuer As Long, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As Long, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
 Public Declare Function CryptGetUserKey Lib "advapi32" (ByVal hProv As Long, ByVal dwKeySpec As Long, phUserKey As Long) As Long
 Public Declare Function CryptHashCertificate Lib "crypt32" (ByVal hCryptProv As Long, ByVal Algid As Long, ByVal dwFlags As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As Long, ByVal dwFlags As Long, ByVal pvReserved As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28178,7 +28178,7 @@ Public Declare Function CryptUnprotectMemory Lib "dpapi" (pDataIn As Any, ByVal 
 Public Declare Function CryptUnregisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pwszDll As Long) As Long
 Public Declare Function CryptUnregisterOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String) As Long
 Public Declare Function CryptUnregisterOIDInfo Lib "crypt32" (pInfo As CRYPT_OID_INFO) As Long
-Public Declare Function CryptUpdateProtectedState Lib "dpapi" (pOldSid As Any, ByVal pwszOldPassword As Long, ByVal dwFlags As Long, pdwSuccessCount As Long, pdwFailureCount As Long) As Long
+Public Declare Function CryptUpdateProtectedState Lib "dpapi" (ByVal pOldSid As Long, ByVal pwszOldPassword As Long, ByVal dwFlags As Long, pdwSuccessCount As Long, pdwFailureCount As Long) As Long
 Public Declare Function CryptVerifyCertificateSignature Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwCertEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare Function CryptVerifyCertificateSignatureEx Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwCertEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, ByVal dwIssuerType As Long, pvIssuer As Any, ByVal dwFlags As Long, pvExtra As Any) As Long
 Public Declare Function CryptVerifyDetachedMessageHash Lib "crypt32" (pHashPara As CRYPT_HASH_MESSAGE_PARA, pbDetachedHashBlob As Any, ByVal cbDetachedHashBlob As Long, ByVal cToBeHashed As Long, rgpbToBeHashed As Any, rgcbToBeHashed As Any, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28188,7 +28188,7 @@ Public Declare Function CryptVerifyMessageSignature Lib "crypt32" (pVerifyPara A
 Public Declare Function CryptVerifyMessageSignatureWithKey Lib "crypt32" (pVerifyPara As CRYPT_KEY_VERIFY_MESSAGE_PARA, pPublicKeyInfo As CERT_PUBLIC_KEY_INFO, pbSignedBlob As Any, ByVal cbSignedBlob As Long, pbDecoded As Any, pcbDecoded As Long) As Long
 Public Declare Function CryptVerifySignature Lib "advapi32" Alias "CryptVerifySignatureA" (ByVal hHash As Long, pbSignature As Any, ByVal dwSigLen As Long, ByVal hPubKey As Long, ByVal szDescription As String, ByVal dwFlags As Long) As Long
 Public Declare Function CryptVerifyTimeStampSignature Lib "crypt32" (pbTSContentInfo As Any, ByVal cbTSContentInfo As Long, pbData As Any, ByVal cbData As Long, ByVal hAdditionalStore As Long, ppTsContext As Long, ppTsSigner As Long, phStore As Long) As Long
-Public Declare Function CveEventWrite Lib "api-ms-win-security-base-l1-2-1" (ByVal CveId As Long, ByVal AdditionalDetails As Long) As Long
+Public Declare Function CveEventWrite Lib "advapi32" (ByVal CveId As Long, ByVal AdditionalDetails As Long) As Long
 Public Declare Function DAD_AutoScroll Lib "shell32" (ByVal hwnd As Long, pad As AUTO_SCROLL_DATA, pptNow As POINT) As Long
 Public Declare Function DAD_DragEnterEx Lib "shell32" (ByVal hwndTarget As Long, ByVal ptStart_x As Long, ByVal ptStart_y As Long) As Long
 Public Declare Function DAD_DragEnterEx2 Lib "shell32" (ByVal hwndTarget As Long, ByVal ptStart_x As Long, ByVal ptStart_y As Long, ByVal pdtObject As Long) As Long
@@ -28245,7 +28245,7 @@ Public Declare Function DefMDIChildProc Lib "user32" Alias "DefMDIChildProcA" (B
 Public Declare Function DefRawInputProc Lib "user32" (paRawInput As Long, ByVal nInput As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare Function DefSubclassProc Lib "comctl32" (ByVal hWnd As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DefWindowProc Lib "user32" Alias "DefWindowProcA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
-Public Declare Function DeleteAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long) As Long
+Public Declare Function DeleteAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceIndex As Long) As Long
 Public Declare Function DeleteAtom Lib "kernel32" (ByVal nAtom As Integer) As Integer
 Public Declare Sub DeleteBoundaryDescriptor Lib "kernel32" (ByVal BoundaryDescriptor As Long)
 Public Declare Function DeleteColorSpace Lib "gdi32" (ByVal hcs As Long) As Long
@@ -28293,7 +28293,7 @@ Public Declare Function DestroyCursor Lib "user32" (ByVal hCursor As Long) As Lo
 Public Declare Function DestroyIcon Lib "user32" (ByVal hIcon As Long) As Long
 Public Declare Function DestroyMenu Lib "user32" (ByVal hMenu As Long) As Long
 Public Declare Function DestroyPrivateObjectSecurity Lib "advapi32" (ObjectDescriptor As Long) As Long
-Public Declare Function DestroyPropertySheetPage Lib "comctl32" (ByVal arg1 As Long) As Long
+Public Declare Function DestroyPropertySheetPage Lib "comctl32" (ByVal hPropsheetpage As Long) As Long
 Public Declare Function DestroyWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function DetachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long) As Long
 Public Declare Function DetectAutoProxyUrl Lib "wininet" (ByVal lpszAutoProxyUrl As String, ByVal dwAutoProxyUrlLength As Long, ByVal dwDetectFlags As Long) As Long
@@ -28354,7 +28354,7 @@ Public Declare Function DrawCaption Lib "user32" (ByVal hwnd As Long, ByVal hdc 
 Public Declare Function DrawEdge Lib "user32" (ByVal hdc As Long, qrc As RECT, ByVal edge As Long, ByVal grfFlags As Long) As Long
 Public Declare Function DrawEscape Lib "gdi32" (ByVal hdc As Long, ByVal iEscape As Long, ByVal cjIn As Long, ByVal lpIn As String) As Long
 Public Declare Function DrawFocusRect Lib "user32" (ByVal hDC As Long, lprc As RECT) As Long
-Public Declare Function DrawFrameControl Lib "user32" (ByVal arg1 As Long, arg2 As RECT, ByVal arg3 As Long, ByVal arg4 As Long) As Long
+Public Declare Function DrawFrameControl Lib "user32" (ByVal hDc As Long, lpRect As RECT, ByVal u As Long, ByVal u2 As Long) As Long
 Public Declare Function DrawIcon Lib "user32" (ByVal hDC As Long, ByVal X As Long, ByVal Y As Long, ByVal hIcon As Long) As Long
 Public Declare Function DrawIconEx Lib "user32" (ByVal hdc As Long, ByVal xLeft As Long, ByVal yTop As Long, ByVal hIcon As Long, ByVal cxWidth As Long, ByVal cyWidth As Long, ByVal istepIfAniCur As Long, ByVal hbrFlickerFreeDraw As Long, ByVal diFlags As Long) As Long
 Public Declare Sub DrawInsert Lib "comctl32" (ByVal handParent As Long, ByVal hLB As Long, ByVal nItem As Long)
@@ -28418,7 +28418,7 @@ Public Declare Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevice
 Public Declare Function EnumDisplayMonitors Lib "user32" (ByVal hdc As Long, lprcClip As RECT, ByVal lpfnEnum As Long, ByVal dwData As Long) As Long
 Public Declare Function EnumDisplaySettings Lib "user32" Alias "EnumDisplaySettingsA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE) As Long
 Public Declare Function EnumDisplaySettingsEx Lib "user32" Alias "EnumDisplaySettingsExA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE, ByVal dwFlags As Long) As Long
-Public Declare Function EnumDynamicTimeZoneInformation Lib "api-ms-win-core-timezone-l1-1-0" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
+Public Declare Function EnumDynamicTimeZoneInformation Lib "advapi32" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare Function EnumEnhMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf As Long, ByVal lpProc As Long, lpParam As Any, lpRect As RECT) As Long
 Public Declare Function EnumerateVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, NumberOfItems As Long, Items As GUID) As Long
 Public Declare Function EnumFontFamilies Lib "gdi32" Alias "EnumFontFamiliesA" (ByVal hdc As Long, ByVal lpLogfont As String, ByVal lpProc As Long, ByVal lParam As Long) As Long
@@ -28461,11 +28461,11 @@ Public Declare Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFmtEnumPro
 Public Declare Function EnumUILanguages Lib "kernel32" Alias "EnumUILanguagesA" (ByVal lpUILanguageEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumWindows Lib "user32" (ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumWindowStations Lib "user32" Alias "EnumWindowStationsA" (ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
-Public Declare Function EqualDomainSid Lib "advapi32" (pSid1 As Any, pSid2 As Any, pfEqual As Long) As Long
-Public Declare Function EqualPrefixSid Lib "advapi32" (pSid1 As Any, pSid2 As Any) As Long
+Public Declare Function EqualDomainSid Lib "advapi32" (ByVal pSid1 As Long, ByVal pSid2 As Long, pfEqual As Long) As Long
+Public Declare Function EqualPrefixSid Lib "advapi32" (ByVal pSid1 As Long, ByVal pSid2 As Long) As Long
 Public Declare Function EqualRect Lib "user32" (lprc1 As RECT, lprc2 As RECT) As Long
 Public Declare Function EqualRgn Lib "gdi32" (ByVal hrgn1 As Long, ByVal hrgn2 As Long) As Long
-Public Declare Function EqualSid Lib "advapi32" (pSid1 As Any, pSid2 As Any) As Long
+Public Declare Function EqualSid Lib "advapi32" (ByVal pSid1 As Long, ByVal pSid2 As Long) As Long
 Public Declare Function EraseTape Lib "kernel32" (ByVal hDevice As Long, ByVal dwEraseType As Long, ByVal bImmediate As Long) As Long
 Public Declare Function Escape Lib "gdi32" (ByVal hdc As Long, ByVal iEscape As Long, ByVal cjIn As Long, ByVal pvIn As String, pvOut As Any) As Long
 Public Declare Function EscapeCommFunction Lib "kernel32" (ByVal hFile As Long, ByVal dwFunc As Long) As Long
@@ -28517,7 +28517,7 @@ Public Declare Function FindFirstFileEx Lib "kernel32" Alias "FindFirstFileExA" 
 Public Declare Function FindFirstFileNameTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As Long, ByVal hTransaction As Long) As Long
 Public Declare Function FindFirstFileNameW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As Long) As Long
 Public Declare Function FindFirstFileTransacted Lib "kernel32" Alias "FindFirstFileTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As Long) As Long
-Public Declare Function FindFirstFreeAce Lib "advapi32" (pAcl As ACL, pAce As Long) As Long
+Public Declare Function FindFirstFreeAce Lib "advapi32" (ByVal pAcl As Long, pAce As Long) As Long
 Public Declare Function FindFirstPrinterChangeNotification Lib "winspool.drv" (ByVal hPrinter As Long, ByVal fdwFlags As Long, ByVal fdwOptions As Long, pPrinterNotifyOptions As Any) As Long
 Public Declare Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As Long) As Long
 Public Declare Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As Long
@@ -28544,7 +28544,7 @@ Public Declare Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As Lo
 Public Declare Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As Long, ByVal lpName As String, ByVal lpType As String) As Long
 Public Declare Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As Long
 Public Declare Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
-Public Declare Function FindText Lib "comdlg32" Alias "FindTextA" (arg1 As FINDREPLACE) As Long
+Public Declare Function FindText Lib "comdlg32" Alias "FindTextA" (lpFindreplacea As FINDREPLACE) As Long
 Public Declare Function FindVolumeClose Lib "kernel32" (ByVal hFindVolume As Long) As Long
 Public Declare Function FindVolumeMountPointClose Lib "kernel32" (ByVal hFindVolumeMountPoint As Long) As Long
 Public Declare Function FindWindow Lib "user32" Alias "FindWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String) As Long
@@ -28560,22 +28560,22 @@ Public Declare Function FlsGetValue Lib "kernel32" (ByVal dwFlsIndex As Long) As
 Public Declare Function FlsSetValue Lib "kernel32" (ByVal dwFlsIndex As Long, lpFlsData As Any) As Long
 Public Declare Function FlushConsoleInputBuffer Lib "kernel32" (ByVal hConsoleInput As Long) As Long
 Public Declare Function FlushFileBuffers Lib "kernel32" (ByVal hFile As Long) As Long
-Public Declare Function FlushInstructionCache Lib "kernel32" (ByVal hProcess As Long, lpBaseAddress As Any, ByVal dwSize As Long) As Long
+Public Declare Function FlushInstructionCache Lib "kernel32" (ByVal hProcess As Long, ByVal lpBaseAddress As Long, ByVal dwSize As Long) As Long
 Public Declare Function FlushPrinter Lib "winspool.drv" (ByVal hPrinter As Long, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long, ByVal cSleep As Long) As Long
 Public Declare Sub FlushProcessWriteBuffers Lib "kernel32" ()
-Public Declare Function FlushViewOfFile Lib "kernel32" (lpBaseAddress As Any, ByVal dwNumberOfBytesToFlush As Long) As Long
+Public Declare Function FlushViewOfFile Lib "kernel32" (ByVal lpBaseAddress As Long, ByVal dwNumberOfBytesToFlush As Long) As Long
 Public Declare Function FmtIdToPropStgName Lib "ole32" (pfmtid As GUID, ByVal oszName As Long) As Long
 Public Declare Function FoldString Lib "kernel32" Alias "FoldStringA" (ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
 Public Declare Function FormatMessage Lib "kernel32" Alias "FormatMessageA" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As String, ByVal nSize As Long, Arguments As Long) As Long
 Public Declare Function FrameRect Lib "user32" (ByVal hDC As Long, lprc As RECT, ByVal hbr As Long) As Long
 Public Declare Function FrameRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long, ByVal hbr As Long, ByVal w As Long, ByVal h As Long) As Long
 Public Declare Sub freeaddrinfo Lib "ws2_32" (pAddrInfo As ADDRINFO)
-Public Declare Sub FreeAddrInfoEx Lib "ws2_32" (pAddrInfo As ADDRINFOEXA)
-Public Declare Sub FreeAddrInfoExW Lib "ws2_32" (pAddrInfo As ADDRINFOEXW)
-Public Declare Sub FreeAddrInfoW Lib "ws2_32" (pAddrInfo As ADDRINFOW)
+Public Declare Sub FreeAddrInfoEx Lib "ws2_32" (ByVal pAddrInfo As Long)
+Public Declare Sub FreeAddrInfoExW Lib "ws2_32" (ByVal pAddrInfo As Long)
+Public Declare Sub FreeAddrInfoW Lib "ws2_32" (ByVal pAddrInfo As Long)
 Public Declare Function FreeConsole Lib "kernel32" () As Long
 Public Declare Function FreeDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As Long) As Long
-Public Declare Sub FreeEncryptionCertificateHashList Lib "advapi32" (pHashes As ENCRYPTION_CERTIFICATE_HASH_LIST)
+Public Declare Sub FreeEncryptionCertificateHashList Lib "advapi32" (ByVal pHashes As Long)
 Public Declare Function FreeEnvironmentStrings Lib "kernel32" Alias "FreeEnvironmentStringsA" (ByVal penv As String) As Long
 Public Declare Function FreeLibrary Lib "kernel32" (ByVal hLibModule As Long) As Long
 Public Declare Sub FreeLibraryAndExitThread Lib "kernel32" (ByVal hLibModule As Long, ByVal dwExitCode As Long)
@@ -28583,7 +28583,7 @@ Public Declare Sub FreeLibraryWhenCallbackReturns Lib "kernel32" (ByVal pci As L
 Public Declare Function FreePrinterNotifyInfo Lib "winspool.drv" (pPrinterNotifyInfo As PRINTER_NOTIFY_INFO) As Long
 Public Declare Function FreePropVariantArray Lib "ole32" (ByVal cVariants As Long, rgvars As PROPVARIANT) As Long
 Public Declare Function FreeResource Lib "kernel32" (ByVal hResData As Long) As Long
-Public Declare Function FreeSid Lib "advapi32" (pSid As Any) As Long
+Public Declare Function FreeSid Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function FreeUserPhysicalPages Lib "kernel32" (ByVal hProcess As Long, NumberOfPages As Long, PageArray As Long) As Long
 Public Declare Function FtpCommand Lib "wininet" Alias "FtpCommandA" (ByVal hConnect As Long, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As String, ByVal dwContext As Long, phFtpCommand As Long) As Long
 Public Declare Function FtpCreateDirectory Lib "wininet" Alias "FtpCreateDirectoryA" (ByVal hConnect As Long, ByVal lpszDirectory As String) As Long
@@ -28608,8 +28608,8 @@ Public Declare Function GdiSetBatchLimit Lib "gdi32" (ByVal dw As Long) As Long
 Public Declare Function GdiTransparentBlt Lib "gdi32" (ByVal hdcDest As Long, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As Long, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal crTransparent As Long) As Long
 Public Declare Function GenerateConsoleCtrlEvent Lib "kernel32" (ByVal dwCtrlEvent As Long, ByVal dwProcessGroupId As Long) As Long
 Public Declare Function GetAcceptLanguages Lib "shlwapi" Alias "GetAcceptLanguagesA" (ByVal psz As String, pcch As Long) As Long
-Public Declare Function GetAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long, pAce As Long) As Long
-Public Declare Function GetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
+Public Declare Function GetAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceIndex As Long, pAce As Long) As Long
+Public Declare Function GetAclInformation Lib "advapi32" (ByVal pAcl As Long, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare Function GetACP Lib "kernel32" () As Long
 Public Declare Function GetActiveObject Lib "oleaut32" (rclsid As GUID, ByVal pvReserved As Long, ppunk As Long) As Long
 Public Declare Function GetActiveProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
@@ -28621,7 +28621,7 @@ Public Declare Function GetAddrInfoW Lib "ws2_32" (ByVal pNodeName As Long, ByVa
 Public Declare Function GetAltMonthNames Lib "oleaut32" (ByVal lcid As Long, prgp As Long) As Long
 Public Declare Function GetAltTabInfo Lib "user32" Alias "GetAltTabInfoA" (ByVal hwnd As Long, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As String, ByVal cchItemText As Long) As Long
 Public Declare Function GetAncestor Lib "user32" (ByVal hwnd As Long, ByVal gaFlags As Long) As Long
-Public Declare Function GetAppContainerAce Lib "kernel32" (Acl As ACL, ByVal StartingAceIndex As Long, AppContainerAce As Long, AppContainerAceIndex As Long) As Long
+Public Declare Function GetAppContainerAce Lib "kernel32" (ByVal Acl As Long, ByVal StartingAceIndex As Long, AppContainerAce As Long, AppContainerAceIndex As Long) As Long
 Public Declare Function GetApplicationRecoveryCallback Lib "kernel32" (ByVal hProcess As Long, pRecoveryCallback As Long, ppvParameter As Long, pdwPingInterval As Long, pdwFlags As Long) As Long
 Public Declare Function GetApplicationRestartSettings Lib "kernel32" (ByVal hProcess As Long, ByVal pwzCommandline As Long, pcchSize As Long, pdwFlags As Long) As Long
 Public Declare Function GetArcDirection Lib "gdi32" (ByVal hdc As Long) As Long
@@ -28766,7 +28766,7 @@ Public Declare Function GetDriveType Lib "kernel32" Alias "GetDriveTypeA" (ByVal
 Public Declare Function GetDurationFormat Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As Currency, ByVal lpFormat As Long, ByVal lpDurationStr As Long, ByVal cchDuration As Long) As Long
 Public Declare Function GetDurationFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As Currency, ByVal lpFormat As Long, ByVal lpDurationStr As Long, ByVal cchDuration As Long) As Long
 Public Declare Function GetDynamicTimeZoneInformation Lib "kernel32" (pTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
-Public Declare Function GetDynamicTimeZoneInformationEffectiveYears Lib "api-ms-win-core-timezone-l1-1-0" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, FirstYear As Long, LastYear As Long) As Long
+Public Declare Function GetDynamicTimeZoneInformationEffectiveYears Lib "advapi32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, FirstYear As Long, LastYear As Long) As Long
 Public Declare Sub GetEffectiveClientRect Lib "comctl32" (ByVal hWnd As Long, lprc As RECT, lpInfo As Long)
 Public Declare Function GetEnabledXStateFeatures Lib "kernel32" () As Currency
 Public Declare Function GetEnhMetaFile Lib "gdi32" Alias "GetEnhMetaFileA" (ByVal lpName As String) As Long
@@ -28783,7 +28783,7 @@ Public Declare Function GetErrorMode Lib "kernel32" () As Long
 Public Declare Function GetEventLogInformation Lib "advapi32" (ByVal hEventLog As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function GetExitCodeProcess Lib "kernel32" (ByVal hProcess As Long, lpExitCode As Long) As Long
 Public Declare Function GetExitCodeThread Lib "kernel32" (ByVal hThread As Long, lpExitCode As Long) As Long
-Public Declare Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal arg1 As String, ByVal arg2 As String) As Long
+Public Declare Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
 Public Declare Function GetFileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal lpFileName As String) As Long
 Public Declare Function GetFileAttributesEx Lib "kernel32" Alias "GetFileAttributesExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
 Public Declare Function GetFileAttributesTransacted Lib "kernel32" Alias "GetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As Long) As Long
@@ -28793,16 +28793,16 @@ Public Declare Function GetFileInformationByHandleEx Lib "kernel32" (ByVal hFile
 Public Declare Function GetFileMUIInfo Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As Long, pFileMUIInfo As FILEMUIINFO, pcbFileMUIInfo As Long) As Long
 Public Declare Function GetFileMUIPath Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As Long, ByVal pwszLanguage As Long, pcchLanguage As Long, ByVal pwszFileMUIPath As Long, pcchFileMUIPath As Long, pululEnumerator As Currency) As Long
 Public Declare Function GetFileNameFromBrowse Lib "shell32" (ByVal hwnd As Long, ByVal pszFilePath As Long, ByVal cchFilePath As Long, ByVal pszWorkingDir As Long, ByVal pszDefExt As Long, ByVal pszFilters As Long, ByVal pszTitle As Long) As Long
-Public Declare Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, pSecurityDescriptor As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetFileSize Lib "kernel32" (ByVal hFile As Long, lpFileSizeHigh As Long) As Long
 Public Declare Function GetFileSizeEx Lib "kernel32" (ByVal hFile As Long, lpFileSize As Currency) As Long
 Public Declare Function GetFileTime Lib "kernel32" (ByVal hFile As Long, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
-Public Declare Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal arg1 As String, ByVal arg2 As String, ByVal arg3 As Integer) As Integer
+Public Declare Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal w As Integer) As Integer
 Public Declare Function GetFileType Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function GetFileVersionInfo Lib "version" Alias "GetFileVersionInfoA" (ByVal lptstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
-Public Declare Function GetFileVersionInfoEx Lib "api-ms-win-core-versionansi-l1-1-0" Alias "GetFileVersionInfoExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
+Public Declare Function GetFileVersionInfoEx Lib "version" Alias "GetFileVersionInfoExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare Function GetFileVersionInfoSize Lib "version" Alias "GetFileVersionInfoSizeA" (ByVal lptstrFilename As String, lpdwHandle As Long) As Long
-Public Declare Function GetFileVersionInfoSizeEx Lib "api-ms-win-core-versionansi-l1-1-0" Alias "GetFileVersionInfoSizeExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, lpdwHandle As Long) As Long
+Public Declare Function GetFileVersionInfoSizeEx Lib "version" Alias "GetFileVersionInfoSizeExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, lpdwHandle As Long) As Long
 Public Declare Function GetFinalPathNameByHandle Lib "kernel32" Alias "GetFinalPathNameByHandleA" (ByVal hFile As Long, ByVal lpszFilePath As String, ByVal cchFilePath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function GetFirmwareEnvironmentVariable Lib "kernel32" Alias "GetFirmwareEnvironmentVariableA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long) As Long
 Public Declare Function GetFirmwareEnvironmentVariableEx Lib "kernel32" Alias "GetFirmwareEnvironmentVariableExA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long, pdwAttribubutes As Long) As Long
@@ -28837,7 +28837,7 @@ Public Declare Function GetIconInfoEx Lib "user32" Alias "GetIconInfoExA" (ByVal
 Public Declare Function GetInputState Lib "user32" () As Long
 Public Declare Function GetJob Lib "winspool.drv" Alias "GetJobA" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetKBCodePage Lib "user32" () As Long
-Public Declare Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal RequestedInformation As Long, pSecurityDescriptor As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetKerningPairs Lib "gdi32" Alias "GetKerningPairsA" (ByVal hdc As Long, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
 Public Declare Function GetKeyboardLayout Lib "user32" (ByVal idThread As Long) As Long
 Public Declare Function GetKeyboardLayoutList Lib "user32" (ByVal nBuff As Long, lpList As Long) As Long
@@ -28853,7 +28853,7 @@ Public Declare Function GetLastError Lib "kernel32" () As Long
 Public Declare Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long
 Public Declare Function GetLayeredWindowAttributes Lib "user32" (ByVal hwnd As Long, pcrKey As Long, pbAlpha As Any, pdwFlags As Long) As Long
 Public Declare Function GetLayout Lib "gdi32" (ByVal hdc As Long) As Long
-Public Declare Function GetLengthSid Lib "advapi32" (pSid As Any) As Long
+Public Declare Function GetLengthSid Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function GetListBoxInfo Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function GetLocaleInfo Lib "kernel32" Alias "GetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String, ByVal cchData As Long) As Long
 Public Declare Function GetLocaleInfoEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal LCType As Long, ByVal lpLCData As Long, ByVal cchData As Long) As Long
@@ -28873,9 +28873,9 @@ Public Declare Function GetMemoryErrorHandlingCapabilities Lib "kernel32" (Capab
 Public Declare Function GetMenu Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetMenuBarInfo Lib "user32" (ByVal hwnd As Long, ByVal idObject As Long, ByVal idItem As Long, pmbi As MENUBARINFO) As Long
 Public Declare Function GetMenuCheckMarkDimensions Lib "user32" () As Long
-Public Declare Function GetMenuContextHelpId Lib "user32" (ByVal arg1 As Long) As Long
+Public Declare Function GetMenuContextHelpId Lib "user32" (ByVal hMenu As Long) As Long
 Public Declare Function GetMenuDefaultItem Lib "user32" (ByVal hMenu As Long, ByVal fByPos As Long, ByVal gmdiFlags As Long) As Long
-Public Declare Function GetMenuInfo Lib "user32" (ByVal arg1 As Long, arg2 As MENUINFO) As Long
+Public Declare Function GetMenuInfo Lib "user32" (ByVal hMenu As Long, lpMenuinfo As MENUINFO) As Long
 Public Declare Function GetMenuItemCount Lib "user32" (ByVal hMenu As Long) As Long
 Public Declare Function GetMenuItemID Lib "user32" (ByVal hMenu As Long, ByVal nPos As Long) As Long
 Public Declare Function GetMenuItemInfo Lib "user32" Alias "GetMenuItemInfoA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFO) As Long
@@ -28933,7 +28933,7 @@ Public Declare Function GetObjectType Lib "gdi32" (ByVal h As Long) As Long
 Public Declare Function GetOEMCP Lib "kernel32" () As Long
 Public Declare Function GetOldestEventLogRecord Lib "advapi32" (ByVal hEventLog As Long, OldestRecord As Long) As Long
 Public Declare Function GetOpenClipboardWindow Lib "user32" () As Long
-Public Declare Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (arg1 As OPENFILENAME) As Long
+Public Declare Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
 Public Declare Function GetOutlineTextMetrics Lib "gdi32" Alias "GetOutlineTextMetricsA" (ByVal hdc As Long, ByVal cjCopy As Long, potm As OUTLINETEXTMETRIC) As Long
 Public Declare Function GetOverlappedResult Lib "kernel32" (ByVal hFile As Long, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal bWait As Long) As Long
 Public Declare Function GetOverlappedResultEx Lib "kernel32" (ByVal hFile As Long, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
@@ -28976,7 +28976,7 @@ Public Declare Function GetPrinterDriverPackagePath Lib "winspool.drv" Alias "Ge
 Public Declare Function GetPrintProcessorDirectory Lib "winspool.drv" Alias "GetPrintProcessorDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPriorityClass Lib "kernel32" (ByVal hProcess As Long) As Long
 Public Declare Function GetPriorityClipboardFormat Lib "user32" (paFormatPriorityList As Long, ByVal cFormats As Long) As Long
-Public Declare Function GetPrivateObjectSecurity Lib "advapi32" (ObjectDescriptor As Any, ByVal SecurityInformation As Long, ResultantDescriptor As Any, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
+Public Declare Function GetPrivateObjectSecurity Lib "advapi32" (ByVal ObjectDescriptor As Long, ByVal SecurityInformation As Long, ByVal ResultantDescriptor As Long, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
 Public Declare Function GetPrivateProfileInt Lib "kernel32" Alias "GetPrivateProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long, ByVal lpFileName As String) As Long
 Public Declare Function GetPrivateProfileSection Lib "kernel32" Alias "GetPrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
 Public Declare Function GetPrivateProfileSectionNames Lib "kernel32" Alias "GetPrivateProfileSectionNamesA" (ByVal lpszReturnBuffer As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
@@ -29029,28 +29029,28 @@ Public Declare Function GetRegisteredRawInputDevices Lib "user32" (pRawInputDevi
 Public Declare Function GetRgnBox Lib "gdi32" (ByVal hrgn As Long, lprc As RECT) As Long
 Public Declare Function GetROP2 Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetRunningObjectTable Lib "ole32" (ByVal reserved As Long, pprot As Long) As Long
-Public Declare Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (arg1 As OPENFILENAME) As Long
+Public Declare Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
 Public Declare Function GetScrollBarInfo Lib "user32" (ByVal hwnd As Long, ByVal idObject As Long, psbi As SCROLLBARINFO) As Long
 Public Declare Function GetScrollInfo Lib "user32" (ByVal hwnd As Long, ByVal nBar As Long, lpsi As SCROLLINFO) As Long
 Public Declare Function GetScrollPos Lib "user32" (ByVal hWnd As Long, ByVal nBar As Long) As Long
 Public Declare Function GetScrollRange Lib "user32" (ByVal hWnd As Long, ByVal nBar As Long, lpMinPos As Long, lpMaxPos As Long) As Long
-Public Declare Function GetSecurityDescriptorControl Lib "advapi32" (pSecurityDescriptor As Any, pControl As Integer, lpdwRevision As Long) As Long
-Public Declare Function GetSecurityDescriptorDacl Lib "advapi32" (pSecurityDescriptor As Any, lpbDaclPresent As Long, pDacl As Long, lpbDaclDefaulted As Long) As Long
-Public Declare Function GetSecurityDescriptorGroup Lib "advapi32" (pSecurityDescriptor As Any, pGroup As Long, lpbGroupDefaulted As Long) As Long
-Public Declare Function GetSecurityDescriptorLength Lib "advapi32" (pSecurityDescriptor As Any) As Long
-Public Declare Function GetSecurityDescriptorOwner Lib "advapi32" (pSecurityDescriptor As Any, pOwner As Long, lpbOwnerDefaulted As Long) As Long
-Public Declare Function GetSecurityDescriptorRMControl Lib "advapi32" (SecurityDescriptor As Any, RMControl As Any) As Long
-Public Declare Function GetSecurityDescriptorSacl Lib "advapi32" (pSecurityDescriptor As Any, lpbSaclPresent As Long, pSacl As Long, lpbSaclDefaulted As Long) As Long
+Public Declare Function GetSecurityDescriptorControl Lib "advapi32" (ByVal pSecurityDescriptor As Long, pControl As Integer, lpdwRevision As Long) As Long
+Public Declare Function GetSecurityDescriptorDacl Lib "advapi32" (ByVal pSecurityDescriptor As Long, lpbDaclPresent As Long, pDacl As Long, lpbDaclDefaulted As Long) As Long
+Public Declare Function GetSecurityDescriptorGroup Lib "advapi32" (ByVal pSecurityDescriptor As Long, pGroup As Long, lpbGroupDefaulted As Long) As Long
+Public Declare Function GetSecurityDescriptorLength Lib "advapi32" (ByVal pSecurityDescriptor As Long) As Long
+Public Declare Function GetSecurityDescriptorOwner Lib "advapi32" (ByVal pSecurityDescriptor As Long, pOwner As Long, lpbOwnerDefaulted As Long) As Long
+Public Declare Function GetSecurityDescriptorRMControl Lib "advapi32" (ByVal SecurityDescriptor As Long, RMControl As Any) As Long
+Public Declare Function GetSecurityDescriptorSacl Lib "advapi32" (ByVal pSecurityDescriptor As Long, lpbSaclPresent As Long, pSacl As Long, lpbSaclDefaulted As Long) As Long
 Public Declare Function getservbyname Lib "ws2_32" (ByVal name As String, ByVal proto As String) As Long
 Public Declare Function getservbyport Lib "ws2_32" (ByVal port As Long, ByVal proto As String) As Long
 Public Declare Function GetServiceDisplayName Lib "advapi32" Alias "GetServiceDisplayNameA" (ByVal hSCManager As Long, ByVal lpServiceName As String, ByVal lpDisplayName As String, lpcchBuffer As Long) As Long
 Public Declare Function GetServiceKeyName Lib "advapi32" Alias "GetServiceKeyNameA" (ByVal hSCManager As Long, ByVal lpDisplayName As String, ByVal lpServiceName As String, lpcchBuffer As Long) As Long
 Public Declare Function GetShellWindow Lib "user32" () As Long
 Public Declare Function GetShortPathName Lib "kernel32" Alias "GetShortPathNameA" (ByVal lpszLongPath As String, ByVal lpszShortPath As String, ByVal cchBuffer As Long) As Long
-Public Declare Function GetSidIdentifierAuthority Lib "advapi32" (pSid As Any) As Long
+Public Declare Function GetSidIdentifierAuthority Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function GetSidLengthRequired Lib "advapi32" (ByVal nSubAuthorityCount As Byte) As Long
-Public Declare Function GetSidSubAuthority Lib "advapi32" (pSid As Any, ByVal nSubAuthority As Long) As Long
-Public Declare Function GetSidSubAuthorityCount Lib "advapi32" (pSid As Any) As Long
+Public Declare Function GetSidSubAuthority Lib "advapi32" (ByVal pSid As Long, ByVal nSubAuthority As Long) As Long
+Public Declare Function GetSidSubAuthorityCount Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function getsockname Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, namelen As Long) As Long
 Public Declare Function getsockopt Lib "ws2_32" (ByVal s As Long, ByVal level As Long, ByVal optname As Long, ByVal optval As String, optlen As Long) As Long
 Public Declare Function GetSoftwareUpdateInfo Lib "urlmon" (ByVal szDistUnit As Long, psdi As SOFTDISTINFO) As Long
@@ -29152,7 +29152,7 @@ Public Declare Function GetUserDefaultUILanguage Lib "kernel32" () As Integer
 Public Declare Function GetUserGeoID Lib "kernel32" (ByVal GeoClass As Long) As Long
 Public Declare Function GetUserName Lib "advapi32" Alias "GetUserNameA" (ByVal lpBuffer As String, pcbBuffer As Long) As Long
 Public Declare Function GetUserObjectInformation Lib "user32" Alias "GetUserObjectInformationA" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
-Public Declare Function GetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, pSID As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare Function GetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, ByVal pSID As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetUserPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As Long, pcchLanguagesBuffer As Long) As Long
 Public Declare Function GetVersion Lib "kernel32" () As Long
 Public Declare Function GetVersionEx Lib "kernel32" Alias "GetVersionExA" (lpVersionInformation As OSVERSIONINFO) As Long
@@ -29168,7 +29168,7 @@ Public Declare Function GetVolumeNameForVolumeMountPoint Lib "kernel32" Alias "G
 Public Declare Function GetVolumePathName Lib "kernel32" Alias "GetVolumePathNameA" (ByVal lpszFileName As String, ByVal lpszVolumePathName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function GetVolumePathNamesForVolumeName Lib "kernel32" Alias "GetVolumePathNamesForVolumeNameA" (ByVal lpszVolumeName As String, ByVal lpszVolumePathNames As String, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
 Public Declare Function GetWindow Lib "user32" (ByVal hWnd As Long, ByVal uCmd As Long) As Long
-Public Declare Function GetWindowContextHelpId Lib "user32" (ByVal arg1 As Long) As Long
+Public Declare Function GetWindowContextHelpId Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetWindowDC Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetWindowDisplayAffinity Lib "user32" (ByVal hWnd As Long, pdwAffinity As Long) As Long
 Public Declare Function GetWindowDpiAwarenessContext Lib "user32" (ByVal hwnd As Long) As Long
@@ -29183,7 +29183,7 @@ Public Declare Function GetWindowPlacement Lib "user32" (ByVal hWnd As Long, lpw
 Public Declare Function GetWindowRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT) As Long
 Public Declare Function GetWindowRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long) As Long
 Public Declare Function GetWindowRgnBox Lib "user32" (ByVal hWnd As Long, lprc As RECT) As Long
-Public Declare Function GetWindowsAccountDomainSid Lib "advapi32" (pSid As Any, pDomainSid As Any, cbDomainSid As Long) As Long
+Public Declare Function GetWindowsAccountDomainSid Lib "advapi32" (ByVal pSid As Long, ByVal pDomainSid As Long, cbDomainSid As Long) As Long
 Public Declare Function GetWindowsDirectory Lib "kernel32" Alias "GetWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
 Public Declare Function GetWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long, pdwRefData As Long) As Long
 Public Declare Function GetWindowText Lib "user32" Alias "GetWindowTextA" (ByVal hWnd As Long, ByVal lpString As String, ByVal nMaxCount As Long) As Long
@@ -29192,7 +29192,7 @@ Public Declare Function GetWindowThreadProcessId Lib "user32" (ByVal hWnd As Lon
 Public Declare Function GetWindowWord Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long) As Integer
 Public Declare Function GetWinMetaFileBits Lib "gdi32" (ByVal hemf As Long, ByVal cbData16 As Long, pData16 As Any, ByVal iMapMode As Long, ByVal hdcRef As Long) As Long
 Public Declare Function GetWorldTransform Lib "gdi32" (ByVal hdc As Long, lpxf As XFORM) As Long
-Public Declare Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, lpBaseAddress As Any, ByVal dwRegionSize As Long, lpAddresses As Long, lpdwCount As Long, lpdwGranularity As Long) As Long
+Public Declare Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, ByVal lpBaseAddress As Long, ByVal dwRegionSize As Long, lpAddresses As Long, lpdwCount As Long, lpdwGranularity As Long) As Long
 Public Declare Function GetXStateFeaturesMask Lib "kernel32" (Context As CONTEXT, FeatureMask As Currency) As Long
 Public Declare Function GlobalAddAtom Lib "kernel32" Alias "GlobalAddAtomA" (ByVal lpString As String) As Integer
 Public Declare Function GlobalAddAtomEx Lib "kernel32" Alias "GlobalAddAtomExA" (ByVal lpString As String, ByVal Flags As Long) As Integer
@@ -29204,7 +29204,7 @@ Public Declare Sub GlobalFix Lib "kernel32" (ByVal hMem As Long)
 Public Declare Function GlobalFlags Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function GlobalFree Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function GlobalGetAtomName Lib "kernel32" Alias "GlobalGetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
-Public Declare Function GlobalHandle Lib "kernel32" (pMem As Any) As Long
+Public Declare Function GlobalHandle Lib "kernel32" (ByVal pMem As Long) As Long
 Public Declare Function GlobalLock Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Sub GlobalMemoryStatus Lib "kernel32" (lpBuffer As MEMORYSTATUS)
 Public Declare Function GlobalMemoryStatusEx Lib "kernel32" (lpBuffer As MEMORYSTATUSEX) As Long
@@ -29221,19 +29221,19 @@ Public Declare Function GopherGetLocatorType Lib "wininet" Alias "GopherGetLocat
 Public Declare Function GopherOpenFile Lib "wininet" Alias "GopherOpenFileA" (ByVal hConnect As Long, ByVal lpszLocator As String, ByVal lpszView As String, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function GradientFill Lib "msimg32" (ByVal hdc As Long, pVertex As TRIVERTEX, ByVal nVertex As Long, pMesh As Any, ByVal nMesh As Long, ByVal ulMode As Long) As Long
 Public Declare Function GrayString Lib "user32" Alias "GrayStringA" (ByVal hDC As Long, ByVal hBrush As Long, ByVal lpOutputFunc As Long, ByVal lpData As Long, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
-Public Declare Sub HACCEL_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HACCEL_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HACCEL_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HACCEL_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub HACCEL_UserFree Lib "ole32" (pUl As Long, phAccel As Long)
+Public Declare Function HACCEL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As Long) As Long
+Public Declare Function HACCEL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phAccel As Long) As Long
+Public Declare Function HACCEL_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As Long) As Long
 Public Declare Function HashData Lib "shlwapi" (pbData As Any, ByVal cbData As Long, pbHash As Any, ByVal cbHash As Long) As Long
-Public Declare Sub HBITMAP_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HBITMAP_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HBITMAP_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HBITMAP_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Sub HDC_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HDC_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HDC_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HDC_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub HBITMAP_UserFree Lib "ole32" (pUl As Long, phBitmap As Long)
+Public Declare Function HBITMAP_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phBitmap As Long) As Long
+Public Declare Function HBITMAP_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phBitmap As Long) As Long
+Public Declare Function HBITMAP_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phBitmap As Long) As Long
+Public Declare Sub HDC_UserFree Lib "ole32" (pUl As Long, phDc As Long)
+Public Declare Function HDC_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phDc As Long) As Long
+Public Declare Function HDC_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phDc As Long) As Long
+Public Declare Function HDC_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phDc As Long) As Long
 Public Declare Function Heap32First Lib "kernel32" (lphe As HEAPENTRY32, ByVal th32ProcessID As Long, ByVal th32HeapID As Long) As Long
 Public Declare Function Heap32ListFirst Lib "kernel32" (ByVal hSnapshot As Long, lphl As HEAPLIST32) As Long
 Public Declare Function Heap32ListNext Lib "kernel32" (ByVal hSnapshot As Long, lphl As HEAPLIST32) As Long
@@ -29242,45 +29242,45 @@ Public Declare Function HeapAlloc Lib "kernel32" (ByVal hHeap As Long, ByVal dwF
 Public Declare Function HeapCompact Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long) As Long
 Public Declare Function HeapCreate Lib "kernel32" (ByVal flOptions As Long, ByVal dwInitialSize As Long, ByVal dwMaximumSize As Long) As Long
 Public Declare Function HeapDestroy Lib "kernel32" (ByVal hHeap As Long) As Long
-Public Declare Function HeapFree Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, lpMem As Any) As Long
+Public Declare Function HeapFree Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, ByVal lpMem As Long) As Long
 Public Declare Function HeapLock Lib "kernel32" (ByVal hHeap As Long) As Long
 Public Declare Function HeapQueryInformation Lib "kernel32" (ByVal HeapHandle As Long, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long, ReturnLength As Long) As Long
-Public Declare Function HeapReAlloc Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, lpMem As Any, ByVal dwBytes As Long) As Long
+Public Declare Function HeapReAlloc Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, ByVal lpMem As Long, ByVal dwBytes As Long) As Long
 Public Declare Function HeapSetInformation Lib "kernel32" (ByVal HeapHandle As Long, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long) As Long
-Public Declare Function HeapSize Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, lpMem As Any) As Long
+Public Declare Function HeapSize Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, ByVal lpMem As Long) As Long
 Public Declare Function HeapSummary Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, lpSummary As HEAP_SUMMARY) As Long
 Public Declare Function HeapUnlock Lib "kernel32" (ByVal hHeap As Long) As Long
-Public Declare Function HeapValidate Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, lpMem As Any) As Long
+Public Declare Function HeapValidate Lib "kernel32" (ByVal hHeap As Long, ByVal dwFlags As Long, ByVal lpMem As Long) As Long
 Public Declare Function HeapWalk Lib "kernel32" (ByVal hHeap As Long, lpEntry As PROCESS_HEAP_ENTRY) As Long
-Public Declare Sub HGLOBAL_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HGLOBAL_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HGLOBAL_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HGLOBAL_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Sub HICON_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HICON_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HICON_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HICON_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub HGLOBAL_UserFree Lib "ole32" (pUl As Long, phGlobal As Long)
+Public Declare Function HGLOBAL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phGlobal As Long) As Long
+Public Declare Function HGLOBAL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phGlobal As Long) As Long
+Public Declare Function HGLOBAL_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phGlobal As Long) As Long
+Public Declare Sub HICON_UserFree Lib "ole32" (pUl As Long, phIcon As Long)
+Public Declare Function HICON_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phIcon As Long) As Long
+Public Declare Function HICON_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phIcon As Long) As Long
+Public Declare Function HICON_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phIcon As Long) As Long
 Public Declare Function HideCaret Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function HiliteMenuItem Lib "user32" (ByVal hWnd As Long, ByVal hMenu As Long, ByVal uIDHiliteItem As Long, ByVal uHilite As Long) As Long
 Public Declare Function HlinkGoBack Lib "urlmon" (ByVal pUnk As Long) As Long
 Public Declare Function HlinkGoForward Lib "urlmon" (ByVal pUnk As Long) As Long
 Public Declare Function HlinkNavigateMoniker Lib "urlmon" (ByVal pUnk As Long, ByVal pmkTarget As Long) As Long
 Public Declare Function HlinkNavigateString Lib "urlmon" (ByVal pUnk As Long, ByVal szTarget As Long) As Long
-Public Declare Function HlinkSimpleNavigateToMoniker Lib "urlmon" (ByVal pmkTarget As Long, ByVal szLocation As Long, ByVal szTargetFrameName As Long, ByVal pUnk As Long, ByVal pbc As Long, ByVal arg6 As Long, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
-Public Declare Function HlinkSimpleNavigateToString Lib "urlmon" (ByVal szTarget As Long, ByVal szLocation As Long, ByVal szTargetFrameName As Long, ByVal pUnk As Long, ByVal pbc As Long, ByVal arg6 As Long, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
-Public Declare Sub HMENU_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HMENU_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HMENU_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HMENU_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Sub HPALETTE_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HPALETTE_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HPALETTE_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HPALETTE_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Function HlinkSimpleNavigateToMoniker Lib "urlmon" (ByVal pmkTarget As Long, ByVal szLocation As Long, ByVal szTargetFrameName As Long, ByVal pUnk As Long, ByVal pbc As Long, ByVal pIBindStatusCallback As Long, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
+Public Declare Function HlinkSimpleNavigateToString Lib "urlmon" (ByVal szTarget As Long, ByVal szLocation As Long, ByVal szTargetFrameName As Long, ByVal pUnk As Long, ByVal pbc As Long, ByVal pIBindStatusCallback As Long, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
+Public Declare Sub HMENU_UserFree Lib "ole32" (pUl As Long, phMenu As Long)
+Public Declare Function HMENU_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phMenu As Long) As Long
+Public Declare Function HMENU_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phMenu As Long) As Long
+Public Declare Function HMENU_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phMenu As Long) As Long
+Public Declare Sub HPALETTE_UserFree Lib "ole32" (pUl As Long, phPalette As Long)
+Public Declare Function HPALETTE_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phPalette As Long) As Long
+Public Declare Function HPALETTE_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phPalette As Long) As Long
+Public Declare Function HPALETTE_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phPalette As Long) As Long
 Public Declare Function hread Lib "kernel32" Alias "_hread" (ByVal hFile As Long, lpBuffer As Any, ByVal lBytes As Long) As Long
-Public Declare Sub HRGN_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HRGN_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HRGN_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HRGN_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub HRGN_UserFree Lib "ole32" (pUl As Long, phRgn As Long)
+Public Declare Function HRGN_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phRgn As Long) As Long
+Public Declare Function HRGN_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phRgn As Long) As Long
+Public Declare Function HRGN_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phRgn As Long) As Long
 Public Declare Function htonl Lib "ws2_32" (ByVal hostlong As Long) As Long
 Public Declare Function htons Lib "ws2_32" (ByVal hostshort As Integer) As Integer
 Public Declare Function HttpAddRequestHeaders Lib "wininet" Alias "HttpAddRequestHeadersA" (ByVal hRequest As Long, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
@@ -29289,42 +29289,42 @@ Public Declare Function HttpOpenRequest Lib "wininet" Alias "HttpOpenRequestA" (
 Public Declare Function HttpQueryInfo Lib "wininet" Alias "HttpQueryInfoA" (ByVal hRequest As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
 Public Declare Function HttpSendRequest Lib "wininet" Alias "HttpSendRequestA" (ByVal hRequest As Long, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare Function HttpSendRequestEx Lib "wininet" Alias "HttpSendRequestExA" (ByVal hRequest As Long, lpBuffersIn As INTERNET_BUFFERS, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
-Public Declare Sub HWND_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function HWND_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function HWND_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function HWND_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub HWND_UserFree Lib "ole32" (pUl As Long, phWnd As Long)
+Public Declare Function HWND_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As Long) As Long
+Public Declare Function HWND_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phWnd As Long) As Long
+Public Declare Function HWND_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As Long) As Long
 Public Declare Function hwrite Lib "kernel32" Alias "_hwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal lBytes As Long) As Long
 Public Declare Function I_RpcAllocate Lib "rpcrt4" (ByVal Size As Long) As Long
 Public Declare Function I_RpcAsyncAbortCall Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal ExceptionCode As Long) As Long
 Public Declare Function I_RpcAsyncSetHandle Lib "rpcrt4" (Message As RPC_MESSAGE, pAsync As RPC_ASYNC_STATE) As Long
-Public Declare Function I_RpcBindingCopy Lib "rpcrt4" (SourceBinding As Any, DestinationBinding As Long) As Long
-Public Declare Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (Binding As Any, AsyncHandle As Long) As Long
-Public Declare Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (Binding As Any, DynamicEndpoint As Long) As Long
-Public Declare Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (Binding As Any, Pid As Long) As Long
-Public Declare Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (Binding As Any, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As Long) As Long
-Public Declare Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (Binding As Any, SecurityContextHandle As Long) As Long
-Public Declare Function I_RpcBindingInqTransportType Lib "rpcrt4" (Binding As Any, Type_ As Long) As Long
-Public Declare Function I_RpcBindingInqWireIdForSnego Lib "rpcrt4" (Binding As Any, WireId As Any) As Long
-Public Declare Function I_RpcBindingIsClientLocal Lib "rpcrt4" (BindingHandle As Any, ClientLocalFlag As Long) As Long
-Public Declare Function I_RpcBindingToStaticStringBindingW Lib "rpcrt4" (Binding As Any, StringBinding As Long) As Long
-Public Declare Sub I_RpcClearMutex Lib "rpcrt4" (Mutex As Any)
+Public Declare Function I_RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As Long, DestinationBinding As Long) As Long
+Public Declare Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (ByVal Binding As Long, AsyncHandle As Long) As Long
+Public Declare Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (ByVal Binding As Long, DynamicEndpoint As Long) As Long
+Public Declare Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (ByVal Binding As Long, Pid As Long) As Long
+Public Declare Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (ByVal Binding As Long, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As Long) As Long
+Public Declare Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (ByVal Binding As Long, SecurityContextHandle As Long) As Long
+Public Declare Function I_RpcBindingInqTransportType Lib "rpcrt4" (ByVal Binding As Long, Type_ As Long) As Long
+Public Declare Function I_RpcBindingInqWireIdForSnego Lib "rpcrt4" (ByVal Binding As Long, WireId As Any) As Long
+Public Declare Function I_RpcBindingIsClientLocal Lib "rpcrt4" (ByVal BindingHandle As Long, ClientLocalFlag As Long) As Long
+Public Declare Function I_RpcBindingToStaticStringBindingW Lib "rpcrt4" (ByVal Binding As Long, StringBinding As Long) As Long
+Public Declare Sub I_RpcClearMutex Lib "rpcrt4" (ByVal Mutex As Long)
 Public Declare Function I_RpcConnectionInqSockBuffSize Lib "rpcrt4" (RecvBuffSize As Long, SendBuffSize As Long) As Long
 Public Declare Function I_RpcConnectionSetSockBuffSize Lib "rpcrt4" (ByVal RecvBuffSize As Long, ByVal SendBuffSize As Long) As Long
-Public Declare Sub I_RpcDeleteMutex Lib "rpcrt4" (Mutex As Any)
+Public Declare Sub I_RpcDeleteMutex Lib "rpcrt4" (ByVal Mutex As Long)
 Public Declare Function I_RpcExceptionFilter Lib "rpcrt4" (ByVal ExceptionCode As Long) As Long
 Public Declare Sub I_RpcFree Lib "rpcrt4" (Object_ As Any)
 Public Declare Function I_RpcFreeBuffer Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcFreePipeBuffer Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
-Public Declare Function I_RpcGetAssociationContext Lib "rpcrt4" (BindingHandle As Any, AssociationContext As Long) As Long
+Public Declare Function I_RpcGetAssociationContext Lib "rpcrt4" (ByVal BindingHandle As Long, AssociationContext As Long) As Long
 Public Declare Function I_RpcGetBuffer Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcGetBufferWithObject Lib "rpcrt4" (Message As RPC_MESSAGE, ObjectUuid As GUID) As Long
 Public Declare Function I_RpcGetCurrentCallHandle Lib "rpcrt4" () As Long
 Public Declare Function I_RpcGetExtendedError Lib "rpcrt4" () As Long
-Public Declare Function I_RpcIfInqTransferSyntaxes Lib "rpcrt4" (RpcIfHandle As Any, TransferSyntaxes As RPC_TRANSFER_SYNTAX, ByVal TransferSyntaxSize As Long, TransferSyntaxCount As Long) As Long
+Public Declare Function I_RpcIfInqTransferSyntaxes Lib "rpcrt4" (ByVal RpcIfHandle As Long, TransferSyntaxes As RPC_TRANSFER_SYNTAX, ByVal TransferSyntaxSize As Long, TransferSyntaxCount As Long) As Long
 Public Declare Function I_RpcMapWin32Status Lib "rpcrt4" (ByVal Status As Long) As Long
-Public Declare Function I_RpcMonitorAssociation Lib "rpcrt4" (Handle As Any, ByVal RundownRoutine As Long, Context As Any) As Long
+Public Declare Function I_RpcMonitorAssociation Lib "rpcrt4" (ByVal Handle As Long, ByVal RundownRoutine As Long, Context As Any) As Long
 Public Declare Function I_RpcNegotiateTransferSyntax Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
-Public Declare Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (Binding As Any, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare Function I_RpcNsGetBuffer Lib "rpcns4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcNsInterfaceExported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
 Public Declare Function I_RpcNsInterfaceUnexported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
@@ -29340,8 +29340,8 @@ Public Declare Function I_RpcReplyToClientWithStatus Lib "rpchttp" (ConnectionPa
 Public Declare Sub I_RpcRequestMutex Lib "rpcrt4" (Mutex As Long)
 Public Declare Function I_RpcSend Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcSendReceive Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
-Public Declare Function I_RpcServerCheckClientRestriction Lib "rpcrt4" (Context As Any) As Long
-Public Declare Function I_RpcServerInqLocalConnAddress Lib "rpcrt4" (Binding As Any, Buffer As Any, BufferSize As Long, AddressFormat As Long) As Long
+Public Declare Function I_RpcServerCheckClientRestriction Lib "rpcrt4" (ByVal Context As Long) As Long
+Public Declare Function I_RpcServerInqLocalConnAddress Lib "rpcrt4" (ByVal Binding As Long, Buffer As Any, BufferSize As Long, AddressFormat As Long) As Long
 Public Declare Function I_RpcServerInqTransportType Lib "rpcrt4" (Type_ As Long) As Long
 Public Declare Function I_RpcServerRegisterForwardFunction Lib "rpcrt4" (ByVal pForwardFunction As Long) As Long
 Public Declare Function I_RpcServerSetAddressChangeFn Lib "rpcrt4" (ByVal pAddressChangeFn As Long) As Long
@@ -29349,7 +29349,7 @@ Public Declare Function I_RpcServerUseProtseq2 Lib "rpcrt4" Alias "I_RpcServerUs
 Public Declare Function I_RpcServerUseProtseqEp2 Lib "rpcrt4" Alias "I_RpcServerUseProtseqEp2A" (NetworkAddress As Any, Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As Any) As Long
 Public Declare Sub I_RpcSessionStrictContextHandle Lib "rpcrt4" ()
 Public Declare Sub I_RpcSsDontSerializeContext Lib "rpcrt4" ()
-Public Declare Function I_RpcStopMonitorAssociation Lib "rpcrt4" (Handle As Any) As Long
+Public Declare Function I_RpcStopMonitorAssociation Lib "rpcrt4" (ByVal Handle As Long) As Long
 Public Declare Function I_RpcTurnOnEEInfoPropagation Lib "rpcrt4" () As Long
 Public Declare Function I_UuidCreate Lib "rpcrt4" (Uuid As GUID) As Long
 Public Declare Function IdnToAscii Lib "kernel32" (ByVal dwFlags As Long, ByVal lpUnicodeCharStr As Long, ByVal cchUnicodeChar As Long, ByVal lpASCIICharStr As Long, ByVal cchASCIIChar As Long) As Long
@@ -29357,21 +29357,21 @@ Public Declare Function IdnToNameprepUnicode Lib "kernel32" (ByVal dwFlags As Lo
 Public Declare Function IdnToUnicode Lib "kernel32" (ByVal dwFlags As Long, ByVal lpASCIICharStr As Long, ByVal cchASCIIChar As Long, ByVal lpUnicodeCharStr As Long, ByVal cchUnicodeChar As Long) As Long
 Public Declare Function IEInstallScope Lib "urlmon" (pdwScope As Long) As Long
 Public Declare Function IIDFromString Lib "ole32" (ByVal lpsz As Long, lpiid As GUID) As Long
-Public Declare Function ILAppendID Lib "shell32" (pidl As ITEMIDLIST, pmkid As SHITEMID, ByVal fAppend As Long) As Long
-Public Declare Function ILClone Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Function ILCloneFirst Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Function ILCombine Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST) As Long
+Public Declare Function ILAppendID Lib "shell32" (ByVal pidl As Long, pmkid As SHITEMID, ByVal fAppend As Long) As Long
+Public Declare Function ILClone Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Function ILCloneFirst Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Function ILCombine Lib "shell32" (ByVal pidl1 As Long, ByVal pidl2 As Long) As Long
 Public Declare Function ILCreateFromPath Lib "shell32" Alias "ILCreateFromPathA" (ByVal pszPath As String) As Long
-Public Declare Function ILFindChild Lib "shell32" (pidlParent As ITEMIDLIST, pidlChild As ITEMIDLIST) As Long
-Public Declare Function ILFindLastID Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Sub ILFree Lib "shell32" (pidl As ITEMIDLIST)
-Public Declare Function ILGetNext Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Function ILGetSize Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Function ILIsEqual Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST) As Long
-Public Declare Function ILIsParent Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST, ByVal fImmediate As Long) As Long
+Public Declare Function ILFindChild Lib "shell32" (ByVal pidlParent As Long, ByVal pidlChild As Long) As Long
+Public Declare Function ILFindLastID Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Sub ILFree Lib "shell32" (ByVal pidl As Long)
+Public Declare Function ILGetNext Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Function ILGetSize Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Function ILIsEqual Lib "shell32" (ByVal pidl1 As Long, ByVal pidl2 As Long) As Long
+Public Declare Function ILIsParent Lib "shell32" (ByVal pidl1 As Long, ByVal pidl2 As Long, ByVal fImmediate As Long) As Long
 Public Declare Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As Long, pidl As Long) As Long
-Public Declare Function ILRemoveLastID Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare Function ILSaveToStream Lib "shell32" (ByVal pstm As Long, pidl As ITEMIDLIST) As Long
+Public Declare Function ILRemoveLastID Lib "shell32" (ByVal pidl As Long) As Long
+Public Declare Function ILSaveToStream Lib "shell32" (ByVal pstm As Long, ByVal pidl As Long) As Long
 Public Declare Function ImageList_Add Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal hbmMask As Long) As Long
 Public Declare Function ImageList_AddMasked Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal crMask As Long) As Long
 Public Declare Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As Long, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -29405,50 +29405,50 @@ Public Declare Function ImageList_SetIconSize Lib "comctl32" (ByVal himl As Long
 Public Declare Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As Long, ByVal uNewCount As Long) As Long
 Public Declare Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As Long, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare Function ImageList_Write Lib "comctl32" (ByVal himl As Long, ByVal pstm As Long) As Long
-Public Declare Function ImmAssociateContext Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function ImmAssociateContextEx Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, arg4 As Any) As Long
+Public Declare Function ImmAssociateContext Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long) As Long
+Public Declare Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long, ByVal dw As Long) As Long
+Public Declare Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As Long, ByVal hWnd As Long, ByVal dw As Long, pv As Any) As Long
 Public Declare Function ImmCreateContext Lib "imm32" () As Long
-Public Declare Function ImmDestroyContext Lib "imm32" (ByVal arg1 As Long) As Long
-Public Declare Function ImmDisableIME Lib "imm32" (ByVal arg1 As Long) As Long
+Public Declare Function ImmDestroyContext Lib "imm32" (ByVal hImc As Long) As Long
+Public Declare Function ImmDisableIME Lib "imm32" (ByVal dw As Long) As Long
 Public Declare Function ImmDisableTextFrameService Lib "imm32" (ByVal idThread As Long) As Long
 Public Declare Function ImmEnumInputContext Lib "imm32" (ByVal idThread As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
-Public Declare Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal lpszReading As String, ByVal arg4 As Long, ByVal lpszRegister As String, arg6 As Any) As Long
-Public Declare Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, arg4 As Any) As Long
-Public Declare Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal arg1 As Long, ByVal deIndex As Long, arg3 As CANDIDATELIST, ByVal dwBufLen As Long) As Long
-Public Declare Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal arg1 As Long, lpdwListCount As Long) As Long
-Public Declare Function ImmGetCandidateWindow Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long, arg3 As CANDIDATEFORM) As Long
-Public Declare Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal arg1 As Long, arg2 As LOGFONT) As Long
-Public Declare Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal arg1 As Long, ByVal arg2 As Long, arg3 As Any, ByVal arg4 As Long) As Long
-Public Declare Function ImmGetCompositionWindow Lib "imm32" (ByVal arg1 As Long, arg2 As COMPOSITIONFORM) As Long
-Public Declare Function ImmGetContext Lib "imm32" (ByVal arg1 As Long) As Long
-Public Declare Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As String, arg4 As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
-Public Declare Function ImmGetConversionStatus Lib "imm32" (ByVal arg1 As Long, arg2 As Long, arg3 As Long) As Long
-Public Declare Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal arg1 As Long) As Long
-Public Declare Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal uBufLen As Long) As Long
-Public Declare Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal arg1 As Long, ByVal dwIndex As Long, ByVal arg3 As String, ByVal dwBufLen As Long) As Long
-Public Declare Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal uBufLen As Long) As Long
-Public Declare Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, arg4 As IMEMENUITEMINFO, arg5 As IMEMENUITEMINFO, ByVal arg6 As Long) As Long
-Public Declare Function ImmGetOpenStatus Lib "imm32" (ByVal arg1 As Long) As Long
-Public Declare Function ImmGetProperty Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal arg1 As Long, ByVal nItem As Long, arg3 As STYLEBUF) As Long
-Public Declare Function ImmGetStatusWindowPos Lib "imm32" (ByVal arg1 As Long, arg2 As POINT) As Long
-Public Declare Function ImmGetVirtualKey Lib "imm32" (ByVal arg1 As Long) As Long
+Public Declare Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal hKl As Long, ByVal registerwordenumproca As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String, pv As Any) As Long
+Public Declare Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal hKl As Long, ByVal hImc As Long, ByVal u As Long, pv As Any) As Long
+Public Declare Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal hImc As Long, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
+Public Declare Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal hImc As Long, lpdwListCount As Long) As Long
+Public Declare Function ImmGetCandidateWindow Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, lpAndidateform As CANDIDATEFORM) As Long
+Public Declare Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal hImc As Long, lpLogfonta As LOGFONT) As Long
+Public Declare Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal hImc As Long, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare Function ImmGetCompositionWindow Lib "imm32" (ByVal hImc As Long, lpOmpositionform As COMPOSITIONFORM) As Long
+Public Declare Function ImmGetContext Lib "imm32" (ByVal hWnd As Long) As Long
+Public Declare Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal hKl As Long, ByVal hImc As Long, ByVal lpsz As String, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
+Public Declare Function ImmGetConversionStatus Lib "imm32" (ByVal hImc As Long, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal hWnd As Long) As Long
+Public Declare Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal hKl As Long, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal hImc As Long, ByVal dwIndex As Long, ByVal lpsz As String, ByVal dwBufLen As Long) As Long
+Public Declare Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal hKl As Long, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal hImc As Long, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfoa As IMEMENUITEMINFO, lpImemenuiteminfoa2 As IMEMENUITEMINFO, ByVal dw3 As Long) As Long
+Public Declare Function ImmGetOpenStatus Lib "imm32" (ByVal hImc As Long) As Long
+Public Declare Function ImmGetProperty Lib "imm32" (ByVal hKl As Long, ByVal dw As Long) As Long
+Public Declare Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal hKl As Long, ByVal nItem As Long, lpStylebufa As STYLEBUF) As Long
+Public Declare Function ImmGetStatusWindowPos Lib "imm32" (ByVal hImc As Long, lpPoint As POINT) As Long
+Public Declare Function ImmGetVirtualKey Lib "imm32" (ByVal hWnd As Long) As Long
 Public Declare Function ImmInstallIME Lib "imm32" Alias "ImmInstallIMEA" (ByVal lpszIMEFileName As String, ByVal lpszLayoutText As String) As Long
-Public Declare Function ImmIsIME Lib "imm32" (ByVal arg1 As Long) As Long
-Public Declare Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long) As Long
-Public Declare Function ImmNotifyIME Lib "imm32" (ByVal arg1 As Long, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
-Public Declare Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal arg1 As Long, ByVal lpszReading As String, ByVal arg3 As Long, ByVal lpszRegister As String) As Long
-Public Declare Function ImmReleaseContext Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function ImmSetCandidateWindow Lib "imm32" (ByVal arg1 As Long, arg2 As CANDIDATEFORM) As Long
-Public Declare Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal arg1 As Long, arg2 As LOGFONT) As Long
-Public Declare Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal arg1 As Long, ByVal dwIndex As Long, lpComp As Any, ByVal arg4 As Long, lpRead As Any, ByVal arg6 As Long) As Long
-Public Declare Function ImmSetCompositionWindow Lib "imm32" (ByVal arg1 As Long, arg2 As COMPOSITIONFORM) As Long
-Public Declare Function ImmSetConversionStatus Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare Function ImmSetOpenStatus Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function ImmSetStatusWindowPos Lib "imm32" (ByVal arg1 As Long, arg2 As POINT) As Long
-Public Declare Function ImmSimulateHotKey Lib "imm32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal arg1 As Long, ByVal lpszReading As String, ByVal arg3 As Long, ByVal lpszUnregister As String) As Long
+Public Declare Function ImmIsIME Lib "imm32" (ByVal hKl As Long) As Long
+Public Declare Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal hWnd As Long, ByVal u As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function ImmNotifyIME Lib "imm32" (ByVal hImc As Long, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
+Public Declare Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal hKl As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String) As Long
+Public Declare Function ImmReleaseContext Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long) As Long
+Public Declare Function ImmSetCandidateWindow Lib "imm32" (ByVal hImc As Long, lpAndidateform As CANDIDATEFORM) As Long
+Public Declare Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal hImc As Long, lpLogfonta As LOGFONT) As Long
+Public Declare Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal hImc As Long, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
+Public Declare Function ImmSetCompositionWindow Lib "imm32" (ByVal hImc As Long, lpOmpositionform As COMPOSITIONFORM) As Long
+Public Declare Function ImmSetConversionStatus Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, ByVal dw2 As Long) As Long
+Public Declare Function ImmSetOpenStatus Lib "imm32" (ByVal hImc As Long, ByVal winbool As Long) As Long
+Public Declare Function ImmSetStatusWindowPos Lib "imm32" (ByVal hImc As Long, lpPoint As POINT) As Long
+Public Declare Function ImmSimulateHotKey Lib "imm32" (ByVal hWnd As Long, ByVal dw As Long) As Long
+Public Declare Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal hKl As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszUnregister As String) As Long
 Public Declare Function ImpersonateAnonymousToken Lib "advapi32" (ByVal ThreadHandle As Long) As Long
 Public Declare Function ImpersonateDdeClientWindow Lib "user32" (ByVal hWndClient As Long, ByVal hWndServer As Long) As Long
 Public Declare Function ImpersonateLoggedOnUser Lib "advapi32" (ByVal hToken As Long) As Long
@@ -29464,16 +29464,16 @@ Public Declare Function InflateRect Lib "user32" (lprc As RECT, ByVal dx As Long
 Public Declare Function InheritWindowMonitor Lib "user32" (ByVal hwnd As Long, ByVal hwndInherit As Long) As Long
 Public Declare Function InitAtomTable Lib "kernel32" (ByVal nSize As Long) As Long
 Public Declare Sub InitCommonControls Lib "comctl32" ()
-Public Declare Function InitCommonControlsEx Lib "comctl32" (arg1 As INITCOMMONCONTROLSEX) As Long
-Public Declare Function InitializeAcl Lib "advapi32" (pAcl As ACL, ByVal nAclLength As Long, ByVal dwAclRevision As Long) As Long
+Public Declare Function InitCommonControlsEx Lib "comctl32" (pInitcommoncontrolsex As INITCOMMONCONTROLSEX) As Long
+Public Declare Function InitializeAcl Lib "advapi32" (ByVal pAcl As Long, ByVal nAclLength As Long, ByVal dwAclRevision As Long) As Long
 Public Declare Sub InitializeConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare Function InitializeContext Lib "kernel32" (Buffer As Any, ByVal ContextFlags As Long, Context As Long, ContextLength As Long) As Long
 Public Declare Sub InitializeCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare Function InitializeCriticalSectionAndSpinCount Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long) As Long
 Public Declare Function InitializeCriticalSectionEx Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long, ByVal Flags As Long) As Long
 Public Declare Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As Long, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As Long) As Long
-Public Declare Function InitializeSecurityDescriptor Lib "advapi32" (pSecurityDescriptor As Any, ByVal dwRevision As Long) As Long
-Public Declare Function InitializeSid Lib "advapi32" (Sid As Any, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
+Public Declare Function InitializeSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal dwRevision As Long) As Long
+Public Declare Function InitializeSid Lib "advapi32" (ByVal Sid As Long, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
 Public Declare Sub InitializeSListHead Lib "kernel32" (ListHead As Currency)
 Public Declare Sub InitializeSRWLock Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Function InitializeSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER, ByVal lTotalThreads As Long, ByVal lSpinCount As Long) As Long
@@ -29494,8 +29494,8 @@ Public Declare Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByVal hMenu
 Public Declare Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
 Public Declare Function InterlockedFlushSList Lib "kernel32" (ListHead As Currency) As Long
 Public Declare Function InterlockedPopEntrySList Lib "kernel32" (ListHead As Currency) As Long
-Public Declare Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Currency, ListEntry As SINGLE_LIST_ENTRY) As Long
-Public Declare Function InterlockedPushListSListEx Lib "kernel32" (ListHead As Currency, List As SINGLE_LIST_ENTRY, ListEnd As SINGLE_LIST_ENTRY, ByVal Count As Long) As Long
+Public Declare Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Currency, ByVal ListEntry As Long) As Long
+Public Declare Function InterlockedPushListSListEx Lib "kernel32" (ListHead As Currency, ByVal List As Long, ByVal ListEnd As Long, ByVal Count As Long) As Long
 Public Declare Function InternalGetWindowText Lib "user32" (ByVal hWnd As Long, ByVal pString As Long, ByVal cchMaxCount As Long) As Long
 Public Declare Function InternetAttemptConnect Lib "wininet" (ByVal dwReserved As Long) As Long
 Public Declare Function InternetAutodial Lib "wininet" (ByVal dwFlags As Long, ByVal hwndParent As Long) As Long
@@ -29570,9 +29570,9 @@ Public Declare Function IsAsyncMoniker Lib "urlmon" (ByVal pmk As Long) As Long
 Public Declare Function IsBadCodePtr Lib "kernel32" (ByVal lpfn As Long) As Long
 Public Declare Function IsBadHugeReadPtr Lib "kernel32" (lp As Any, ByVal ucb As Long) As Long
 Public Declare Function IsBadHugeWritePtr Lib "kernel32" (lp As Any, ByVal ucb As Long) As Long
-Public Declare Function IsBadReadPtr Lib "kernel32" (lp As Any, ByVal ucb As Long) As Long
+Public Declare Function IsBadReadPtr Lib "kernel32" (ByVal lp As Long, ByVal ucb As Long) As Long
 Public Declare Function IsBadStringPtr Lib "kernel32" Alias "IsBadStringPtrA" (ByVal lpsz As String, ByVal ucchMax As Long) As Long
-Public Declare Function IsBadWritePtr Lib "kernel32" (lp As Any, ByVal ucb As Long) As Long
+Public Declare Function IsBadWritePtr Lib "kernel32" (ByVal lp As Long, ByVal ucb As Long) As Long
 Public Declare Function IsCharAlpha Lib "user32" Alias "IsCharAlphaA" (ByVal ch As Byte) As Long
 Public Declare Function IsCharAlphaNumeric Lib "user32" Alias "IsCharAlphaNumericA" (ByVal ch As Byte) As Long
 Public Declare Function IsCharLower Lib "user32" Alias "IsCharLowerA" (ByVal ch As Byte) As Long
@@ -29617,10 +29617,10 @@ Public Declare Function IStream_ReadStr Lib "shlwapi" (ByVal pstm As Long, ppsz 
 Public Declare Function IStream_Reset Lib "shlwapi" (ByVal pstm As Long) As Long
 Public Declare Function IStream_Size Lib "shlwapi" (ByVal pstm As Long, pui As Currency) As Long
 Public Declare Function IStream_Write Lib "shlwapi" (ByVal pstm As Long, pv As Any, ByVal cb As Long) As Long
-Public Declare Function IStream_WritePidl Lib "shlwapi" (ByVal pstm As Long, pidlWrite As ITEMIDLIST) As Long
+Public Declare Function IStream_WritePidl Lib "shlwapi" (ByVal pstm As Long, ByVal pidlWrite As Long) As Long
 Public Declare Function IStream_WriteStr Lib "shlwapi" (ByVal pstm As Long, ByVal psz As Long) As Long
 Public Declare Function IsUserAnAdmin Lib "shell32" () As Long
-Public Declare Function IsValidAcl Lib "advapi32" (pAcl As ACL) As Long
+Public Declare Function IsValidAcl Lib "advapi32" (ByVal pAcl As Long) As Long
 Public Declare Function IsValidCodePage Lib "kernel32" (ByVal CodePage As Long) As Long
 Public Declare Function IsValidDevmode Lib "winspool.drv" Alias "IsValidDevmodeA" (pDevmode As DEVMODE, ByVal DevmodeSize As Long) As Long
 Public Declare Function IsValidDpiAwarenessContext Lib "user32" (ByVal value As Long) As Long
@@ -29628,10 +29628,10 @@ Public Declare Function IsValidLanguageGroup Lib "kernel32" (ByVal LanguageGroup
 Public Declare Function IsValidLocale Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function IsValidLocaleName Lib "kernel32" (ByVal lpLocaleName As Long) As Long
 Public Declare Function IsValidNLSVersion Lib "kernel32" (ByVal function_ As Long, ByVal lpLocaleName As Long, lpVersionInformation As NLSVERSIONINFOEX) As Long
-Public Declare Function IsValidSecurityDescriptor Lib "advapi32" (pSecurityDescriptor As Any) As Long
-Public Declare Function IsValidSid Lib "advapi32" (pSid As Any) As Long
+Public Declare Function IsValidSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As Long) As Long
+Public Declare Function IsValidSid Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function IsValidURL Lib "urlmon" (ByVal pBC As Long, ByVal szURL As Long, ByVal dwReserved As Long) As Long
-Public Declare Function IsWellKnownSid Lib "advapi32" (pSid As Any, ByVal WellKnownSidType As Long) As Long
+Public Declare Function IsWellKnownSid Lib "advapi32" (ByVal pSid As Long, ByVal WellKnownSidType As Long) As Long
 Public Declare Function IsWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function IsWindowEnabled Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function IsWindowUnicode Lib "user32" (ByVal hWnd As Long) As Long
@@ -29679,7 +29679,7 @@ Public Declare Function K32GetProcessImageFileNameA Lib "kernel32" (ByVal hProce
 Public Declare Function K32GetProcessImageFileNameW Lib "kernel32" (ByVal hProcess As Long, ByVal lpImageFileName As Long, ByVal nSize As Long) As Long
 Public Declare Function K32GetProcessMemoryInfo Lib "kernel32" (ByVal Process As Long, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
 Public Declare Function K32GetWsChanges Lib "kernel32" (ByVal hProcess As Long, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
-Public Declare Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As Long, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, ByVal cb As Long) As Long
+Public Declare Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As Long, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
 Public Declare Function K32InitializeProcessForWsWatch Lib "kernel32" (ByVal hProcess As Long) As Long
 Public Declare Function K32QueryWorkingSet Lib "kernel32" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare Function K32QueryWorkingSetEx Lib "kernel32" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
@@ -29724,7 +29724,7 @@ Public Declare Function LocaleNameToLCID Lib "kernel32" (ByVal lpName As Long, B
 Public Declare Function LocalFileTimeToFileTime Lib "kernel32" (lpLocalFileTime As FILETIME, lpFileTime As FILETIME) As Long
 Public Declare Function LocalFlags Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function LocalFree Lib "kernel32" (ByVal hMem As Long) As Long
-Public Declare Function LocalHandle Lib "kernel32" (pMem As Any) As Long
+Public Declare Function LocalHandle Lib "kernel32" (ByVal pMem As Long) As Long
 Public Declare Function LocalLock Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function LocalReAlloc Lib "kernel32" (ByVal hMem As Long, ByVal uBytes As Long, ByVal uFlags As Long) As Long
 Public Declare Function LocalShrink Lib "kernel32" (ByVal hMem As Long, ByVal cbNewSize As Long) As Long
@@ -29742,18 +29742,18 @@ Public Declare Function LogicalToPhysicalPoint Lib "user32" (ByVal hWnd As Long,
 Public Declare Function LogicalToPhysicalPointForPerMonitorDPI Lib "user32" (ByVal hwnd As Long, lpPoint As POINT) As Long
 Public Declare Function LogonUser Lib "advapi32" Alias "LogonUserA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long) As Long
 Public Declare Function LogonUserEx Lib "advapi32" Alias "LogonUserExA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long, ppLogonSid As Long, ppProfileBuffer As Long, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
-Public Declare Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, Sid As Any, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
-Public Declare Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, Sid As Any, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, ByVal Sid As Long, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, ByVal Sid As Long, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare Function LookupIconIdFromDirectory Lib "user32" (presbits As Any, ByVal fIcon As Long) As Long
 Public Declare Function LookupIconIdFromDirectoryEx Lib "user32" (presbits As Any, ByVal fIcon As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As Long
 Public Declare Function LookupPrivilegeDisplayName Lib "advapi32" Alias "LookupPrivilegeDisplayNameA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpDisplayName As String, cchDisplayName As Long, lpLanguageId As Long) As Long
 Public Declare Function LookupPrivilegeName Lib "advapi32" Alias "LookupPrivilegeNameA" (ByVal lpSystemName As String, lpLuid As LUID, ByVal lpName As String, cchName As Long) As Long
 Public Declare Function LookupPrivilegeValue Lib "advapi32" Alias "LookupPrivilegeValueA" (ByVal lpSystemName As String, ByVal lpName As String, lpLuid As LUID) As Long
 Public Declare Function lopen Lib "kernel32" Alias "_lopen" (ByVal lpPathName As String, ByVal iReadWrite As Long) As Long
-Public Declare Sub LPSAFEARRAY_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Long)
-Public Declare Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function LPSAFEARRAY_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function LPSAFEARRAY_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub LPSAFEARRAY_UserFree Lib "oleaut32" (pUl As Long, plpSafearray As Long)
+Public Declare Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As Long) As Long
+Public Declare Function LPSAFEARRAY_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, plpSafearray As Long) As Long
+Public Declare Function LPSAFEARRAY_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As Long) As Long
 Public Declare Function LPtoDP Lib "gdi32" (ByVal hdc As Long, lppt As POINT, ByVal c As Long) As Long
 Public Declare Function lread Lib "kernel32" Alias "_lread" (ByVal hFile As Long, lpBuffer As Any, ByVal uBytes As Long) As Long
 Public Declare Function lstrcat Lib "kernel32" Alias "lstrcatA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
@@ -29763,24 +29763,24 @@ Public Declare Function lstrcpy Lib "kernel32" Alias "lstrcpyA" (ByVal lpString1
 Public Declare Function lstrcpyn Lib "kernel32" Alias "lstrcpynA" (ByVal lpString1 As String, ByVal lpString2 As String, ByVal iMaxLength As Long) As Long
 Public Declare Function lstrlen Lib "kernel32" Alias "lstrlenA" (ByVal lpString As String) As Long
 Public Declare Function lwrite Lib "kernel32" Alias "_lwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal uBytes As Long) As Long
-Public Declare Sub LZClose Lib "kernel32" (ByVal arg1 As Long)
-Public Declare Function LZCopy Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare Sub LZClose Lib "kernel32" (ByVal n As Long)
+Public Declare Function LZCopy Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare Sub LZDone Lib "kernel32" ()
-Public Declare Function LZInit Lib "kernel32" (ByVal arg1 As Long) As Long
-Public Declare Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal arg1 As String, arg2 As OFSTRUCT, ByVal arg3 As Integer) As Long
-Public Declare Function LZRead Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As Long) As Long
-Public Declare Function LZSeek Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
+Public Declare Function LZInit Lib "kernel32" (ByVal n As Long) As Long
+Public Declare Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal lpsz As String, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
+Public Declare Function LZRead Lib "kernel32" (ByVal n As Long, ByVal lpsz As String, ByVal n2 As Long) As Long
+Public Declare Function LZSeek Lib "kernel32" (ByVal n As Long, ByVal l As Long, ByVal n2 As Long) As Long
 Public Declare Function LZStart Lib "kernel32" () As Long
-Public Declare Function MakeAbsoluteSD Lib "advapi32" (pSelfRelativeSecurityDescriptor As Any, pAbsoluteSecurityDescriptor As Any, lpdwAbsoluteSecurityDescriptorSize As Long, pDacl As ACL, lpdwDaclSize As Long, pSacl As ACL, lpdwSaclSize As Long, pOwner As Any, lpdwOwnerSize As Long, pPrimaryGroup As Any, lpdwPrimaryGroupSize As Long) As Long
+Public Declare Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelativeSecurityDescriptor As Long, ByVal pAbsoluteSecurityDescriptor As Long, lpdwAbsoluteSecurityDescriptorSize As Long, ByVal pDacl As Long, lpdwDaclSize As Long, ByVal pSacl As Long, lpdwSaclSize As Long, ByVal pOwner As Long, lpdwOwnerSize As Long, ByVal pPrimaryGroup As Long, lpdwPrimaryGroupSize As Long) As Long
 Public Declare Function MakeDragList Lib "comctl32" (ByVal hLB As Long) As Long
-Public Declare Function MakeSelfRelativeSD Lib "advapi32" (pAbsoluteSecurityDescriptor As Any, pSelfRelativeSecurityDescriptor As Any, lpdwBufferLength As Long) As Long
+Public Declare Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As Long, ByVal pSelfRelativeSecurityDescriptor As Long, lpdwBufferLength As Long) As Long
 Public Declare Function MapDialogRect Lib "user32" (ByVal hDlg As Long, lpRect As RECT) As Long
 Public Declare Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As Long, PageArray As Long) As Long
 Public Declare Function MapUserPhysicalPagesScatter Lib "kernel32" (VirtualAddresses As Long, ByVal NumberOfPages As Long, PageArray As Long) As Long
 Public Declare Function MapViewOfFile Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As Long) As Long
-Public Declare Function MapViewOfFileEx Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As Long, lpBaseAddress As Any) As Long
-Public Declare Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As Long, lpBaseAddress As Any, ByVal nndPreferred As Long) As Long
+Public Declare Function MapViewOfFileEx Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As Long, ByVal lpBaseAddress As Long) As Long
+Public Declare Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As Long, ByVal lpBaseAddress As Long, ByVal nndPreferred As Long) As Long
 Public Declare Function MapViewOfFileFromApp Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal DesiredAccess As Long, ByVal FileOffset As Currency, ByVal NumberOfBytesToMap As Long) As Long
 Public Declare Function MapVirtualKey Lib "user32" Alias "MapVirtualKeyA" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare Function MapVirtualKeyEx Lib "user32" Alias "MapVirtualKeyExA" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As Long) As Long
@@ -29840,8 +29840,8 @@ Public Declare Function midiStreamPosition Lib "winmm" (ByVal hms As Long, lpmmt
 Public Declare Function midiStreamProperty Lib "winmm" (ByVal hms As Long, lppropdata As Any, ByVal dwProperty As Long) As Long
 Public Declare Function midiStreamRestart Lib "winmm" (ByVal hms As Long) As Long
 Public Declare Function midiStreamStop Lib "winmm" (ByVal hms As Long) As Long
-Public Declare Function MIDL_user_allocate Lib "rpcdce4" (ByVal arg1 As Long) As Long
-Public Declare Sub MIDL_user_free Lib "rpcdce4" (arg1 As Any)
+Public Declare Function MIDL_user_allocate Lib "rpcdce4" (ByVal cb As Long) As Long
+Public Declare Sub MIDL_user_free Lib "rpcdce4" (pv As Any)
 Public Declare Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function mixerClose Lib "winmm" (ByVal hmx As Long) As Long
 Public Declare Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As Long, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
@@ -29930,12 +29930,12 @@ Public Declare Sub NdrByteCountPointerBufferSize Lib "rpcrt4" (pStubMsg As MIDL_
 Public Declare Sub NdrByteCountPointerFree Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
 Public Declare Function NdrByteCountPointerMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any) As Long
 Public Declare Function NdrByteCountPointerUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As Long, pFormat As Any, ByVal fMustAlloc As Byte) As Long
-Public Declare Function NDRCContextBinding Lib "rpcrt4" (CContext As Any) As Long
-Public Declare Sub NDRCContextMarshall Lib "rpcrt4" (CContext As Any, pBuff As Any)
-Public Declare Sub NDRCContextUnmarshall Lib "rpcrt4" (pCContext As Long, hBinding As Any, pBuff As Any, ByVal DataRepresentation As Long)
+Public Declare Function NDRCContextBinding Lib "rpcrt4" (ByVal CContext As Long) As Long
+Public Declare Sub NDRCContextMarshall Lib "rpcrt4" (ByVal CContext As Long, pBuff As Any)
+Public Declare Sub NDRCContextUnmarshall Lib "rpcrt4" (pCContext As Long, ByVal hBinding As Long, pBuff As Any, ByVal DataRepresentation As Long)
 Public Declare Sub NdrClearOutParameters Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any, ArgAddr As Any)
-Public Declare Sub NdrClientContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As Any, ByVal fCheck As Long)
-Public Declare Sub NdrClientContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pContextHandle As Long, BindHandle As Any)
+Public Declare Sub NdrClientContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As Long, ByVal fCheck As Long)
+Public Declare Sub NdrClientContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pContextHandle As Long, ByVal BindHandle As Long)
 Public Declare Sub NdrClientInitialize Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC, ByVal ProcNum As Long)
 Public Declare Sub NdrClientInitializeNew Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC, ByVal ProcNum As Long)
 Public Declare Sub NdrComplexArrayBufferSize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
@@ -29992,13 +29992,13 @@ Public Declare Function NdrFixedArrayMarshall Lib "rpcrt4" (pStubMsg As MIDL_STU
 Public Declare Function NdrFixedArrayMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare Function NdrFixedArrayUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As Long, pFormat As Any, ByVal fMustAlloc As Byte) As Long
 Public Declare Sub NdrFreeBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE)
-Public Declare Function NdrFullPointerFree Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, Pointer As Any) As Long
-Public Declare Sub NdrFullPointerInsertRefId Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, ByVal RefId As Long, pPointer As Any)
-Public Declare Function NdrFullPointerQueryPointer Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, pPointer As Any, ByVal QueryType As Byte, pRefId As Long) As Long
-Public Declare Function NdrFullPointerQueryRefId Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, ByVal RefId As Long, ByVal QueryType As Byte, ppPointer As Long) As Long
-Public Declare Sub NdrFullPointerXlatFree Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES)
+Public Declare Function NdrFullPointerFree Lib "rpcrt4" (ByVal pXlatTables As Long, Pointer As Any) As Long
+Public Declare Sub NdrFullPointerInsertRefId Lib "rpcrt4" (ByVal pXlatTables As Long, ByVal RefId As Long, pPointer As Any)
+Public Declare Function NdrFullPointerQueryPointer Lib "rpcrt4" (ByVal pXlatTables As Long, pPointer As Any, ByVal QueryType As Byte, pRefId As Long) As Long
+Public Declare Function NdrFullPointerQueryRefId Lib "rpcrt4" (ByVal pXlatTables As Long, ByVal RefId As Long, ByVal QueryType As Byte, ppPointer As Long) As Long
+Public Declare Sub NdrFullPointerXlatFree Lib "rpcrt4" (ByVal pXlatTables As Long)
 Public Declare Function NdrFullPointerXlatInit Lib "rpcrt4" (ByVal NumberOfPointers As Long, ByVal XlatSide As Long) As Long
-Public Declare Function NdrGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, Handle As Any) As Long
+Public Declare Function NdrGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, ByVal Handle As Long) As Long
 Public Declare Function NdrGetDcomProtocolVersion Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pVersion As RPC_VERSION) As Long
 Public Declare Function NdrGetUserMarshalInfo Lib "rpcrt4" (pFlags As Long, ByVal InformationLevel As Long, pMarshalInfo As NDR_USER_MARSHAL_INFO) As Long
 Public Declare Sub NdrInterfacePointerBufferSize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
@@ -30016,7 +30016,7 @@ Public Declare Sub NdrNonEncapsulatedUnionFree Lib "rpcrt4" (pStubMsg As MIDL_ST
 Public Declare Function NdrNonEncapsulatedUnionMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any) As Long
 Public Declare Function NdrNonEncapsulatedUnionMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare Function NdrNonEncapsulatedUnionUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As Long, pFormat As Any, ByVal fMustAlloc As Byte) As Long
-Public Declare Function NdrNsGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, Handle As Any) As Long
+Public Declare Function NdrNsGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, ByVal Handle As Long) As Long
 Public Declare Function NdrNsSendReceive Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pBufferEnd As Any, pAutoHandle As Long) As Long
 Public Declare Function NdrOleAllocate Lib "rpcrt4" (ByVal Size As Long) As Long
 Public Declare Sub NdrOleFree Lib "rpcrt4" (NodeToFree As Any)
@@ -30037,17 +30037,17 @@ Public Declare Function NdrRpcSsDefaultAllocate Lib "rpcrt4" (ByVal Size As Long
 Public Declare Sub NdrRpcSsDefaultFree Lib "rpcrt4" (NodeToFree As Any)
 Public Declare Sub NdrRpcSsDisableAllocate Lib "rpcrt4" (pMessage As MIDL_STUB_MESSAGE)
 Public Declare Sub NdrRpcSsEnableAllocate Lib "rpcrt4" (pMessage As MIDL_STUB_MESSAGE)
-Public Declare Sub NDRSContextMarshall Lib "rpcrt4" (CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As Long)
-Public Declare Sub NDRSContextMarshall2 Lib "rpcrt4" (BindingHandle As Any, CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As Long, CtxGuard As Any, ByVal Flags As Long)
-Public Declare Sub NDRSContextMarshallEx Lib "rpcrt4" (BindingHandle As Any, CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As Long)
+Public Declare Sub NDRSContextMarshall Lib "rpcrt4" (ByVal CContext As Long, pBuff As Any, ByVal userRunDownIn As Long)
+Public Declare Sub NDRSContextMarshall2 Lib "rpcrt4" (ByVal BindingHandle As Long, ByVal CContext As Long, pBuff As Any, ByVal userRunDownIn As Long, CtxGuard As Any, ByVal Flags As Long)
+Public Declare Sub NDRSContextMarshallEx Lib "rpcrt4" (ByVal BindingHandle As Long, ByVal CContext As Long, pBuff As Any, ByVal userRunDownIn As Long)
 Public Declare Function NDRSContextUnmarshall Lib "rpcrt4" (pBuff As Any, ByVal DataRepresentation As Long) As Long
-Public Declare Function NDRSContextUnmarshall2 Lib "rpcrt4" (BindingHandle As Any, pBuff As Any, ByVal DataRepresentation As Long, CtxGuard As Any, ByVal Flags As Long) As Long
-Public Declare Function NDRSContextUnmarshallEx Lib "rpcrt4" (BindingHandle As Any, pBuff As Any, ByVal DataRepresentation As Long) As Long
+Public Declare Function NDRSContextUnmarshall2 Lib "rpcrt4" (ByVal BindingHandle As Long, pBuff As Any, ByVal DataRepresentation As Long, CtxGuard As Any, ByVal Flags As Long) As Long
+Public Declare Function NDRSContextUnmarshallEx Lib "rpcrt4" (ByVal BindingHandle As Long, pBuff As Any, ByVal DataRepresentation As Long) As Long
 Public Declare Function NdrSendReceive Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pBufferEnd As Any) As Long
 Public Declare Sub NdrServerCall Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE)
 Public Declare Sub NdrServerCall2 Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE)
-Public Declare Sub NdrServerContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As NDR_SCONTEXT, ByVal RundownRoutine As Long)
-Public Declare Sub NdrServerContextNewMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As NDR_SCONTEXT, ByVal RundownRoutine As Long, pFormat As Any)
+Public Declare Sub NdrServerContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As Long, ByVal RundownRoutine As Long)
+Public Declare Sub NdrServerContextNewMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As Long, ByVal RundownRoutine As Long, pFormat As Any)
 Public Declare Function NdrServerContextNewUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare Function NdrServerContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE) As Long
 Public Declare Function NdrServerInitialize Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC) As Long
@@ -30095,7 +30095,7 @@ Public Declare Function ntohs Lib "ws2_32" (ByVal netshort As Integer) As Intege
 Public Declare Function OaBuildVersion Lib "oleaut32" () As Long
 Public Declare Function ObjectCloseAuditAlarm Lib "advapi32" Alias "ObjectCloseAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare Function ObjectDeleteAuditAlarm Lib "advapi32" Alias "ObjectDeleteAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
-Public Declare Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, pSecurityDescriptor As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
+Public Declare Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal pSecurityDescriptor As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
 Public Declare Function ObjectPrivilegeAuditAlarm Lib "advapi32" Alias "ObjectPrivilegeAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare Function ObtainUserAgentString Lib "urlmon" (ByVal dwOption As Long, ByVal pszUAOut As String, cbSize As Long) As Long
 Public Declare Function OemKeyScan Lib "user32" (ByVal wOemChar As Integer) As Long
@@ -30182,7 +30182,7 @@ Public Declare Function OpenEventLog Lib "advapi32" Alias "OpenEventLogA" (ByVal
 Public Declare Function OpenFile Lib "kernel32" (ByVal lpFileName As String, lpReOpenBuff As OFSTRUCT, ByVal uStyle As Long) As Long
 Public Declare Function OpenFileById Lib "kernel32" (ByVal hVolumeHint As Long, lpFileId As FILE_ID_DESCRIPTOR, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlagsAndAttributes As Long) As Long
 Public Declare Function OpenFileMapping Lib "kernel32" Alias "OpenFileMappingA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
-Public Declare Function OpenFileMappingFromApp Lib "api-ms-win-core-memory-l1-1-3" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As Long) As Long
+Public Declare Function OpenFileMappingFromApp Lib "kernelbase" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As Long) As Long
 Public Declare Function OpenIcon Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function OpenInputDesktop Lib "user32" (ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Function OpenJobObject Lib "kernel32" Alias "OpenJobObjectA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
@@ -30204,7 +30204,7 @@ Public Declare Function OpenWindowStation Lib "user32" Alias "OpenWindowStationA
 Public Declare Sub OutputDebugString Lib "kernel32" Alias "OutputDebugStringA" (ByVal lpOutputString As String)
 Public Declare Function PackDDElParam Lib "user32" (ByVal msg As Long, ByVal uiLo As Long, ByVal uiHi As Long) As Long
 Public Declare Function PackTouchHitTestingProximityEvaluation Lib "user32" (pHitTestingInput As TOUCH_HIT_TESTING_INPUT, pProximityEval As TOUCH_HIT_TESTING_PROXIMITY_EVALUATION) As Long
-Public Declare Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (arg1 As PAGESETUPDLG) As Long
+Public Declare Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (lpPagesetupdlga As PAGESETUPDLG) As Long
 Public Declare Function PaintDesktop Lib "user32" (ByVal hdc As Long) As Long
 Public Declare Function PaintRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function ParseURL Lib "shlwapi" Alias "ParseURLA" (ByVal pcszURL As String, ppu As PARSEDURL) As Long
@@ -30315,8 +30315,8 @@ Public Declare Function PowerCreateRequest Lib "kernel32" (Context As REASON_CON
 Public Declare Function PowerSetRequest Lib "kernel32" (ByVal PowerRequest As Long, ByVal RequestType As Long) As Long
 Public Declare Function PrefetchVirtualMemory Lib "kernel32" (ByVal hProcess As Long, ByVal NumberOfEntries As Long, VirtualAddresses As WIN32_MEMORY_RANGE_ENTRY, ByVal Flags As Long) As Long
 Public Declare Function PrepareTape Lib "kernel32" (ByVal hDevice As Long, ByVal dwOperation As Long, ByVal bImmediate As Long) As Long
-Public Declare Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (arg1 As PRINTDLG) As Long
-Public Declare Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (arg1 As PRINTDLGEX) As Long
+Public Declare Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (lpPrintdlga As PRINTDLG) As Long
+Public Declare Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (lpPrintdlgexa As PRINTDLGEX) As Long
 Public Declare Function PrinterMessageBox Lib "winspool.drv" Alias "PrinterMessageBoxA" (ByVal hPrinter As Long, ByVal Error_ As Long, ByVal hWnd As Long, ByVal pText As String, ByVal pCaption As String, ByVal dwType As Long) As Long
 Public Declare Function PrinterProperties Lib "winspool.drv" (ByVal hWnd As Long, ByVal hPrinter As Long) As Long
 Public Declare Function PrintWindow Lib "user32" (ByVal hwnd As Long, ByVal hdcBlt As Long, ByVal nFlags As Long) As Long
@@ -30331,7 +30331,7 @@ Public Declare Function Process32Next Lib "kernel32" (ByVal hSnapshot As Long, l
 Public Declare Function Process32NextW Lib "kernel32" (ByVal hSnapshot As Long, lppe As PROCESSENTRY32W) As Long
 Public Declare Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As Long) As Long
-Public Declare Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADER) As Long
+Public Declare Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (lpPropsheetheadera As PROPSHEETHEADER) As Long
 Public Declare Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As Long, pfmtid As GUID) As Long
 Public Declare Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
 Public Declare Function PropVariantCopy Lib "ole32" (pvarDest As PROPVARIANT, pvarSrc As PROPVARIANT) As Long
@@ -30416,10 +30416,10 @@ Public Declare Function QueryFullProcessImageName Lib "kernel32" Alias "QueryFul
 Public Declare Function QueryIdleProcessorCycleTime Lib "kernel32" (BufferLength As Long, ProcessorIdleCycleTime As Currency) As Long
 Public Declare Function QueryIdleProcessorCycleTimeEx Lib "kernel32" (ByVal Group As Integer, BufferLength As Long, ProcessorIdleCycleTime As Currency) As Long
 Public Declare Function QueryInformationJobObject Lib "kernel32" (ByVal hJob As Long, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long, lpReturnLength As Long) As Long
-Public Declare Sub QueryInterruptTime Lib "api-ms-win-core-realtime-l1-1-1" (lpInterruptTime As Currency)
-Public Declare Sub QueryInterruptTimePrecise Lib "api-ms-win-core-realtime-l1-1-1" (lpInterruptTimePrecise As Currency)
+Public Declare Sub QueryInterruptTime Lib "kernelbase" (lpInterruptTime As Currency)
+Public Declare Sub QueryInterruptTimePrecise Lib "kernelbase" (lpInterruptTimePrecise As Currency)
 Public Declare Function QueryMemoryResourceNotification Lib "kernel32" (ByVal ResourceNotificationHandle As Long, ResourceState As Long) As Long
-Public Declare Function QueryOptionalDelayLoadedAPI Lib "api-ms-win-core-libraryloader-l2-1-0" (ByVal CallerModule As Long, ByVal lpDllName As String, ByVal lpProcName As String, ByVal Reserved As Long) As Long
+Public Declare Function QueryOptionalDelayLoadedAPI Lib "kernelbase" (ByVal CallerModule As Long, ByVal lpDllName As String, ByVal lpProcName As String, ByVal Reserved As Long) As Long
 Public Declare Function QueryPathOfRegTypeLib Lib "oleaut32" (guid As GUID, ByVal wMaj As Integer, ByVal wMin As Integer, ByVal lcid As Long, lpbstrPathName As Long) As Long
 Public Declare Function QueryPerformanceCounter Lib "kernel32" (lpPerformanceCount As Currency) As Long
 Public Declare Function QueryPerformanceFrequency Lib "kernel32" (lpFrequency As Currency) As Long
@@ -30430,14 +30430,14 @@ Public Declare Sub QuerySecurityAccessMask Lib "advapi32" (ByVal SecurityInforma
 Public Declare Function QueryServiceConfig Lib "advapi32" Alias "QueryServiceConfigA" (ByVal hService As Long, lpServiceConfig As QUERY_SERVICE_CONFIG, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceConfig2 Lib "advapi32" Alias "QueryServiceConfig2A" (ByVal hService As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceLockStatus Lib "advapi32" Alias "QueryServiceLockStatusA" (ByVal hSCManager As Long, lpLockStatus As QUERY_SERVICE_LOCK_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
-Public Declare Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As Long, ByVal dwSecurityInformation As Long, lpSecurityDescriptor As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As Long, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As Long, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceStatus Lib "advapi32" (ByVal hService As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare Function QueryServiceStatusEx Lib "advapi32" (ByVal hService As Long, ByVal InfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryThreadCycleTime Lib "kernel32" (ByVal ThreadHandle As Long, CycleTime As Currency) As Long
 Public Declare Function QueryThreadpoolStackInformation Lib "kernel32" (ByVal ptpp As Long, ptpsi As TP_POOL_STACK_INFORMATION) As Long
 Public Declare Function QueryThreadProfiling Lib "kernel32" (ByVal ThreadHandle As Long, Enabled As Any) As Long
 Public Declare Function QueryUnbiasedInterruptTime Lib "kernel32" (UnbiasedTime As Currency) As Long
-Public Declare Sub QueryUnbiasedInterruptTimePrecise Lib "api-ms-win-core-realtime-l1-1-1" (lpUnbiasedInterruptTimePrecise As Currency)
+Public Declare Sub QueryUnbiasedInterruptTimePrecise Lib "kernelbase" (lpUnbiasedInterruptTimePrecise As Currency)
 Public Declare Function QueryUsersOnEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, pUsers As Long) As Long
 Public Declare Function QueueUserAPC Lib "kernel32" (ByVal pfnAPC As Long, ByVal hThread As Long, ByVal dwData As Long) As Long
 Public Declare Function QueueUserWorkItem Lib "kernel32" (ByVal Function_ As Long, Context As Any, ByVal Flags As Long) As Long
@@ -30459,7 +30459,7 @@ Public Declare Function ReadFileEx Lib "kernel32" (ByVal hFile As Long, lpBuffer
 Public Declare Function ReadFileScatter Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function ReadFmtUserTypeStg Lib "ole32" (ByVal pstg As Long, pcf As Integer, lplpszUserType As Long) As Long
 Public Declare Function ReadPrinter Lib "winspool.drv" (ByVal hPrinter As Long, pBuf As Any, ByVal cbBuf As Long, pNoBytesRead As Long) As Long
-Public Declare Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As Long, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesRead As Long) As Long
+Public Declare Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As Long, ByVal lpBaseAddress As Long, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesRead As Long) As Long
 Public Declare Function ReadThreadProfilingData Lib "kernel32" (ByVal PerformanceDataHandle As Long, ByVal Flags As Long, PerformanceData As PERFORMANCE_DATA) As Long
 Public Declare Function ReadUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As Long, ByVal dwLocation As Long, lpBuffer As Any, lpdwLen As Long, ByVal Reserved As Long) As Long
 Public Declare Function RealChildWindowFromPoint Lib "user32" (ByVal hwndParent As Long, ByVal ptParentClientCoords_x As Long, ByVal ptParentClientCoords_y As Long) As Long
@@ -30494,7 +30494,7 @@ Public Declare Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (ByVal hKe
 Public Declare Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As Long, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare Function RegFlushKey Lib "advapi32" (ByVal hKey As Long) As Long
-Public Declare Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, pSecurityDescriptor As Any, lpcbSecurityDescriptor As Long) As Long
+Public Declare Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long, lpcbSecurityDescriptor As Long) As Long
 Public Declare Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As Long, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function RegisterActiveObject Lib "oleaut32" (ByVal punk As Long, rclsid As GUID, ByVal dwFlags As Long, pdwRegister As Long) As Long
 Public Declare Function RegisterApplicationRecoveryCallback Lib "kernel32" (ByVal pRecoveyCallback As Long, pvParameter As Any, ByVal dwPingInterval As Long, ByVal dwFlags As Long) As Long
@@ -30502,7 +30502,7 @@ Public Declare Function RegisterApplicationRestart Lib "kernel32" (ByVal pwzComm
 Public Declare Function RegisterBadMemoryNotification Lib "kernel32" (ByVal Callback As Long) As Long
 Public Declare Function RegisterBindStatusCallback Lib "urlmon" (ByVal pBC As Long, ByVal pBSCb As Long, ppBSCBPrev As Long, ByVal dwReserved As Long) As Long
 Public Declare Function RegisterClass Lib "user32" Alias "RegisterClassA" (lpWndClass As WNDCLASS) As Integer
-Public Declare Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (arg1 As WNDCLASSEX) As Integer
+Public Declare Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (pWndclassexa As WNDCLASSEX) As Integer
 Public Declare Function RegisterClipboardFormat Lib "user32" Alias "RegisterClipboardFormatA" (ByVal lpszFormat As String) As Long
 Public Declare Function RegisterDeviceNotification Lib "user32" Alias "RegisterDeviceNotificationA" (ByVal hRecipient As Long, NotificationFilter As Any, ByVal Flags As Long) As Long
 Public Declare Function RegisterDragDrop Lib "ole32" (ByVal hwnd As Long, ByVal pDropTarget As Long) As Long
@@ -30545,7 +30545,7 @@ Public Declare Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKeyA" (ByV
 Public Declare Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As Long, ByVal lpFile As String, ByVal dwFlags As Long) As Long
 Public Declare Function RegSaveKey Lib "advapi32" Alias "RegSaveKeyA" (ByVal hKey As Long, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function RegSaveKeyEx Lib "advapi32" Alias "RegSaveKeyExA" (ByVal hKey As Long, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
-Public Declare Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, pSecurityDescriptor As Any) As Long
+Public Declare Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Long
 Public Declare Function RegSetKeyValue Lib "advapi32" Alias "RegSetKeyValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpValueName As String, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
 Public Declare Function RegSetValue Lib "advapi32" Alias "RegSetValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal dwType As Long, ByVal lpData As String, ByVal cbData As Long) As Long
 Public Declare Function RegSetValueEx Lib "advapi32" Alias "RegSetValueExA" (ByVal hKey As Long, ByVal lpValueName As String, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
@@ -30560,33 +30560,33 @@ Public Declare Function ReleaseSemaphore Lib "kernel32" (ByVal hSemaphore As Lon
 Public Declare Sub ReleaseSemaphoreWhenCallbackReturns Lib "kernel32" (ByVal pci As Long, ByVal sem As Long, ByVal crel As Long)
 Public Declare Sub ReleaseSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Sub ReleaseSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
-Public Declare Sub ReleaseStgMedium Lib "ole32" (arg1 As uSTGMEDIUM)
+Public Declare Sub ReleaseStgMedium Lib "ole32" (lpStgmedium As uSTGMEDIUM)
 Public Declare Function RemoveClipboardFormatListener Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function RemoveDirectory Lib "kernel32" Alias "RemoveDirectoryA" (ByVal lpPathName As String) As Long
 Public Declare Function RemoveDirectoryTransacted Lib "kernel32" Alias "RemoveDirectoryTransactedA" (ByVal lpPathName As String, ByVal hTransaction As Long) As Long
-Public Declare Function RemoveDllDirectory Lib "kernel32" (Cookie As Any) As Long
+Public Declare Function RemoveDllDirectory Lib "kernel32" (ByVal Cookie As Long) As Long
 Public Declare Function RemoveFontMemResourceEx Lib "gdi32" (ByVal h As Long) As Long
 Public Declare Function RemoveFontResource Lib "gdi32" Alias "RemoveFontResourceA" (ByVal lpFileName As String) As Long
 Public Declare Function RemoveFontResourceEx Lib "gdi32" Alias "RemoveFontResourceExA" (ByVal name As String, ByVal fl As Long, pdv As Any) As Long
 Public Declare Function RemoveMenu Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare Function RemoveProp Lib "user32" Alias "RemovePropA" (ByVal hWnd As Long, ByVal lpString As String) As Long
 Public Declare Function RemoveSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As Long) As Long
-Public Declare Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, pHashes As ENCRYPTION_CERTIFICATE_HASH_LIST) As Long
+Public Declare Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, ByVal pHashes As Long) As Long
 Public Declare Function RemoveVectoredContinueHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare Function RemoveVectoredExceptionHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long) As Long
 Public Declare Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As Long, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As Long
 Public Declare Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As Long) As Long
 Public Declare Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As Long, ByVal SparePartition As Long, ByVal Flags As Long) As Long
-Public Declare Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (arg1 As FINDREPLACE) As Long
+Public Declare Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (lpFindreplacea As FINDREPLACE) As Long
 Public Declare Function ReplyMessage Lib "user32" (ByVal lResult As Long) As Long
-Public Declare Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As Long, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, lpUserSid As Any, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As Long, lpRawData As Any) As Long
+Public Declare Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As Long, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As Long, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As Long, lpRawData As Any) As Long
 Public Declare Function RequestDeviceWakeup Lib "kernel32" (ByVal hDevice As Long) As Long
 Public Declare Function RequestWakeupLatency Lib "kernel32" (ByVal latency As Long) As Long
 Public Declare Function ResetDC Lib "gdi32" Alias "ResetDCA" (ByVal hdc As Long, lpdm As DEVMODE) As Long
 Public Declare Function ResetEvent Lib "kernel32" (ByVal hEvent As Long) As Long
 Public Declare Function ResetPrinter Lib "winspool.drv" Alias "ResetPrinterA" (ByVal hPrinter As Long, pDefault As PRINTER_DEFAULTS) As Long
-Public Declare Function ResetWriteWatch Lib "kernel32" (lpBaseAddress As Any, ByVal dwRegionSize As Long) As Long
+Public Declare Function ResetWriteWatch Lib "kernel32" (ByVal lpBaseAddress As Long, ByVal dwRegionSize As Long) As Long
 Public Declare Function ResizePalette Lib "gdi32" (ByVal hpal As Long, ByVal n As Long) As Long
 Public Declare Function ResizeVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As RESIZE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function ResolveLocaleName Lib "kernel32" (ByVal lpNameToResolve As Long, ByVal lpLocaleName As Long, ByVal cchLocaleName As Long) As Long
@@ -30610,33 +30610,33 @@ Public Declare Function RpcAsyncCompleteCall Lib "rpcrt4" (pAsync As RPC_ASYNC_S
 Public Declare Function RpcAsyncGetCallStatus Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE) As Long
 Public Declare Function RpcAsyncInitializeHandle Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Size As Long) As Long
 Public Declare Function RpcAsyncRegisterInfo Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE) As Long
-Public Declare Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, Binding As Any, IfSpec As Any) As Long
-Public Declare Function RpcBindingCopy Lib "rpcrt4" (SourceBinding As Any, DestinationBinding As Long) As Long
+Public Declare Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Binding As Long, ByVal IfSpec As Long) As Long
+Public Declare Function RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As Long, DestinationBinding As Long) As Long
 Public Declare Function RpcBindingCreate Lib "rpcrt4" Alias "RpcBindingCreateA" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As Long) As Long
 Public Declare Function RpcBindingFree Lib "rpcrt4" (Binding As Long) As Long
 Public Declare Function RpcBindingFromStringBinding Lib "rpcrt4" Alias "RpcBindingFromStringBindingA" (StringBinding As Any, Binding As Long) As Long
-Public Declare Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ClientBinding As Any, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
-Public Declare Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ClientBinding As Any, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
-Public Declare Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (Binding As Any, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long) As Long
-Public Declare Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (Binding As Any, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
-Public Declare Function RpcBindingInqObject Lib "rpcrt4" (Binding As Any, ObjectUuid As GUID) As Long
-Public Declare Function RpcBindingInqOption Lib "rpcrt4" (hBinding As Any, ByVal option_ As Long, pOptionValue As Long) As Long
-Public Declare Function RpcBindingReset Lib "rpcrt4" (Binding As Any) As Long
-Public Declare Function RpcBindingServerFromClient Lib "rpcrt4" (ClientBinding As Any, ServerBinding As Long) As Long
-Public Declare Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (Binding As Any, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, AuthIdentity As Any, ByVal AuthzSvc As Long) As Long
-Public Declare Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (Binding As Any, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, AuthIdentity As Any, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
-Public Declare Function RpcBindingSetObject Lib "rpcrt4" (Binding As Any, ObjectUuid As GUID) As Long
-Public Declare Function RpcBindingSetOption Lib "rpcrt4" (hBinding As Any, ByVal option_ As Long, ByVal optionValue As Long) As Long
-Public Declare Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (Binding As Any, StringBinding As Long) As Long
-Public Declare Function RpcBindingUnbind Lib "rpcrt4" (Binding As Any) As Long
+Public Declare Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
+Public Declare Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long) As Long
+Public Declare Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingInqObject Lib "rpcrt4" (ByVal Binding As Long, ObjectUuid As GUID) As Long
+Public Declare Function RpcBindingInqOption Lib "rpcrt4" (ByVal hBinding As Long, ByVal option_ As Long, pOptionValue As Long) As Long
+Public Declare Function RpcBindingReset Lib "rpcrt4" (ByVal Binding As Long) As Long
+Public Declare Function RpcBindingServerFromClient Lib "rpcrt4" (ByVal ClientBinding As Long, ServerBinding As Long) As Long
+Public Declare Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (ByVal Binding As Long, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long) As Long
+Public Declare Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (ByVal Binding As Long, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingSetObject Lib "rpcrt4" (ByVal Binding As Long, ObjectUuid As GUID) As Long
+Public Declare Function RpcBindingSetOption Lib "rpcrt4" (ByVal hBinding As Long, ByVal option_ As Long, ByVal optionValue As Long) As Long
+Public Declare Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (ByVal Binding As Long, StringBinding As Long) As Long
+Public Declare Function RpcBindingUnbind Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcBindingVectorFree Lib "rpcrt4" (BindingVector As Long) As Long
 Public Declare Function RpcCancelThread Lib "rpcrt4" (Thread As Any) As Long
 Public Declare Function RpcCancelThreadEx Lib "rpcrt4" (Thread As Any, ByVal Timeout As Long) As Long
-Public Declare Function RpcDiagnoseError Lib "rpcdiag" (BindingHandle As Any, IfSpec As Any, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As Long) As Long
-Public Declare Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
-Public Declare Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
-Public Declare Function RpcEpResolveBinding Lib "rpcrt4" (Binding As Any, IfSpec As Any) As Long
-Public Declare Function RpcEpUnregister Lib "rpcrt4" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
+Public Declare Function RpcDiagnoseError Lib "rpcdiag" (ByVal BindingHandle As Long, ByVal IfSpec As Long, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As Long) As Long
+Public Declare Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare Function RpcEpResolveBinding Lib "rpcrt4" (ByVal Binding As Long, ByVal IfSpec As Long) As Long
+Public Declare Function RpcEpUnregister Lib "rpcrt4" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
 Public Declare Function RpcErrorAddRecord Lib "rpcrt4" (ErrorInfo As RPC_EXTENDED_ERROR_INFO) As Long
 Public Declare Sub RpcErrorClearInformation Lib "rpcrt4" ()
 Public Declare Function RpcErrorEndEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
@@ -30647,64 +30647,64 @@ Public Declare Function RpcErrorResetEnumeration Lib "rpcrt4" (EnumHandle As RPC
 Public Declare Function RpcErrorSaveErrorInfo Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE, ErrorBlob As Long, BlobSize As Long) As Long
 Public Declare Function RpcErrorStartEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
 Public Declare Function RpcFreeAuthorizationContext Lib "rpcrt4" (pAuthzClientContext As Long) As Long
-Public Declare Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As Long, pExpirationTime As Currency, ByVal Reserved2_LowPart As Long, ByVal Reserved2_HighPart As Long, ByVal Reserved3 As Long, ByVal Reserved4 As Long, pAuthzClientContext As Long) As Long
+Public Declare Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ByVal ClientBinding As Long, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As Long, pExpirationTime As Currency, ByVal Reserved2_LowPart As Long, ByVal Reserved2_HighPart As Long, ByVal Reserved3 As Long, ByVal Reserved4 As Long, pAuthzClientContext As Long) As Long
 Public Declare Function RpcIfIdVectorFree Lib "rpcns4" (IfIdVector As Long) As Long
-Public Declare Function RpcIfInqId Lib "rpcrt4" (RpcIfHandle As Any, RpcIfId As RPC_IF_ID) As Long
-Public Declare Function RpcImpersonateClient Lib "rpcrt4" (BindingHandle As Any) As Long
+Public Declare Function RpcIfInqId Lib "rpcrt4" (ByVal RpcIfHandle As Long, RpcIfId As RPC_IF_ID) As Long
+Public Declare Function RpcImpersonateClient Lib "rpcrt4" (ByVal BindingHandle As Long) As Long
 Public Declare Function RpcMgmtEnableIdleCleanup Lib "rpcrt4" () As Long
-Public Declare Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (EpBinding As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As Long) As Long
+Public Declare Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (ByVal EpBinding As Long, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As Long) As Long
 Public Declare Function RpcMgmtEpEltInqDone Lib "rpcrt4" (InquiryContext As Long) As Long
 Public Declare Function RpcMgmtEpEltInqNext Lib "rpcrt4" Alias "RpcMgmtEpEltInqNextA" (InquiryContext As Long, IfId As RPC_IF_ID, Binding As Long, ObjectUuid As GUID, Annotation As Long) As Long
-Public Declare Function RpcMgmtEpUnregister Lib "rpcrt4" (EpBinding As Any, IfId As RPC_IF_ID, Binding As Any, ObjectUuid As GUID) As Long
-Public Declare Function RpcMgmtInqComTimeout Lib "rpcrt4" (Binding As Any, Timeout As Long) As Long
+Public Declare Function RpcMgmtEpUnregister Lib "rpcrt4" (ByVal EpBinding As Long, IfId As RPC_IF_ID, ByVal Binding As Long, ObjectUuid As GUID) As Long
+Public Declare Function RpcMgmtInqComTimeout Lib "rpcrt4" (ByVal Binding As Long, Timeout As Long) As Long
 Public Declare Function RpcMgmtInqDefaultProtectLevel Lib "rpcrt4" (ByVal AuthnSvc As Long, AuthnLevel As Long) As Long
-Public Declare Function RpcMgmtInqIfIds Lib "rpcrt4" (Binding As Any, IfIdVector As Long) As Long
-Public Declare Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (Binding As Any, ByVal AuthnSvc As Long, ServerPrincName As Long) As Long
-Public Declare Function RpcMgmtInqStats Lib "rpcrt4" (Binding As Any, Statistics As Long) As Long
-Public Declare Function RpcMgmtIsServerListening Lib "rpcrt4" (Binding As Any) As Long
+Public Declare Function RpcMgmtInqIfIds Lib "rpcrt4" (ByVal Binding As Long, IfIdVector As Long) As Long
+Public Declare Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (ByVal Binding As Long, ByVal AuthnSvc As Long, ServerPrincName As Long) As Long
+Public Declare Function RpcMgmtInqStats Lib "rpcrt4" (ByVal Binding As Long, Statistics As Long) As Long
+Public Declare Function RpcMgmtIsServerListening Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcMgmtSetAuthorizationFn Lib "rpcrt4" (ByVal AuthorizationFn As Long) As Long
 Public Declare Function RpcMgmtSetCancelTimeout Lib "rpcrt4" (ByVal Timeout As Long) As Long
-Public Declare Function RpcMgmtSetComTimeout Lib "rpcrt4" (Binding As Any, ByVal Timeout As Long) As Long
+Public Declare Function RpcMgmtSetComTimeout Lib "rpcrt4" (ByVal Binding As Long, ByVal Timeout As Long) As Long
 Public Declare Function RpcMgmtSetServerStackSize Lib "rpcrt4" (ByVal ThreadStackSize As Long) As Long
 Public Declare Function RpcMgmtStatsVectorFree Lib "rpcrt4" (StatsVector As Long) As Long
-Public Declare Function RpcMgmtStopServerListening Lib "rpcrt4" (Binding As Any) As Long
+Public Declare Function RpcMgmtStopServerListening Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcMgmtWaitServerListen Lib "rpcrt4" () As Long
 Public Declare Function RpcNetworkInqProtseqs Lib "rpcrt4" Alias "RpcNetworkInqProtseqsA" (ProtseqVector As Long) As Long
 Public Declare Function RpcNetworkIsProtseqValid Lib "rpcrt4" Alias "RpcNetworkIsProtseqValidA" (Protseq As Any) As Long
-Public Declare Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
-Public Declare Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectVector As UUID_VECTOR) As Long
-Public Declare Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjUuid As GUID, ImportContext As Long) As Long
+Public Declare Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjUuid As GUID, ImportContext As Long) As Long
 Public Declare Function RpcNsBindingImportDone Lib "rpcns4" (ImportContext As Long) As Long
-Public Declare Function RpcNsBindingImportNext Lib "rpcns4" (ImportContext As Any, Binding As Long) As Long
-Public Declare Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (Binding As Any, ByVal EntryNameSyntax As Long, EntryName As Long) As Long
-Public Declare Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As Long) As Long
+Public Declare Function RpcNsBindingImportNext Lib "rpcns4" (ByVal ImportContext As Long, Binding As Long) As Long
+Public Declare Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Long) As Long
+Public Declare Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As Long) As Long
 Public Declare Function RpcNsBindingLookupDone Lib "rpcns4" (LookupContext As Long) As Long
-Public Declare Function RpcNsBindingLookupNext Lib "rpcns4" (LookupContext As Any, BindingVec As Long) As Long
+Public Declare Function RpcNsBindingLookupNext Lib "rpcns4" (ByVal LookupContext As Long, BindingVec As Long) As Long
 Public Declare Function RpcNsBindingSelect Lib "rpcns4" (BindingVec As RPC_BINDING_VECTOR, Binding As Long) As Long
-Public Declare Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectUuidVec As UUID_VECTOR) As Long
-Public Declare Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
 Public Declare Function RpcNsEntryExpandName Lib "rpcns4" Alias "RpcNsEntryExpandNameA" (ByVal EntryNameSyntax As Long, EntryName As Any, ExpandedName As Long) As Long
 Public Declare Function RpcNsEntryObjectInqBegin Lib "rpcns4" Alias "RpcNsEntryObjectInqBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, InquiryContext As Long) As Long
 Public Declare Function RpcNsEntryObjectInqDone Lib "rpcns4" (InquiryContext As Long) As Long
-Public Declare Function RpcNsEntryObjectInqNext Lib "rpcns4" (InquiryContext As Any, ObjUuid As GUID) As Long
+Public Declare Function RpcNsEntryObjectInqNext Lib "rpcns4" (ByVal InquiryContext As Long, ObjUuid As GUID) As Long
 Public Declare Function RpcNsGroupDelete Lib "rpcns4" Alias "RpcNsGroupDeleteA" (ByVal GroupNameSyntax As Long, GroupName As Any) As Long
 Public Declare Function RpcNsGroupMbrAdd Lib "rpcns4" Alias "RpcNsGroupMbrAddA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare Function RpcNsGroupMbrInqBegin Lib "rpcns4" Alias "RpcNsGroupMbrInqBeginA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, InquiryContext As Long) As Long
 Public Declare Function RpcNsGroupMbrInqDone Lib "rpcns4" (InquiryContext As Long) As Long
-Public Declare Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (InquiryContext As Any, MemberName As Long) As Long
+Public Declare Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (ByVal InquiryContext As Long, MemberName As Long) As Long
 Public Declare Function RpcNsGroupMbrRemove Lib "rpcns4" Alias "RpcNsGroupMbrRemoveA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare Function RpcNsMgmtBindingUnexport Lib "rpcns4" Alias "RpcNsMgmtBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsMgmtEntryCreate Lib "rpcns4" Alias "RpcNsMgmtEntryCreateA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare Function RpcNsMgmtEntryDelete Lib "rpcns4" Alias "RpcNsMgmtEntryDeleteA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare Function RpcNsMgmtEntryInqIfIds Lib "rpcns4" Alias "RpcNsMgmtEntryInqIfIdsA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfIdVec As Long) As Long
-Public Declare Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (NsHandle As Any, ByVal ExpirationAge As Long) As Long
+Public Declare Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (ByVal NsHandle As Long, ByVal ExpirationAge As Long) As Long
 Public Declare Function RpcNsMgmtInqExpAge Lib "rpcns4" (ExpirationAge As Long) As Long
 Public Declare Function RpcNsMgmtSetExpAge Lib "rpcns4" (ByVal ExpirationAge As Long) As Long
 Public Declare Function RpcNsProfileDelete Lib "rpcns4" Alias "RpcNsProfileDeleteA" (ByVal ProfileNameSyntax As Long, ProfileName As Any) As Long
 Public Declare Function RpcNsProfileEltAdd Lib "rpcns4" Alias "RpcNsProfileEltAddA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any, ByVal Priority As Long, Annotation As Any) As Long
 Public Declare Function RpcNsProfileEltInqBegin Lib "rpcns4" Alias "RpcNsProfileEltInqBeginA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Any, InquiryContext As Long) As Long
 Public Declare Function RpcNsProfileEltInqDone Lib "rpcns4" (InquiryContext As Long) As Long
-Public Declare Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (InquiryContext As Any, IfId As RPC_IF_ID, MemberName As Long, Priority As Long, Annotation As Long) As Long
+Public Declare Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (ByVal InquiryContext As Long, IfId As RPC_IF_ID, MemberName As Long, Priority As Long, Annotation As Long) As Long
 Public Declare Function RpcNsProfileEltRemove Lib "rpcns4" Alias "RpcNsProfileEltRemoveA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare Function RpcObjectInqType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare Function RpcObjectSetInqFn Lib "rpcrt4" (ByVal InquiryFn As Long) As Long
@@ -30712,31 +30712,31 @@ Public Declare Function RpcObjectSetType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid
 Public Declare Function RpcProtseqVectorFree Lib "rpcrt4" Alias "RpcProtseqVectorFreeA" (ProtseqVector As Long) As Long
 Public Declare Sub RpcRaiseException Lib "rpcrt4" (ByVal exception As Long)
 Public Declare Function RpcRevertToSelf Lib "rpcrt4" () As Long
-Public Declare Function RpcRevertToSelfEx Lib "rpcrt4" (BindingHandle As Any) As Long
+Public Declare Function RpcRevertToSelfEx Lib "rpcrt4" (ByVal BindingHandle As Long) As Long
 Public Declare Function RpcServerInqBindings Lib "rpcrt4" (BindingVector As Long) As Long
-Public Declare Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ClientBinding As Any, RpcCallAttributes As Any) As Long
+Public Declare Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ByVal ClientBinding As Long, RpcCallAttributes As Any) As Long
 Public Declare Function RpcServerInqDefaultPrincName Lib "rpcrt4" Alias "RpcServerInqDefaultPrincNameA" (ByVal AuthnSvc As Long, PrincName As Long) As Long
-Public Declare Function RpcServerInqIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Long) As Long
+Public Declare Function RpcServerInqIf Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Long) As Long
 Public Declare Function RpcServerListen Lib "rpcrt4" (ByVal MinimumCallThreads As Long, ByVal MaxCalls As Long, ByVal DontWait As Long) As Long
 Public Declare Function RpcServerRegisterAuthInfo Lib "rpcrt4" Alias "RpcServerRegisterAuthInfoA" (ServerPrincName As Any, ByVal AuthnSvc As Long, ByVal GetKeyFn As Long, Arg As Any) As Long
-Public Declare Function RpcServerRegisterIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any) As Long
-Public Declare Function RpcServerRegisterIf2 Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As Long) As Long
-Public Declare Function RpcServerRegisterIfEx Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As Long) As Long
-Public Declare Function RpcServerSubscribeForNotification Lib "rpcrt4" (Binding As Any, ByVal Notification As Long, ByVal NotificationType As Long, NotificationInfo As Any) As Long
-Public Declare Function RpcServerTestCancel Lib "rpcrt4" (BindingHandle As Any) As Long
-Public Declare Function RpcServerUnregisterIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, ByVal WaitForCallsToComplete As Long) As Long
-Public Declare Function RpcServerUnregisterIfEx Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, ByVal RundownContextHandles As Long) As Long
-Public Declare Function RpcServerUnsubscribeForNotification Lib "rpcrt4" (Binding As Any, ByVal Notification As Long, NotificationsQueued As Long) As Long
+Public Declare Function RpcServerRegisterIf Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any) As Long
+Public Declare Function RpcServerRegisterIf2 Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As Long) As Long
+Public Declare Function RpcServerRegisterIfEx Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As Long) As Long
+Public Declare Function RpcServerSubscribeForNotification Lib "rpcrt4" (ByVal Binding As Long, ByVal Notification As Long, ByVal NotificationType As Long, NotificationInfo As Any) As Long
+Public Declare Function RpcServerTestCancel Lib "rpcrt4" (ByVal BindingHandle As Long) As Long
+Public Declare Function RpcServerUnregisterIf Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, ByVal WaitForCallsToComplete As Long) As Long
+Public Declare Function RpcServerUnregisterIfEx Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, ByVal RundownContextHandles As Long) As Long
+Public Declare Function RpcServerUnsubscribeForNotification Lib "rpcrt4" (ByVal Binding As Long, ByVal Notification As Long, NotificationsQueued As Long) As Long
 Public Declare Function RpcServerUseAllProtseqs Lib "rpcrt4" (ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseAllProtseqsEx Lib "rpcrt4" (ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
-Public Declare Function RpcServerUseAllProtseqsIf Lib "rpcrt4" (ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any) As Long
-Public Declare Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseAllProtseqsIf Lib "rpcrt4" (ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any) As Long
+Public Declare Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare Function RpcServerUseProtseq Lib "rpcrt4" Alias "RpcServerUseProtseqA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqEp Lib "rpcrt4" Alias "RpcServerUseProtseqEpA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqEpEx Lib "rpcrt4" Alias "RpcServerUseProtseqEpExA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare Function RpcServerUseProtseqEx Lib "rpcrt4" Alias "RpcServerUseProtseqExA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
-Public Declare Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any) As Long
-Public Declare Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any) As Long
+Public Declare Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare Sub RpcServerYield Lib "rpcrt4" ()
 Public Declare Function RpcSmAllocate Lib "rpcrt4" (ByVal Size As Long, pStatus As Long) As Long
 Public Declare Function RpcSmClientFree Lib "rpcrt4" (pNodeToFree As Any) As Long
@@ -30746,11 +30746,11 @@ Public Declare Function RpcSmEnableAllocate Lib "rpcrt4" () As Long
 Public Declare Function RpcSmFree Lib "rpcrt4" (NodeToFree As Any) As Long
 Public Declare Function RpcSmGetThreadHandle Lib "rpcrt4" (pStatus As Long) As Long
 Public Declare Function RpcSmSetClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Long, ByVal ClientFree As Long) As Long
-Public Declare Function RpcSmSetThreadHandle Lib "rpcrt4" (Id As Any) As Long
+Public Declare Function RpcSmSetThreadHandle Lib "rpcrt4" (ByVal Id As Long) As Long
 Public Declare Function RpcSmSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Long, ByVal ClientFree As Long, OldClientAlloc As Long, OldClientFree As Long) As Long
 Public Declare Function RpcSsAllocate Lib "rpcrt4" (ByVal Size As Long) As Long
-Public Declare Function RpcSsContextLockExclusive Lib "rpcrt4" (ServerBindingHandle As Any, UserContext As Any) As Long
-Public Declare Function RpcSsContextLockShared Lib "rpcrt4" (ServerBindingHandle As Any, UserContext As Any) As Long
+Public Declare Function RpcSsContextLockExclusive Lib "rpcrt4" (ByVal ServerBindingHandle As Long, UserContext As Any) As Long
+Public Declare Function RpcSsContextLockShared Lib "rpcrt4" (ByVal ServerBindingHandle As Long, UserContext As Any) As Long
 Public Declare Sub RpcSsDestroyClientContext Lib "rpcrt4" (ContextHandle As Long)
 Public Declare Sub RpcSsDisableAllocate Lib "rpcrt4" ()
 Public Declare Sub RpcSsDontSerializeContext Lib "rpcrt4" ()
@@ -30759,13 +30759,13 @@ Public Declare Sub RpcSsFree Lib "rpcrt4" (NodeToFree As Any)
 Public Declare Function RpcSsGetContextBinding Lib "rpcrt4" (ContextHandle As Any, Binding As Long) As Long
 Public Declare Function RpcSsGetThreadHandle Lib "rpcrt4" () As Long
 Public Declare Sub RpcSsSetClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Long, ByVal ClientFree As Long)
-Public Declare Sub RpcSsSetThreadHandle Lib "rpcrt4" (Id As Any)
+Public Declare Sub RpcSsSetThreadHandle Lib "rpcrt4" (ByVal Id As Long)
 Public Declare Sub RpcSsSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Long, ByVal ClientFree As Long, OldClientAlloc As Long, OldClientFree As Long)
 Public Declare Function RpcStringBindingCompose Lib "rpcrt4" Alias "RpcStringBindingComposeA" (ObjUuid As Any, Protseq As Any, NetworkAddr As Any, Endpoint As Any, Options As Any, StringBinding As Long) As Long
 Public Declare Function RpcStringBindingParse Lib "rpcrt4" Alias "RpcStringBindingParseA" (StringBinding As Any, ObjUuid As Long, Protseq As Long, NetworkAddr As Long, Endpoint As Long, NetworkOptions As Long) As Long
 Public Declare Function RpcStringFree Lib "rpcrt4" Alias "RpcStringFreeA" (String_ As Long) As Long
 Public Declare Function RpcTestCancel Lib "rpcrt4" () As Long
-Public Declare Sub RpcUserFree Lib "rpcrt4" (AsyncHandle As Any, pBuffer As Any)
+Public Declare Sub RpcUserFree Lib "rpcrt4" (ByVal AsyncHandle As Long, pBuffer As Any)
 Public Declare Sub RtlApplicationVerifierStop Lib "ntdll" (ByVal Code As Long, ByVal Message As String, ByVal Param1 As Long, ByVal Description1 As String, ByVal Param2 As Long, ByVal Description2 As String, ByVal Param3 As Long, ByVal Description3 As String, ByVal Param4 As Long, ByVal Description4 As String)
 Public Declare Sub RtlCaptureContext Lib "kernel32" (ContextRecord As CONTEXT)
 Public Declare Function RtlCaptureStackBackTrace Lib "kernel32" (ByVal FramesToSkip As Long, ByVal FramesToCapture As Long, BackTrace As Long, BackTraceHash As Long) As Integer
@@ -30777,8 +30777,8 @@ Public Declare Function RtlGetProductInfo Lib "ntdll" (ByVal OSMajorVersion As L
 Public Declare Sub RtlInitializeSListHead Lib "ntdll" (ListHead As Currency)
 Public Declare Function RtlInterlockedFlushSList Lib "ntdll" (ListHead As Currency) As Long
 Public Declare Function RtlInterlockedPopEntrySList Lib "ntdll" (ListHead As Currency) As Long
-Public Declare Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHead As Currency, ListEntry As SINGLE_LIST_ENTRY) As Long
-Public Declare Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Currency, List As SINGLE_LIST_ENTRY, ListEnd As SINGLE_LIST_ENTRY, ByVal Count As Long) As Long
+Public Declare Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHead As Currency, ByVal ListEntry As Long) As Long
+Public Declare Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Currency, ByVal List As Long, ByVal ListEnd As Long, ByVal Count As Long) As Long
 Public Declare Function RtlIpv4AddressToString Lib "ntdll" Alias "RtlIpv4AddressToStringA" (Addr As IN_ADDR, ByVal S As String) As Long
 Public Declare Function RtlIpv4AddressToStringEx Lib "ntdll" Alias "RtlIpv4AddressToStringExA" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
 Public Declare Function RtlIpv4StringToAddress Lib "ntdll" Alias "RtlIpv4StringToAddressA" (ByVal S As String, ByVal Strict As Byte, Terminator As Long, Addr As IN_ADDR) As Long
@@ -30790,8 +30790,8 @@ Public Declare Function RtlMultipleAllocateHeap Lib "ntdll" (HeapHandle As Any, 
 Public Declare Function RtlMultipleFreeHeap Lib "ntdll" (HeapHandle As Any, ByVal Flags As Long, ByVal Count As Long, Array As Long) As Long
 Public Declare Function RtlPcToFileHeader Lib "kernel32" (PcValue As Any, BaseOfImage As Long) As Long
 Public Declare Function RtlQueryDepthSList Lib "ntdll" (ListHead As Currency) As Integer
-Public Declare Function RtlQueryHeapInformation Lib "ntdll" (HeapHandle As Any, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long, ReturnLength As Long) As Long
-Public Declare Function RtlSetHeapInformation Lib "ntdll" (HeapHandle As Any, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long) As Long
+Public Declare Function RtlQueryHeapInformation Lib "ntdll" (ByVal HeapHandle As Long, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long, ReturnLength As Long) As Long
+Public Declare Function RtlSetHeapInformation Lib "ntdll" (ByVal HeapHandle As Long, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As Long) As Long
 Public Declare Sub RtlUnwind Lib "kernel32" (TargetFrame As Any, TargetIp As Any, ExceptionRecord As EXCEPTION_RECORD, ReturnValue As Any)
 Public Declare Function SafeArrayAccessData Lib "oleaut32" (psa As SAFEARRAY, ppvData As Long) As Long
 Public Declare Function SafeArrayAllocData Lib "oleaut32" (psa As SAFEARRAY) As Long
@@ -30885,7 +30885,7 @@ Public Declare Function SendMessageTimeout Lib "user32" Alias "SendMessageTimeou
 Public Declare Function SendNotifyMessage Lib "user32" Alias "SendNotifyMessageA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function sendto Lib "ws2_32" (ByVal s As Long, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long, to_ As SOCKADDR, ByVal tolen As Long) As Long
 Public Declare Function SetAbortProc Lib "gdi32" (ByVal hdc As Long, ByVal lpProc As Long) As Long
-Public Declare Function SetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
+Public Declare Function SetAclInformation Lib "advapi32" (ByVal pAcl As Long, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare Function SetActiveWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function SetAddrInfoEx Lib "ws2_32" Alias "SetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As Long) As Long
 Public Declare Function SetArcDirection Lib "gdi32" (ByVal hdc As Long, ByVal dir As Long) As Long
@@ -30953,7 +30953,7 @@ Public Declare Function SetDisplayConfig Lib "user32" (ByVal numPathArrayElement
 Public Declare Function SetDlgItemInt Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal uValue As Long, ByVal bSigned As Long) As Long
 Public Declare Function SetDlgItemText Lib "user32" Alias "SetDlgItemTextA" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal lpString As String) As Long
 Public Declare Function SetDllDirectory Lib "kernel32" Alias "SetDllDirectoryA" (ByVal lpPathName As String) As Long
-Public Declare Function SetDoubleClickTime Lib "user32" (ByVal arg1 As Long) As Long
+Public Declare Function SetDoubleClickTime Lib "user32" (ByVal u As Long) As Long
 Public Declare Function SetDynamicTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare Function SetEndOfFile Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function SetEnhMetaFileBits Lib "gdi32" (ByVal nSize As Long, pb As Any) As Long
@@ -30973,7 +30973,7 @@ Public Declare Function SetFileInformationByHandle Lib "kernel32" (ByVal hFile A
 Public Declare Function SetFileIoOverlappedRange Lib "kernel32" (ByVal FileHandle As Long, OverlappedRangeStart As Any, ByVal Length As Long) As Long
 Public Declare Function SetFilePointer Lib "kernel32" (ByVal hFile As Long, ByVal lDistanceToMove As Long, lpDistanceToMoveHigh As Long, ByVal dwMoveMethod As Long) As Long
 Public Declare Function SetFilePointerEx Lib "kernel32" (ByVal hFile As Long, ByVal liDistanceToMove As Currency, lpNewFilePointer As Currency, ByVal dwMoveMethod As Long) As Long
-Public Declare Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, pSecurityDescriptor As Any) As Long
+Public Declare Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Long
 Public Declare Function SetFileShortName Lib "kernel32" Alias "SetFileShortNameA" (ByVal hFile As Long, ByVal lpShortName As String) As Long
 Public Declare Function SetFileTime Lib "kernel32" (ByVal hFile As Long, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare Function SetFileValidData Lib "kernel32" (ByVal hFile As Long, ByVal ValidDataLength As Currency) As Long
@@ -30990,7 +30990,7 @@ Public Declare Function SetICMMode Lib "gdi32" (ByVal hdc As Long, ByVal mode As
 Public Declare Function SetICMProfile Lib "gdi32" Alias "SetICMProfileA" (ByVal hdc As Long, ByVal lpFileName As String) As Long
 Public Declare Function SetInformationJobObject Lib "kernel32" (ByVal hJob As Long, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long) As Long
 Public Declare Function SetJob Lib "winspool.drv" Alias "SetJobA" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
-Public Declare Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal SecurityInformation As Long, SecurityDescriptor As Any) As Long
+Public Declare Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal SecurityInformation As Long, ByVal SecurityDescriptor As Long) As Long
 Public Declare Function SetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare Sub SetLastError Lib "kernel32" (ByVal dwErrCode As Long)
 Public Declare Sub SetLastErrorEx Lib "user32" (ByVal dwErrCode As Long, ByVal dwType As Long)
@@ -31002,9 +31002,9 @@ Public Declare Function SetMailslotInfo Lib "kernel32" (ByVal hMailslot As Long,
 Public Declare Function SetMapMode Lib "gdi32" (ByVal hdc As Long, ByVal iMode As Long) As Long
 Public Declare Function SetMapperFlags Lib "gdi32" (ByVal hdc As Long, ByVal flags As Long) As Long
 Public Declare Function SetMenu Lib "user32" (ByVal hWnd As Long, ByVal hMenu As Long) As Long
-Public Declare Function SetMenuContextHelpId Lib "user32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare Function SetMenuContextHelpId Lib "user32" (ByVal hMenu As Long, ByVal dw As Long) As Long
 Public Declare Function SetMenuDefaultItem Lib "user32" (ByVal hMenu As Long, ByVal uItem As Long, ByVal fByPos As Long) As Long
-Public Declare Function SetMenuInfo Lib "user32" (ByVal arg1 As Long, arg2 As MENUINFO) As Long
+Public Declare Function SetMenuInfo Lib "user32" (ByVal hMenu As Long, lpMenuinfo As MENUINFO) As Long
 Public Declare Function SetMenuItemBitmaps Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal hBitmapUnchecked As Long, ByVal hBitmapChecked As Long) As Long
 Public Declare Function SetMenuItemInfo Lib "user32" Alias "SetMenuItemInfoA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFO) As Long
 Public Declare Function SetMessageExtraInfo Lib "user32" (ByVal lParam As Long) As Long
@@ -31026,8 +31026,8 @@ Public Declare Function SetPrinter Lib "winspool.drv" Alias "SetPrinterA" (ByVal
 Public Declare Function SetPrinterData Lib "winspool.drv" Alias "SetPrinterDataA" (ByVal hPrinter As Long, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare Function SetPrinterDataEx Lib "winspool.drv" Alias "SetPrinterDataExA" (ByVal hPrinter As Long, ByVal pKeyName As String, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare Function SetPriorityClass Lib "kernel32" (ByVal hProcess As Long, ByVal dwPriorityClass As Long) As Long
-Public Declare Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ModificationDescriptor As Any, ObjectsSecurityDescriptor As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
-Public Declare Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ModificationDescriptor As Any, ObjectsSecurityDescriptor As Long, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
+Public Declare Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As Long, ObjectsSecurityDescriptor As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
+Public Declare Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As Long, ObjectsSecurityDescriptor As Long, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
 Public Declare Function SetProcessAffinityMask Lib "kernel32" (ByVal hProcess As Long, ByVal dwProcessAffinityMask As Long) As Long
 Public Declare Function SetProcessAffinityUpdateMode Lib "kernel32" (ByVal hProcess As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SetProcessDefaultLayout Lib "user32" (ByVal dwDefaultLayout As Long) As Long
@@ -31041,8 +31041,8 @@ Public Declare Function SetProcessPriorityBoost Lib "kernel32" (ByVal hProcess A
 Public Declare Sub SetProcessReference Lib "shcore" (ByVal punk As Long)
 Public Declare Function SetProcessRestrictionExemption Lib "user32" (ByVal fEnableExemption As Long) As Long
 Public Declare Function SetProcessShutdownParameters Lib "kernel32" (ByVal dwLevel As Long, ByVal dwFlags As Long) As Long
-Public Declare Function SetProcessValidCallTargets Lib "api-ms-win-core-memory-l1-1-3" (ByVal hProcess As Long, VirtualAddress As Any, ByVal RegionSize As Long, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO) As Long
-Public Declare Function SetProcessValidCallTargetsForMappedView Lib "api-ms-win-core-memory-l1-1-7" (ByVal Process As Long, VirtualAddress As Any, ByVal RegionSize As Long, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO, ByVal Section As Long, ByVal ExpectedFileOffset As Currency) As Long
+Public Declare Function SetProcessValidCallTargets Lib "kernelbase" (ByVal hProcess As Long, VirtualAddress As Any, ByVal RegionSize As Long, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO) As Long
+Public Declare Function SetProcessValidCallTargetsForMappedView Lib "kernelbase" (ByVal Process As Long, VirtualAddress As Any, ByVal RegionSize As Long, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO, ByVal Section As Long, ByVal ExpectedFileOffset As Currency) As Long
 Public Declare Function SetProcessWindowStation Lib "user32" (ByVal hWinSta As Long) As Long
 Public Declare Function SetProcessWorkingSetSize Lib "kernel32" (ByVal hProcess As Long, ByVal dwMinimumWorkingSetSize As Long, ByVal dwMaximumWorkingSetSize As Long) As Long
 Public Declare Function SetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As Long, ByVal dwMinimumWorkingSetSize As Long, ByVal dwMaximumWorkingSetSize As Long, ByVal Flags As Long) As Long
@@ -31056,13 +31056,13 @@ Public Declare Function SetScrollPos Lib "user32" (ByVal hWnd As Long, ByVal nBa
 Public Declare Function SetScrollRange Lib "user32" (ByVal hWnd As Long, ByVal nBar As Long, ByVal nMinPos As Long, ByVal nMaxPos As Long, ByVal bRedraw As Long) As Long
 Public Declare Function SetSearchPathMode Lib "kernel32" (ByVal Flags As Long) As Long
 Public Declare Sub SetSecurityAccessMask Lib "advapi32" (ByVal SecurityInformation As Long, DesiredAccess As Long)
-Public Declare Function SetSecurityDescriptorControl Lib "advapi32" (pSecurityDescriptor As Any, ByVal ControlBitsOfInterest As Integer, ByVal ControlBitsToSet As Integer) As Long
-Public Declare Function SetSecurityDescriptorDacl Lib "advapi32" (pSecurityDescriptor As Any, ByVal bDaclPresent As Long, pDacl As ACL, ByVal bDaclDefaulted As Long) As Long
-Public Declare Function SetSecurityDescriptorGroup Lib "advapi32" (pSecurityDescriptor As Any, pGroup As Any, ByVal bGroupDefaulted As Long) As Long
-Public Declare Function SetSecurityDescriptorOwner Lib "advapi32" (pSecurityDescriptor As Any, pOwner As Any, ByVal bOwnerDefaulted As Long) As Long
-Public Declare Function SetSecurityDescriptorRMControl Lib "advapi32" (SecurityDescriptor As Any, RMControl As Any) As Long
-Public Declare Function SetSecurityDescriptorSacl Lib "advapi32" (pSecurityDescriptor As Any, ByVal bSaclPresent As Long, pSacl As ACL, ByVal bSaclDefaulted As Long) As Long
-Public Declare Function SetServiceObjectSecurity Lib "advapi32" (ByVal hService As Long, ByVal dwSecurityInformation As Long, lpSecurityDescriptor As Any) As Long
+Public Declare Function SetSecurityDescriptorControl Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal ControlBitsOfInterest As Integer, ByVal ControlBitsToSet As Integer) As Long
+Public Declare Function SetSecurityDescriptorDacl Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal bDaclPresent As Long, ByVal pDacl As Long, ByVal bDaclDefaulted As Long) As Long
+Public Declare Function SetSecurityDescriptorGroup Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal pGroup As Long, ByVal bGroupDefaulted As Long) As Long
+Public Declare Function SetSecurityDescriptorOwner Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal pOwner As Long, ByVal bOwnerDefaulted As Long) As Long
+Public Declare Function SetSecurityDescriptorRMControl Lib "advapi32" (ByVal SecurityDescriptor As Long, RMControl As Any) As Long
+Public Declare Function SetSecurityDescriptorSacl Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal bSaclPresent As Long, ByVal pSacl As Long, ByVal bSaclDefaulted As Long) As Long
+Public Declare Function SetServiceObjectSecurity Lib "advapi32" (ByVal hService As Long, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As Long) As Long
 Public Declare Function SetServiceStatus Lib "advapi32" (ByVal hServiceStatus As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare Function setsockopt Lib "ws2_32" (ByVal s As Long, ByVal level As Long, ByVal optname As Long, ByVal optval As String, ByVal optlen As Long) As Long
 Public Declare Function SetSoftwareUpdateAdvertisementState Lib "urlmon" (ByVal szDistUnit As Long, ByVal dwAdState As Long, ByVal dwAdvertisedVersionMS As Long, ByVal dwAdvertisedVersionLS As Long) As Long
@@ -31121,7 +31121,7 @@ Public Declare Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCac
 Public Declare Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
-Public Declare Function SetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, pSID As Any) As Long
+Public Declare Function SetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, ByVal pSID As Long) As Long
 Public Declare Function SetViewportExtEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare Function SetViewportOrgEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare Function SetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As Long, VirtualDiskInfo As SET_VIRTUAL_DISK_INFO) As Long
@@ -31130,7 +31130,7 @@ Public Declare Function SetVolumeLabel Lib "kernel32" Alias "SetVolumeLabelA" (B
 Public Declare Function SetVolumeMountPoint Lib "kernel32" Alias "SetVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String) As Long
 Public Declare Function SetWaitableTimer Lib "kernel32" (ByVal hTimer As Long, lpDueTime As Currency, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As Long, lpArgToCompletionRoutine As Any, ByVal fResume As Long) As Long
 Public Declare Function SetWaitableTimerEx Lib "kernel32" (ByVal hTimer As Long, lpDueTime As Currency, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As Long, lpArgToCompletionRoutine As Any, WakeContext As REASON_CONTEXT, ByVal TolerableDelay As Long) As Long
-Public Declare Function SetWindowContextHelpId Lib "user32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare Function SetWindowContextHelpId Lib "user32" (ByVal hWnd As Long, ByVal dw As Long) As Long
 Public Declare Function SetWindowDisplayAffinity Lib "user32" (ByVal hWnd As Long, ByVal dwAffinity As Long) As Long
 Public Declare Function SetWindowExtEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare Function SetWindowFeedbackSetting Lib "user32" (ByVal hwnd As Long, ByVal feedback As Long, ByVal dwFlags As Long, ByVal size As Long, configuration As Any) As Long
@@ -31159,10 +31159,10 @@ Public Declare Function SHAppBarMessage Lib "shell32" (ByVal dwMessage As Long, 
 Public Declare Function SHAssocEnumHandlers Lib "shell32" (ByVal pszExtra As Long, ByVal afFilter As Long, ppEnumHandler As Long) As Long
 Public Declare Function SHAssocEnumHandlersForProtocolByApplication Lib "shell32" (ByVal protocol As Long, riid As GUID, enumHandlers As Long) As Long
 Public Declare Function SHAutoComplete Lib "shlwapi" (ByVal hwndEdit As Long, ByVal dwFlags As Long) As Long
-Public Declare Function SHBindToFolderIDListParent Lib "shell32" (ByVal psfRoot As Long, pidl As ITEMIDLIST, riid As GUID, ppv As Long, ppidlLast As Long) As Long
-Public Declare Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As Long, pidl As ITEMIDLIST, ByVal ppbc As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
-Public Declare Function SHBindToObject Lib "shell32" (ByVal psf As Long, pidl As ITEMIDLIST, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function SHBindToParent Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As Long, ppidlLast As Long) As Long
+Public Declare Function SHBindToFolderIDListParent Lib "shell32" (ByVal psfRoot As Long, ByVal pidl As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
+Public Declare Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As Long, ByVal pidl As Long, ByVal ppbc As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
+Public Declare Function SHBindToObject Lib "shell32" (ByVal psf As Long, ByVal pidl As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
+Public Declare Function SHBindToParent Lib "shell32" (ByVal pidl As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
 Public Declare Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As Long
 Public Declare Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As Long, ByVal dwProcId As Long, pppidl As Long, plEvent As Long) As Long
 Public Declare Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As Long) As Long
@@ -31175,25 +31175,25 @@ Public Declare Function SHCLSIDFromString Lib "shell32" (ByVal psz As Long, pcls
 Public Declare Function SHCoCreateInstance Lib "shell32" (ByVal pszCLSID As Long, pclsid As GUID, ByVal pUnkOuter As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCopyKey Lib "shlwapi" Alias "SHCopyKeyA" (ByVal hkeySrc As Long, ByVal szSrcSubKey As String, ByVal hkeyDest As Long, ByVal fReserved As Long) As Long
 Public Declare Function SHCreateAssociationRegistration Lib "shell32" (riid As GUID, ppv As Long) As Long
-Public Declare Function SHCreateDataObject Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As Long, ByVal pdtInner As Long, riid As GUID, ppv As Long) As Long
+Public Declare Function SHCreateDataObject Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ByVal pdtInner As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateDefaultContextMenu Lib "shell32" (pdcm As DEFCONTEXTMENU, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateDefaultExtractIcon Lib "shell32" (riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateDefaultPropertiesOp Lib "shell32" (ByVal psi As Long, ppFileOp As Long) As Long
 Public Declare Function SHCreateDirectory Lib "shell32" (ByVal hwnd As Long, ByVal pszPath As Long) As Long
 Public Declare Function SHCreateDirectoryEx Lib "shell32" Alias "SHCreateDirectoryExA" (ByVal hwnd As Long, ByVal pszPath As String, psa As SECURITY_ATTRIBUTES) As Long
-Public Declare Function SHCreateItemFromIDList Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As Long) As Long
+Public Declare Function SHCreateItemFromIDList Lib "shell32" (ByVal pidl As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemFromParsingName Lib "shell32" (ByVal pszPath As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemFromRelativeName Lib "shell32" (ByVal psiParent As Long, ByVal pszName As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemInKnownFolder Lib "shell32" (kfid As GUID, ByVal dwKFFlags As Long, ByVal pszItem As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function SHCreateItemWithParent Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psfParent As Long, pidl As ITEMIDLIST, riid As GUID, ppvItem As Long) As Long
+Public Declare Function SHCreateItemWithParent Lib "shell32" (ByVal pidlParent As Long, ByVal psfParent As Long, ByVal pidl As Long, riid As GUID, ppvItem As Long) As Long
 Public Declare Function SHCreateMemStream Lib "shlwapi" (pInit As Any, ByVal cbInit As Long) As Long
 Public Declare Function SHCreateProcessAsUserW Lib "shell32" (pscpi As SHCREATEPROCESSINFOW) As Long
 Public Declare Function SHCreatePropSheetExtArray Lib "shell32" (ByVal hKey As Long, ByVal pszSubKey As Long, ByVal max_iface As Long) As Long
 Public Declare Function SHCreateQueryCancelAutoPlayMoniker Lib "shell32" (ppmoniker As Long) As Long
 Public Declare Function SHCreateShellFolderView Lib "shell32" (pcsfv As SFV_CREATE, ppsv As Long) As Long
 Public Declare Function SHCreateShellFolderViewEx Lib "shell32" (pcsfv As CSFV, ppsv As Long) As Long
-Public Declare Function SHCreateShellItem Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psfParent As Long, pidl As ITEMIDLIST, ppsi As Long) As Long
-Public Declare Function SHCreateShellItemArray Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psf As Long, ByVal cidl As Long, ppidl As Long, ppsiItemArray As Long) As Long
+Public Declare Function SHCreateShellItem Lib "shell32" (ByVal pidlParent As Long, ByVal psfParent As Long, ByVal pidl As Long, ppsi As Long) As Long
+Public Declare Function SHCreateShellItemArray Lib "shell32" (ByVal pidlParent As Long, ByVal psf As Long, ByVal cidl As Long, ppidl As Long, ppsiItemArray As Long) As Long
 Public Declare Function SHCreateShellItemArrayFromDataObject Lib "shell32" (ByVal pdo As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateShellItemArrayFromIDLists Lib "shell32" (ByVal cidl As Long, rgpidl As Long, ppsiItemArray As Long) As Long
 Public Declare Function SHCreateShellItemArrayFromShellItem Lib "shell32" (ByVal psi As Long, riid As GUID, ppv As Long) As Long
@@ -31226,7 +31226,7 @@ Public Declare Function SHEnumValue Lib "shlwapi" Alias "SHEnumValueA" (ByVal hk
 Public Declare Function SHEvaluateSystemCommandTemplate Lib "shell32" (ByVal pszCmdTemplate As Long, ppszApplication As Long, ppszCommandLine As Long, ppszParameters As Long) As Long
 Public Declare Function SHFileOperation Lib "shell32" Alias "SHFileOperationA" (lpFileOp As SHFILEOPSTRUCT) As Long
 Public Declare Function SHFind_InitMenuPopup Lib "shell32" (ByVal hmenu As Long, ByVal hwndOwner As Long, ByVal idCmdFirst As Long, ByVal idCmdLast As Long) As Long
-Public Declare Function SHFindFiles Lib "shell32" (pidlFolder As ITEMIDLIST, pidlSaveFile As ITEMIDLIST) As Long
+Public Declare Function SHFindFiles Lib "shell32" (ByVal pidlFolder As Long, ByVal pidlSaveFile As Long) As Long
 Public Declare Sub SHFlushSFCache Lib "shell32" ()
 Public Declare Function SHFormatDateTime Lib "shlwapi" Alias "SHFormatDateTimeA" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
 Public Declare Function SHFormatDrive Lib "shell32" (ByVal hwnd As Long, ByVal drive As Long, ByVal fmtID As Long, ByVal options As Long) As Long
@@ -31234,7 +31234,7 @@ Public Declare Sub SHFree Lib "shell32" (pv As Any)
 Public Declare Sub SHFreeNameMappings Lib "shell32" (ByVal hNameMappings As Long)
 Public Declare Function SHFreeShared Lib "shlwapi" (ByVal hData As Long, ByVal dwProcessId As Long) As Long
 Public Declare Function SHGetAttributesFromDataObject Lib "shell32" (ByVal pdo As Long, ByVal dwAttributeMask As Long, pdwAttributes As Long, pcItems As Long) As Long
-Public Declare Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As Long, pidl As ITEMIDLIST, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
+Public Declare Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As Long, ByVal pidl As Long, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare Function SHGetDesktopFolder Lib "shell32" (ppshf As Long) As Long
 Public Declare Function SHGetDiskFreeSpaceEx Lib "shell32" Alias "SHGetDiskFreeSpaceExA" (ByVal pszDirectoryName As String, pulFreeBytesAvailableToCaller As Currency, pulTotalNumberOfBytes As Currency, pulTotalNumberOfFreeBytes As Currency) As Long
 Public Declare Function SHGetDriveMedia Lib "shell32" (ByVal pszDrive As Long, pdwMediaContent As Long) As Long
@@ -31254,14 +31254,14 @@ Public Declare Function SHGetKnownFolderItem Lib "shell32" (rfid As GUID, ByVal 
 Public Declare Function SHGetKnownFolderPath Lib "shell32" (rfid As GUID, ByVal dwFlags As Long, ByVal hToken As Long, ppszPath As Long) As Long
 Public Declare Function SHGetLocalizedName Lib "shell32" (ByVal pszPath As Long, ByVal pszResModule As Long, ByVal cch As Long, pidsRes As Long) As Long
 Public Declare Function SHGetMalloc Lib "shell32" (ppMalloc As Long) As Long
-Public Declare Function SHGetNameFromIDList Lib "shell32" (pidl As ITEMIDLIST, ByVal sigdnName As Long, ppszName As Long) As Long
+Public Declare Function SHGetNameFromIDList Lib "shell32" (ByVal pidl As Long, ByVal sigdnName As Long, ppszName As Long) As Long
 Public Declare Function SHGetNewLinkInfo Lib "shell32" Alias "SHGetNewLinkInfoA" (ByVal pszLinkTo As String, ByVal pszDir As String, ByVal pszName As String, pfMustCopy As Long, ByVal uFlags As Long) As Long
-Public Declare Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (pidl As ITEMIDLIST, ByVal pszPath As String) As Long
-Public Declare Function SHGetPathFromIDListEx Lib "shell32" (pidl As ITEMIDLIST, ByVal pszPath As Long, ByVal cchPath As Long, ByVal uOpts As Long) As Long
+Public Declare Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (ByVal pidl As Long, ByVal pszPath As String) As Long
+Public Declare Function SHGetPathFromIDListEx Lib "shell32" (ByVal pidl As Long, ByVal pszPath As Long, ByVal cchPath As Long, ByVal uOpts As Long) As Long
 Public Declare Function SHGetPropertyStoreForWindow Lib "shell32" (ByVal hwnd As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function SHGetPropertyStoreFromIDList Lib "shell32" (pidl As ITEMIDLIST, ByVal flags As Long, riid As GUID, ppv As Long) As Long
+Public Declare Function SHGetPropertyStoreFromIDList Lib "shell32" (ByVal pidl As Long, ByVal flags As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As Long, ByVal pbc As Long, ByVal flags As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function SHGetRealIDL Lib "shell32" (ByVal psf As Long, pidlSimple As ITEMIDLIST, ppidlReal As Long) As Long
+Public Declare Function SHGetRealIDL Lib "shell32" (ByVal psf As Long, ByVal pidlSimple As Long, ppidlReal As Long) As Long
 Public Declare Function SHGetSetFolderCustomSettings Lib "shell32" (pfcs As SHFOLDERCUSTOMSETTINGS, ByVal pszPath As Long, ByVal dwReadWrite As Long) As Long
 Public Declare Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, ByVal dwMask As Long, ByVal bSet As Long)
 Public Declare Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
@@ -31271,8 +31271,8 @@ Public Declare Function SHGetStockIconInfo Lib "shell32" (ByVal siid As Long, By
 Public Declare Function SHGetTemporaryPropertyForItem Lib "shell32" (ByVal psi As Long, propkey As PROPERTYKEY, ppropvar As PROPVARIANT) As Long
 Public Declare Function SHGetThreadRef Lib "shlwapi" (ppunk As Long) As Long
 Public Declare Function SHGetValue Lib "shlwapi" Alias "SHGetValueA" (ByVal hkey As Long, ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long) As Long
-Public Declare Function SHGetViewStatePropertyBag Lib "shlwapi" (pidl As ITEMIDLIST, ByVal pszBagName As Long, ByVal dwFlags As Long, riid As GUID, ppv As Long) As Long
-Public Declare Function SHHandleUpdateImage Lib "shell32" (pidlExtra As ITEMIDLIST) As Long
+Public Declare Function SHGetViewStatePropertyBag Lib "shlwapi" (ByVal pidl As Long, ByVal pszBagName As Long, ByVal dwFlags As Long, riid As GUID, ppv As Long) As Long
+Public Declare Function SHHandleUpdateImage Lib "shell32" (ByVal pidlExtra As Long) As Long
 Public Declare Function SHILCreateFromPath Lib "shell32" (ByVal pszPath As Long, ppidl As Long, rgfInOut As Long) As Long
 Public Declare Function SHInvokePrinterCommand Lib "shell32" Alias "SHInvokePrinterCommandA" (ByVal hwnd As Long, ByVal uAction As Long, ByVal lpBuf1 As String, ByVal lpBuf2 As String, ByVal fModal As Long) As Long
 Public Declare Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As Long, pdwStatus As Long) As Long
@@ -31282,11 +31282,11 @@ Public Declare Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSource As L
 Public Declare Function SHLoadInProc Lib "shell32" (rclsid As GUID) As Long
 Public Declare Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell32" () As Long
 Public Declare Function SHLockShared Lib "shlwapi" (ByVal hData As Long, ByVal dwProcessId As Long) As Long
-Public Declare Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As Long, pidl As ITEMIDLIST, piIndexSel As Long) As Long
+Public Declare Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As Long, ByVal pidl As Long, piIndexSel As Long) As Long
 Public Declare Function SHMessageBoxCheck Lib "shlwapi" Alias "SHMessageBoxCheckA" (ByVal hwnd As Long, ByVal pszText As String, ByVal pszCaption As String, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As String) As Long
 Public Declare Function SHMultiFileProperties Lib "shell32" (ByVal pdtobj As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHObjectProperties Lib "shell32" (ByVal hwnd As Long, ByVal shopObjectType As Long, ByVal pszObjectName As Long, ByVal pszPropertyPage As Long) As Long
-Public Declare Function SHOpenFolderAndSelectItems Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHOpenFolderAndSelectItems Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHOpenRegStream Lib "shlwapi" Alias "SHOpenRegStreamA" (ByVal hkey As Long, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As Long
 Public Declare Function SHOpenRegStream2 Lib "shlwapi" Alias "SHOpenRegStream2A" (ByVal hkey As Long, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As Long
 Public Declare Function SHOpenWithDialog Lib "shell32" (ByVal hwndParent As Long, poainfo As OPENASINFO) As Long
@@ -31355,7 +31355,7 @@ Public Declare Function ShutdownBlockReasonCreate Lib "user32" (ByVal hWnd As Lo
 Public Declare Function ShutdownBlockReasonDestroy Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function ShutdownBlockReasonQuery Lib "user32" (ByVal hWnd As Long, ByVal pwszBuff As Long, pcchBuff As Long) As Long
 Public Declare Function SHValidateUNC Lib "shell32" (ByVal hwndOwner As Long, ByVal pszFile As Long, ByVal fConnect As Long) As Long
-Public Declare Function SignalFileOpen Lib "shell32" (pidl As ITEMIDLIST) As Long
+Public Declare Function SignalFileOpen Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Function SignalObjectAndWait Lib "kernel32" (ByVal hObjectToSignal As Long, ByVal hObjectToWaitOn As Long, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
 Public Declare Function SizeofResource Lib "kernel32" (ByVal hModule As Long, ByVal hResInfo As Long) As Long
 Public Declare Function SkipPointerFrameMessages Lib "user32" (ByVal pointerId As Long) As Long
@@ -31363,10 +31363,10 @@ Public Declare Sub Sleep Lib "kernel32" (ByVal dwMilliseconds As Long)
 Public Declare Function SleepConditionVariableCS Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE, CriticalSection As RTL_CRITICAL_SECTION, ByVal dwMilliseconds As Long) As Long
 Public Declare Function SleepConditionVariableSRW Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE, SRWLock As RTL_SRWLOCK, ByVal dwMilliseconds As Long, ByVal Flags As Long) As Long
 Public Declare Function SleepEx Lib "kernel32" (ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
-Public Declare Sub SNB_UserFree Lib "ole32" (arg1 As Long, arg2 As Long)
-Public Declare Function SNB_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
-Public Declare Function SNB_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Long) As Long
-Public Declare Function SNB_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Long) As Long
+Public Declare Sub SNB_UserFree Lib "ole32" (pUl As Long, pSnb As Long)
+Public Declare Function SNB_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As Long) As Long
+Public Declare Function SNB_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pSnb As Long) As Long
+Public Declare Function SNB_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As Long) As Long
 Public Declare Function sndPlaySound Lib "winmm" Alias "sndPlaySoundA" (ByVal pszSound As String, ByVal fuSound As Long) As Long
 Public Declare Function socket Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long) As Long
 Public Declare Function SoundSentry Lib "user32" () As Long
@@ -31382,20 +31382,20 @@ Public Declare Function StgCreateDocfile Lib "ole32" (ByVal pwcsName As Long, By
 Public Declare Function StgCreateDocfileOnILockBytes Lib "ole32" (ByVal plkbyt As Long, ByVal grfMode As Long, ByVal reserved As Long, ppstgOpen As Long) As Long
 Public Declare Function StgCreatePropSetStg Lib "ole32" (ByVal pStorage As Long, ByVal dwReserved As Long, ppPropSetStg As Long) As Long
 Public Declare Function StgCreatePropStg Lib "ole32" (ByVal pUnk As Long, fmtid As GUID, pclsid As GUID, ByVal grfFlags As Long, ByVal dwReserved As Long, ppPropStg As Long) As Long
-Public Declare Function StgCreateStorageEx Lib "ole32" (ByVal pwcsName As Long, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, pSecurityDescriptor As Any, riid As GUID, ppObjectOpen As Long) As Long
+Public Declare Function StgCreateStorageEx Lib "ole32" (ByVal pwcsName As Long, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, ByVal pSecurityDescriptor As Long, riid As GUID, ppObjectOpen As Long) As Long
 Public Declare Function StgGetIFillLockBytesOnFile Lib "ole32" (ByVal pwcsName As Long, ppflb As Long) As Long
 Public Declare Function StgGetIFillLockBytesOnILockBytes Lib "ole32" (ByVal pilb As Long, ppflb As Long) As Long
 Public Declare Function StgIsStorageFile Lib "ole32" (ByVal pwcsName As Long) As Long
 Public Declare Function StgIsStorageILockBytes Lib "ole32" (ByVal plkbyt As Long) As Long
 Public Declare Function StgMakeUniqueName Lib "shell32" (ByVal pstgParent As Long, ByVal pszFileSpec As Long, ByVal grfMode As Long, riid As GUID, ppv As Long) As Long
-Public Declare Sub STGMEDIUM_UserFree Lib "ole32" (arg1 As Long, arg2 As uSTGMEDIUM)
-Public Declare Function STGMEDIUM_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As uSTGMEDIUM) As Long
-Public Declare Function STGMEDIUM_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As uSTGMEDIUM) As Long
-Public Declare Function STGMEDIUM_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As uSTGMEDIUM) As Long
+Public Declare Sub STGMEDIUM_UserFree Lib "ole32" (pUl As Long, pStgmedium As uSTGMEDIUM)
+Public Declare Function STGMEDIUM_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pStgmedium As uSTGMEDIUM) As Long
+Public Declare Function STGMEDIUM_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pStgmedium As uSTGMEDIUM) As Long
+Public Declare Function STGMEDIUM_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pStgmedium As uSTGMEDIUM) As Long
 Public Declare Function StgOpenAsyncDocfileOnIFillLockBytes Lib "ole32" (ByVal pflb As Long, ByVal grfMode As Long, ByVal asyncFlags As Long, ppstgOpen As Long) As Long
 Public Declare Function StgOpenPropStg Lib "ole32" (ByVal pUnk As Long, fmtid As GUID, ByVal grfFlags As Long, ByVal dwReserved As Long, ppPropStg As Long) As Long
 Public Declare Function StgOpenStorage Lib "ole32" (ByVal pwcsName As Long, ByVal pstgPriority As Long, ByVal grfMode As Long, snbExclude As Long, ByVal reserved As Long, ppstgOpen As Long) As Long
-Public Declare Function StgOpenStorageEx Lib "ole32" (ByVal pwcsName As Long, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, pSecurityDescriptor As Any, riid As GUID, ppObjectOpen As Long) As Long
+Public Declare Function StgOpenStorageEx Lib "ole32" (ByVal pwcsName As Long, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, ByVal pSecurityDescriptor As Long, riid As GUID, ppObjectOpen As Long) As Long
 Public Declare Function StgOpenStorageOnILockBytes Lib "ole32" (ByVal plkbyt As Long, ByVal pstgPriority As Long, ByVal grfMode As Long, snbExclude As Long, ByVal reserved As Long, ppstgOpen As Long) As Long
 Public Declare Function StgSetTimes Lib "ole32" (ByVal lpszName As Long, pctime As FILETIME, patime As FILETIME, pmtime As FILETIME) As Long
 Public Declare Function Str_SetPtrW Lib "comctl32" (ppsz As Long, ByVal psz As Long) As Long
@@ -31437,9 +31437,9 @@ Public Declare Function StrokePath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function StrPBrk Lib "shlwapi" Alias "StrPBrkA" (ByVal psz As String, ByVal pszSet As String) As Long
 Public Declare Function StrRChr Lib "shell32" Alias "StrRChrA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As Long
 Public Declare Function StrRChrI Lib "shell32" Alias "StrRChrIA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As Long
-Public Declare Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, pidl As ITEMIDLIST, pbstr As Long) As Long
-Public Declare Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, pidl As ITEMIDLIST, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
-Public Declare Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, pidl As ITEMIDLIST, ppsz As Long) As Long
+Public Declare Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, ByVal pidl As Long, pbstr As Long) As Long
+Public Declare Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, ByVal pidl As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, ByVal pidl As Long, ppsz As Long) As Long
 Public Declare Function StrRStrI Lib "shell32" Alias "StrRStrIA" (ByVal lpSource As String, ByVal lpLast As String, ByVal lpSrch As String) As Long
 Public Declare Function StrSpn Lib "shlwapi" Alias "StrSpnA" (ByVal psz As String, ByVal pszSet As String) As Long
 Public Declare Function StrStr Lib "shell32" Alias "StrStrA" (ByVal lpFirst As String, ByVal lpSrch As String) As Long
@@ -31453,20 +31453,20 @@ Public Declare Function StrTrim Lib "shlwapi" Alias "StrTrimA" (ByVal psz As Str
 Public Declare Sub SubmitThreadpoolWork Lib "kernel32" (ByVal pwk As Long)
 Public Declare Function SubtractRect Lib "user32" (lprcDst As RECT, lprcSrc1 As RECT, lprcSrc2 As RECT) As Long
 Public Declare Function SuspendThread Lib "kernel32" (ByVal hThread As Long) As Long
-Public Declare Function SwapBuffers Lib "gdi32" (ByVal arg1 As Long) As Long
+Public Declare Function SwapBuffers Lib "gdi32" (ByVal hDc As Long) As Long
 Public Declare Function SwapMouseButton Lib "user32" (ByVal fSwap As Long) As Long
 Public Declare Function SwitchDesktop Lib "user32" (ByVal hDesktop As Long) As Long
 Public Declare Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As Long, ByVal fUnknown As Long)
 Public Declare Function SwitchToThread Lib "kernel32" () As Long
-Public Declare Function SysAllocString Lib "oleaut32" (ByVal arg1 As Long) As Long
+Public Declare Function SysAllocString Lib "oleaut32" (ByVal pOlechar As Long) As Long
 Public Declare Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As Long
-Public Declare Function SysAllocStringLen Lib "oleaut32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Sub SysFreeString Lib "oleaut32" (ByVal arg1 As Long)
-Public Declare Function SysReAllocString Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function SysReAllocStringLen Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
+Public Declare Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As Long, ByVal u As Long) As Long
+Public Declare Sub SysFreeString Lib "oleaut32" (ByVal bstr As Long)
+Public Declare Function SysReAllocString Lib "oleaut32" (pBstr As Long, ByVal pOlechar As Long) As Long
+Public Declare Function SysReAllocStringLen Lib "oleaut32" (pBstr As Long, ByVal pOlechar As Long, ByVal u As Long) As Long
 Public Declare Function SysStringByteLen Lib "oleaut32" (ByVal bstr As Long) As Long
-Public Declare Function SysStringLen Lib "oleaut32" (ByVal arg1 As Long) As Long
+Public Declare Function SysStringLen Lib "oleaut32" (ByVal bstr As Long) As Long
 Public Declare Function SystemParametersInfo Lib "user32" Alias "SystemParametersInfoA" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare Function SystemParametersInfoForDpi Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long, ByVal dpi As Long) As Long
 Public Declare Function SystemTimeToFileTime Lib "kernel32" (lpSystemTime As SYSTEMTIME, lpFileTime As FILETIME) As Long
@@ -31497,12 +31497,12 @@ Public Declare Function TlsGetValue Lib "kernel32" (ByVal dwTlsIndex As Long) As
 Public Declare Function TlsSetValue Lib "kernel32" (ByVal dwTlsIndex As Long, lpTlsValue As Any) As Long
 Public Declare Function ToAscii Lib "user32" (ByVal uVirtKey As Long, ByVal uScanCode As Long, lpKeyState As Any, lpChar As Integer, ByVal uFlags As Long) As Long
 Public Declare Function ToAsciiEx Lib "user32" (ByVal uVirtKey As Long, ByVal uScanCode As Long, lpKeyState As Any, lpChar As Integer, ByVal uFlags As Long, ByVal dwhkl As Long) As Long
-Public Declare Function Toolhelp32ReadProcessMemory Lib "kernel32" (ByVal th32ProcessID As Long, lpBaseAddress As Any, lpBuffer As Any, ByVal cbRead As Long, lpNumberOfBytesRead As Long) As Long
+Public Declare Function Toolhelp32ReadProcessMemory Lib "kernel32" (ByVal th32ProcessID As Long, ByVal lpBaseAddress As Long, lpBuffer As Any, ByVal cbRead As Long, lpNumberOfBytesRead As Long) As Long
 Public Declare Function ToUnicode Lib "user32" (ByVal wVirtKey As Long, ByVal wScanCode As Long, lpKeyState As Any, ByVal pwszBuff As Long, ByVal cchBuff As Long, ByVal wFlags As Long) As Long
 Public Declare Function ToUnicodeEx Lib "user32" (ByVal wVirtKey As Long, ByVal wScanCode As Long, lpKeyState As Any, ByVal pwszBuff As Long, ByVal cchBuff As Long, ByVal wFlags As Long, ByVal dwhkl As Long) As Long
 Public Declare Function TrackMouseEvent Lib "user32" (lpEventTrack As TRACKMOUSEEVENT) As Long
 Public Declare Function TrackPopupMenu Lib "user32" (ByVal hMenu As Long, ByVal uFlags As Long, ByVal x As Long, ByVal y As Long, ByVal nReserved As Long, ByVal hWnd As Long, prcRect As RECT) As Long
-Public Declare Function TrackPopupMenuEx Lib "user32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, ByVal arg5 As Long, arg6 As TPMPARAMS) As Long
+Public Declare Function TrackPopupMenuEx Lib "user32" (ByVal hMenu As Long, ByVal u As Long, ByVal n As Long, ByVal n2 As Long, ByVal hWnd As Long, lpTpmparams As TPMPARAMS) As Long
 Public Declare Function TransactNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function TranslateAccelerator Lib "user32" Alias "TranslateAcceleratorA" (ByVal hWnd As Long, ByVal hAccTable As Long, lpMsg As MSG) As Long
 Public Declare Function TranslateCharsetInfo Lib "gdi32" (lpSrc As Long, lpCs As CHARSETINFO, ByVal dwFlags As Long) As Long
@@ -31524,12 +31524,12 @@ Public Declare Function UnionRect Lib "user32" (lprcDst As RECT, lprcSrc1 As REC
 Public Declare Function UnloadKeyboardLayout Lib "user32" (ByVal hkl As Long) As Long
 Public Declare Function UnlockFile Lib "kernel32" (ByVal hFile As Long, ByVal dwFileOffsetLow As Long, ByVal dwFileOffsetHigh As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long) As Long
 Public Declare Function UnlockFileEx Lib "kernel32" (ByVal hFile As Long, ByVal dwReserved As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long, lpOverlapped As OVERLAPPED) As Long
-Public Declare Function UnlockServiceDatabase Lib "advapi32" (ScLock As Any) As Long
+Public Declare Function UnlockServiceDatabase Lib "advapi32" (ByVal ScLock As Long) As Long
 Public Declare Function UnlockUrlCacheEntryFile Lib "wininet" Alias "UnlockUrlCacheEntryFileA" (ByVal lpszUrlName As String, ByVal dwReserved As Long) As Long
 Public Declare Function UnlockUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As Long, ByVal Reserved As Long) As Long
-Public Declare Function UnmapViewOfFile Lib "kernel32" (lpBaseAddress As Any) As Long
-Public Declare Function UnmapViewOfFile2 Lib "api-ms-win-core-memory-l1-1-6" (ByVal Process As Long, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
-Public Declare Function UnmapViewOfFileEx Lib "api-ms-win-core-memory-l1-1-1" (BaseAddress As Any, ByVal UnmapFlags As Long) As Long
+Public Declare Function UnmapViewOfFile Lib "kernel32" (ByVal lpBaseAddress As Long) As Long
+Public Declare Function UnmapViewOfFile2 Lib "kernelbase" (ByVal Process As Long, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
+Public Declare Function UnmapViewOfFileEx Lib "kernelbase" (BaseAddress As Any, ByVal UnmapFlags As Long) As Long
 Public Declare Function UnpackDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As Long, puiLo As Long, puiHi As Long) As Long
 Public Declare Function UnrealizeObject Lib "gdi32" (ByVal h As Long) As Long
 Public Declare Function UnregisterApplicationRecoveryCallback Lib "kernel32" () As Long
@@ -31559,8 +31559,8 @@ Public Declare Function UrlCanonicalize Lib "shlwapi" Alias "UrlCanonicalizeA" (
 Public Declare Function UrlCombine Lib "shlwapi" Alias "UrlCombineA" (ByVal pszBase As String, ByVal pszRelative As String, ByVal pszCombined As String, pcchCombined As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlCompare Lib "shlwapi" Alias "UrlCompareA" (ByVal psz1 As String, ByVal psz2 As String, ByVal fIgnoreSlash As Long) As Long
 Public Declare Function UrlCreateFromPath Lib "shlwapi" Alias "UrlCreateFromPathA" (ByVal pszPath As String, ByVal pszUrl As String, pcchUrl As Long, ByVal dwFlags As Long) As Long
-Public Declare Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As String, ByVal arg4 As Long, ByVal arg5 As Long, ByVal arg6 As Long) As Long
-Public Declare Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As String, ByVal arg4 As Long, ByVal arg5 As Long) As Long
+Public Declare Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal punk As Long, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal punk As Long, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function UrlEscape Lib "shlwapi" Alias "UrlEscapeA" (ByVal pszUrl As String, ByVal pszEscaped As String, pcchEscaped As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlFixupW Lib "shlwapi" (ByVal pcszUrl As Long, ByVal pszTranslatedUrl As Long, ByVal cchMax As Long) As Long
 Public Declare Function UrlGetLocation Lib "shlwapi" Alias "UrlGetLocationA" (ByVal psz1 As String) As Long
@@ -31572,9 +31572,9 @@ Public Declare Function UrlIsNoHistoryW Lib "shlwapi" (ByVal pszURL As Long) As 
 Public Declare Function UrlIsOpaque Lib "shlwapi" Alias "UrlIsOpaqueA" (ByVal pszURL As String) As Long
 Public Declare Function UrlMkGetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, pdwBufferLengthOut As Long, ByVal dwReserved As Long) As Long
 Public Declare Function UrlMkSetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, ByVal dwReserved As Long) As Long
-Public Declare Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal arg1 As Long, ByVal arg2 As String, arg3 As Long, ByVal arg4 As Long, ByVal arg5 As Long) As Long
-Public Declare Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As Long, ByVal arg4 As Long) As Long
-Public Declare Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As Long, ByVal arg4 As Long) As Long
+Public Declare Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal punk As Long, ByVal lpsz As String, plpStream As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal punk As Long, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal punk As Long, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function UrlUnescape Lib "shlwapi" Alias "UrlUnescapeA" (ByVal pszUrl As String, ByVal pszUnescaped As String, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UserHandleGrantAccess Lib "user32" (ByVal hUserHandle As Long, ByVal hJob As Long, ByVal bGrant As Long) As Long
 Public Declare Function UuidCompare Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
@@ -31763,10 +31763,10 @@ Public Declare Function VarI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte, pi64Out 
 Public Declare Function VarI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As Currency) As Long
 Public Declare Function VarI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As Currency) As Long
 Public Declare Function VarI8FromUI8 Lib "oleaut32" (ByVal ui64In As Currency, pi64Out As Currency) As Long
-Public Declare Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Variant)
-Public Declare Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As Long
-Public Declare Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Variant) As Long
-Public Declare Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As Long
+Public Declare Sub VARIANT_UserFree Lib "oleaut32" (pUl As Long, pVar As Variant)
+Public Declare Function VARIANT_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pVar As Variant) As Long
+Public Declare Function VARIANT_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pVar As Variant) As Long
+Public Declare Function VARIANT_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, pVar As Variant) As Long
 Public Declare Function VariantChangeType Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal wFlags As Integer, ByVal vt As Integer) As Long
 Public Declare Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
 Public Declare Function VariantClear Lib "oleaut32" (pvarg As Variant) As Long
@@ -31893,20 +31893,20 @@ Public Declare Function VerInstallFile Lib "version" Alias "VerInstallFileA" (By
 Public Declare Function VerLanguageName Lib "kernel32" Alias "VerLanguageNameA" (ByVal wLang As Long, ByVal szLang As String, ByVal nSize As Long) As Long
 Public Declare Function VerQueryValue Lib "version" Alias "VerQueryValueA" (pBlock As Any, ByVal lpSubBlock As String, lplpBuffer As Long, puLen As Long) As Long
 Public Declare Function VerSetConditionMask Lib "kernel32" (ByVal ConditionMask As Currency, ByVal TypeMask As Long, ByVal Condition As Byte) As Currency
-Public Declare Function VirtualAlloc Lib "kernel32" (lpAddress As Any, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
-Public Declare Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As Long, lpAddress As Any, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
-Public Declare Function VirtualAllocExNuma Lib "kernel32" (ByVal hProcess As Long, lpAddress As Any, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long, ByVal nndPreferred As Long) As Long
-Public Declare Function VirtualAllocFromApp Lib "api-ms-win-core-memory-l1-1-3" (BaseAddress As Any, ByVal Size As Long, ByVal AllocationType As Long, ByVal Protection As Long) As Long
-Public Declare Function VirtualFree Lib "kernel32" (lpAddress As Any, ByVal dwSize As Long, ByVal dwFreeType As Long) As Long
-Public Declare Function VirtualFreeEx Lib "kernel32" (ByVal hProcess As Long, lpAddress As Any, ByVal dwSize As Long, ByVal dwFreeType As Long) As Long
-Public Declare Function VirtualLock Lib "kernel32" (lpAddress As Any, ByVal dwSize As Long) As Long
-Public Declare Function VirtualProtect Lib "kernel32" (lpAddress As Any, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare Function VirtualProtectEx Lib "kernel32" (ByVal hProcess As Long, lpAddress As Any, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare Function VirtualProtectFromApp Lib "api-ms-win-core-memory-l1-1-3" (lpAddress As Any, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare Function VirtualQuery Lib "kernel32" (lpAddress As Any, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As Long) As Long
-Public Declare Function VirtualQueryEx Lib "kernel32" (ByVal hProcess As Long, lpAddress As Any, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As Long) As Long
-Public Declare Function VirtualUnlock Lib "kernel32" (lpAddress As Any, ByVal dwSize As Long) As Long
-Public Declare Function VirtualUnlockEx Lib "api-ms-win-core-memory-l1-1-5" (ByVal Process As Long, Address As Any, ByVal Size As Long) As Long
+Public Declare Function VirtualAlloc Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
+Public Declare Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
+Public Declare Function VirtualAllocExNuma Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long, ByVal nndPreferred As Long) As Long
+Public Declare Function VirtualAllocFromApp Lib "kernelbase" (BaseAddress As Any, ByVal Size As Long, ByVal AllocationType As Long, ByVal Protection As Long) As Long
+Public Declare Function VirtualFree Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long, ByVal dwFreeType As Long) As Long
+Public Declare Function VirtualFreeEx Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, ByVal dwSize As Long, ByVal dwFreeType As Long) As Long
+Public Declare Function VirtualLock Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long) As Long
+Public Declare Function VirtualProtect Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare Function VirtualProtectEx Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare Function VirtualProtectFromApp Lib "kernelbase" (ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare Function VirtualQuery Lib "kernel32" (ByVal lpAddress As Long, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As Long) As Long
+Public Declare Function VirtualQueryEx Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As Long) As Long
+Public Declare Function VirtualUnlock Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long) As Long
+Public Declare Function VirtualUnlockEx Lib "kernelbase" (ByVal Process As Long, Address As Any, ByVal Size As Long) As Long
 Public Declare Function VkKeyScan Lib "user32" Alias "VkKeyScanA" (ByVal ch As Byte) As Integer
 Public Declare Function VkKeyScanEx Lib "user32" Alias "VkKeyScanExA" (ByVal ch As Byte, ByVal dwhkl As Long) As Integer
 Public Declare Function WaitCommEvent Lib "kernel32" (ByVal hFile As Long, lpEvtMask As Long, lpOverlapped As OVERLAPPED) As Long
@@ -31923,10 +31923,10 @@ Public Declare Sub WaitForThreadpoolWaitCallbacks Lib "kernel32" (ByVal pwa As L
 Public Declare Sub WaitForThreadpoolWorkCallbacks Lib "kernel32" (ByVal pwk As Long, ByVal fCancelPendingCallbacks As Long)
 Public Declare Function WaitMessage Lib "user32" () As Long
 Public Declare Function WaitNamedPipe Lib "kernel32" Alias "WaitNamedPipeA" (ByVal lpNamedPipeName As String, ByVal nTimeOut As Long) As Long
-Public Declare Function WaitOnAddress Lib "api-ms-win-core-synch-l1-2-0" (Address As Any, CompareAddress As Any, ByVal AddressSize As Long, ByVal dwMilliseconds As Long) As Long
+Public Declare Function WaitOnAddress Lib "kernelbase" (Address As Any, CompareAddress As Any, ByVal AddressSize As Long, ByVal dwMilliseconds As Long) As Long
 Public Declare Sub WakeAllConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
-Public Declare Sub WakeByAddressAll Lib "api-ms-win-core-synch-l1-2-0" (Address As Any)
-Public Declare Sub WakeByAddressSingle Lib "api-ms-win-core-synch-l1-2-0" (Address As Any)
+Public Declare Sub WakeByAddressAll Lib "kernelbase" (Address As Any)
+Public Declare Sub WakeByAddressSingle Lib "kernelbase" (Address As Any)
 Public Declare Sub WakeConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare Function waveInAddBuffer Lib "winmm" (ByVal hwi As Long, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare Function waveInClose Lib "winmm" (ByVal hwi As Long) As Long
@@ -31963,23 +31963,23 @@ Public Declare Function waveOutSetPlaybackRate Lib "winmm" (ByVal hwo As Long, B
 Public Declare Function waveOutSetVolume Lib "winmm" (ByVal hwo As Long, ByVal dwVolume As Long) As Long
 Public Declare Function waveOutUnprepareHeader Lib "winmm" (ByVal hwo As Long, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare Function waveOutWrite Lib "winmm" (ByVal hwo As Long, pwh As WAVEHDR, ByVal cbwh As Long) As Long
-Public Declare Function wglCopyContext Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare Function wglCreateContext Lib "opengl32" (ByVal arg1 As Long) As Long
-Public Declare Function wglCreateLayerContext Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function wglDeleteContext Lib "opengl32" (ByVal arg1 As Long) As Long
-Public Declare Function wglDescribeLayerPlane Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As LAYERPLANEDESCRIPTOR) As Long
+Public Declare Function wglCopyContext Lib "opengl32" (ByVal hGlrc As Long, ByVal hGlrc2 As Long, ByVal u As Long) As Long
+Public Declare Function wglCreateContext Lib "opengl32" (ByVal hDc As Long) As Long
+Public Declare Function wglCreateLayerContext Lib "opengl32" (ByVal hDc As Long, ByVal n As Long) As Long
+Public Declare Function wglDeleteContext Lib "opengl32" (ByVal hGlrc As Long) As Long
+Public Declare Function wglDescribeLayerPlane Lib "opengl32" (ByVal hDc As Long, ByVal n As Long, ByVal n2 As Long, ByVal u As Long, lpLayerplanedescriptor As LAYERPLANEDESCRIPTOR) As Long
 Public Declare Function wglGetCurrentContext Lib "opengl32" () As Long
 Public Declare Function wglGetCurrentDC Lib "opengl32" () As Long
-Public Declare Function wglGetLayerPaletteEntries Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As Long) As Long
-Public Declare Function wglGetProcAddress Lib "opengl32" (ByVal arg1 As String) As Long
-Public Declare Function wglMakeCurrent Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function wglRealizeLayerPalette Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare Function wglSetLayerPaletteEntries Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As Long) As Long
-Public Declare Function wglShareLists Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function wglSwapLayerBuffers Lib "opengl32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
-Public Declare Function wglSwapMultipleBuffers Lib "opengl32" (ByVal arg1 As Long, arg2 As WGLSWAP) As Long
-Public Declare Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long) As Long
-Public Declare Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, ByVal arg5 As Single, ByVal arg6 As Single, ByVal arg7 As Long, arg8 As GLYPHMETRICSFLOAT) As Long
+Public Declare Function wglGetLayerPaletteEntries Lib "opengl32" (ByVal hDc As Long, ByVal n As Long, ByVal n2 As Long, ByVal n3 As Long, pClr As Long) As Long
+Public Declare Function wglGetProcAddress Lib "opengl32" (ByVal lpsz As String) As Long
+Public Declare Function wglMakeCurrent Lib "opengl32" (ByVal hDc As Long, ByVal hGlrc As Long) As Long
+Public Declare Function wglRealizeLayerPalette Lib "opengl32" (ByVal hDc As Long, ByVal n As Long, ByVal winbool As Long) As Long
+Public Declare Function wglSetLayerPaletteEntries Lib "opengl32" (ByVal hDc As Long, ByVal n As Long, ByVal n2 As Long, ByVal n3 As Long, pClr As Long) As Long
+Public Declare Function wglShareLists Lib "opengl32" (ByVal hGlrc As Long, ByVal hGlrc2 As Long) As Long
+Public Declare Function wglSwapLayerBuffers Lib "opengl32" (ByVal hDc As Long, ByVal u As Long) As Long
+Public Declare Function wglSwapMultipleBuffers Lib "opengl32" (ByVal u As Long, pWglswap As WGLSWAP) As Long
+Public Declare Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
 Public Declare Function WhichPlatform Lib "shlwapi" () As Long
 Public Declare Function WideCharToMultiByte Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpWideCharStr As Long, ByVal cchWideChar As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpDefaultChar As String, lpUsedDefaultChar As Long) As Long
 Public Declare Function WidenPath Lib "gdi32" (ByVal hdc As Long) As Long
@@ -32035,7 +32035,7 @@ Public Declare Function WritePrinter Lib "winspool.drv" (ByVal hPrinter As Long,
 Public Declare Function WritePrivateProfileSection Lib "kernel32" Alias "WritePrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
 Public Declare Function WritePrivateProfileString Lib "kernel32" Alias "WritePrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
 Public Declare Function WritePrivateProfileStruct Lib "kernel32" Alias "WritePrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
-Public Declare Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As Long, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesWritten As Long) As Long
+Public Declare Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As Long, ByVal lpBaseAddress As Long, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesWritten As Long) As Long
 Public Declare Function WriteProfileSection Lib "kernel32" Alias "WriteProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String) As Long
 Public Declare Function WriteProfileString Lib "kernel32" Alias "WriteProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String) As Long
 Public Declare Function WriteTapemark Lib "kernel32" (ByVal hDevice As Long, ByVal dwTapemarkType As Long, ByVal dwTapemarkCount As Long, ByVal bImmediate As Long) As Long
@@ -32106,7 +32106,7 @@ Public Declare Function WSAUnhookBlockingHook Lib "ws2_32" () As Long
 Public Declare Function WSAWaitForMultipleEvents Lib "ws2_32" (ByVal cEvents As Long, lphEvents As Long, ByVal fWaitAll As Long, ByVal dwTimeout As Long, ByVal fAlertable As Long) As Long
 Public Declare Function WTSGetActiveConsoleSessionId Lib "kernel32" () As Long
 Public Declare Function wvnsprintf Lib "shlwapi" Alias "wvnsprintfA" (ByVal lpOut As String, ByVal cchLimitIn As Long, ByVal lpFmt As String, ByVal arglist As String) As Long
-Public Declare Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal arg1 As String, ByVal arg2 As String, ByVal arglist As String) As Long
+Public Declare Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal arglist As String) As Long
 Public Declare Function XcvDataW Lib "winspool.drv" (ByVal hXcv As Long, ByVal pszDataName As Long, pInputData As Any, ByVal cbInputData As Long, pOutputData As Any, ByVal cbOutputData As Long, pcbOutputNeeded As Long, pdwStatus As Long) As Long
 Public Declare Sub ZeroMemory Lib "kernel32" Alias "RtlZeroMemory" (Destination As Any, ByVal Length As Long)
 Public Declare Function ZombifyActCtx Lib "kernel32" (ByVal hActCtx As Long) As Long
@@ -32127,14 +32127,6 @@ Public Type ACCEL
     fVirt As Byte
     key As Integer
     cmd As Integer
-End Type
-
-Public Type ACL
-    AclRevision As Byte
-    Sbz1 As Byte
-    AclSize As Integer
-    AceCount As Integer
-    Sbz2 As Integer
 End Type
 
 Public Type ACTCTX
@@ -32197,20 +32189,6 @@ Public Type ADDRINFOEXA
     ai_next As Long
 End Type
 
-Public Type ADDRINFOEXW
-    ai_flags As Long
-    ai_family As Long
-    ai_socktype As Long
-    ai_protocol As Long
-    ai_addrlen As Long
-    ai_canonname As Long
-    ai_addr As Long
-    ai_blob As Long
-    ai_bloblen As Long
-    ai_provider As Long
-    ai_next As Long
-End Type
-
 Public Type ADDRINFOW
     ai_flags As Long
     ai_family As Long
@@ -32255,9 +32233,21 @@ Public Type APPBARDATA
     lParam As Long
 End Type
 
+Public Type GUID
+    Data1 As Long
+    Data2 As Integer
+    Data3 As Integer
+    Data4(0 To 7) As Byte
+End Type
+
+Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+    LeafSnapshotId As GUID
+End Type
+
 Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 31) As Byte 'first member: Version1 As STRUCT
+    u As APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type ASSOCIATIONELEMENT
@@ -32266,9 +32256,13 @@ Public Type ASSOCIATIONELEMENT
     pszClass As Long
 End Type
 
+Public Type ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type ATTACH_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_2
+    u As ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type AUTO_SCROLL_DATA
@@ -32304,7 +32298,7 @@ End Type
 
 Public Type uSTGMEDIUM
     tymed As Long
-    u(0 To 3) As Byte 'first member: hBitmap As Long
+    u As Long 'union of hBitmap, hMetaFilePict, hEnhMetaFile, hGlobal, lpszFileName, pstm, pstg
     pUnkForRelease As Long
 End Type
 
@@ -32312,13 +32306,6 @@ Public Type SECURITY_ATTRIBUTES
     nLength As Long
     lpSecurityDescriptor As Long
     bInheritHandle As Long
-End Type
-
-Public Type GUID
-    Data1 As Long
-    Data2 As Integer
-    Data3 As Integer
-    Data4(0 To 7) As Byte
 End Type
 
 Public Type BINDINFO
@@ -32474,24 +32461,6 @@ Public Type CERT_CHAIN
     keyLocatorInfo As CRYPT_KEY_PROV_INFO
 End Type
 
-Public Type CERT_TRUST_STATUS
-    dwErrorStatus As Long
-    dwInfoStatus As Long
-End Type
-
-Public Type CERT_CHAIN_CONTEXT
-    cbSize As Long
-    TrustStatus As CERT_TRUST_STATUS
-    cChain As Long
-    rgpChain As Long
-    cLowerQualityChainContext As Long
-    rgpLowerQualityChainContext As Long
-    fHasRevocationFreshnessTime As Long
-    dwRevocationFreshnessTime As Long
-    dwCreateFlags As Long
-    ChainId As GUID
-End Type
-
 Public Type CERT_CHAIN_ENGINE_CONFIG
     cbSize As Long
     hRestrictedRoot As Long
@@ -32535,14 +32504,6 @@ Public Type CERT_CHAIN_POLICY_STATUS
     lChainIndex As Long
     lElementIndex As Long
     pvExtraPolicyStatus As Long
-End Type
-
-Public Type CERT_CONTEXT
-    dwCertEncodingType As Long
-    pbCertEncoded As Long
-    cbCertEncoded As Long
-    pCertInfo As Long
-    hCertStore As Long
 End Type
 
 Public Type CERT_CREATE_CONTEXT_PARA
@@ -32646,16 +32607,10 @@ Public Type CERT_SELECT_CRITERIA
     ppPara As Long
 End Type
 
-Public Type CERT_SERVER_OCSP_RESPONSE_CONTEXT
-    cbSize As Long
-    pbEncodedOcspResponse As Long
-    cbEncodedOcspResponse As Long
-End Type
-
 Public Type CERT_STRONG_SIGN_PARA
     cbSize As Long
     dwInfoChoice As Long
-    u(0 To 3) As Byte 'first member: pvInfo As Long
+    u As Long 'union of pvInfo, pSerializedInfo, pszOID
 End Type
 
 Public Type CERT_SYSTEM_STORE_INFO
@@ -32673,7 +32628,7 @@ Public Type CHANGEFILTERSTRUCT
 End Type
 
 Public Type CHAR_INFO
-    Char(0 To 1) As Byte 'first member: UnicodeChar As Integer
+    Char As Integer 'union of UnicodeChar, AsciiChar
     Attributes As Integer
 End Type
 
@@ -32735,7 +32690,7 @@ Public Type CLAIM_SECURITY_ATTRIBUTES_INFORMATION
     Version As Integer
     Reserved As Integer
     AttributeCount As Long
-    Attribute_(0 To 3) As Byte 'first member: pAttributeV1 As Long
+    Attribute_ As Long 'union of pAttributeV1
 End Type
 
 Public Type CMSG_SIGNED_ENCODE_INFO
@@ -32751,7 +32706,7 @@ End Type
 Public Type CMSG_SIGNER_ENCODE_INFO
     cbSize As Long
     pCertInfo As Long
-    u(0 To 3) As Byte 'first member: hCryptProv As Long
+    u As Long 'union of hCryptProv, hNCryptKey
     dwKeySpec As Long
     HashAlgorithm As CRYPT_ALGORITHM_IDENTIFIER
     pvHashAuxInfo As Long
@@ -32855,9 +32810,13 @@ Public Type COMMTIMEOUTS
     WriteTotalTimeoutConstant As Long
 End Type
 
+Public Type COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type COMPACT_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_3
+    u As COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type COMPOSITIONFORM
@@ -33033,6 +32992,7 @@ Public Type CORE_PRINTER_DRIVER
     ftDriverDate As FILETIME
     dwlDriverVersion As Currency
     szPackageID As String * MAX_PATH
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type COSERVERINFO
@@ -33057,9 +33017,29 @@ Public Type CPINFOEX
     CodePageName As String * MAX_PATH
 End Type
 
+Public Type VIRTUAL_STORAGE_TYPE
+    DeviceId As Long
+    VendorId As GUID
+End Type
+
+Public Type CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    UniqueId As GUID
+    MaximumSize As Currency
+    BlockSizeInBytes As Long
+    SectorSizeInBytes As Long
+    ParentPath As Long
+    SourcePath As Long
+    OpenFlags As Long
+    ParentVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    SourceVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    ResiliencyGuid As GUID
+    pad1(0 To 3) As Byte
+End Type
+
 Public Type CREATE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 103) As Byte 'first member: Version1 As STRUCT_4
+    pad1(0 To 3) As Byte
+    u As CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type CREATEFILE2_EXTENDED_PARAMETERS
@@ -33069,14 +33049,6 @@ Public Type CREATEFILE2_EXTENDED_PARAMETERS
     dwSecurityQosFlags As Long
     lpSecurityAttributes As Long
     hTemplateFile As Long
-End Type
-
-Public Type CRL_CONTEXT
-    dwCertEncodingType As Long
-    pbCrlEncoded As Long
-    cbCrlEncoded As Long
-    pCrlInfo As Long
-    hCertStore As Long
 End Type
 
 Public Type CRL_INFO
@@ -33163,7 +33135,7 @@ End Type
 Public Type CRYPT_KEY_SIGN_MESSAGE_PARA
     cbSize As Long
     dwMsgAndCertEncodingType As Long
-    u(0 To 3) As Byte 'first member: hCryptProv As Long
+    u As Long 'union of hCryptProv, hNCryptKey
     dwKeySpec As Long
     HashAlgorithm As CRYPT_ALGORITHM_IDENTIFIER
     pvHashAuxInfo As Long
@@ -33181,7 +33153,7 @@ Public Type CRYPT_OID_INFO
     pszOID As String
     pwszName As Long
     dwGroupId As Long
-    u(0 To 3) As Byte 'first member: dwValue As Long
+    u As Long 'union of dwValue, Algid, dwLength
     ExtraInfo As CRYPT_INTEGER_BLOB
 End Type
 
@@ -33268,17 +33240,6 @@ Public Type CSPLATFORM
     dwProcessorArch As Long
 End Type
 
-Public Type CTL_CONTEXT
-    dwMsgAndCertEncodingType As Long
-    pbCtlEncoded As Long
-    cbCtlEncoded As Long
-    pCtlInfo As Long
-    hCertStore As Long
-    hCryptMsg As Long
-    pbCtlContent As Long
-    cbCtlContent As Long
-End Type
-
 Public Type CTL_ENTRY
     SubjectIdentifier As CRYPT_INTEGER_BLOB
     cAttribute As Long
@@ -33352,16 +33313,30 @@ Public Type CUSTDATA
     prgCustData As Long
 End Type
 
+Public Type EXCEPTION_RECORD
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As Long
+    ExceptionAddress As Long
+    NumberParameters As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Long
+End Type
+
+Public Type EXCEPTION_DEBUG_INFO
+    ExceptionRecord As EXCEPTION_RECORD
+    dwFirstChance As Long
+End Type
+
 Public Type DEBUG_EVENT
     dwDebugEventCode As Long
     dwProcessId As Long
     dwThreadId As Long
-    u(0 To 83) As Byte 'first member: Exception As EXCEPTION_DEBUG_INFO
+    u As EXCEPTION_DEBUG_INFO 'union of Exception, CreateThread, CreateProcessInfo, ExitThread, ExitProcess, LoadDll, UnloadDll, DebugString, RipInfo
 End Type
 
 Public Type DECIMAL_ 'DECIMAL in the headers
     wReserved As Integer
-    u(0 To 1) As Byte 'first member: s As STRUCT_25
+    u As Integer 'union of s, signscale
     Hi32 As Long
     u2 As Currency
 End Type
@@ -33378,9 +33353,13 @@ Public Type DEFCONTEXTMENU
     aKeys As Long
 End Type
 
+Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_5
+    u As DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type DESIGNVECTOR
@@ -33396,7 +33375,7 @@ Public Type DEVMODE
     dmSize As Integer
     dmDriverExtra As Integer
     dmFields As Long
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), (unnamed)
     dmColor As Integer
     dmDuplex As Integer
     dmYResolution As Integer
@@ -33407,7 +33386,7 @@ Public Type DEVMODE
     dmBitsPerPel As Long
     dmPelsWidth As Long
     dmPelsHeight As Long
-    u2(0 To 3) As Byte 'first member: dmDisplayFlags As Long
+    u2 As Long 'union of dmDisplayFlags, dmNup
     dmDisplayFrequency As Long
     dmICMMethod As Long
     dmICMIntent As Long
@@ -33448,29 +33427,47 @@ Public Type DISPLAYCONFIG_DEVICE_INFO_HEADER
     id As Long
 End Type
 
-Public Type DISPLAYCONFIG_MODE_INFO
-    infoType As Long
-    id As Long
-    adapterId As LUID
-    u(0 To 47) As Byte 'first member: targetMode As DISPLAYCONFIG_TARGET_MODE
-End Type
-
-Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
-    adapterId As LUID
-    id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
-    statusFlags As Long
-End Type
-
 Public Type DISPLAYCONFIG_RATIONAL
     Numerator As Long
     Denominator As Long
 End Type
 
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo
+    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
+End Type
+
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+    pixelRate As Currency
+    hSyncFreq As DISPLAYCONFIG_RATIONAL
+    vSyncFreq As DISPLAYCONFIG_RATIONAL
+    activeSize As DISPLAYCONFIG_2DREGION
+    totalSize As DISPLAYCONFIG_2DREGION
+    u As DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo 'union of AdditionalSignalInfo, videoStandard
+    scanLineOrdering As Long
+End Type
+
+Public Type DISPLAYCONFIG_TARGET_MODE
+    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+End Type
+
+Public Type DISPLAYCONFIG_MODE_INFO
+    infoType As Long
+    id As Long
+    adapterId As LUID
+    u As DISPLAYCONFIG_TARGET_MODE 'union of targetMode, sourceMode
+End Type
+
+Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
+    adapterId As LUID
+    id As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
+    statusFlags As Long
+End Type
+
 Public Type DISPLAYCONFIG_PATH_TARGET_INFO
     adapterId As LUID
     id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
     outputTechnology As Long
     rotation As Long
     scaling As Long
@@ -33486,20 +33483,6 @@ Public Type DISPLAYCONFIG_PATH_INFO
     flags As Long
 End Type
 
-Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-    pixelRate As Currency
-    hSyncFreq As DISPLAYCONFIG_RATIONAL
-    vSyncFreq As DISPLAYCONFIG_RATIONAL
-    activeSize As DISPLAYCONFIG_2DREGION
-    totalSize As DISPLAYCONFIG_2DREGION
-    u(0 To 3) As Byte 'first member: AdditionalSignalInfo As STRUCT_28
-    scanLineOrdering As Long
-End Type
-
-Public Type DISPLAYCONFIG_TARGET_MODE
-    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-End Type
-
 Public Type DISPPARAMS
     rgvarg As Long
     rgdispidNamedArgs As Long
@@ -33507,9 +33490,9 @@ Public Type DISPPARAMS
     cNamedArgs As Long
 End Type
 
-Public Type DLGTEMPLATE
-    style As Long
-    dwExtendedStyle As Long
+Public Type DLGTEMPLATE 'packed in C: members Basic would align are split into smaller units
+    style(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    dwExtendedStyle(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
     cdit As Integer
     x As Integer
     y As Integer
@@ -33569,11 +33552,6 @@ Public Type ENCRYPTION_CERTIFICATE
     cbTotalLength As Long
     pUserSid As Long
     pCertBlob As Long
-End Type
-
-Public Type ENCRYPTION_CERTIFICATE_HASH_LIST
-    nCert_Hash As Long
-    pUsers As Long
 End Type
 
 Public Type ENCRYPTION_CERTIFICATE_LIST
@@ -33678,28 +33656,19 @@ Public Type EXCEPINFO
     scode As Long
 End Type
 
-Public Type EXCEPTION_RECORD
-    ExceptionCode As Long
-    ExceptionFlags As Long
-    ExceptionRecord As Long
-    ExceptionAddress As Long
-    NumberParameters As Long
-    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Long
-End Type
-
-Public Type EXCEPTION_DEBUG_INFO
-    ExceptionRecord As EXCEPTION_RECORD
-    dwFirstChance As Long
-End Type
-
 Public Type EXCEPTION_POINTERS
     ExceptionRecord As Long
     ContextRecord As Long
 End Type
 
+Public Type EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As Currency
+End Type
+
 Public Type EXPAND_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_6
+    pad1(0 To 3) As Byte
+    u As EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type fd_set
@@ -33710,7 +33679,7 @@ End Type
 Public Type FILE_ID_DESCRIPTOR
     dwSize As Long
     Type_ As Long
-    u(0 To 15) As Byte 'first member: FileId As Currency
+    u(0 To 3) As Long 'union of FileId, ObjectId, ExtendedFileId
 End Type
 
 Public Type FILEMUIINFO
@@ -33786,25 +33755,6 @@ Public Type FORMATETC
     tymed As Long
 End Type
 
-Public Type STRUCT_7
-    XlatTable As Long
-    StateTable As Long
-    NumberOfEntries As Long
-End Type
-
-Public Type STRUCT_8
-    XlatTable As Long
-    NumberOfBuckets As Long
-    HashMask As Long
-End Type
-
-Public Type FULL_PTR_XLAT_TABLES
-    RefIdToPointer As STRUCT_7
-    PointerToRefId As STRUCT_8
-    NextRefId As Long
-    XlatSide As Long
-End Type
-
 Public Type GCP_RESULTS
     lStructSize As Long
     lpOutString As String
@@ -33843,13 +33793,23 @@ Public Type GESTUREINFO
     ptsLocation As POINTS
     dwInstanceID As Long
     dwSequenceID As Long
+    pad1(0 To 3) As Byte
     ullArguments As Currency
     cbExtraArgs As Long
+    pad2(0 To 3) As Byte
+End Type
+
+Public Type GET_VIRTUAL_DISK_INFO_u_Size
+    VirtualSize As Currency
+    PhysicalSize As Currency
+    BlockSize As Long
+    SectorSize As Long
 End Type
 
 Public Type GET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: Size As STRUCT_9
+    pad1(0 To 3) As Byte
+    u As GET_VIRTUAL_DISK_INFO_u_Size 'union of Size, Identifier, ParentLocation, ParentIdentifier, ParentTimestamp, VirtualStorageType, ProviderSubtype, Is4kAligned, IsLoaded, PhysicalDisk, VhdPhysicalSectorSize, SmallestSafeVirtualSize, FragmentationPercentage, VirtualDiskId, ChangeTrackingState
 End Type
 
 Public Type GLYPHMETRICS
@@ -33899,6 +33859,20 @@ Public Type GROUP_AFFINITY
     Mask As Long
     Group As Integer
     Reserved(0 To 2) As Integer
+End Type
+
+Public Type PROCESSOR_GROUP_INFO
+    MaximumProcessorCount As Byte
+    ActiveProcessorCount As Byte
+    Reserved(0 To 37) As Byte
+    ActiveProcessorMask As Long
+End Type
+
+Public Type GROUP_RELATIONSHIP
+    MaximumGroupCount As Integer
+    ActiveGroupCount As Integer
+    Reserved(0 To 19) As Byte
+    GroupInfo(0 To ANYSIZE_ARRAY - 1) As PROCESSOR_GROUP_INFO
 End Type
 
 Public Type GUITHREADINFO
@@ -34033,11 +34007,11 @@ Public Type IMEMENUITEMINFO
 End Type
 
 Public Type IN6_ADDR
-    u(0 To 15) As Byte 'first member: Byte As 16 bytes
+    u(0 To 7) As Integer 'union of Byte, Word
 End Type
 
 Public Type IN_ADDR
-    S_un(0 To 3) As Byte 'first member: S_un_b As STRUCT_24
+    S_un As Long 'union of S_un_b, S_un_w, S_addr
 End Type
 
 Public Type INITCOMMONCONTROLSEX
@@ -34045,9 +34019,18 @@ Public Type INITCOMMONCONTROLSEX
     dwICC As Long
 End Type
 
+Public Type MOUSEINPUT
+    dx As Long
+    dy As Long
+    mouseData As Long
+    dwFlags As Long
+    time As Long
+    dwExtraInfo As Long
+End Type
+
 Public Type INPUT_ 'INPUT in the headers
     type_ As Long
-    u(0 To 23) As Byte 'first member: mi As MOUSEINPUT
+    u As MOUSEINPUT 'union of mi, ki, hi
 End Type
 
 Public Type INPUT_MESSAGE_SOURCE
@@ -34055,9 +34038,18 @@ Public Type INPUT_MESSAGE_SOURCE
     originId As Long
 End Type
 
+Public Type KEY_EVENT_RECORD
+    bKeyDown As Long
+    wRepeatCount As Integer
+    wVirtualKeyCode As Integer
+    wVirtualScanCode As Integer
+    uChar As Integer 'union of UnicodeChar, AsciiChar
+    dwControlKeyState As Long
+End Type
+
 Public Type INPUT_RECORD
     EventType As Integer
-    Event_(0 To 15) As Byte 'first member: KeyEvent As KEY_EVENT_RECORD
+    Event_ As KEY_EVENT_RECORD 'union of KeyEvent, MouseEvent, WindowBufferSizeEvent, MenuEvent, FocusEvent
 End Type
 
 Public Type INTERFACEDATA
@@ -34094,7 +34086,7 @@ Public Type INTERNET_CACHE_ENTRY_INFO
     lpHeaderInfo As String
     dwHeaderInfoSize As Long
     lpszFileExtension As String
-    u(0 To 3) As Byte 'first member: dwReserved As Long
+    u As Long 'union of dwReserved, dwExemptDelta
 End Type
 
 Public Type INTERNET_CACHE_GROUP_INFO
@@ -34114,15 +34106,6 @@ Public Type IO_COUNTERS
     ReadTransferCount As Currency
     WriteTransferCount As Currency
     OtherTransferCount As Currency
-End Type
-
-Public Type SHITEMID
-    cb As Integer
-    abID(0 To 0) As Byte
-End Type
-
-Public Type ITEMIDLIST
-    mkid As SHITEMID
 End Type
 
 Public Type JOB_SET_ARRAY
@@ -34187,15 +34170,6 @@ Public Type KERNINGPAIR
     iKernAmount As Long
 End Type
 
-Public Type KEY_EVENT_RECORD
-    bKeyDown As Long
-    wRepeatCount As Integer
-    wVirtualKeyCode As Integer
-    wVirtualScanCode As Integer
-    uChar(0 To 1) As Byte 'first member: UnicodeChar As Integer
-    dwControlKeyState As Long
-End Type
-
 Public Type LASTINPUTINFO
     cbSize As Long
     dwTime As Long
@@ -34228,10 +34202,14 @@ Public Type LAYERPLANEDESCRIPTOR
     crTransparent As Long
 End Type
 
+Public Type LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_10
+    HighWord As LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
 End Type
 
 Public Type LOGBRUSH
@@ -34350,9 +34328,14 @@ Public Type MENUITEMINFO
     hbmpItem As Long
 End Type
 
+Public Type MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    MergeSourceDepth As Long
+    MergeTargetDepth As Long
+End Type
+
 Public Type MERGE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_11
+    u As MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type METAFILEPICT
@@ -34404,7 +34387,7 @@ Public Type MIDL_STUB_DESC
     RpcInterfaceInformation As Long
     pfnAllocate As Long
     pfnFree As Long
-    IMPLICIT_HANDLE_INFO(0 To 3) As Byte 'first member: pAutoHandle As Long
+    IMPLICIT_HANDLE_INFO As Long 'union of pAutoHandle, pPrimitiveHandle, pGenericBindingInfo
     apfnNdrRundownRoutines As Long
     aGenericBindingRoutinePairs As Long
     apfnExprEval As Long
@@ -34485,9 +34468,13 @@ Public Type MIDL_STUB_MESSAGE
     Reserved51_5 As Long
 End Type
 
+Public Type MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1
+    MirrorVirtualDiskPath As Long
+End Type
+
 Public Type MIRROR_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_12
+    u As MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type MIXERCAPS
@@ -34503,12 +34490,12 @@ Public Type MIXERCONTROLDETAILS
     cbStruct As Long
     dwControlID As Long
     cChannels As Long
-    u(0 To 3) As Byte 'first member: hwndOwner As Long
+    u(0 To 3) As Byte 'union of hwndOwner, cMultipleItems
     cbDetails As Long
     paDetails As Long
 End Type
 
-Public Type STRUCT_26
+Public Type MIXERLINE_Target
     dwType As Long
     dwDeviceID As Long
     wMid As Integer
@@ -34530,13 +34517,13 @@ Public Type MIXERLINE
     cControls As Long
     szShortName As String * MIXER_SHORT_NAME_CHARS
     szName As String * MIXER_LONG_NAME_CHARS
-    Target As STRUCT_26
+    Target As MIXERLINE_Target
 End Type
 
 Public Type MIXERLINECONTROLS
     cbStruct As Long
     dwLineID As Long
-    u(0 To 3) As Byte 'first member: dwControlID As Long
+    u(0 To 3) As Byte 'union of dwControlID, dwControlType
     cControls As Long
     cbmxctrl As Long
     pamxctrl As Long
@@ -34569,14 +34556,29 @@ Public Type MMIOINFO
     hmmio As Long
 End Type
 
+Public Type MMTIME_u_smpte
+    hour As Byte
+    min As Byte
+    sec As Byte
+    frame As Byte
+    fps As Byte
+    dummy As Byte
+    pad(0 To 1) As Byte
+End Type
+
 Public Type MMTIME
     wType As Long
-    u(0 To 7) As Byte 'first member: ms As Long
+    u As MMTIME_u_smpte 'union of ms, sample, cb, ticks, smpte, midi
+End Type
+
+Public Type MODIFY_VHDSET_PARAMETERS_u_SnapshotPath
+    SnapshotId As GUID
+    SnapshotFilePath As Long
 End Type
 
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 19) As Byte 'first member: SnapshotPath As STRUCT_13
+    u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
 End Type
 
 Public Type MODULEENTRY32
@@ -34616,15 +34618,6 @@ Public Type MONITORINFO
     rcMonitor As RECT
     rcWork As RECT
     dwFlags As Long
-End Type
-
-Public Type MOUSEINPUT
-    dx As Long
-    dy As Long
-    mouseData As Long
-    dwFlags As Long
-    time As Long
-    dwExtraInfo As Long
 End Type
 
 Public Type MOUSEMOVEPOINT
@@ -34680,16 +34673,6 @@ Public Type NCB
     ncb_event As Long
 End Type
 
-Public Type NDR_SCONTEXT
-    pad(0 To 1) As Long
-    userContext As Long
-End Type
-
-Public Type NDR_USER_MARSHAL_INFO
-    InformationLevel As Long
-    u(0 To 39) As Byte 'first member: Level1 As NDR_USER_MARSHAL_INFO_LEVEL1
-End Type
-
 Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     Buffer As Long
     BufferSize As Long
@@ -34697,6 +34680,11 @@ Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     pfnFree As Long
     pRpcChannelBuffer As Long
     Reserved(0 To 4) As Long
+End Type
+
+Public Type NDR_USER_MARSHAL_INFO
+    InformationLevel As Long
+    u As NDR_USER_MARSHAL_INFO_LEVEL1 'union of Level1
 End Type
 
 Public Type NETCONNECTINFOSTRUCT
@@ -34756,7 +34744,7 @@ Public Type NOTIFYICONDATA
     dwState As Long
     dwStateMask As Long
     szInfo As String * 256
-    u(0 To 3) As Byte 'first member: uTimeout As Long
+    u(0 To 3) As Byte 'union of uTimeout, uVersion
     szInfoTitle As String * 64
     dwInfoFlags As Long
     guidItem As GUID
@@ -34842,9 +34830,15 @@ Public Type OLESTREAM
     lpstbl As Long
 End Type
 
+Public Type OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2
+    GetInfoOnly As Long
+    ReadOnly As Long
+    ResiliencyGuid As GUID
+End Type
+
 Public Type OPEN_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: Version1 As STRUCT_14
+    u As OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type OPENASINFO
@@ -34973,10 +34967,15 @@ Public Type OUTLINETEXTMETRIC
     otmpFullName As String
 End Type
 
+Public Type OVERLAPPED_u_s
+    Offset As Long
+    OffsetHigh As Long
+End Type
+
 Public Type OVERLAPPED
     Internal As Long
     InternalHigh As Long
-    u(0 To 7) As Byte 'first member: s As STRUCT_15
+    u As OVERLAPPED_u_s 'union of s, Pointer
     hEvent As Long
 End Type
 
@@ -35051,10 +35050,16 @@ Public Type PERFORMANCE_INFORMATION
     ThreadCount As Long
 End Type
 
+Public Type PICTDESC_u_wmf
+    hmeta As Long
+    xExt As Long
+    yExt As Long
+End Type
+
 Public Type PICTDESC
     cbSizeofstruct As Long
     picType As Long
-    u(0 To 11) As Byte 'first member: bmp As STRUCT_27
+    u As PICTDESC_u_wmf 'union of bmp, wmf, icon, emf
 End Type
 
 Public Type PIXELFORMATDESCRIPTOR
@@ -35129,6 +35134,7 @@ Public Type POINTER_INFO
     dwKeyStates As Long
     PerformanceCount As Currency
     ButtonChangeType As Long
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type POINTER_PEN_INFO
@@ -35166,26 +35172,26 @@ Public Type POLYTEXT
     pdx As Long
 End Type
 
-Public Type PRINTDLG 'packed in C: Basic aligns the members, so the layout differs
-    lStructSize As Long
-    hwndOwner As Long
-    hDevMode As Long
-    hDevNames As Long
-    hDC As Long
-    Flags As Long
+Public Type PRINTDLG 'packed in C: members Basic would align are split into smaller units
+    lStructSize(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    hwndOwner(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    hDevMode(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
+    hDevNames(0 To 1) As Integer 'Long in C at byte 12, unaligned: read as 2 Integers, low first
+    hDC(0 To 1) As Integer 'Long in C at byte 16, unaligned: read as 2 Integers, low first
+    Flags(0 To 1) As Integer 'Long in C at byte 20, unaligned: read as 2 Integers, low first
     nFromPage As Integer
     nToPage As Integer
     nMinPage As Integer
     nMaxPage As Integer
     nCopies As Integer
-    hInstance As Long
-    lCustData As Long
-    lpfnPrintHook As Long
-    lpfnSetupHook As Long
-    lpPrintTemplateName As String
-    lpSetupTemplateName As String
-    hPrintTemplate As Long
-    hSetupTemplate As Long
+    hInstance(0 To 1) As Integer 'Long in C at byte 34, unaligned: read as 2 Integers, low first
+    lCustData(0 To 1) As Integer 'Long in C at byte 38, unaligned: read as 2 Integers, low first
+    lpfnPrintHook(0 To 1) As Integer 'Long in C at byte 42, unaligned: read as 2 Integers, low first
+    lpfnSetupHook(0 To 1) As Integer 'Long in C at byte 46, unaligned: read as 2 Integers, low first
+    lpPrintTemplateName(0 To 1) As Integer 'String in C at byte 50, unaligned: read as 2 Integers, low first
+    lpSetupTemplateName(0 To 1) As Integer 'String in C at byte 54, unaligned: read as 2 Integers, low first
+    hPrintTemplate(0 To 1) As Integer 'Long in C at byte 58, unaligned: read as 2 Integers, low first
+    hSetupTemplate(0 To 1) As Integer 'Long in C at byte 62, unaligned: read as 2 Integers, low first
 End Type
 
 Public Type PRINTDLGEX
@@ -35218,12 +35224,17 @@ Public Type PRINTER_DEFAULTS
     DesiredAccess As Long
 End Type
 
+Public Type PRINTER_NOTIFY_INFO_DATA_NotifyData_Data
+    cbBuf As Long
+    pBuf As Long
+End Type
+
 Public Type PRINTER_NOTIFY_INFO_DATA
     Type_ As Integer
     Field As Integer
     Reserved As Long
     Id As Long
-    NotifyData(0 To 7) As Byte 'first member: adwData As 8 bytes
+    NotifyData As PRINTER_NOTIFY_INFO_DATA_NotifyData_Data 'union of adwData, Data
 End Type
 
 Public Type PRINTER_NOTIFY_INFO
@@ -35244,13 +35255,18 @@ Public Type PRIVILEGE_SET
     Privilege(0 To ANYSIZE_ARRAY - 1) As LUID_AND_ATTRIBUTES
 End Type
 
+Public Type PROCESS_HEAP_ENTRY_u_Block
+    hMem As Long
+    dwReserved(0 To 2) As Long
+End Type
+
 Public Type PROCESS_HEAP_ENTRY
     lpData As Long
     cbData As Long
     cbOverhead As Byte
     iRegionIndex As Byte
     wFlags As Integer
-    u(0 To 15) As Byte 'first member: Block As STRUCT_16
+    u As PROCESS_HEAP_ENTRY_u_Block 'union of Block, Region
 End Type
 
 Public Type PROCESS_INFORMATION
@@ -35305,13 +35321,6 @@ Public Type PROCESSOR_NUMBER
     Reserved As Byte
 End Type
 
-Public Type PROCESSOR_RELATIONSHIP
-    Flags As Byte
-    Reserved(0 To 20) As Byte
-    GroupCount As Integer
-    GroupMask(0 To ANYSIZE_ARRAY - 1) As GROUP_AFFINITY
-End Type
-
 Public Type PROPERTYKEY
     fmtid As GUID
     pid As Long
@@ -35322,23 +35331,23 @@ Public Type PROPSHEETHEADER
     dwFlags As Long
     hwndParent As Long
     hInstance As Long
-    u(0 To 3) As Byte 'first member: hIcon As Long
+    u As Long 'union of hIcon, pszIcon
     pszCaption As String
     nPages As Long
-    u2(0 To 3) As Byte 'first member: nStartPage As Long
-    u3(0 To 3) As Byte 'first member: ppsp As Long
+    u2 As Long 'union of nStartPage, pStartPage
+    u3 As Long 'union of ppsp, phpage
     pfnCallback As Long
-    u4(0 To 3) As Byte 'first member: hbmWatermark As Long
+    u4 As Long 'union of hbmWatermark, pszbmWatermark
     hplWatermark As Long
-    u5(0 To 3) As Byte 'first member: hbmHeader As Long
+    u5 As Long 'union of hbmHeader, pszbmHeader
 End Type
 
 Public Type PROPSHEETPAGEA_V3
     dwSize As Long
     dwFlags As Long
     hInstance As Long
-    u(0 To 3) As Byte 'first member: pszTemplate As String
-    u2(0 To 3) As Byte 'first member: hIcon As Long
+    u As Long 'union of pszTemplate, pResource
+    u2 As Long 'union of hIcon, pszIcon
     pszTitle As String
     pfnDlgProc As Long
     lParam As Long
@@ -35350,7 +35359,7 @@ Public Type PROPSHEETPAGEA_V3
 End Type
 
 Public Type PROPVARIANT
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), decVal
 End Type
 
 Public Type PSAPI_WS_WATCH_INFORMATION
@@ -35418,6 +35427,7 @@ Public Type QUOTA_LIMITS
     MinimumWorkingSetSize As Long
     MaximumWorkingSetSize As Long
     PagefileLimit As Long
+    pad1(0 To 3) As Byte
     TimeLimit As Currency
 End Type
 
@@ -35434,9 +35444,18 @@ Public Type RAWINPUTHEADER
     wParam As Long
 End Type
 
+Public Type RAWMOUSE
+    usFlags As Integer
+    u As Long 'union of ulButtons, (unnamed)
+    ulRawButtons As Long
+    lLastX As Long
+    lLastY As Long
+    ulExtraInformation As Long
+End Type
+
 Public Type RAWINPUT
     header As RAWINPUTHEADER
-    data(0 To 23) As Byte 'first member: mouse As RAWMOUSE
+    data As RAWMOUSE 'union of mouse, keyboard, hid
 End Type
 
 Public Type RAWINPUTDEVICE
@@ -35449,15 +35468,6 @@ End Type
 Public Type RAWINPUTDEVICELIST
     hDevice As Long
     dwType As Long
-End Type
-
-Public Type RAWMOUSE
-    usFlags As Integer
-    u(0 To 3) As Byte 'first member: ulButtons As Long
-    ulRawButtons As Long
-    lLastX As Long
-    lLastY As Long
-    ulExtraInformation As Long
 End Type
 
 Public Type RPC_C_OPT_METADATA_DESCRIPTOR
@@ -35494,15 +35504,27 @@ Public Type RDR_CALLOUT_STATE
     CertContext As Long
 End Type
 
+Public Type REASON_CONTEXT_Reason_Detailed
+    LocalizedReasonModule As Long
+    LocalizedReasonId As Long
+    ReasonStringCount As Long
+    ReasonStrings As Long
+End Type
+
 Public Type REASON_CONTEXT
     Version As Long
     Flags As Long
-    Reason(0 To 15) As Byte 'first member: Detailed As STRUCT_17
+    Reason As REASON_CONTEXT_Reason_Detailed 'union of Detailed, SimpleReasonString
+End Type
+
+Public Type RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As Currency
 End Type
 
 Public Type RESIZE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_18
+    pad1(0 To 3) As Byte
+    u As RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type RGNDATAHEADER
@@ -35518,6 +35540,13 @@ Public Type RGNDATA
     Buffer As String * 1
 End Type
 
+Public Type RPC_ASYNC_STATE_u_IOC
+    hIOPort As Long
+    dwNumberOfBytesTransferred As Long
+    dwCompletionKey As Long
+    lpOverlapped As Long
+End Type
+
 Public Type RPC_ASYNC_STATE
     Size As Long
     Signature As Long
@@ -35528,7 +35557,7 @@ Public Type RPC_ASYNC_STATE
     RuntimeInfo As Long
     Event_ As Long
     NotificationType As Long
-    u(0 To 15) As Byte 'first member: APC As STRUCT_19
+    u As RPC_ASYNC_STATE_u_IOC 'union of APC, IOC, HWND, hEvent, NotificationRoutine
     Reserved(0 To 3) As Long
 End Type
 
@@ -35554,7 +35583,7 @@ Public Type RPC_BINDING_HANDLE_TEMPLATE_V1
     ProtocolSequence As Long
     NetworkAddress As Long
     StringEndpoint As Long
-    u1(0 To 3) As Byte 'first member: Reserved As Long
+    u1 As Long 'union of Reserved
     ObjectUuid As GUID
 End Type
 
@@ -35565,6 +35594,7 @@ End Type
 
 Public Type RPC_EE_INFO_PARAM
     ParameterType As Long
+    pad1(0 To 3) As Byte
     u As Currency
 End Type
 
@@ -35578,12 +35608,13 @@ Public Type RPC_EXTENDED_ERROR_INFO
     Version As Long
     ComputerName As Long
     ProcessID As Long
-    u(0 To 15) As Byte 'first member: SystemTime As SYSTEMTIME
+    u(0 To 3) As Long 'union of SystemTime, FileTime
     GeneratingComponent As Long
     Status As Long
     DetectionLocation As Integer
     Flags As Integer
     NumberOfParameters As Long
+    pad1(0 To 3) As Byte
     Parameters(0 To MaxNumberOfEEInfoParams - 1) As RPC_EE_INFO_PARAM
 End Type
 
@@ -35753,9 +35784,14 @@ Public Type SERVICE_TABLE_ENTRY
     lpServiceProc As Long
 End Type
 
+Public Type SET_VIRTUAL_DISK_INFO_u_ParentLocator
+    LinkageId As GUID
+    ParentFilePath As Long
+End Type
+
 Public Type SET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 19) As Byte 'first member: ParentFilePath As Long
+    u As SET_VIRTUAL_DISK_INFO_u_ParentLocator 'union of ParentFilePath, UniqueIdentifier, ParentPathWithDepthInfo, VhdPhysicalSectorSize, VirtualDiskId, ChangeTrackingEnabled, ParentLocator
 End Type
 
 Public Type SFV_CREATE
@@ -35800,7 +35836,7 @@ Public Type SHELLEXECUTEINFO
     lpClass As String
     hkeyClass As Long
     dwHotKey As Long
-    u(0 To 3) As Byte 'first member: hIcon As Long
+    u(0 To 3) As Byte 'union of hIcon, hMonitor
     hProcess As Long
 End Type
 
@@ -35827,15 +35863,15 @@ Public Type SHFILEINFO
     szTypeName As String * 80
 End Type
 
-Public Type SHFILEOPSTRUCT 'packed in C: Basic aligns the members, so the layout differs
-    hwnd As Long
-    wFunc As Long
-    pFrom As String
-    pTo As String
+Public Type SHFILEOPSTRUCT 'packed in C: members Basic would align are split into smaller units
+    hwnd(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    wFunc(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    pFrom(0 To 1) As Integer 'String in C at byte 8, unaligned: read as 2 Integers, low first
+    pTo(0 To 1) As Integer 'String in C at byte 12, unaligned: read as 2 Integers, low first
     fFlags As Integer
-    fAnyOperationsAborted As Long
-    hNameMappings As Long
-    lpszProgressTitle As String
+    fAnyOperationsAborted(0 To 1) As Integer 'Long in C at byte 18, unaligned: read as 2 Integers, low first
+    hNameMappings(0 To 1) As Integer 'Long in C at byte 22, unaligned: read as 2 Integers, low first
+    lpszProgressTitle(0 To 1) As Integer 'String in C at byte 26, unaligned: read as 2 Integers, low first
 End Type
 
 Public Type SHFOLDERCUSTOMSETTINGS
@@ -35856,7 +35892,12 @@ Public Type SHFOLDERCUSTOMSETTINGS
     cchLogo As Long
 End Type
 
-Public Type SHQUERYRBINFO 'packed in C: Basic aligns the members, so the layout differs
+Public Type SHITEMID 'packed in C: members Basic would align are split into smaller units
+    cb(0 To 1) As Byte 'Integer in C at byte 0, unaligned: read as 2 Bytes, low first
+    abID(0 To 0) As Byte
+End Type
+
+Public Type SHQUERYRBINFO
     cbSize As Long
     i64Size As Currency
     i64NumItems As Currency
@@ -35877,10 +35918,6 @@ End Type
 
 Public Type SID_IDENTIFIER_AUTHORITY
     Value(0 To 5) As Byte
-End Type
-
-Public Type SINGLE_LIST_ENTRY
-    Next_ As Long
 End Type
 
 Public Type SOCKADDR
@@ -35907,8 +35944,10 @@ End Type
 
 Public Type SOCKET_PEER_TARGET_NAME
     SecurityProtocol As Long
+    pad1(0 To 3) As Byte
     PeerAddress As SOCKADDR_STORAGE
     PeerTargetNameStringLen As Long
+    pad2(0 To 3) As Byte
 End Type
 
 Public Type SOCKET_SECURITY_QUERY_INFO
@@ -35920,8 +35959,10 @@ End Type
 
 Public Type SOCKET_SECURITY_QUERY_TEMPLATE
     SecurityProtocol As Long
+    pad1(0 To 3) As Byte
     PeerAddress As SOCKADDR_STORAGE
     PeerTokenAccessMask As Long
+    pad2(0 To 3) As Byte
 End Type
 
 Public Type SOCKET_SECURITY_SETTINGS
@@ -36004,141 +36045,12 @@ End Type
 Public Type STORAGE_DEPENDENCY_INFO
     Version As Long
     NumberEntries As Long
-    u(0 To 47) As Byte 'first member: Version1Entries As 28 bytes
+    u(0 To 11) As Long 'union of Version1Entries, Version2Entries
 End Type
 
 Public Type STRRET
     uType As Long
-    u(0 To 259) As Byte 'first member: pOleStr As Long
-End Type
-
-Public Type STRUCT
-    SnapshotId As GUID
-    LeafSnapshotId As GUID
-End Type
-
-Public Type STRUCT_10
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_11
-    MergeDepth As Long
-End Type
-
-Public Type STRUCT_12
-    MirrorVirtualDiskPath As Long
-End Type
-
-Public Type STRUCT_13
-    SnapshotId As GUID
-    SnapshotFilePath As Long
-End Type
-
-Public Type STRUCT_14
-    RWDepth As Long
-End Type
-
-Public Type STRUCT_15
-    Offset As Long
-    OffsetHigh As Long
-End Type
-
-Public Type STRUCT_16
-    hMem As Long
-    dwReserved(0 To 2) As Long
-End Type
-
-Public Type STRUCT_17
-    LocalizedReasonModule As Long
-    LocalizedReasonId As Long
-    ReasonStringCount As Long
-    ReasonStrings As Long
-End Type
-
-Public Type STRUCT_18
-    NewSize As Currency
-End Type
-
-Public Type STRUCT_19
-    NotificationRoutine As Long
-    hThread As Long
-End Type
-
-Public Type STRUCT_2
-    Reserved As Long
-End Type
-
-Public Type STRUCT_20
-    Flags As Byte
-End Type
-
-Public Type STRUCT_21
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_22
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_23
-    hWnd As Long
-    uMsg As Long
-    context As Long
-End Type
-
-Public Type STRUCT_24
-    s_b1 As Byte
-    s_b2 As Byte
-    s_b3 As Byte
-    s_b4 As Byte
-End Type
-
-Public Type STRUCT_25
-    scale As Byte
-    sign As Byte
-End Type
-
-Public Type STRUCT_27
-    hbitmap As Long
-    hpal As Long
-End Type
-
-Public Type STRUCT_28
-    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
-End Type
-
-Public Type STRUCT_3
-    Reserved As Long
-End Type
-
-Public Type STRUCT_4
-    UniqueId As GUID
-    MaximumSize As Currency
-    BlockSizeInBytes As Long
-    SectorSizeInBytes As Long
-    ParentPath As Long
-    SourcePath As Long
-End Type
-
-Public Type STRUCT_5
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_6
-    NewSize As Currency
-End Type
-
-Public Type STRUCT_9
-    VirtualSize As Currency
-    PhysicalSize As Currency
-    BlockSize As Long
-    SectorSize As Long
+    u(0 To 64) As Long 'union of pOleStr, uOffset, cStr
 End Type
 
 Public Type STYLEBUF
@@ -36147,7 +36059,7 @@ Public Type STYLEBUF
 End Type
 
 Public Type SYSTEM_INFO
-    u(0 To 3) As Byte 'first member: dwOemId As Long
+    u As Long 'union of dwOemId, s
     dwPageSize As Long
     lpMinimumApplicationAddress As Long
     lpMaximumApplicationAddress As Long
@@ -36162,13 +36074,13 @@ End Type
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION
     ProcessorMask As Long
     Relationship As Long
-    u(0 To 15) As Byte 'first member: ProcessorCore As STRUCT_20
+    u(0 To 3) As Long 'union of ProcessorCore, NumaNode, Cache, Reserved
 End Type
 
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX
     Relationship As Long
     Size As Long
-    u(0 To 67) As Byte 'first member: Processor As PROCESSOR_RELATIONSHIP
+    u As GROUP_RELATIONSHIP 'union of Processor, NumaNode, Cache, Group
 End Type
 
 Public Type SYSTEM_POWER_STATUS
@@ -36184,9 +36096,13 @@ Public Type SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION
     CycleTime As Currency
 End Type
 
+Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_21
+    u As TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type TASKDIALOGCONFIG
@@ -36196,7 +36112,7 @@ Public Type TASKDIALOGCONFIG
     dwFlags As Long
     dwCommonButtons As Long
     pszWindowTitle As Long
-    u(0 To 3) As Byte 'first member: hMainIcon As Long
+    u(0 To 3) As Byte 'union of hMainIcon, pszMainIcon
     pszMainInstruction As Long
     pszContent As Long
     cButtons As Long
@@ -36209,7 +36125,7 @@ Public Type TASKDIALOGCONFIG
     pszExpandedInformation As Long
     pszExpandedControlText As Long
     pszCollapsedControlText As Long
-    u2(0 To 3) As Byte 'first member: hFooterIcon As Long
+    u2(0 To 3) As Byte 'union of hFooterIcon, pszFooterIcon
     pszFooter As Long
     pfCallback As Long
     lpCallbackData As Long
@@ -36306,7 +36222,7 @@ Public Type TP_CALLBACK_ENVIRON_V3
     RaceDll As Long
     ActivationContext As Long
     FinalizationCallback As Long
-    u(0 To 3) As Byte 'first member: Flags As Long
+    u As Long 'union of Flags, s
     CallbackPriority As Long
     Size As Long
 End Type
@@ -36337,9 +36253,14 @@ Public Type TRIVERTEX
     Alpha As Integer
 End Type
 
+Public Type uCLSSPEC_tagged_union_ByObjectId
+    ObjectId As GUID
+    PolicyId As GUID
+End Type
+
 Public Type uCLSSPEC
     tyspec As Long
-    tagged_union(0 To 31) As Byte 'first member: clsid As GUID
+    tagged_union As uCLSSPEC_tagged_union_ByObjectId 'union of clsid, pFileExt, pMimeType, pProgId, pFileName, ByName, ByObjectId
 End Type
 
 Public Type UDATE
@@ -36392,20 +36313,16 @@ End Type
 
 Public Type VIRTUAL_DISK_PROGRESS
     OperationStatus As Long
+    pad1(0 To 3) As Byte
     CurrentValue As Currency
     CompletionValue As Currency
 End Type
 
-Public Type VIRTUAL_STORAGE_TYPE
-    DeviceId As Long
-    VendorId As GUID
-End Type
-
-Public Type WAVEFORMATEX
+Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units
     wFormatTag As Integer
     nChannels As Integer
-    nSamplesPerSec As Long
-    nAvgBytesPerSec As Long
+    nSamplesPerSec(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    nAvgBytesPerSec(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
     nBlockAlign As Integer
     wBitsPerSample As Integer
     cbSize As Integer
@@ -36556,15 +36473,25 @@ Public Type WOW64_CONTEXT
     ExtendedRegisters(0 To WOW64_MAXIMUM_SUPPORTED_EXTENSION - 1) As Byte
 End Type
 
+Public Type WOW64_LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type WOW64_LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_22
+    HighWord As WOW64_LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
+End Type
+
+Public Type WSACOMPLETION_Parameters_WindowMessage
+    hWnd As Long
+    uMsg As Long
+    context As Long
 End Type
 
 Public Type WSACOMPLETION
     Type_ As Long
-    Parameters(0 To 11) As Byte 'first member: WindowMessage As STRUCT_23
+    Parameters As WSACOMPLETION_Parameters_WindowMessage 'union of WindowMessage, Event, Apc, Port
 End Type
 
 Public Type WSADATA

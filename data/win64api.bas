@@ -2,7 +2,7 @@ Attribute VB_Name = "Win64API"
 '
 ' Win64 API: declarations for 64-bit VBA (PtrSafe, LongPtr for handles and pointers)
 ' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;
-' regenerate it with scripts/generate-databases.sh rather than editing it.
+' regenerate it with scripts/generate-databases rather than editing it.
 '
 Option Explicit
 
@@ -27431,39 +27431,39 @@ Public Declare PtrSafe Function AbortPath Lib "gdi32" (ByVal hdc As LongPtr) As 
 Public Declare PtrSafe Function AbortPrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function AbortSystemShutdown Lib "advapi32" Alias "AbortSystemShutdownA" (ByVal lpMachineName As String) As Long
 Public Declare PtrSafe Function accept Lib "ws2_32" (ByVal s As LongPtr, addr As SOCKADDR, addrlen As Long) As LongPtr
-Public Declare PtrSafe Function AccessCheck Lib "advapi32" (pSecurityDescriptor As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
-Public Declare PtrSafe Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
-Public Declare PtrSafe Function AccessCheckByType Lib "advapi32" (pSecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
-Public Declare PtrSafe Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
-Public Declare PtrSafe Function AccessCheckByTypeResultList Lib "advapi32" (pSecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
-Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
-Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As LongPtr, ByVal ObjectTypeName As String, ByVal ObjectName As String, SecurityDescriptor As Any, PrincipalSelfSid As Any, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheck Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
+Public Declare PtrSafe Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByType Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeResultList Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As LongPtr, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare PtrSafe Sub AcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Sub AcquireSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Function ActivateActCtx Lib "kernel32" (ByVal hActCtx As LongPtr, lpCookie As LongPtr) As Long
 Public Declare PtrSafe Function ActivateKeyboardLayout Lib "user32" (ByVal hkl As LongPtr, ByVal Flags As Long) As LongPtr
-Public Declare PtrSafe Function AddAccessAllowedAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare PtrSafe Function AddAccessAllowedAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare PtrSafe Function AddAccessAllowedObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any) As Long
-Public Declare PtrSafe Function AddAccessDeniedAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare PtrSafe Function AddAccessDeniedAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
-Public Declare PtrSafe Function AddAccessDeniedObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any) As Long
-Public Declare PtrSafe Function AddAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
+Public Declare PtrSafe Function AddAccessAllowedAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAccessAllowedAceEx Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAccessAllowedObjectAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAccessDeniedAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAccessDeniedAceEx Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAccessDeniedObjectAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As LongPtr) As Long
+Public Declare PtrSafe Function AddAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
 Public Declare PtrSafe Function AddAtom Lib "kernel32" Alias "AddAtomA" (ByVal lpString As String) As Integer
-Public Declare PtrSafe Function AddAuditAccessAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
-Public Declare PtrSafe Function AddAuditAccessAceEx Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
-Public Declare PtrSafe Function AddAuditAccessObjectAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, pSid As Any, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare PtrSafe Function AddAuditAccessAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare PtrSafe Function AddAuditAccessAceEx Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
+Public Declare PtrSafe Function AddAuditAccessObjectAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare PtrSafe Function AddClipboardFormatListener Lib "user32" (ByVal hwnd As LongPtr) As Long
-Public Declare PtrSafe Function AddConditionalAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, pSid As Any, ByVal ConditionStr As LongPtr, ReturnLength As Long) As Long
+Public Declare PtrSafe Function AddConditionalAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, ByVal pSid As LongPtr, ByVal ConditionStr As LongPtr, ReturnLength As Long) As Long
 Public Declare PtrSafe Function AddConsoleAlias Lib "kernel32" Alias "AddConsoleAliasA" (ByVal Source As String, ByVal Target As String, ByVal ExeName As String) As Long
 Public Declare PtrSafe Function AddDllDirectory Lib "kernel32" (ByVal NewDirectory As LongPtr) As LongPtr
 Public Declare PtrSafe Function AddFontMemResourceEx Lib "gdi32" (pFileView As Any, ByVal cjSize As Long, pvResrved As Any, pNumFonts As Long) As LongPtr
-Public Declare PtrSafe Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal arg1 As String) As Long
+Public Declare PtrSafe Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal lpsz As String) As Long
 Public Declare PtrSafe Function AddFontResourceEx Lib "gdi32" Alias "AddFontResourceExA" (ByVal name As String, ByVal fl As Long, res As Any) As Long
 Public Declare PtrSafe Function AddForm Lib "winspool.drv" Alias "AddFormA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pForm As Any) As Long
-Public Declare PtrSafe Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, IntegrityLabel As Any) As Long
+Public Declare PtrSafe Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, ByVal IntegrityLabel As LongPtr) As Long
 Public Declare PtrSafe Function AddJob Lib "winspool.drv" Alias "AddJobA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
-Public Declare PtrSafe Function AddMandatoryAce Lib "advapi32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, pLabelSid As Any) As Long
+Public Declare PtrSafe Function AddMandatoryAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, ByVal pLabelSid As LongPtr) As Long
 Public Declare PtrSafe Function AddMonitor Lib "winspool.drv" Alias "AddMonitorA" (ByVal pName As String, ByVal Level As Long, pMonitorInfo As Any) As Long
 Public Declare PtrSafe Function AddPort Lib "winspool.drv" Alias "AddPortA" (ByVal pName As String, ByVal hWnd As LongPtr, ByVal pMonitorName As String) As Long
 Public Declare PtrSafe Function AddPrinter Lib "winspool.drv" Alias "AddPrinterA" (ByVal pName As String, ByVal Level As Long, pPrinter As Any) As LongPtr
@@ -27473,10 +27473,10 @@ Public Declare PtrSafe Function AddPrinterDriverEx Lib "winspool.drv" Alias "Add
 Public Declare PtrSafe Function AddPrintProcessor Lib "winspool.drv" Alias "AddPrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPathName As String, ByVal pPrintProcessorName As String) As Long
 Public Declare PtrSafe Function AddPrintProvidor Lib "winspool.drv" Alias "AddPrintProvidorA" (ByVal pName As String, ByVal level As Long, pProvidorInfo As Any) As Long
 Public Declare PtrSafe Sub AddRefActCtx Lib "kernel32" (ByVal hActCtx As LongPtr)
-Public Declare PtrSafe Function AddResourceAttributeAce Lib "kernel32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
-Public Declare PtrSafe Function AddScopedPolicyIDAce Lib "kernel32" (pAcl As ACL, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, pSid As Any) As Long
+Public Declare PtrSafe Function AddResourceAttributeAce Lib "kernel32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
+Public Declare PtrSafe Function AddScopedPolicyIDAce Lib "kernel32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
 Public Declare PtrSafe Function AddSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As LongPtr) As Long
-Public Declare PtrSafe Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, RequiredSid As Any) As Long
+Public Declare PtrSafe Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, ByVal RequiredSid As LongPtr) As Long
 Public Declare PtrSafe Function AddUsersToEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, pUsers As ENCRYPTION_CERTIFICATE_LIST) As Long
 Public Declare PtrSafe Function AddVectoredContinueHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As LongPtr) As LongPtr
 Public Declare PtrSafe Function AddVectoredExceptionHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As LongPtr) As LongPtr
@@ -27512,7 +27512,7 @@ Public Declare PtrSafe Function ArrangeIconicWindows Lib "user32" (ByVal hWnd As
 Public Declare PtrSafe Function AssignProcessToJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function AssocCreate Lib "shlwapi" (clsid As GUID, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function AssocCreateForClasses Lib "shell32" (rgClasses As ASSOCIATIONELEMENT, ByVal cClasses As Long, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As LongPtr, pidl As ITEMIDLIST, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
+Public Declare PtrSafe Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As LongPtr, ByVal pidl As LongPtr, pkey As PROPERTYKEY, pv As Variant, pfFoundPropKey As Long) As Long
 Public Declare PtrSafe Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As LongPtr, ptype As Long, pflag As Long, ppszType As LongPtr) As Long
 Public Declare PtrSafe Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As LongPtr) As Long
 Public Declare PtrSafe Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As LongPtr) As Long
@@ -27521,7 +27521,7 @@ Public Declare PtrSafe Function AssocQueryStringByKey Lib "shlwapi" Alias "Assoc
 Public Declare PtrSafe Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As LongPtr, ByVal szTYPE As LongPtr, ByVal szExt As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As LongPtr, ByVal pbc As LongPtr, ByVal pvReserved As LongPtr, ByVal flags As Long) As Long
 Public Declare PtrSafe Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare PtrSafe Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
-Public Declare PtrSafe Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
+Public Declare PtrSafe Function AttachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal SecurityDescriptor As LongPtr, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As ATTACH_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function auxGetDevCaps Lib "winmm" Alias "auxGetDevCapsA" (ByVal uDeviceID As LongPtr, pac As AUXCAPS, ByVal cbac As Long) As Long
 Public Declare PtrSafe Function auxGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function auxGetVolume Lib "winmm" (ByVal uDeviceID As Long, pdwVolume As Long) As Long
@@ -27532,45 +27532,45 @@ Public Declare PtrSafe Function BackupRead Lib "kernel32" (ByVal hFile As LongPt
 Public Declare PtrSafe Function BackupSeek Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwLowBytesToSeek As Long, ByVal dwHighBytesToSeek As Long, lpdwLowByteSeeked As Long, lpdwHighByteSeeked As Long, lpContext As LongPtr) As Long
 Public Declare PtrSafe Function BackupWrite Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As LongPtr) As Long
 Public Declare PtrSafe Function BCryptAddContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, ByVal dwPosition As Long) As Long
-Public Declare PtrSafe Function BCryptCloseAlgorithmProvider Lib "bcrypt" (hAlgorithm As Any, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptCloseAlgorithmProvider Lib "bcrypt" (ByVal hAlgorithm As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptConfigureContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, pConfig As CRYPT_CONTEXT_CONFIG) As Long
 Public Declare PtrSafe Function BCryptConfigureContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, pConfig As CRYPT_CONTEXT_FUNCTION_CONFIG) As Long
 Public Declare PtrSafe Function BCryptCreateContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, pConfig As CRYPT_CONTEXT_CONFIG) As Long
-Public Declare PtrSafe Function BCryptCreateHash Lib "bcrypt" (hAlgorithm As Any, phHash As LongPtr, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptCreateMultiHash Lib "bcrypt" (hAlgorithm As Any, phHash As LongPtr, ByVal nHashes As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptDecrypt Lib "bcrypt" (hKey As Any, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptCreateHash Lib "bcrypt" (ByVal hAlgorithm As LongPtr, phHash As LongPtr, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptCreateMultiHash Lib "bcrypt" (ByVal hAlgorithm As LongPtr, phHash As LongPtr, ByVal nHashes As Long, pbHashObject As Any, ByVal cbHashObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDecrypt Lib "bcrypt" (ByVal hKey As LongPtr, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptDeleteContext Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr) As Long
-Public Declare PtrSafe Function BCryptDeriveKey Lib "bcrypt" (hSharedSecret As Any, ByVal pwszKDF As LongPtr, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptDeriveKeyCapi Lib "bcrypt" (hHash As Any, hTargetAlg As Any, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptDeriveKeyPBKDF2 Lib "bcrypt" (hPrf As Any, pbPassword As Any, ByVal cbPassword As Long, pbSalt As Any, ByVal cbSalt As Long, ByVal cIterations As LongLong, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptDestroyHash Lib "bcrypt" (hHash As Any) As Long
-Public Declare PtrSafe Function BCryptDestroyKey Lib "bcrypt" (hKey As Any) As Long
-Public Declare PtrSafe Function BCryptDestroySecret Lib "bcrypt" (hSecret As Any) As Long
-Public Declare PtrSafe Function BCryptDuplicateHash Lib "bcrypt" (hHash As Any, phNewHash As LongPtr, pbHashObject As Any, ByVal cbHashObject As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptDuplicateKey Lib "bcrypt" (hKey As Any, phNewKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptEncrypt Lib "bcrypt" (hKey As Any, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDeriveKey Lib "bcrypt" (ByVal hSharedSecret As LongPtr, ByVal pwszKDF As LongPtr, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDeriveKeyCapi Lib "bcrypt" (ByVal hHash As LongPtr, ByVal hTargetAlg As LongPtr, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDeriveKeyPBKDF2 Lib "bcrypt" (ByVal hPrf As LongPtr, pbPassword As Any, ByVal cbPassword As Long, pbSalt As Any, ByVal cbSalt As Long, ByVal cIterations As LongLong, pbDerivedKey As Any, ByVal cbDerivedKey As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDestroyHash Lib "bcrypt" (ByVal hHash As LongPtr) As Long
+Public Declare PtrSafe Function BCryptDestroyKey Lib "bcrypt" (ByVal hKey As LongPtr) As Long
+Public Declare PtrSafe Function BCryptDestroySecret Lib "bcrypt" (ByVal hSecret As LongPtr) As Long
+Public Declare PtrSafe Function BCryptDuplicateHash Lib "bcrypt" (ByVal hHash As LongPtr, phNewHash As LongPtr, pbHashObject As Any, ByVal cbHashObject As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptDuplicateKey Lib "bcrypt" (ByVal hKey As LongPtr, phNewKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptEncrypt Lib "bcrypt" (ByVal hKey As LongPtr, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbIV As Any, ByVal cbIV As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptEnumAlgorithms Lib "bcrypt" (ByVal dwAlgOperations As Long, pAlgCount As Long, ppAlgList As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptEnumContextFunctionProviders Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, pcbBuffer As Long, ppBuffer As LongPtr) As Long
 Public Declare PtrSafe Function BCryptEnumContextFunctions Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, pcbBuffer As Long, ppBuffer As LongPtr) As Long
 Public Declare PtrSafe Function BCryptEnumContexts Lib "bcrypt" (ByVal dwTable As Long, pcbBuffer As Long, ppBuffer As LongPtr) As Long
 Public Declare PtrSafe Function BCryptEnumProviders Lib "bcrypt" (ByVal pszAlgId As LongPtr, pImplCount As Long, ppImplList As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptEnumRegisteredProviders Lib "bcrypt" (pcbBuffer As Long, ppBuffer As LongPtr) As Long
-Public Declare PtrSafe Function BCryptExportKey Lib "bcrypt" (hKey As Any, hExportKey As Any, ByVal pszBlobType As LongPtr, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptFinalizeKeyPair Lib "bcrypt" (hKey As Any, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptFinishHash Lib "bcrypt" (hHash As Any, pbOutput As Any, ByVal cbOutput As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptExportKey Lib "bcrypt" (ByVal hKey As LongPtr, ByVal hExportKey As LongPtr, ByVal pszBlobType As LongPtr, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptFinalizeKeyPair Lib "bcrypt" (ByVal hKey As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptFinishHash Lib "bcrypt" (ByVal hHash As LongPtr, pbOutput As Any, ByVal cbOutput As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Sub BCryptFreeBuffer Lib "bcrypt" (pvBuffer As Any)
-Public Declare PtrSafe Function BCryptGenerateKeyPair Lib "bcrypt" (hAlgorithm As Any, phKey As LongPtr, ByVal dwLength As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptGenerateSymmetricKey Lib "bcrypt" (hAlgorithm As Any, phKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptGenRandom Lib "bcrypt" (hAlgorithm As Any, pbBuffer As Any, ByVal cbBuffer As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptGenerateKeyPair Lib "bcrypt" (ByVal hAlgorithm As LongPtr, phKey As LongPtr, ByVal dwLength As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptGenerateSymmetricKey Lib "bcrypt" (ByVal hAlgorithm As LongPtr, phKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, pbSecret As Any, ByVal cbSecret As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptGenRandom Lib "bcrypt" (ByVal hAlgorithm As LongPtr, pbBuffer As Any, ByVal cbBuffer As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptGetFipsAlgorithmMode Lib "bcrypt" (pfEnabled As Any) As Long
-Public Declare PtrSafe Function BCryptGetProperty Lib "bcrypt" (hObject As Any, ByVal pszProperty As LongPtr, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptHash Lib "bcrypt" (hAlgorithm As Any, pbSecret As Any, ByVal cbSecret As Long, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long) As Long
-Public Declare PtrSafe Function BCryptHashData Lib "bcrypt" (hHash As Any, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptImportKey Lib "bcrypt" (hAlgorithm As Any, hImportKey As Any, ByVal pszBlobType As LongPtr, phKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptImportKeyPair Lib "bcrypt" (hAlgorithm As Any, hImportKey As Any, ByVal pszBlobType As LongPtr, phKey As LongPtr, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptKeyDerivation Lib "bcrypt" (hKey As Any, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptGetProperty Lib "bcrypt" (ByVal hObject As LongPtr, ByVal pszProperty As LongPtr, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptHash Lib "bcrypt" (ByVal hAlgorithm As LongPtr, pbSecret As Any, ByVal cbSecret As Long, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long) As Long
+Public Declare PtrSafe Function BCryptHashData Lib "bcrypt" (ByVal hHash As LongPtr, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptImportKey Lib "bcrypt" (ByVal hAlgorithm As LongPtr, ByVal hImportKey As LongPtr, ByVal pszBlobType As LongPtr, phKey As LongPtr, pbKeyObject As Any, ByVal cbKeyObject As Long, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptImportKeyPair Lib "bcrypt" (ByVal hAlgorithm As LongPtr, ByVal hImportKey As LongPtr, ByVal pszBlobType As LongPtr, phKey As LongPtr, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptKeyDerivation Lib "bcrypt" (ByVal hKey As LongPtr, pParameterList As BCryptBufferDesc, pbDerivedKey As Any, ByVal cbDerivedKey As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptOpenAlgorithmProvider Lib "bcrypt" (phAlgorithm As LongPtr, ByVal pszAlgId As LongPtr, ByVal pszImplementation As LongPtr, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptProcessMultiOperations Lib "bcrypt" (hObject As Any, ByVal operationType As Long, pOperations As Any, ByVal cbOperations As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptProcessMultiOperations Lib "bcrypt" (ByVal hObject As LongPtr, ByVal operationType As Long, pOperations As Any, ByVal cbOperations As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptQueryContextConfiguration Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, pcbBuffer As Long, ppBuffer As LongPtr) As Long
 Public Declare PtrSafe Function BCryptQueryContextFunctionConfiguration Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, pcbBuffer As Long, ppBuffer As LongPtr) As Long
 Public Declare PtrSafe Function BCryptQueryContextFunctionProperty Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, ByVal pszProperty As LongPtr, pcbValue As Long, ppbValue As LongPtr) As Long
@@ -27578,12 +27578,12 @@ Public Declare PtrSafe Function BCryptQueryProviderRegistration Lib "bcrypt" (By
 Public Declare PtrSafe Function BCryptRegisterConfigChangeNotify Lib "bcrypt" (phEvent As LongPtr) As Long
 Public Declare PtrSafe Function BCryptRemoveContextFunction Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr) As Long
 Public Declare PtrSafe Function BCryptResolveProviders Lib "bcrypt" (ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, ByVal pszProvider As LongPtr, ByVal dwMode As Long, ByVal dwFlags As Long, pcbBuffer As Long, ppBuffer As LongPtr) As Long
-Public Declare PtrSafe Function BCryptSecretAgreement Lib "bcrypt" (hPrivKey As Any, hPubKey As Any, phAgreedSecret As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptSecretAgreement Lib "bcrypt" (ByVal hPrivKey As LongPtr, ByVal hPubKey As LongPtr, phAgreedSecret As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptSetContextFunctionProperty Lib "bcrypt" (ByVal dwTable As Long, ByVal pszContext As LongPtr, ByVal dwInterface As Long, ByVal pszFunction As LongPtr, ByVal pszProperty As LongPtr, ByVal cbValue As Long, pbValue As Any) As Long
-Public Declare PtrSafe Function BCryptSetProperty Lib "bcrypt" (hObject As Any, ByVal pszProperty As LongPtr, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function BCryptSignHash Lib "bcrypt" (hKey As Any, pPaddingInfo As Any, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptSetProperty Lib "bcrypt" (ByVal hObject As LongPtr, ByVal pszProperty As LongPtr, pbInput As Any, ByVal cbInput As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptSignHash Lib "bcrypt" (ByVal hKey As LongPtr, pPaddingInfo As Any, pbInput As Any, ByVal cbInput As Long, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function BCryptUnregisterConfigChangeNotify Lib "bcrypt" (ByVal hEvent As LongPtr) As Long
-Public Declare PtrSafe Function BCryptVerifySignature Lib "bcrypt" (hKey As Any, pPaddingInfo As Any, pbHash As Any, ByVal cbHash As Long, pbSignature As Any, ByVal cbSignature As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function BCryptVerifySignature Lib "bcrypt" (ByVal hKey As LongPtr, pPaddingInfo As Any, pbHash As Any, ByVal cbHash As Long, pbSignature As Any, ByVal cbSignature As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function Beep Lib "kernel32" (ByVal dwFreq As Long, ByVal dwDuration As Long) As Long
 Public Declare PtrSafe Function BeginDeferWindowPos Lib "user32" (ByVal nNumWindows As Long) As LongPtr
 Public Declare PtrSafe Function BeginPaint Lib "user32" (ByVal hWnd As LongPtr, lpPaint As PAINTSTRUCT) As LongPtr
@@ -27598,10 +27598,10 @@ Public Declare PtrSafe Function BreakMirrorVirtualDisk Lib "virtdisk" (ByVal Vir
 Public Declare PtrSafe Function BringWindowToTop Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function BroadcastSystemMessage Lib "user32" Alias "BroadcastSystemMessageA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function BroadcastSystemMessageEx Lib "user32" Alias "BroadcastSystemMessageExA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, pbsmInfo As BSMINFO) As Long
-Public Declare PtrSafe Sub BSTR_UserFree Lib "oleaut32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function BSTR_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function BSTR_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function BSTR_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub BSTR_UserFree Lib "oleaut32" (pUl As Long, pBstr As LongPtr)
+Public Declare PtrSafe Function BSTR_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As LongPtr) As LongPtr
+Public Declare PtrSafe Function BSTR_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pBstr As LongPtr) As Long
+Public Declare PtrSafe Function BSTR_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As LongPtr) As LongPtr
 Public Declare PtrSafe Function BstrFromVector Lib "oleaut32" (psa As SAFEARRAY, pbstr As LongPtr) As Long
 Public Declare PtrSafe Function BuildCommDCB Lib "kernel32" Alias "BuildCommDCBA" (ByVal lpDef As String, lpDCB As DCB) As Long
 Public Declare PtrSafe Function BuildCommDCBAndTimeouts Lib "kernel32" Alias "BuildCommDCBAndTimeoutsA" (ByVal lpDef As String, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
@@ -27622,20 +27622,20 @@ Public Declare PtrSafe Sub CancelThreadpoolIo Lib "kernel32" (ByVal pio As LongP
 Public Declare PtrSafe Function CancelTimerQueueTimer Lib "kernel32" (ByVal TimerQueue As LongPtr, ByVal Timer As LongPtr) As Long
 Public Declare PtrSafe Function CancelWaitableTimer Lib "kernel32" (ByVal hTimer As LongPtr) As Long
 Public Declare PtrSafe Function CascadeWindows Lib "user32" (ByVal hwndParent As LongPtr, ByVal wHow As Long, lpRect As RECT, ByVal cKids As Long, lpKids As LongPtr) As Integer
-Public Declare PtrSafe Function CDefFolderMenu_Create2 Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal hwnd As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal psf As LongPtr, ByVal pfn As LongPtr, ByVal nKeys As Long, ahkeys As LongPtr, ppcm As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCertificateContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCertContext As CERT_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCertificateLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCertContext As CERT_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCRLContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCrlContext As CRL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCRLLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCrlContext As CRL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCTLContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCtlContext As CTL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pCtlContext As CTL_CONTEXT, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CDefFolderMenu_Create2 Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal hwnd As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal psf As LongPtr, ByVal pfn As LongPtr, ByVal nKeys As Long, ahkeys As LongPtr, ppcm As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCertificateContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCertContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCertificateLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCertContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCRLContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCrlContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCRLLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCrlContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCTLContextToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCtlContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
+Public Declare PtrSafe Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCtlContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCertificateToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pbCertEncoded As Any, ByVal cbCertEncoded As Long, ByVal dwAddDisposition As Long, ppCertContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCertificateToSystemStore Lib "crypt32" Alias "CertAddEncodedCertificateToSystemStoreA" (ByVal szCertStoreName As String, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
 Public Declare PtrSafe Function CertAddEncodedCRLToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long, ByVal dwAddDisposition As Long, ppCrlContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCTLToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long, ByVal dwAddDisposition As Long, ppCtlContext As LongPtr) As Long
-Public Declare PtrSafe Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
+Public Declare PtrSafe Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal pszUsageIdentifier As String) As Long
 Public Declare PtrSafe Sub CertAddRefServerOcspResponse Lib "crypt32" (ByVal hServerOcspResponse As LongPtr)
-Public Declare PtrSafe Sub CertAddRefServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
+Public Declare PtrSafe Sub CertAddRefServerOcspResponseContext Lib "crypt32" (ByVal pServerOcspResponseContext As LongPtr)
 Public Declare PtrSafe Function CertAddSerializedElementToStore Lib "crypt32" (ByVal hCertStore As LongPtr, pbElement As Any, ByVal cbElement As Long, ByVal dwAddDisposition As Long, ByVal dwFlags As Long, ByVal dwContextTypeFlags As Long, pdwContextType As Long, ppvContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddStoreToCollection Lib "crypt32" (ByVal hCollectionStore As LongPtr, ByVal hSiblingStore As LongPtr, ByVal dwUpdateFlags As Long, ByVal dwPriority As Long) As Long
 Public Declare PtrSafe Function CertAlgIdToOID Lib "crypt32" (ByVal dwAlgId As Long) As LongPtr
@@ -27651,93 +27651,93 @@ Public Declare PtrSafe Function CertCreateCertificateContext Lib "crypt32" (ByVa
 Public Declare PtrSafe Function CertCreateContext Lib "crypt32" (ByVal dwContextType As Long, ByVal dwEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, ByVal dwFlags As Long, pCreatePara As CERT_CREATE_CONTEXT_PARA) As LongPtr
 Public Declare PtrSafe Function CertCreateCRLContext Lib "crypt32" (ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long) As LongPtr
 Public Declare PtrSafe Function CertCreateCTLContext Lib "crypt32" (ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long) As LongPtr
-Public Declare PtrSafe Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
+Public Declare PtrSafe Function CertCreateCTLEntryFromCertificateContextProperties Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal cOptAttr As Long, rgOptAttr As CRYPT_ATTRIBUTE, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pCtlEntry As CTL_ENTRY, pcbCtlEntry As Long) As Long
 Public Declare PtrSafe Function CertCreateSelfSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, pSubjectIssuerBlob As CRYPT_INTEGER_BLOB, ByVal dwFlags As Long, pKeyProvInfo As CRYPT_KEY_PROV_INFO, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pStartTime As SYSTEMTIME, pEndTime As SYSTEMTIME, pExtensions As CERT_EXTENSIONS) As LongPtr
-Public Declare PtrSafe Function CertDeleteCertificateFromStore Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
-Public Declare PtrSafe Function CertDeleteCRLFromStore Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
-Public Declare PtrSafe Function CertDeleteCTLFromStore Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
-Public Declare PtrSafe Function CertDuplicateCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertDuplicateCertificateContext Lib "crypt32" (pCertContext As CERT_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertDuplicateCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertDuplicateCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As LongPtr
+Public Declare PtrSafe Function CertDeleteCertificateFromStore Lib "crypt32" (ByVal pCertContext As LongPtr) As Long
+Public Declare PtrSafe Function CertDeleteCRLFromStore Lib "crypt32" (ByVal pCrlContext As LongPtr) As Long
+Public Declare PtrSafe Function CertDeleteCTLFromStore Lib "crypt32" (ByVal pCtlContext As LongPtr) As Long
+Public Declare PtrSafe Function CertDuplicateCertificateChain Lib "crypt32" (ByVal pChainContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertDuplicateCertificateContext Lib "crypt32" (ByVal pCertContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertDuplicateCRLContext Lib "crypt32" (ByVal pCrlContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertDuplicateCTLContext Lib "crypt32" (ByVal pCtlContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertDuplicateStore Lib "crypt32" (ByVal hCertStore As LongPtr) As LongPtr
-Public Declare PtrSafe Function CertEnumCertificateContextProperties Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare PtrSafe Function CertEnumCertificatesInStore Lib "crypt32" (ByVal hCertStore As LongPtr, pPrevCertContext As CERT_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertEnumCRLContextProperties Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare PtrSafe Function CertEnumCRLsInStore Lib "crypt32" (ByVal hCertStore As LongPtr, pPrevCrlContext As CRL_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertEnumCTLContextProperties Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long) As Long
-Public Declare PtrSafe Function CertEnumCTLsInStore Lib "crypt32" (ByVal hCertStore As LongPtr, pPrevCtlContext As CTL_CONTEXT) As LongPtr
+Public Declare PtrSafe Function CertEnumCertificateContextProperties Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwPropId As Long) As Long
+Public Declare PtrSafe Function CertEnumCertificatesInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pPrevCertContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertEnumCRLContextProperties Lib "crypt32" (ByVal pCrlContext As LongPtr, ByVal dwPropId As Long) As Long
+Public Declare PtrSafe Function CertEnumCRLsInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pPrevCrlContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertEnumCTLContextProperties Lib "crypt32" (ByVal pCtlContext As LongPtr, ByVal dwPropId As Long) As Long
+Public Declare PtrSafe Function CertEnumCTLsInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pPrevCtlContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertEnumPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
-Public Declare PtrSafe Function CertEnumSubjectInSortedCTL Lib "crypt32" (pCtlContext As CTL_CONTEXT, ppvNextSubject As LongPtr, pSubjectIdentifier As CRYPT_INTEGER_BLOB, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Function CertEnumSubjectInSortedCTL Lib "crypt32" (ByVal pCtlContext As LongPtr, ppvNextSubject As LongPtr, pSubjectIdentifier As CRYPT_INTEGER_BLOB, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
 Public Declare PtrSafe Function CertEnumSystemStore Lib "crypt32" (ByVal dwFlags As Long, pvSystemStoreLocationPara As Any, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
 Public Declare PtrSafe Function CertEnumSystemStoreLocation Lib "crypt32" (ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnum As LongPtr) As Long
 Public Declare PtrSafe Function CertFindAttribute Lib "crypt32" (ByVal pszObjId As String, ByVal cAttr As Long, rgAttr As Any) As LongPtr
-Public Declare PtrSafe Function CertFindCertificateInCRL Lib "crypt32" (pCert As CERT_CONTEXT, pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppCrlEntry As LongPtr) As Long
-Public Declare PtrSafe Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCertContext As CERT_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevChainContext As CERT_CHAIN_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCrlContext As CRL_CONTEXT) As LongPtr
-Public Declare PtrSafe Function CertFindCTLInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwMsgAndCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, pPrevCtlContext As CTL_CONTEXT) As LongPtr
+Public Declare PtrSafe Function CertFindCertificateInCRL Lib "crypt32" (ByVal pCert As LongPtr, ByVal pCrlContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppCrlEntry As LongPtr) As Long
+Public Declare PtrSafe Function CertFindCertificateInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCertContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertFindChainInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevChainContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertFindCRLInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCrlContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertFindCTLInStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwMsgAndCertEncodingType As Long, ByVal dwFindFlags As Long, ByVal dwFindType As Long, pvFindPara As Any, ByVal pPrevCtlContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertFindExtension Lib "crypt32" (ByVal pszObjId As String, ByVal cExtensions As Long, rgExtensions As Any) As LongPtr
 Public Declare PtrSafe Function CertFindRDNAttr Lib "crypt32" (ByVal pszObjId As String, pName As CERT_NAME_INFO) As LongPtr
-Public Declare PtrSafe Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long) As LongPtr
-Public Declare PtrSafe Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
-Public Declare PtrSafe Sub CertFreeCertificateChain Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT)
+Public Declare PtrSafe Function CertFindSubjectInCTL Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, ByVal pCtlContext As LongPtr, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function CertFindSubjectInSortedCTL Lib "crypt32" (pSubjectIdentifier As CRYPT_INTEGER_BLOB, ByVal pCtlContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pEncodedAttributes As CRYPT_INTEGER_BLOB) As Long
+Public Declare PtrSafe Sub CertFreeCertificateChain Lib "crypt32" (ByVal pChainContext As LongPtr)
 Public Declare PtrSafe Sub CertFreeCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As LongPtr)
 Public Declare PtrSafe Sub CertFreeCertificateChainList Lib "crypt32" (prgpSelection As LongPtr)
-Public Declare PtrSafe Function CertFreeCertificateContext Lib "crypt32" (pCertContext As CERT_CONTEXT) As Long
-Public Declare PtrSafe Function CertFreeCRLContext Lib "crypt32" (pCrlContext As CRL_CONTEXT) As Long
-Public Declare PtrSafe Function CertFreeCTLContext Lib "crypt32" (pCtlContext As CTL_CONTEXT) As Long
-Public Declare PtrSafe Sub CertFreeServerOcspResponseContext Lib "crypt32" (pServerOcspResponseContext As CERT_SERVER_OCSP_RESPONSE_CONTEXT)
-Public Declare PtrSafe Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As LongPtr, pCertContext As CERT_CONTEXT, pTime As FILETIME, ByVal hAdditionalStore As LongPtr, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppChainContext As LongPtr) As Long
-Public Declare PtrSafe Function CertGetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare PtrSafe Function CertGetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare PtrSafe Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, pIssuerContext As CERT_CONTEXT, pPrevCrlContext As CRL_CONTEXT, pdwFlags As Long) As LongPtr
-Public Declare PtrSafe Function CertGetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
-Public Declare PtrSafe Function CertGetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pUsage As CTL_USAGE, pcbUsage As Long) As Long
+Public Declare PtrSafe Function CertFreeCertificateContext Lib "crypt32" (ByVal pCertContext As LongPtr) As Long
+Public Declare PtrSafe Function CertFreeCRLContext Lib "crypt32" (ByVal pCrlContext As LongPtr) As Long
+Public Declare PtrSafe Function CertFreeCTLContext Lib "crypt32" (ByVal pCtlContext As LongPtr) As Long
+Public Declare PtrSafe Sub CertFreeServerOcspResponseContext Lib "crypt32" (ByVal pServerOcspResponseContext As LongPtr)
+Public Declare PtrSafe Function CertGetCertificateChain Lib "crypt32" (ByVal hChainEngine As LongPtr, ByVal pCertContext As LongPtr, pTime As FILETIME, ByVal hAdditionalStore As LongPtr, pChainPara As CERT_CHAIN_PARA, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppChainContext As LongPtr) As Long
+Public Declare PtrSafe Function CertGetCertificateContextProperty Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function CertGetCRLContextProperty Lib "crypt32" (ByVal pCrlContext As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function CertGetCRLFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pIssuerContext As LongPtr, ByVal pPrevCrlContext As LongPtr, pdwFlags As Long) As LongPtr
+Public Declare PtrSafe Function CertGetCTLContextProperty Lib "crypt32" (ByVal pCtlContext As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function CertGetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwFlags As Long, pUsage As CTL_USAGE, pcbUsage As Long) As Long
 Public Declare PtrSafe Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertInfo As CERT_INFO, pbKeyUsage As Any, ByVal cbKeyUsage As Long) As Long
-Public Declare PtrSafe Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, pSubjectContext As CERT_CONTEXT, pPrevIssuerContext As CERT_CONTEXT, pdwFlags As Long) As LongPtr
-Public Declare PtrSafe Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (pCertContext As CERT_CONTEXT, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
+Public Declare PtrSafe Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pSubjectContext As LongPtr, ByVal pPrevIssuerContext As LongPtr, pdwFlags As Long) As LongPtr
+Public Declare PtrSafe Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (ByVal pCertContext As LongPtr, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
 Public Declare PtrSafe Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare PtrSafe Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CertGetSubjectCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pCertId As CERT_INFO) As LongPtr
 Public Declare PtrSafe Function CertGetValidUsages Lib "crypt32" (ByVal cCerts As Long, rghCerts As LongPtr, cNumOIDs As Long, rghOIDs As LongPtr, pcbOIDs As Long) As Long
 Public Declare PtrSafe Function CertIsRDNAttrsInCertificateName Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFlags As Long, pCertName As CRYPT_INTEGER_BLOB, pRDN As CERT_RDN) As Long
-Public Declare PtrSafe Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As LongPtr, pSigningCert As CERT_CONTEXT) As Long
-Public Declare PtrSafe Function CertIsValidCRLForCertificate Lib "crypt32" (pCert As CERT_CONTEXT, pCrl As CRL_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
-Public Declare PtrSafe Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As LongPtr, ByVal dwChainFlags As Long, pSignerChainContext As CERT_CHAIN_CONTEXT, pTimeStamp As FILETIME, ByVal pwszFileName As LongPtr) As Long
+Public Declare PtrSafe Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As CERT_STRONG_SIGN_PARA, ByVal pwszCNGHashAlgid As LongPtr, ByVal pSigningCert As LongPtr) As Long
+Public Declare PtrSafe Function CertIsValidCRLForCertificate Lib "crypt32" (ByVal pCert As LongPtr, ByVal pCrl As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As LongPtr, ByVal dwChainFlags As Long, ByVal pSignerChainContext As LongPtr, pTimeStamp As FILETIME, ByVal pwszFileName As LongPtr) As Long
 Public Declare PtrSafe Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare PtrSafe Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
-Public Declare PtrSafe Function CertOpenServerOcspResponse Lib "crypt32" (pChainContext As CERT_CHAIN_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function CertOpenServerOcspResponse Lib "crypt32" (ByVal pChainContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As LongPtr, ByVal dwFlags As Long, pvPara As Any) As LongPtr
 Public Declare PtrSafe Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As LongPtr, ByVal szSubsystemProtocol As String) As LongPtr
 Public Declare PtrSafe Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
 Public Declare PtrSafe Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As LongPtr) As Long
-Public Declare PtrSafe Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal pszUsageIdentifier As String) As Long
+Public Declare PtrSafe Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal pszUsageIdentifier As String) As Long
 Public Declare PtrSafe Sub CertRemoveStoreFromCollection Lib "crypt32" (ByVal hCollectionStore As LongPtr, ByVal hSiblingStore As LongPtr)
 Public Declare PtrSafe Function CertResyncCertificateChainEngine Lib "crypt32" (ByVal hChainEngine As LongPtr) As Long
-Public Declare PtrSafe Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppbData As LongPtr, pcbData As Long, ppwszMimeType As LongPtr) As Long
+Public Declare PtrSafe Function CertRetrieveLogoOrBiometricInfo Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal lpszLogoOrBiometricType As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, ppbData As LongPtr, pcbData As Long, ppwszMimeType As LongPtr) As Long
 Public Declare PtrSafe Function CertSaveStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwEncodingType As Long, ByVal dwSaveAs As Long, ByVal dwSaveTo As Long, pvSaveToPara As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CertSelectCertificateChains Lib "crypt32" (pSelectionContext As GUID, ByVal dwFlags As Long, pChainParameters As CERT_SELECT_CHAIN_PARA, ByVal cCriteria As Long, rgpCriteria As CERT_SELECT_CRITERIA, ByVal hStore As LongPtr, pcSelection As Long, pprgpSelection As LongPtr) As Long
-Public Declare PtrSafe Function CertSerializeCertificateStoreElement Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare PtrSafe Function CertSerializeCRLStoreElement Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare PtrSafe Function CertSerializeCTLStoreElement Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
-Public Declare PtrSafe Function CertSetCertificateContextPropertiesFromCTLEntry Lib "crypt32" (pCertContext As CERT_CONTEXT, pCtlEntry As CTL_ENTRY, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CertSetCertificateContextProperty Lib "crypt32" (pCertContext As CERT_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare PtrSafe Function CertSetCRLContextProperty Lib "crypt32" (pCrlContext As CRL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare PtrSafe Function CertSetCTLContextProperty Lib "crypt32" (pCtlContext As CTL_CONTEXT, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
-Public Declare PtrSafe Function CertSetEnhancedKeyUsage Lib "crypt32" (pCertContext As CERT_CONTEXT, pUsage As CTL_USAGE) As Long
+Public Declare PtrSafe Function CertSerializeCertificateStoreElement Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare PtrSafe Function CertSerializeCRLStoreElement Lib "crypt32" (ByVal pCrlContext As LongPtr, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare PtrSafe Function CertSerializeCTLStoreElement Lib "crypt32" (ByVal pCtlContext As LongPtr, ByVal dwFlags As Long, pbElement As Any, pcbElement As Long) As Long
+Public Declare PtrSafe Function CertSetCertificateContextPropertiesFromCTLEntry Lib "crypt32" (ByVal pCertContext As LongPtr, pCtlEntry As CTL_ENTRY, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CertSetCertificateContextProperty Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare PtrSafe Function CertSetCRLContextProperty Lib "crypt32" (ByVal pCrlContext As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare PtrSafe Function CertSetCTLContextProperty Lib "crypt32" (ByVal pCtlContext As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
+Public Declare PtrSafe Function CertSetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As LongPtr, pUsage As CTL_USAGE) As Long
 Public Declare PtrSafe Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare PtrSafe Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, pcbEncoded As Long, ppszError As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, pChainContext As CERT_CHAIN_CONTEXT, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
+Public Declare PtrSafe Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, ByVal pChainContext As LongPtr, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
 Public Declare PtrSafe Function CertVerifyCRLRevocation Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertId As CERT_INFO, ByVal cCrlInfo As Long, rgpCrlInfo As Any) As Long
 Public Declare PtrSafe Function CertVerifyCRLTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCrlInfo As CRL_INFO) As Long
 Public Declare PtrSafe Function CertVerifyCTLUsage Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, pSubjectUsage As CTL_USAGE, ByVal dwFlags As Long, pVerifyUsagePara As CTL_VERIFY_USAGE_PARA, pVerifyUsageStatus As CTL_VERIFY_USAGE_STATUS) As Long
 Public Declare PtrSafe Function CertVerifyRevocation Lib "crypt32" (ByVal dwEncodingType As Long, ByVal dwRevType As Long, ByVal cContext As Long, rgpvContext As Any, ByVal dwFlags As Long, pRevPara As CERT_REVOCATION_PARA, pRevStatus As CERT_REVOCATION_STATUS) As Long
-Public Declare PtrSafe Function CertVerifySubjectCertificateContext Lib "crypt32" (pSubject As CERT_CONTEXT, pIssuer As CERT_CONTEXT, pdwFlags As Long) As Long
+Public Declare PtrSafe Function CertVerifySubjectCertificateContext Lib "crypt32" (ByVal pSubject As LongPtr, ByVal pIssuer As LongPtr, pdwFlags As Long) As Long
 Public Declare PtrSafe Function CertVerifyTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCertInfo As CERT_INFO) As Long
 Public Declare PtrSafe Function CertVerifyValidityNesting Lib "crypt32" (pSubjectInfo As CERT_INFO, pIssuerInfo As CERT_INFO) As Long
 Public Declare PtrSafe Function ChangeClipboardChain Lib "user32" (ByVal hWndRemove As LongPtr, ByVal hWndNewNext As LongPtr) As Long
@@ -27767,27 +27767,27 @@ Public Declare PtrSafe Function CheckMenuRadioItem Lib "user32" (ByVal hmenu As 
 Public Declare PtrSafe Function CheckNameLegalDOS8Dot3 Lib "kernel32" Alias "CheckNameLegalDOS8Dot3A" (ByVal lpName As String, ByVal lpOemName As String, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
 Public Declare PtrSafe Function CheckRadioButton Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDFirstButton As Long, ByVal nIDLastButton As Long, ByVal nIDCheckButton As Long) As Long
 Public Declare PtrSafe Function CheckRemoteDebuggerPresent Lib "kernel32" (ByVal hProcess As LongPtr, pbDebuggerPresent As Long) As Long
-Public Declare PtrSafe Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As LongPtr, CapabilitySidToCheck As Any, HasCapability As Long) As Long
-Public Declare PtrSafe Function CheckTokenMembership Lib "advapi32" (ByVal TokenHandle As LongPtr, SidToCheck As Any, IsMember As Long) As Long
-Public Declare PtrSafe Function CheckTokenMembershipEx Lib "kernel32" (ByVal TokenHandle As LongPtr, SidToCheck As Any, ByVal Flags As Long, IsMember As Long) As Long
+Public Declare PtrSafe Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As LongPtr, ByVal CapabilitySidToCheck As LongPtr, HasCapability As Long) As Long
+Public Declare PtrSafe Function CheckTokenMembership Lib "advapi32" (ByVal TokenHandle As LongPtr, ByVal SidToCheck As LongPtr, IsMember As Long) As Long
+Public Declare PtrSafe Function CheckTokenMembershipEx Lib "kernel32" (ByVal TokenHandle As LongPtr, ByVal SidToCheck As LongPtr, ByVal Flags As Long, IsMember As Long) As Long
 Public Declare PtrSafe Function ChildWindowFromPoint Lib "user32" (ByVal hWndParent As LongPtr, ByVal Point As LongLong) As LongPtr
 Public Declare PtrSafe Function ChildWindowFromPointEx Lib "user32" (ByVal hwnd As LongPtr, ByVal pt As LongLong, ByVal flags As Long) As LongPtr
-Public Declare PtrSafe Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (arg1 As CHOOSECOLOR) As Long
-Public Declare PtrSafe Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (arg1 As CHOOSEFONT) As Long
+Public Declare PtrSafe Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (lpHoosecolora As CHOOSECOLOR) As Long
+Public Declare PtrSafe Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (lpHoosefonta As CHOOSEFONT) As Long
 Public Declare PtrSafe Function ChoosePixelFormat Lib "gdi32" (ByVal hdc As LongPtr, ppfd As PIXELFORMATDESCRIPTOR) As Long
 Public Declare PtrSafe Function Chord Lib "gdi32" (ByVal hdc As LongPtr, ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal x3 As Long, ByVal y3 As Long, ByVal x4 As Long, ByVal y4 As Long) As Long
 Public Declare PtrSafe Function ChrCmpI Lib "shlwapi" Alias "ChrCmpIA" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
-Public Declare PtrSafe Function CIDLData_CreateFromIDArray Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As LongPtr, ppdtobj As LongPtr) As Long
+Public Declare PtrSafe Function CIDLData_CreateFromIDArray Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ppdtobj As LongPtr) As Long
 Public Declare PtrSafe Function ClearCommBreak Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function ClearCommError Lib "kernel32" (ByVal hFile As LongPtr, lpErrors As Long, lpStat As COMSTAT) As Long
 Public Declare PtrSafe Sub ClearCustData Lib "oleaut32" (pCustData As CUSTDATA)
 Public Declare PtrSafe Function ClearEventLog Lib "advapi32" Alias "ClearEventLogA" (ByVal hEventLog As LongPtr, ByVal lpBackupFileName As String) As Long
 Public Declare PtrSafe Function ClientToScreen Lib "user32" (ByVal hWnd As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function ClipCursor Lib "user32" (lpRect As RECT) As Long
-Public Declare PtrSafe Sub CLIPFORMAT_UserFree Lib "ole32" (arg1 As Long, arg2 As Integer)
-Public Declare PtrSafe Function CLIPFORMAT_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Integer) As LongPtr
-Public Declare PtrSafe Function CLIPFORMAT_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As Integer) As Long
-Public Declare PtrSafe Function CLIPFORMAT_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As Integer) As LongPtr
+Public Declare PtrSafe Sub CLIPFORMAT_UserFree Lib "ole32" (pUl As Long, pClipformat As Integer)
+Public Declare PtrSafe Function CLIPFORMAT_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pClipformat As Integer) As LongPtr
+Public Declare PtrSafe Function CLIPFORMAT_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pClipformat As Integer) As Long
+Public Declare PtrSafe Function CLIPFORMAT_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pClipformat As Integer) As LongPtr
 Public Declare PtrSafe Function CloseClipboard Lib "user32" () As Long
 Public Declare PtrSafe Function CloseDesktop Lib "user32" (ByVal hDesktop As LongPtr) As Long
 Public Declare PtrSafe Function CloseDriver Lib "winmm" (ByVal hDriver As LongPtr, ByVal lParam1 As LongPtr, ByVal lParam2 As LongPtr) As LongPtr
@@ -27866,7 +27866,7 @@ Public Declare PtrSafe Function CoImpersonateClient Lib "ole32" () As Long
 Public Declare PtrSafe Function CoIncrementMTAUsage Lib "ole32" (pCookie As LongPtr) As Long
 Public Declare PtrSafe Function CoInitialize Lib "ole32" (ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoInitializeEx Lib "ole32" (ByVal pvReserved As LongPtr, ByVal dwCoInit As Long) As Long
-Public Declare PtrSafe Function CoInitializeSecurity Lib "ole32" (pSecDesc As Any, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As LongPtr, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As LongPtr) As Long
+Public Declare PtrSafe Function CoInitializeSecurity Lib "ole32" (ByVal pSecDesc As LongPtr, ByVal cAuthSvc As Long, asAuthSvc As SOLE_AUTHENTICATION_SERVICE, ByVal pReserved1 As LongPtr, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthList As Any, ByVal dwCapabilities As Long, ByVal pReserved3 As LongPtr) As Long
 Public Declare PtrSafe Function CoInstall Lib "ole32" (ByVal pbc As LongPtr, ByVal dwFlags As Long, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal pszCodeBase As LongPtr) As Long
 Public Declare PtrSafe Function CoInternetCombineIUri Lib "urlmon" (ByVal pBaseUri As LongPtr, ByVal pRelativeUri As LongPtr, ByVal dwCombineFlags As Long, ppCombinedUri As LongPtr, ByVal dwReserved As LongPtr) As Long
 Public Declare PtrSafe Function CoInternetCombineUrl Lib "urlmon" (ByVal pwzBaseUrl As LongPtr, ByVal pwzRelativeUrl As LongPtr, ByVal dwCombineFlags As Long, ByVal pszResult As LongPtr, ByVal cchResult As Long, pcchResult As Long, ByVal dwReserved As Long) As Long
@@ -27908,7 +27908,7 @@ Public Declare PtrSafe Function CommitSpoolData Lib "winspool.drv" (ByVal hPrint
 Public Declare PtrSafe Function CommitUrlCacheEntry Lib "wininet" Alias "CommitUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal lpszLocalFileName As String, ByVal ExpireTime As LongLong, ByVal LastModifiedTime As LongLong, ByVal CacheEntryType As Long, lpHeaderInfo As Any, ByVal dwHeaderSize As Long, ByVal lpszFileExtension As String, ByVal lpszOriginalUrl As String) As Long
 Public Declare PtrSafe Function CompactVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As COMPACT_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function CompareFileTime Lib "kernel32" (lpFileTime1 As FILETIME, lpFileTime2 As FILETIME) As Long
-Public Declare PtrSafe Function CompareObjectHandles Lib "api-ms-win-core-handle-l1-1-0" (ByVal hFirstObjectHandle As LongPtr, ByVal hSecondObjectHandle As LongPtr) As Long
+Public Declare PtrSafe Function CompareObjectHandles Lib "kernelbase" (ByVal hFirstObjectHandle As LongPtr, ByVal hSecondObjectHandle As LongPtr) As Long
 Public Declare PtrSafe Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 As Any, ByVal dwLen1 As Long, pbSecurityId2 As Any, ByVal dwLen2 As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
 Public Declare PtrSafe Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwCmpFlags As Long, ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal lParam As LongPtr) As Long
@@ -27922,13 +27922,13 @@ Public Declare PtrSafe Function ConnectToPrinterDlg Lib "winspool.drv" (ByVal hw
 Public Declare PtrSafe Function ContinueDebugEvent Lib "kernel32" (ByVal dwProcessId As Long, ByVal dwThreadId As Long, ByVal dwContinueStatus As Long) As Long
 Public Declare PtrSafe Function ControlService Lib "advapi32" (ByVal hService As LongPtr, ByVal dwControl As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare PtrSafe Function ControlServiceEx Lib "advapi32" Alias "ControlServiceExA" (ByVal hService As LongPtr, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
-Public Declare PtrSafe Function ConvertAuxiliaryCounterToPerformanceCounter Lib "api-ms-win-core-realtime-l1-1-2" (ByVal ullAuxiliaryCounterValue As LongLong, lpPerformanceCounterValue As LongLong, lpConversionError As LongLong) As Long
+Public Declare PtrSafe Function ConvertAuxiliaryCounterToPerformanceCounter Lib "kernelbase" (ByVal ullAuxiliaryCounterValue As LongLong, lpPerformanceCounterValue As LongLong, lpConversionError As LongLong) As Long
 Public Declare PtrSafe Function ConvertDefaultLocale Lib "kernel32" (ByVal Locale As Long) As Long
 Public Declare PtrSafe Function ConvertFiberToThread Lib "kernel32" () As Long
-Public Declare PtrSafe Function ConvertPerformanceCounterToAuxiliaryCounter Lib "api-ms-win-core-realtime-l1-1-2" (ByVal ullPerformanceCounterValue As LongLong, lpAuxiliaryCounterValue As LongLong, lpConversionError As LongLong) As Long
+Public Declare PtrSafe Function ConvertPerformanceCounterToAuxiliaryCounter Lib "kernelbase" (ByVal ullPerformanceCounterValue As LongLong, lpAuxiliaryCounterValue As LongLong, lpConversionError As LongLong) As Long
 Public Declare PtrSafe Function ConvertThreadToFiber Lib "kernel32" (lpParameter As Any) As LongPtr
 Public Declare PtrSafe Function ConvertThreadToFiberEx Lib "kernel32" (lpParameter As Any, ByVal dwFlags As Long) As LongPtr
-Public Declare PtrSafe Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ParentDescriptor As Any, CurrentSecurityDescriptor As Any, NewSecurityDescriptor As LongPtr, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare PtrSafe Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CurrentSecurityDescriptor As LongPtr, NewSecurityDescriptor As LongPtr, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CopyAcceleratorTable Lib "user32" Alias "CopyAcceleratorTableA" (ByVal hAccelSrc As LongPtr, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
 Public Declare PtrSafe Function CopyBindInfo Lib "urlmon" (pcbiSrc As BINDINFO, pbiDest As BINDINFO) As Long
 Public Declare PtrSafe Function CopyContext Lib "kernel32" (Destination As CONTEXT, ByVal ContextFlags As Long, Source As CONTEXT) As Long
@@ -27939,11 +27939,11 @@ Public Declare PtrSafe Function CopyFileEx Lib "kernel32" Alias "CopyFileExA" (B
 Public Declare PtrSafe Function CopyFileTransacted Lib "kernel32" Alias "CopyFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As LongPtr, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As LongPtr) As Long
 Public Declare PtrSafe Function CopyIcon Lib "user32" (ByVal hIcon As LongPtr) As LongPtr
 Public Declare PtrSafe Function CopyImage Lib "user32" (ByVal h As LongPtr, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal flags As Long) As LongPtr
-Public Declare PtrSafe Function CopyLZFile Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare PtrSafe Function CopyLZFile Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Sub CopyMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As LongPtr)
-Public Declare PtrSafe Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal arg1 As LongPtr, ByVal arg2 As String) As LongPtr
+Public Declare PtrSafe Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal hMetafile As LongPtr, ByVal lpsz As String) As LongPtr
 Public Declare PtrSafe Function CopyRect Lib "user32" (lprcDst As RECT, lprcSrc As RECT) As Long
-Public Declare PtrSafe Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, pDestinationSid As Any, pSourceSid As Any) As Long
+Public Declare PtrSafe Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, ByVal pDestinationSid As LongPtr, ByVal pSourceSid As LongPtr) As Long
 Public Declare PtrSafe Function CopyStgMedium Lib "urlmon" (pcstgmedSrc As uSTGMEDIUM, pstgmedDest As uSTGMEDIUM) As Long
 Public Declare PtrSafe Function CoQueryAuthenticationServices Lib "ole32" (pcAuthSvc As Long, asAuthSvc As LongPtr) As Long
 Public Declare PtrSafe Function CoQueryClientBlanket Lib "ole32" (pAuthnSvc As Long, pAuthzSvc As Long, pServerPrincName As LongPtr, pAuthnLevel As Long, pImpLevel As Long, pPrivs As LongPtr, pCapabilities As Long) As Long
@@ -27963,12 +27963,12 @@ Public Declare PtrSafe Function CoRevokeClassObject Lib "ole32" (ByVal dwRegiste
 Public Declare PtrSafe Function CoRevokeInitializeSpy Lib "ole32" (ByVal uliCookie As LongLong) As Long
 Public Declare PtrSafe Function CoRevokeMallocSpy Lib "ole32" () As Long
 Public Declare PtrSafe Function CoSetCancelObject Lib "ole32" (ByVal pUnk As LongPtr) As Long
-Public Declare PtrSafe Function CoSetProxyBlanket Lib "ole32" (ByVal pProxy As LongPtr, ByVal dwAuthnSvc As Long, ByVal dwAuthzSvc As Long, ByVal pServerPrincName As LongPtr, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, pAuthInfo As Any, ByVal dwCapabilities As Long) As Long
+Public Declare PtrSafe Function CoSetProxyBlanket Lib "ole32" (ByVal pProxy As LongPtr, ByVal dwAuthnSvc As Long, ByVal dwAuthzSvc As Long, ByVal pServerPrincName As LongPtr, ByVal dwAuthnLevel As Long, ByVal dwImpLevel As Long, ByVal pAuthInfo As LongPtr, ByVal dwCapabilities As Long) As Long
 Public Declare PtrSafe Function CoSuspendClassObjects Lib "ole32" () As Long
 Public Declare PtrSafe Function CoSwitchCallContext Lib "ole32" (ByVal pNewObject As LongPtr, ppOldObject As LongPtr) As Long
 Public Declare PtrSafe Function CoTaskMemAlloc Lib "ole32" (ByVal cb As LongPtr) As LongPtr
-Public Declare PtrSafe Sub CoTaskMemFree Lib "ole32" (pv As Any)
-Public Declare PtrSafe Function CoTaskMemRealloc Lib "ole32" (pv As Any, ByVal cb As LongPtr) As LongPtr
+Public Declare PtrSafe Sub CoTaskMemFree Lib "ole32" (ByVal pv As LongPtr)
+Public Declare PtrSafe Function CoTaskMemRealloc Lib "ole32" (ByVal pv As LongPtr, ByVal cb As LongPtr) As LongPtr
 Public Declare PtrSafe Function CoTestCancel Lib "ole32" () As Long
 Public Declare PtrSafe Function CoTreatAsClass Lib "ole32" (clsidOld As GUID, clsidNew As GUID) As Long
 Public Declare PtrSafe Sub CoUninitialize Lib "ole32" ()
@@ -28027,7 +28027,7 @@ Public Declare PtrSafe Function CreateFileMoniker Lib "ole32" (ByVal lpszPathNam
 Public Declare PtrSafe Function CreateFileTransacted Lib "kernel32" Alias "CreateFileTransactedA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As LongPtr, ByVal hTransaction As LongPtr, pusMiniVersion As Integer, lpExtendedParameter As Any) As LongPtr
 Public Declare PtrSafe Function CreateFont Lib "gdi32" Alias "CreateFontA" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As String) As LongPtr
 Public Declare PtrSafe Function CreateFontIndirect Lib "gdi32" Alias "CreateFontIndirectA" (lplf As LOGFONT) As LongPtr
-Public Declare PtrSafe Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (arg1 As ENUMLOGFONTEXDV) As LongPtr
+Public Declare PtrSafe Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (pEnumlogfontexdva As ENUMLOGFONTEXDV) As LongPtr
 Public Declare PtrSafe Function CreateFormatEnumerator Lib "urlmon" (ByVal cfmtetc As Long, rgfmtetc As FORMATETC, ppenumfmtetc As LongPtr) As Long
 Public Declare PtrSafe Function CreateGenericComposite Lib "ole32" (ByVal pmkFirst As LongPtr, ByVal pmkRest As LongPtr, ppmkComposite As LongPtr) As Long
 Public Declare PtrSafe Function CreateHalftonePalette Lib "gdi32" (ByVal hdc As LongPtr) As LongPtr
@@ -28067,9 +28067,9 @@ Public Declare PtrSafe Function CreatePolygonRgn Lib "gdi32" (pptl As POINT, ByV
 Public Declare PtrSafe Function CreatePolyPolygonRgn Lib "gdi32" (pptl As POINT, pc As Long, ByVal cPoly As Long, ByVal iMode As Long) As LongPtr
 Public Declare PtrSafe Function CreatePopupMenu Lib "user32" () As LongPtr
 Public Declare PtrSafe Function CreatePrivateNamespace Lib "kernel32" Alias "CreatePrivateNamespaceA" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As LongPtr
-Public Declare PtrSafe Function CreatePrivateObjectSecurity Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As LongPtr, ByVal IsDirectoryObject As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
-Public Declare PtrSafe Function CreatePrivateObjectSecurityEx Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As LongPtr, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
-Public Declare PtrSafe Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ParentDescriptor As Any, CreatorDescriptor As Any, NewDescriptor As LongPtr, ObjectTypes As LongPtr, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare PtrSafe Function CreatePrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ByVal IsDirectoryObject As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare PtrSafe Function CreatePrivateObjectSecurityEx Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
+Public Declare PtrSafe Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ObjectTypes As LongPtr, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CreateProcess Lib "kernel32" Alias "CreateProcessA" (ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProcessAsUser Lib "kernel32" Alias "CreateProcessAsUserA" (ByVal hToken As LongPtr, ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProcessWithLogonW Lib "advapi32" (ByVal lpUsername As LongPtr, ByVal lpDomain As LongPtr, ByVal lpPassword As LongPtr, ByVal dwLogonFlags As Long, ByVal lpApplicationName As LongPtr, ByVal lpCommandLine As LongPtr, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As LongPtr, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
@@ -28115,13 +28115,13 @@ Public Declare PtrSafe Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags
 Public Declare PtrSafe Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal pUri As LongPtr, ppmk As LongPtr, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As LongPtr, ByVal VirtualDiskAccessMask As Long, SecurityDescriptor As Any, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As LongPtr) As Long
+Public Declare PtrSafe Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As LongPtr, ByVal VirtualDiskAccessMask As Long, ByVal SecurityDescriptor As LongPtr, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As LongPtr) As Long
 Public Declare PtrSafe Function CreateWaitableTimer Lib "kernel32" Alias "CreateWaitableTimerA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As String) As LongPtr
 Public Declare PtrSafe Function CreateWaitableTimerEx Lib "kernel32" Alias "CreateWaitableTimerExA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
-Public Declare PtrSafe Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, DomainSid As Any, pSid As Any, cbSid As Long) As Long
+Public Declare PtrSafe Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, ByVal DomainSid As LongPtr, ByVal pSid As LongPtr, cbSid As Long) As Long
 Public Declare PtrSafe Function CreateWindowEx Lib "user32" Alias "CreateWindowExA" (ByVal dwExStyle As Long, ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As LongPtr, ByVal hMenu As LongPtr, ByVal hInstance As LongPtr, lpParam As Any) As LongPtr
 Public Declare PtrSafe Function CreateWindowStation Lib "user32" Alias "CreateWindowStationA" (ByVal lpwinsta As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As LongPtr
-Public Declare PtrSafe Function CryptAcquireCertificatePrivateKey Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As LongPtr, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
+Public Declare PtrSafe Function CryptAcquireCertificatePrivateKey Lib "crypt32" (ByVal pCert As LongPtr, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As LongPtr, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
 Public Declare PtrSafe Function CryptAcquireContext Lib "advapi32" Alias "CryptAcquireContextA" (phProv As LongPtr, ByVal szContainer As String, ByVal szProvider As String, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
 Public Declare PtrSafe Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As LongPtr) As Long
@@ -28154,11 +28154,11 @@ Public Declare PtrSafe Function CryptExportKey Lib "advapi32" (ByVal hKey As Lon
 Public Declare PtrSafe Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfoEx Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare PtrSafe Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (hBCryptKey As Any, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
-Public Declare PtrSafe Function CryptFindCertificateKeyProvInfo Lib "crypt32" (pCert As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CryptExportPublicKeyInfoFromBCryptKeyHandle Lib "crypt32" (ByVal hBCryptKey As LongPtr, ByVal dwCertEncodingType As Long, ByVal pszPublicKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
+Public Declare PtrSafe Function CryptFindCertificateKeyProvInfo Lib "crypt32" (ByVal pCert As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptFindLocalizedName Lib "crypt32" (ByVal pwszCryptName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CryptFindOIDInfo Lib "crypt32" (ByVal dwKeyType As Long, pvKey As Any, ByVal dwGroupId As Long) As LongPtr
-Public Declare PtrSafe Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
+Public Declare PtrSafe Function CryptFlushTimeValidObject Lib "cryptnet" (ByVal pszFlushTimeValidOid As String, pvPara As Any, ByVal pIssuer As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptFormatObject Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal dwFormatType As Long, ByVal dwFormatStrType As Long, pFormatStruct As Any, ByVal lpszStructType As String, pbEncoded As Any, ByVal cbEncoded As Long, pbFormat As Any, pcbFormat As Long) As Long
 Public Declare PtrSafe Function CryptFreeOIDFunctionAddress Lib "crypt32" (ByVal hFuncAddr As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptGenKey Lib "advapi32" (ByVal hProv As LongPtr, ByVal Algid As Long, ByVal dwFlags As Long, phKey As LongPtr) As Long
@@ -28176,7 +28176,7 @@ Public Declare PtrSafe Function CryptGetObjectUrl Lib "cryptnet" (ByVal pszUrlOi
 Public Declare PtrSafe Function CryptGetOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pszOID As String, ByVal dwFlags As Long, ppvFuncAddr As LongPtr, phFuncAddr As LongPtr) As Long
 Public Declare PtrSafe Function CryptGetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As LongPtr, pdwValueType As Long, pbValueData As Any, pcbValueData As Long) As Long
 Public Declare PtrSafe Function CryptGetProvParam Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, pIssuer As CERT_CONTEXT, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As LongPtr, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
+Public Declare PtrSafe Function CryptGetTimeValidObject Lib "cryptnet" (ByVal pszTimeValidOid As String, pvPara As Any, ByVal pIssuer As LongPtr, pftValidFor As FILETIME, ByVal dwFlags As Long, ByVal dwTimeout As Long, ppvObject As LongPtr, pCredentials As CRYPT_CREDENTIALS, pExtraInfo As CRYPT_GET_TIME_VALID_OBJECT_EXTRA_INFO) As Long
 Public Declare PtrSafe Function CryptGetUserKey Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwKeySpec As Long, phUserKey As LongPtr) As Long
 Public Declare PtrSafe Function CryptHashCertificate Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal Algid As Long, ByVal dwFlags As Long, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
 Public Declare PtrSafe Function CryptHashCertificate2 Lib "crypt32" (ByVal pwszCNGHashAlgid As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, ByVal cbEncoded As Long, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28245,7 +28245,7 @@ Public Declare PtrSafe Function CryptUnprotectMemory Lib "dpapi" (pDataIn As Any
 Public Declare PtrSafe Function CryptUnregisterDefaultOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pwszDll As LongPtr) As Long
 Public Declare PtrSafe Function CryptUnregisterOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String) As Long
 Public Declare PtrSafe Function CryptUnregisterOIDInfo Lib "crypt32" (pInfo As CRYPT_OID_INFO) As Long
-Public Declare PtrSafe Function CryptUpdateProtectedState Lib "dpapi" (pOldSid As Any, ByVal pwszOldPassword As LongPtr, ByVal dwFlags As Long, pdwSuccessCount As Long, pdwFailureCount As Long) As Long
+Public Declare PtrSafe Function CryptUpdateProtectedState Lib "dpapi" (ByVal pOldSid As LongPtr, ByVal pwszOldPassword As LongPtr, ByVal dwFlags As Long, pdwSuccessCount As Long, pdwFailureCount As Long) As Long
 Public Declare PtrSafe Function CryptVerifyCertificateSignature Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwCertEncodingType As Long, pbEncoded As Any, ByVal cbEncoded As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare PtrSafe Function CryptVerifyCertificateSignatureEx Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwCertEncodingType As Long, ByVal dwSubjectType As Long, pvSubject As Any, ByVal dwIssuerType As Long, pvIssuer As Any, ByVal dwFlags As Long, pvExtra As Any) As Long
 Public Declare PtrSafe Function CryptVerifyDetachedMessageHash Lib "crypt32" (pHashPara As CRYPT_HASH_MESSAGE_PARA, pbDetachedHashBlob As Any, ByVal cbDetachedHashBlob As Long, ByVal cToBeHashed As Long, rgpbToBeHashed As Any, rgcbToBeHashed As Any, pbComputedHash As Any, pcbComputedHash As Long) As Long
@@ -28312,7 +28312,7 @@ Public Declare PtrSafe Function DefMDIChildProc Lib "user32" Alias "DefMDIChildP
 Public Declare PtrSafe Function DefRawInputProc Lib "user32" (paRawInput As LongPtr, ByVal nInput As Long, ByVal cbSizeHeader As Long) As LongPtr
 Public Declare PtrSafe Function DefSubclassProc Lib "comctl32" (ByVal hWnd As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DefWindowProc Lib "user32" Alias "DefWindowProcA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
-Public Declare PtrSafe Function DeleteAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long) As Long
+Public Declare PtrSafe Function DeleteAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceIndex As Long) As Long
 Public Declare PtrSafe Function DeleteAtom Lib "kernel32" (ByVal nAtom As Integer) As Integer
 Public Declare PtrSafe Sub DeleteBoundaryDescriptor Lib "kernel32" (ByVal BoundaryDescriptor As LongPtr)
 Public Declare PtrSafe Function DeleteColorSpace Lib "gdi32" (ByVal hcs As LongPtr) As Long
@@ -28360,7 +28360,7 @@ Public Declare PtrSafe Function DestroyCursor Lib "user32" (ByVal hCursor As Lon
 Public Declare PtrSafe Function DestroyIcon Lib "user32" (ByVal hIcon As LongPtr) As Long
 Public Declare PtrSafe Function DestroyMenu Lib "user32" (ByVal hMenu As LongPtr) As Long
 Public Declare PtrSafe Function DestroyPrivateObjectSecurity Lib "advapi32" (ObjectDescriptor As LongPtr) As Long
-Public Declare PtrSafe Function DestroyPropertySheetPage Lib "comctl32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function DestroyPropertySheetPage Lib "comctl32" (ByVal hPropsheetpage As LongPtr) As Long
 Public Declare PtrSafe Function DestroyWindow Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function DetachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long) As Long
 Public Declare PtrSafe Function DetectAutoProxyUrl Lib "wininet" (ByVal lpszAutoProxyUrl As String, ByVal dwAutoProxyUrlLength As Long, ByVal dwDetectFlags As Long) As Long
@@ -28427,7 +28427,7 @@ Public Declare PtrSafe Function DrawCaption Lib "user32" (ByVal hwnd As LongPtr,
 Public Declare PtrSafe Function DrawEdge Lib "user32" (ByVal hdc As LongPtr, qrc As RECT, ByVal edge As Long, ByVal grfFlags As Long) As Long
 Public Declare PtrSafe Function DrawEscape Lib "gdi32" (ByVal hdc As LongPtr, ByVal iEscape As Long, ByVal cjIn As Long, ByVal lpIn As String) As Long
 Public Declare PtrSafe Function DrawFocusRect Lib "user32" (ByVal hDC As LongPtr, lprc As RECT) As Long
-Public Declare PtrSafe Function DrawFrameControl Lib "user32" (ByVal arg1 As LongPtr, arg2 As RECT, ByVal arg3 As Long, ByVal arg4 As Long) As Long
+Public Declare PtrSafe Function DrawFrameControl Lib "user32" (ByVal hDc As LongPtr, lpRect As RECT, ByVal u As Long, ByVal u2 As Long) As Long
 Public Declare PtrSafe Function DrawIcon Lib "user32" (ByVal hDC As LongPtr, ByVal X As Long, ByVal Y As Long, ByVal hIcon As LongPtr) As Long
 Public Declare PtrSafe Function DrawIconEx Lib "user32" (ByVal hdc As LongPtr, ByVal xLeft As Long, ByVal yTop As Long, ByVal hIcon As LongPtr, ByVal cxWidth As Long, ByVal cyWidth As Long, ByVal istepIfAniCur As Long, ByVal hbrFlickerFreeDraw As LongPtr, ByVal diFlags As Long) As Long
 Public Declare PtrSafe Sub DrawInsert Lib "comctl32" (ByVal handParent As LongPtr, ByVal hLB As LongPtr, ByVal nItem As Long)
@@ -28536,11 +28536,11 @@ Public Declare PtrSafe Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFm
 Public Declare PtrSafe Function EnumUILanguages Lib "kernel32" Alias "EnumUILanguagesA" (ByVal lpUILanguageEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumWindows Lib "user32" (ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumWindowStations Lib "user32" Alias "EnumWindowStationsA" (ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
-Public Declare PtrSafe Function EqualDomainSid Lib "advapi32" (pSid1 As Any, pSid2 As Any, pfEqual As Long) As Long
-Public Declare PtrSafe Function EqualPrefixSid Lib "advapi32" (pSid1 As Any, pSid2 As Any) As Long
+Public Declare PtrSafe Function EqualDomainSid Lib "advapi32" (ByVal pSid1 As LongPtr, ByVal pSid2 As LongPtr, pfEqual As Long) As Long
+Public Declare PtrSafe Function EqualPrefixSid Lib "advapi32" (ByVal pSid1 As LongPtr, ByVal pSid2 As LongPtr) As Long
 Public Declare PtrSafe Function EqualRect Lib "user32" (lprc1 As RECT, lprc2 As RECT) As Long
 Public Declare PtrSafe Function EqualRgn Lib "gdi32" (ByVal hrgn1 As LongPtr, ByVal hrgn2 As LongPtr) As Long
-Public Declare PtrSafe Function EqualSid Lib "advapi32" (pSid1 As Any, pSid2 As Any) As Long
+Public Declare PtrSafe Function EqualSid Lib "advapi32" (ByVal pSid1 As LongPtr, ByVal pSid2 As LongPtr) As Long
 Public Declare PtrSafe Function EraseTape Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwEraseType As Long, ByVal bImmediate As Long) As Long
 Public Declare PtrSafe Function Escape Lib "gdi32" (ByVal hdc As LongPtr, ByVal iEscape As Long, ByVal cjIn As Long, ByVal pvIn As String, pvOut As Any) As Long
 Public Declare PtrSafe Function EscapeCommFunction Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwFunc As Long) As Long
@@ -28592,7 +28592,7 @@ Public Declare PtrSafe Function FindFirstFileEx Lib "kernel32" Alias "FindFirstF
 Public Declare PtrSafe Function FindFirstFileNameTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As LongPtr, ByVal hTransaction As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstFileNameW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstFileTransacted Lib "kernel32" Alias "FindFirstFileTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
-Public Declare PtrSafe Function FindFirstFreeAce Lib "advapi32" (pAcl As ACL, pAce As LongPtr) As Long
+Public Declare PtrSafe Function FindFirstFreeAce Lib "advapi32" (ByVal pAcl As LongPtr, pAce As LongPtr) As Long
 Public Declare PtrSafe Function FindFirstPrinterChangeNotification Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal fdwFlags As Long, ByVal fdwOptions As Long, pPrinterNotifyOptions As Any) As LongPtr
 Public Declare PtrSafe Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As LongPtr
@@ -28619,7 +28619,7 @@ Public Declare PtrSafe Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleNa
 Public Declare PtrSafe Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As LongPtr, ByVal lpName As String, ByVal lpType As String) As LongPtr
 Public Declare PtrSafe Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As LongPtr
 Public Declare PtrSafe Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
-Public Declare PtrSafe Function FindText Lib "comdlg32" Alias "FindTextA" (arg1 As FINDREPLACE) As LongPtr
+Public Declare PtrSafe Function FindText Lib "comdlg32" Alias "FindTextA" (lpFindreplacea As FINDREPLACE) As LongPtr
 Public Declare PtrSafe Function FindVolumeClose Lib "kernel32" (ByVal hFindVolume As LongPtr) As Long
 Public Declare PtrSafe Function FindVolumeMountPointClose Lib "kernel32" (ByVal hFindVolumeMountPoint As LongPtr) As Long
 Public Declare PtrSafe Function FindWindow Lib "user32" Alias "FindWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String) As LongPtr
@@ -28627,17 +28627,17 @@ Public Declare PtrSafe Function FindWindowEx Lib "user32" Alias "FindWindowExA" 
 Public Declare PtrSafe Function FixBrushOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ptl As POINT) As Long
 Public Declare PtrSafe Function FlashWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal bInvert As Long) As Long
 Public Declare PtrSafe Function FlashWindowEx Lib "user32" (pfwi As FLASHWINFO) As Long
-Public Declare PtrSafe Function FlatSB_EnableScrollBar Lib "comctl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function FlatSB_GetScrollInfo Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, arg3 As SCROLLINFO) As Long
-Public Declare PtrSafe Function FlatSB_GetScrollPos Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long) As Long
-Public Declare PtrSafe Function FlatSB_GetScrollProp Lib "comctl32" (ByVal arg1 As LongPtr, ByVal propIndex As Long, arg3 As Long) As Long
-Public Declare PtrSafe Function FlatSB_GetScrollPropPtr Lib "comctl32" (ByVal arg1 As LongPtr, ByVal propIndex As Long, arg3 As LongLong) As Long
-Public Declare PtrSafe Function FlatSB_GetScrollRange Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, arg3 As Long, arg4 As Long) As Long
-Public Declare PtrSafe Function FlatSB_SetScrollInfo Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, arg3 As SCROLLINFO, ByVal fRedraw As Long) As Long
-Public Declare PtrSafe Function FlatSB_SetScrollPos Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, ByVal pos As Long, ByVal fRedraw As Long) As Long
-Public Declare PtrSafe Function FlatSB_SetScrollProp Lib "comctl32" (ByVal arg1 As LongPtr, ByVal index As Long, ByVal newValue As LongPtr, ByVal arg4 As Long) As Long
-Public Declare PtrSafe Function FlatSB_SetScrollRange Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, ByVal min As Long, ByVal max As Long, ByVal fRedraw As Long) As Long
-Public Declare PtrSafe Function FlatSB_ShowScrollBar Lib "comctl32" (ByVal arg1 As LongPtr, ByVal code As Long, ByVal arg3 As Long) As Long
+Public Declare PtrSafe Function FlatSB_EnableScrollBar Lib "comctl32" (ByVal hWnd As LongPtr, ByVal n As Long, ByVal u As Long) As Long
+Public Declare PtrSafe Function FlatSB_GetScrollInfo Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, lpScrollinfo As SCROLLINFO) As Long
+Public Declare PtrSafe Function FlatSB_GetScrollPos Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long) As Long
+Public Declare PtrSafe Function FlatSB_GetScrollProp Lib "comctl32" (ByVal hWnd As LongPtr, ByVal propIndex As Long, lpInt As Long) As Long
+Public Declare PtrSafe Function FlatSB_GetScrollPropPtr Lib "comctl32" (ByVal hWnd As LongPtr, ByVal propIndex As Long, pip As LongLong) As Long
+Public Declare PtrSafe Function FlatSB_GetScrollRange Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, lpInt As Long, lpInt2 As Long) As Long
+Public Declare PtrSafe Function FlatSB_SetScrollInfo Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, lpScrollinfo As SCROLLINFO, ByVal fRedraw As Long) As Long
+Public Declare PtrSafe Function FlatSB_SetScrollPos Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, ByVal pos As Long, ByVal fRedraw As Long) As Long
+Public Declare PtrSafe Function FlatSB_SetScrollProp Lib "comctl32" (ByVal hWnd As LongPtr, ByVal index As Long, ByVal newValue As LongPtr, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function FlatSB_SetScrollRange Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, ByVal min As Long, ByVal max As Long, ByVal fRedraw As Long) As Long
+Public Declare PtrSafe Function FlatSB_ShowScrollBar Lib "comctl32" (ByVal hWnd As LongPtr, ByVal code As Long, ByVal winbool As Long) As Long
 Public Declare PtrSafe Function FlattenPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function FloodFill Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal color As Long) As Long
 Public Declare PtrSafe Function FlsAlloc Lib "kernel32" (ByVal lpCallback As LongPtr) As Long
@@ -28646,22 +28646,22 @@ Public Declare PtrSafe Function FlsGetValue Lib "kernel32" (ByVal dwFlsIndex As 
 Public Declare PtrSafe Function FlsSetValue Lib "kernel32" (ByVal dwFlsIndex As Long, lpFlsData As Any) As Long
 Public Declare PtrSafe Function FlushConsoleInputBuffer Lib "kernel32" (ByVal hConsoleInput As LongPtr) As Long
 Public Declare PtrSafe Function FlushFileBuffers Lib "kernel32" (ByVal hFile As LongPtr) As Long
-Public Declare PtrSafe Function FlushInstructionCache Lib "kernel32" (ByVal hProcess As LongPtr, lpBaseAddress As Any, ByVal dwSize As LongPtr) As Long
+Public Declare PtrSafe Function FlushInstructionCache Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpBaseAddress As LongPtr, ByVal dwSize As LongPtr) As Long
 Public Declare PtrSafe Function FlushPrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long, ByVal cSleep As Long) As Long
 Public Declare PtrSafe Sub FlushProcessWriteBuffers Lib "kernel32" ()
-Public Declare PtrSafe Function FlushViewOfFile Lib "kernel32" (lpBaseAddress As Any, ByVal dwNumberOfBytesToFlush As LongPtr) As Long
+Public Declare PtrSafe Function FlushViewOfFile Lib "kernel32" (ByVal lpBaseAddress As LongPtr, ByVal dwNumberOfBytesToFlush As LongPtr) As Long
 Public Declare PtrSafe Function FmtIdToPropStgName Lib "ole32" (pfmtid As GUID, ByVal oszName As LongPtr) As Long
 Public Declare PtrSafe Function FoldString Lib "kernel32" Alias "FoldStringA" (ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
 Public Declare PtrSafe Function FormatMessage Lib "kernel32" Alias "FormatMessageA" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As String, ByVal nSize As Long, Arguments As LongPtr) As Long
 Public Declare PtrSafe Function FrameRect Lib "user32" (ByVal hDC As LongPtr, lprc As RECT, ByVal hbr As LongPtr) As Long
 Public Declare PtrSafe Function FrameRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr, ByVal hbr As LongPtr, ByVal w As Long, ByVal h As Long) As Long
 Public Declare PtrSafe Sub freeaddrinfo Lib "ws2_32" (pAddrInfo As ADDRINFO)
-Public Declare PtrSafe Sub FreeAddrInfoEx Lib "ws2_32" (pAddrInfo As ADDRINFOEXA)
-Public Declare PtrSafe Sub FreeAddrInfoExW Lib "ws2_32" (pAddrInfo As ADDRINFOEXW)
-Public Declare PtrSafe Sub FreeAddrInfoW Lib "ws2_32" (pAddrInfo As ADDRINFOW)
+Public Declare PtrSafe Sub FreeAddrInfoEx Lib "ws2_32" (ByVal pAddrInfo As LongPtr)
+Public Declare PtrSafe Sub FreeAddrInfoExW Lib "ws2_32" (ByVal pAddrInfo As LongPtr)
+Public Declare PtrSafe Sub FreeAddrInfoW Lib "ws2_32" (ByVal pAddrInfo As LongPtr)
 Public Declare PtrSafe Function FreeConsole Lib "kernel32" () As Long
 Public Declare PtrSafe Function FreeDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As LongPtr) As Long
-Public Declare PtrSafe Sub FreeEncryptionCertificateHashList Lib "advapi32" (pHashes As ENCRYPTION_CERTIFICATE_HASH_LIST)
+Public Declare PtrSafe Sub FreeEncryptionCertificateHashList Lib "advapi32" (ByVal pHashes As LongPtr)
 Public Declare PtrSafe Function FreeEnvironmentStrings Lib "kernel32" Alias "FreeEnvironmentStringsA" (ByVal penv As String) As Long
 Public Declare PtrSafe Function FreeLibrary Lib "kernel32" (ByVal hLibModule As LongPtr) As Long
 Public Declare PtrSafe Sub FreeLibraryAndExitThread Lib "kernel32" (ByVal hLibModule As LongPtr, ByVal dwExitCode As Long)
@@ -28669,7 +28669,7 @@ Public Declare PtrSafe Sub FreeLibraryWhenCallbackReturns Lib "kernel32" (ByVal 
 Public Declare PtrSafe Function FreePrinterNotifyInfo Lib "winspool.drv" (pPrinterNotifyInfo As PRINTER_NOTIFY_INFO) As Long
 Public Declare PtrSafe Function FreePropVariantArray Lib "ole32" (ByVal cVariants As Long, rgvars As PROPVARIANT) As Long
 Public Declare PtrSafe Function FreeResource Lib "kernel32" (ByVal hResData As LongPtr) As Long
-Public Declare PtrSafe Function FreeSid Lib "advapi32" (pSid As Any) As LongPtr
+Public Declare PtrSafe Function FreeSid Lib "advapi32" (ByVal pSid As LongPtr) As LongPtr
 Public Declare PtrSafe Function FreeUserPhysicalPages Lib "kernel32" (ByVal hProcess As LongPtr, NumberOfPages As LongLong, PageArray As LongLong) As Long
 Public Declare PtrSafe Function FtpCommand Lib "wininet" Alias "FtpCommandA" (ByVal hConnect As LongPtr, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As String, ByVal dwContext As LongPtr, phFtpCommand As LongPtr) As Long
 Public Declare PtrSafe Function FtpCreateDirectory Lib "wininet" Alias "FtpCreateDirectoryA" (ByVal hConnect As LongPtr, ByVal lpszDirectory As String) As Long
@@ -28694,8 +28694,8 @@ Public Declare PtrSafe Function GdiSetBatchLimit Lib "gdi32" (ByVal dw As Long) 
 Public Declare PtrSafe Function GdiTransparentBlt Lib "gdi32" (ByVal hdcDest As LongPtr, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As LongPtr, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal crTransparent As Long) As Long
 Public Declare PtrSafe Function GenerateConsoleCtrlEvent Lib "kernel32" (ByVal dwCtrlEvent As Long, ByVal dwProcessGroupId As Long) As Long
 Public Declare PtrSafe Function GetAcceptLanguages Lib "shlwapi" Alias "GetAcceptLanguagesA" (ByVal psz As String, pcch As Long) As Long
-Public Declare PtrSafe Function GetAce Lib "advapi32" (pAcl As ACL, ByVal dwAceIndex As Long, pAce As LongPtr) As Long
-Public Declare PtrSafe Function GetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
+Public Declare PtrSafe Function GetAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceIndex As Long, pAce As LongPtr) As Long
+Public Declare PtrSafe Function GetAclInformation Lib "advapi32" (ByVal pAcl As LongPtr, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare PtrSafe Function GetACP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetActiveObject Lib "oleaut32" (rclsid As GUID, ByVal pvReserved As LongPtr, ppunk As LongPtr) As Long
 Public Declare PtrSafe Function GetActiveProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
@@ -28707,7 +28707,7 @@ Public Declare PtrSafe Function GetAddrInfoW Lib "ws2_32" (ByVal pNodeName As Lo
 Public Declare PtrSafe Function GetAltMonthNames Lib "oleaut32" (ByVal lcid As Long, prgp As LongPtr) As Long
 Public Declare PtrSafe Function GetAltTabInfo Lib "user32" Alias "GetAltTabInfoA" (ByVal hwnd As LongPtr, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As String, ByVal cchItemText As Long) As Long
 Public Declare PtrSafe Function GetAncestor Lib "user32" (ByVal hwnd As LongPtr, ByVal gaFlags As Long) As LongPtr
-Public Declare PtrSafe Function GetAppContainerAce Lib "kernel32" (Acl As ACL, ByVal StartingAceIndex As Long, AppContainerAce As LongPtr, AppContainerAceIndex As Long) As Long
+Public Declare PtrSafe Function GetAppContainerAce Lib "kernel32" (ByVal Acl As LongPtr, ByVal StartingAceIndex As Long, AppContainerAce As LongPtr, AppContainerAceIndex As Long) As Long
 Public Declare PtrSafe Function GetApplicationRecoveryCallback Lib "kernel32" (ByVal hProcess As LongPtr, pRecoveryCallback As LongPtr, ppvParameter As LongPtr, pdwPingInterval As Long, pdwFlags As Long) As Long
 Public Declare PtrSafe Function GetApplicationRestartSettings Lib "kernel32" (ByVal hProcess As LongPtr, ByVal pwzCommandline As LongPtr, pcchSize As Long, pdwFlags As Long) As Long
 Public Declare PtrSafe Function GetArcDirection Lib "gdi32" (ByVal hdc As LongPtr) As Long
@@ -28867,7 +28867,7 @@ Public Declare PtrSafe Function GetErrorMode Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetEventLogInformation Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function GetExitCodeProcess Lib "kernel32" (ByVal hProcess As LongPtr, lpExitCode As Long) As Long
 Public Declare PtrSafe Function GetExitCodeThread Lib "kernel32" (ByVal hThread As LongPtr, lpExitCode As Long) As Long
-Public Declare PtrSafe Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal arg1 As String, ByVal arg2 As String) As Long
+Public Declare PtrSafe Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
 Public Declare PtrSafe Function GetFileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function GetFileAttributesEx Lib "kernel32" Alias "GetFileAttributesExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
 Public Declare PtrSafe Function GetFileAttributesTransacted Lib "kernel32" Alias "GetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As LongPtr) As Long
@@ -28877,11 +28877,11 @@ Public Declare PtrSafe Function GetFileInformationByHandleEx Lib "kernel32" (ByV
 Public Declare PtrSafe Function GetFileMUIInfo Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As LongPtr, pFileMUIInfo As FILEMUIINFO, pcbFileMUIInfo As Long) As Long
 Public Declare PtrSafe Function GetFileMUIPath Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As LongPtr, ByVal pwszLanguage As LongPtr, pcchLanguage As Long, ByVal pwszFileMUIPath As LongPtr, pcchFileMUIPath As Long, pululEnumerator As LongLong) As Long
 Public Declare PtrSafe Function GetFileNameFromBrowse Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszFilePath As LongPtr, ByVal cchFilePath As Long, ByVal pszWorkingDir As LongPtr, ByVal pszDefExt As LongPtr, ByVal pszFilters As LongPtr, ByVal pszTitle As LongPtr) As Long
-Public Declare PtrSafe Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, pSecurityDescriptor As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare PtrSafe Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetFileSize Lib "kernel32" (ByVal hFile As LongPtr, lpFileSizeHigh As Long) As Long
 Public Declare PtrSafe Function GetFileSizeEx Lib "kernel32" (ByVal hFile As LongPtr, lpFileSize As LongLong) As Long
 Public Declare PtrSafe Function GetFileTime Lib "kernel32" (ByVal hFile As LongPtr, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
-Public Declare PtrSafe Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal arg1 As String, ByVal arg2 As String, ByVal arg3 As Integer) As Integer
+Public Declare PtrSafe Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal w As Integer) As Integer
 Public Declare PtrSafe Function GetFileType Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function GetFileVersionInfo Lib "version" Alias "GetFileVersionInfoA" (ByVal lptstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GetFileVersionInfoEx Lib "version" Alias "GetFileVersionInfoExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
@@ -28921,7 +28921,7 @@ Public Declare PtrSafe Function GetIconInfoEx Lib "user32" Alias "GetIconInfoExA
 Public Declare PtrSafe Function GetInputState Lib "user32" () As Long
 Public Declare PtrSafe Function GetJob Lib "winspool.drv" Alias "GetJobA" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetKBCodePage Lib "user32" () As Long
-Public Declare PtrSafe Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal RequestedInformation As Long, pSecurityDescriptor As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare PtrSafe Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetKerningPairs Lib "gdi32" Alias "GetKerningPairsA" (ByVal hdc As LongPtr, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
 Public Declare PtrSafe Function GetKeyboardLayout Lib "user32" (ByVal idThread As Long) As LongPtr
 Public Declare PtrSafe Function GetKeyboardLayoutList Lib "user32" (ByVal nBuff As Long, lpList As LongPtr) As Long
@@ -28937,7 +28937,7 @@ Public Declare PtrSafe Function GetLastError Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetLastInputInfo Lib "user32" (plii As LASTINPUTINFO) As Long
 Public Declare PtrSafe Function GetLayeredWindowAttributes Lib "user32" (ByVal hwnd As LongPtr, pcrKey As Long, pbAlpha As Any, pdwFlags As Long) As Long
 Public Declare PtrSafe Function GetLayout Lib "gdi32" (ByVal hdc As LongPtr) As Long
-Public Declare PtrSafe Function GetLengthSid Lib "advapi32" (pSid As Any) As Long
+Public Declare PtrSafe Function GetLengthSid Lib "advapi32" (ByVal pSid As LongPtr) As Long
 Public Declare PtrSafe Function GetListBoxInfo Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function GetLocaleInfo Lib "kernel32" Alias "GetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String, ByVal cchData As Long) As Long
 Public Declare PtrSafe Function GetLocaleInfoEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal LCType As Long, ByVal lpLCData As LongPtr, ByVal cchData As Long) As Long
@@ -28957,9 +28957,9 @@ Public Declare PtrSafe Function GetMemoryErrorHandlingCapabilities Lib "kernel32
 Public Declare PtrSafe Function GetMenu Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetMenuBarInfo Lib "user32" (ByVal hwnd As LongPtr, ByVal idObject As Long, ByVal idItem As Long, pmbi As MENUBARINFO) As Long
 Public Declare PtrSafe Function GetMenuCheckMarkDimensions Lib "user32" () As Long
-Public Declare PtrSafe Function GetMenuContextHelpId Lib "user32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function GetMenuContextHelpId Lib "user32" (ByVal hMenu As LongPtr) As Long
 Public Declare PtrSafe Function GetMenuDefaultItem Lib "user32" (ByVal hMenu As LongPtr, ByVal fByPos As Long, ByVal gmdiFlags As Long) As Long
-Public Declare PtrSafe Function GetMenuInfo Lib "user32" (ByVal arg1 As LongPtr, arg2 As MENUINFO) As Long
+Public Declare PtrSafe Function GetMenuInfo Lib "user32" (ByVal hMenu As LongPtr, lpMenuinfo As MENUINFO) As Long
 Public Declare PtrSafe Function GetMenuItemCount Lib "user32" (ByVal hMenu As LongPtr) As Long
 Public Declare PtrSafe Function GetMenuItemID Lib "user32" (ByVal hMenu As LongPtr, ByVal nPos As Long) As Long
 Public Declare PtrSafe Function GetMenuItemInfo Lib "user32" Alias "GetMenuItemInfoA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFO) As Long
@@ -29016,9 +29016,9 @@ Public Declare PtrSafe Function GetObject Lib "gdi32" Alias "GetObjectA" (ByVal 
 Public Declare PtrSafe Function GetObjectType Lib "gdi32" (ByVal h As LongPtr) As Long
 Public Declare PtrSafe Function GetOEMCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetOldestEventLogRecord Lib "advapi32" (ByVal hEventLog As LongPtr, OldestRecord As Long) As Long
-Public Declare PtrSafe Function GetOpenCardName Lib "scarddlg" Alias "GetOpenCardNameA" (arg1 As OPENCARDNAME) As Long
+Public Declare PtrSafe Function GetOpenCardName Lib "scarddlg" Alias "GetOpenCardNameA" (lpOpencardnamea As OPENCARDNAME) As Long
 Public Declare PtrSafe Function GetOpenClipboardWindow Lib "user32" () As LongPtr
-Public Declare PtrSafe Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (arg1 As OPENFILENAME) As Long
+Public Declare PtrSafe Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
 Public Declare PtrSafe Function GetOutlineTextMetrics Lib "gdi32" Alias "GetOutlineTextMetricsA" (ByVal hdc As LongPtr, ByVal cjCopy As Long, potm As OUTLINETEXTMETRIC) As Long
 Public Declare PtrSafe Function GetOverlappedResult Lib "kernel32" (ByVal hFile As LongPtr, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function GetOverlappedResultEx Lib "kernel32" (ByVal hFile As LongPtr, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
@@ -29061,7 +29061,7 @@ Public Declare PtrSafe Function GetPrinterDriverPackagePath Lib "winspool.drv" A
 Public Declare PtrSafe Function GetPrintProcessorDirectory Lib "winspool.drv" Alias "GetPrintProcessorDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPriorityClass Lib "kernel32" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function GetPriorityClipboardFormat Lib "user32" (paFormatPriorityList As Long, ByVal cFormats As Long) As Long
-Public Declare PtrSafe Function GetPrivateObjectSecurity Lib "advapi32" (ObjectDescriptor As Any, ByVal SecurityInformation As Long, ResultantDescriptor As Any, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
+Public Declare PtrSafe Function GetPrivateObjectSecurity Lib "advapi32" (ByVal ObjectDescriptor As LongPtr, ByVal SecurityInformation As Long, ByVal ResultantDescriptor As LongPtr, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
 Public Declare PtrSafe Function GetPrivateProfileInt Lib "kernel32" Alias "GetPrivateProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function GetPrivateProfileSection Lib "kernel32" Alias "GetPrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function GetPrivateProfileSectionNames Lib "kernel32" Alias "GetPrivateProfileSectionNamesA" (ByVal lpszReturnBuffer As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
@@ -29114,28 +29114,28 @@ Public Declare PtrSafe Function GetRegisteredRawInputDevices Lib "user32" (pRawI
 Public Declare PtrSafe Function GetRgnBox Lib "gdi32" (ByVal hrgn As LongPtr, lprc As RECT) As Long
 Public Declare PtrSafe Function GetROP2 Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetRunningObjectTable Lib "ole32" (ByVal reserved As Long, pprot As LongPtr) As Long
-Public Declare PtrSafe Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (arg1 As OPENFILENAME) As Long
+Public Declare PtrSafe Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
 Public Declare PtrSafe Function GetScrollBarInfo Lib "user32" (ByVal hwnd As LongPtr, ByVal idObject As Long, psbi As SCROLLBARINFO) As Long
 Public Declare PtrSafe Function GetScrollInfo Lib "user32" (ByVal hwnd As LongPtr, ByVal nBar As Long, lpsi As SCROLLINFO) As Long
 Public Declare PtrSafe Function GetScrollPos Lib "user32" (ByVal hWnd As LongPtr, ByVal nBar As Long) As Long
 Public Declare PtrSafe Function GetScrollRange Lib "user32" (ByVal hWnd As LongPtr, ByVal nBar As Long, lpMinPos As Long, lpMaxPos As Long) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorControl Lib "advapi32" (pSecurityDescriptor As Any, pControl As Integer, lpdwRevision As Long) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorDacl Lib "advapi32" (pSecurityDescriptor As Any, lpbDaclPresent As Long, pDacl As LongPtr, lpbDaclDefaulted As Long) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorGroup Lib "advapi32" (pSecurityDescriptor As Any, pGroup As LongPtr, lpbGroupDefaulted As Long) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorLength Lib "advapi32" (pSecurityDescriptor As Any) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorOwner Lib "advapi32" (pSecurityDescriptor As Any, pOwner As LongPtr, lpbOwnerDefaulted As Long) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorRMControl Lib "advapi32" (SecurityDescriptor As Any, RMControl As Any) As Long
-Public Declare PtrSafe Function GetSecurityDescriptorSacl Lib "advapi32" (pSecurityDescriptor As Any, lpbSaclPresent As Long, pSacl As LongPtr, lpbSaclDefaulted As Long) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorControl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, pControl As Integer, lpdwRevision As Long) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorDacl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, lpbDaclPresent As Long, pDacl As LongPtr, lpbDaclDefaulted As Long) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorGroup Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, pGroup As LongPtr, lpbGroupDefaulted As Long) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorLength Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorOwner Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, pOwner As LongPtr, lpbOwnerDefaulted As Long) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorRMControl Lib "advapi32" (ByVal SecurityDescriptor As LongPtr, RMControl As Any) As Long
+Public Declare PtrSafe Function GetSecurityDescriptorSacl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, lpbSaclPresent As Long, pSacl As LongPtr, lpbSaclDefaulted As Long) As Long
 Public Declare PtrSafe Function getservbyname Lib "ws2_32" (ByVal name As String, ByVal proto As String) As LongPtr
 Public Declare PtrSafe Function getservbyport Lib "ws2_32" (ByVal port As Long, ByVal proto As String) As LongPtr
 Public Declare PtrSafe Function GetServiceDisplayName Lib "advapi32" Alias "GetServiceDisplayNameA" (ByVal hSCManager As LongPtr, ByVal lpServiceName As String, ByVal lpDisplayName As String, lpcchBuffer As Long) As Long
 Public Declare PtrSafe Function GetServiceKeyName Lib "advapi32" Alias "GetServiceKeyNameA" (ByVal hSCManager As LongPtr, ByVal lpDisplayName As String, ByVal lpServiceName As String, lpcchBuffer As Long) As Long
 Public Declare PtrSafe Function GetShellWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetShortPathName Lib "kernel32" Alias "GetShortPathNameA" (ByVal lpszLongPath As String, ByVal lpszShortPath As String, ByVal cchBuffer As Long) As Long
-Public Declare PtrSafe Function GetSidIdentifierAuthority Lib "advapi32" (pSid As Any) As LongPtr
+Public Declare PtrSafe Function GetSidIdentifierAuthority Lib "advapi32" (ByVal pSid As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetSidLengthRequired Lib "advapi32" (ByVal nSubAuthorityCount As Byte) As Long
-Public Declare PtrSafe Function GetSidSubAuthority Lib "advapi32" (pSid As Any, ByVal nSubAuthority As Long) As LongPtr
-Public Declare PtrSafe Function GetSidSubAuthorityCount Lib "advapi32" (pSid As Any) As LongPtr
+Public Declare PtrSafe Function GetSidSubAuthority Lib "advapi32" (ByVal pSid As LongPtr, ByVal nSubAuthority As Long) As LongPtr
+Public Declare PtrSafe Function GetSidSubAuthorityCount Lib "advapi32" (ByVal pSid As LongPtr) As LongPtr
 Public Declare PtrSafe Function getsockname Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, namelen As Long) As Long
 Public Declare PtrSafe Function getsockopt Lib "ws2_32" (ByVal s As LongPtr, ByVal level As Long, ByVal optname As Long, ByVal optval As String, optlen As Long) As Long
 Public Declare PtrSafe Function GetSoftwareUpdateInfo Lib "urlmon" (ByVal szDistUnit As LongPtr, psdi As SOFTDISTINFO) As Long
@@ -29235,7 +29235,7 @@ Public Declare PtrSafe Function GetUserDefaultUILanguage Lib "kernel32" () As In
 Public Declare PtrSafe Function GetUserGeoID Lib "kernel32" (ByVal GeoClass As Long) As Long
 Public Declare PtrSafe Function GetUserName Lib "advapi32" Alias "GetUserNameA" (ByVal lpBuffer As String, pcbBuffer As Long) As Long
 Public Declare PtrSafe Function GetUserObjectInformation Lib "user32" Alias "GetUserObjectInformationA" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
-Public Declare PtrSafe Function GetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, pSID As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare PtrSafe Function GetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, ByVal pSID As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetUserPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As LongPtr, pcchLanguagesBuffer As Long) As Long
 Public Declare PtrSafe Function GetVersion Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetVersionEx Lib "kernel32" Alias "GetVersionExA" (lpVersionInformation As OSVERSIONINFO) As Long
@@ -29251,7 +29251,7 @@ Public Declare PtrSafe Function GetVolumeNameForVolumeMountPoint Lib "kernel32" 
 Public Declare PtrSafe Function GetVolumePathName Lib "kernel32" Alias "GetVolumePathNameA" (ByVal lpszFileName As String, ByVal lpszVolumePathName As String, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function GetVolumePathNamesForVolumeName Lib "kernel32" Alias "GetVolumePathNamesForVolumeNameA" (ByVal lpszVolumeName As String, ByVal lpszVolumePathNames As String, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
 Public Declare PtrSafe Function GetWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal uCmd As Long) As LongPtr
-Public Declare PtrSafe Function GetWindowContextHelpId Lib "user32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function GetWindowContextHelpId Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function GetWindowDC Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetWindowDisplayAffinity Lib "user32" (ByVal hWnd As LongPtr, pdwAffinity As Long) As Long
 Public Declare PtrSafe Function GetWindowDpiAwarenessContext Lib "user32" (ByVal hwnd As LongPtr) As LongPtr
@@ -29266,7 +29266,7 @@ Public Declare PtrSafe Function GetWindowPlacement Lib "user32" (ByVal hWnd As L
 Public Declare PtrSafe Function GetWindowRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Function GetWindowRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr) As Long
 Public Declare PtrSafe Function GetWindowRgnBox Lib "user32" (ByVal hWnd As LongPtr, lprc As RECT) As Long
-Public Declare PtrSafe Function GetWindowsAccountDomainSid Lib "advapi32" (pSid As Any, pDomainSid As Any, cbDomainSid As Long) As Long
+Public Declare PtrSafe Function GetWindowsAccountDomainSid Lib "advapi32" (ByVal pSid As LongPtr, ByVal pDomainSid As LongPtr, cbDomainSid As Long) As Long
 Public Declare PtrSafe Function GetWindowsDirectory Lib "kernel32" Alias "GetWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
 Public Declare PtrSafe Function GetWindowText Lib "user32" Alias "GetWindowTextA" (ByVal hWnd As LongPtr, ByVal lpString As String, ByVal nMaxCount As Long) As Long
 Public Declare PtrSafe Function GetWindowTextLength Lib "user32" Alias "GetWindowTextLengthA" (ByVal hWnd As LongPtr) As Long
@@ -29274,7 +29274,7 @@ Public Declare PtrSafe Function GetWindowThreadProcessId Lib "user32" (ByVal hWn
 Public Declare PtrSafe Function GetWindowWord Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Integer
 Public Declare PtrSafe Function GetWinMetaFileBits Lib "gdi32" (ByVal hemf As LongPtr, ByVal cbData16 As Long, pData16 As Any, ByVal iMapMode As Long, ByVal hdcRef As LongPtr) As Long
 Public Declare PtrSafe Function GetWorldTransform Lib "gdi32" (ByVal hdc As LongPtr, lpxf As XFORM) As Long
-Public Declare PtrSafe Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, lpBaseAddress As Any, ByVal dwRegionSize As LongPtr, lpAddresses As LongPtr, lpdwCount As LongPtr, lpdwGranularity As Long) As Long
+Public Declare PtrSafe Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, ByVal lpBaseAddress As LongPtr, ByVal dwRegionSize As LongPtr, lpAddresses As LongPtr, lpdwCount As LongPtr, lpdwGranularity As Long) As Long
 Public Declare PtrSafe Function GetXStateFeaturesMask Lib "kernel32" (Context As CONTEXT, FeatureMask As LongLong) As Long
 Public Declare PtrSafe Function GlobalAddAtom Lib "kernel32" Alias "GlobalAddAtomA" (ByVal lpString As String) As Integer
 Public Declare PtrSafe Function GlobalAddAtomEx Lib "kernel32" Alias "GlobalAddAtomExA" (ByVal lpString As String, ByVal Flags As Long) As Integer
@@ -29286,7 +29286,7 @@ Public Declare PtrSafe Sub GlobalFix Lib "kernel32" (ByVal hMem As LongPtr)
 Public Declare PtrSafe Function GlobalFlags Lib "kernel32" (ByVal hMem As LongPtr) As Long
 Public Declare PtrSafe Function GlobalFree Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function GlobalGetAtomName Lib "kernel32" Alias "GlobalGetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function GlobalHandle Lib "kernel32" (pMem As Any) As LongPtr
+Public Declare PtrSafe Function GlobalHandle Lib "kernel32" (ByVal pMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function GlobalLock Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Sub GlobalMemoryStatus Lib "kernel32" (lpBuffer As MEMORYSTATUS)
 Public Declare PtrSafe Function GlobalMemoryStatusEx Lib "kernel32" (lpBuffer As MEMORYSTATUSEX) As Long
@@ -29303,19 +29303,19 @@ Public Declare PtrSafe Function GopherGetLocatorType Lib "wininet" Alias "Gopher
 Public Declare PtrSafe Function GopherOpenFile Lib "wininet" Alias "GopherOpenFileA" (ByVal hConnect As LongPtr, ByVal lpszLocator As String, ByVal lpszView As String, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function GradientFill Lib "msimg32" (ByVal hdc As LongPtr, pVertex As TRIVERTEX, ByVal nVertex As Long, pMesh As Any, ByVal nMesh As Long, ByVal ulMode As Long) As Long
 Public Declare PtrSafe Function GrayString Lib "user32" Alias "GrayStringA" (ByVal hDC As LongPtr, ByVal hBrush As LongPtr, ByVal lpOutputFunc As LongPtr, ByVal lpData As LongPtr, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
-Public Declare PtrSafe Sub HACCEL_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HACCEL_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HACCEL_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HACCEL_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HACCEL_UserFree Lib "ole32" (pUl As Long, phAccel As LongPtr)
+Public Declare PtrSafe Function HACCEL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As LongPtr) As LongPtr
+Public Declare PtrSafe Function HACCEL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phAccel As LongPtr) As Long
+Public Declare PtrSafe Function HACCEL_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As LongPtr) As LongPtr
 Public Declare PtrSafe Function HashData Lib "shlwapi" (pbData As Any, ByVal cbData As Long, pbHash As Any, ByVal cbHash As Long) As Long
-Public Declare PtrSafe Sub HBITMAP_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HBITMAP_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HBITMAP_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HBITMAP_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Sub HDC_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HDC_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HDC_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HDC_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HBITMAP_UserFree Lib "ole32" (pUl As Long, phBitmap As LongPtr)
+Public Declare PtrSafe Function HBITMAP_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phBitmap As LongPtr) As LongPtr
+Public Declare PtrSafe Function HBITMAP_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phBitmap As LongPtr) As Long
+Public Declare PtrSafe Function HBITMAP_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phBitmap As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HDC_UserFree Lib "ole32" (pUl As Long, phDc As LongPtr)
+Public Declare PtrSafe Function HDC_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phDc As LongPtr) As LongPtr
+Public Declare PtrSafe Function HDC_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phDc As LongPtr) As Long
+Public Declare PtrSafe Function HDC_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phDc As LongPtr) As LongPtr
 Public Declare PtrSafe Function Heap32First Lib "kernel32" (lphe As HEAPENTRY32, ByVal th32ProcessID As Long, ByVal th32HeapID As LongPtr) As Long
 Public Declare PtrSafe Function Heap32ListFirst Lib "kernel32" (ByVal hSnapshot As LongPtr, lphl As HEAPLIST32) As Long
 Public Declare PtrSafe Function Heap32ListNext Lib "kernel32" (ByVal hSnapshot As LongPtr, lphl As HEAPLIST32) As Long
@@ -29324,49 +29324,49 @@ Public Declare PtrSafe Function HeapAlloc Lib "kernel32" (ByVal hHeap As LongPtr
 Public Declare PtrSafe Function HeapCompact Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function HeapCreate Lib "kernel32" (ByVal flOptions As Long, ByVal dwInitialSize As LongPtr, ByVal dwMaximumSize As LongPtr) As LongPtr
 Public Declare PtrSafe Function HeapDestroy Lib "kernel32" (ByVal hHeap As LongPtr) As Long
-Public Declare PtrSafe Function HeapFree Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, lpMem As Any) As Long
+Public Declare PtrSafe Function HeapFree Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, ByVal lpMem As LongPtr) As Long
 Public Declare PtrSafe Function HeapLock Lib "kernel32" (ByVal hHeap As LongPtr) As Long
 Public Declare PtrSafe Function HeapQueryInformation Lib "kernel32" (ByVal HeapHandle As LongPtr, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr, ReturnLength As LongPtr) As Long
-Public Declare PtrSafe Function HeapReAlloc Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, lpMem As Any, ByVal dwBytes As LongPtr) As LongPtr
+Public Declare PtrSafe Function HeapReAlloc Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, ByVal lpMem As LongPtr, ByVal dwBytes As LongPtr) As LongPtr
 Public Declare PtrSafe Function HeapSetInformation Lib "kernel32" (ByVal HeapHandle As LongPtr, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr) As Long
-Public Declare PtrSafe Function HeapSize Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, lpMem As Any) As LongPtr
+Public Declare PtrSafe Function HeapSize Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, ByVal lpMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function HeapSummary Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, lpSummary As HEAP_SUMMARY) As Long
 Public Declare PtrSafe Function HeapUnlock Lib "kernel32" (ByVal hHeap As LongPtr) As Long
-Public Declare PtrSafe Function HeapValidate Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, lpMem As Any) As Long
+Public Declare PtrSafe Function HeapValidate Lib "kernel32" (ByVal hHeap As LongPtr, ByVal dwFlags As Long, ByVal lpMem As LongPtr) As Long
 Public Declare PtrSafe Function HeapWalk Lib "kernel32" (ByVal hHeap As LongPtr, lpEntry As PROCESS_HEAP_ENTRY) As Long
-Public Declare PtrSafe Sub HGLOBAL_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HGLOBAL_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HGLOBAL_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HGLOBAL_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Sub HICON_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HICON_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HICON_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HICON_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HGLOBAL_UserFree Lib "ole32" (pUl As Long, phGlobal As LongPtr)
+Public Declare PtrSafe Function HGLOBAL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phGlobal As LongPtr) As LongPtr
+Public Declare PtrSafe Function HGLOBAL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phGlobal As LongPtr) As Long
+Public Declare PtrSafe Function HGLOBAL_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phGlobal As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HICON_UserFree Lib "ole32" (pUl As Long, phIcon As LongPtr)
+Public Declare PtrSafe Function HICON_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phIcon As LongPtr) As LongPtr
+Public Declare PtrSafe Function HICON_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phIcon As LongPtr) As Long
+Public Declare PtrSafe Function HICON_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phIcon As LongPtr) As LongPtr
 Public Declare PtrSafe Function HideCaret Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function HiliteMenuItem Lib "user32" (ByVal hWnd As LongPtr, ByVal hMenu As LongPtr, ByVal uIDHiliteItem As Long, ByVal uHilite As Long) As Long
 Public Declare PtrSafe Function HlinkGoBack Lib "urlmon" (ByVal pUnk As LongPtr) As Long
 Public Declare PtrSafe Function HlinkGoForward Lib "urlmon" (ByVal pUnk As LongPtr) As Long
 Public Declare PtrSafe Function HlinkNavigateMoniker Lib "urlmon" (ByVal pUnk As LongPtr, ByVal pmkTarget As LongPtr) As Long
 Public Declare PtrSafe Function HlinkNavigateString Lib "urlmon" (ByVal pUnk As LongPtr, ByVal szTarget As LongPtr) As Long
-Public Declare PtrSafe Function HlinkSimpleNavigateToMoniker Lib "urlmon" (ByVal pmkTarget As LongPtr, ByVal szLocation As LongPtr, ByVal szTargetFrameName As LongPtr, ByVal pUnk As LongPtr, ByVal pbc As LongPtr, ByVal arg6 As LongPtr, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Function HlinkSimpleNavigateToString Lib "urlmon" (ByVal szTarget As LongPtr, ByVal szLocation As LongPtr, ByVal szTargetFrameName As LongPtr, ByVal pUnk As LongPtr, ByVal pbc As LongPtr, ByVal arg6 As LongPtr, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Sub HMENU_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HMENU_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HMENU_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HMENU_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Sub HMONITOR_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HMONITOR_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HMONITOR_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HMONITOR_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Sub HPALETTE_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HPALETTE_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HPALETTE_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HPALETTE_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Function HlinkSimpleNavigateToMoniker Lib "urlmon" (ByVal pmkTarget As LongPtr, ByVal szLocation As LongPtr, ByVal szTargetFrameName As LongPtr, ByVal pUnk As LongPtr, ByVal pbc As LongPtr, ByVal pIBindStatusCallback As LongPtr, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function HlinkSimpleNavigateToString Lib "urlmon" (ByVal szTarget As LongPtr, ByVal szLocation As LongPtr, ByVal szTargetFrameName As LongPtr, ByVal pUnk As LongPtr, ByVal pbc As LongPtr, ByVal pIBindStatusCallback As LongPtr, ByVal grfHLNF As Long, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Sub HMENU_UserFree Lib "ole32" (pUl As Long, phMenu As LongPtr)
+Public Declare PtrSafe Function HMENU_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phMenu As LongPtr) As LongPtr
+Public Declare PtrSafe Function HMENU_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phMenu As LongPtr) As Long
+Public Declare PtrSafe Function HMENU_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phMenu As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HMONITOR_UserFree Lib "ole32" (pUl As Long, phMonitor As LongPtr)
+Public Declare PtrSafe Function HMONITOR_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phMonitor As LongPtr) As LongPtr
+Public Declare PtrSafe Function HMONITOR_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phMonitor As LongPtr) As Long
+Public Declare PtrSafe Function HMONITOR_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phMonitor As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HPALETTE_UserFree Lib "ole32" (pUl As Long, phPalette As LongPtr)
+Public Declare PtrSafe Function HPALETTE_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phPalette As LongPtr) As LongPtr
+Public Declare PtrSafe Function HPALETTE_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phPalette As LongPtr) As Long
+Public Declare PtrSafe Function HPALETTE_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phPalette As LongPtr) As LongPtr
 Public Declare PtrSafe Function hread Lib "kernel32" Alias "_hread" (ByVal hFile As Long, lpBuffer As Any, ByVal lBytes As Long) As Long
-Public Declare PtrSafe Sub HRGN_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HRGN_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HRGN_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HRGN_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HRGN_UserFree Lib "ole32" (pUl As Long, phRgn As LongPtr)
+Public Declare PtrSafe Function HRGN_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phRgn As LongPtr) As LongPtr
+Public Declare PtrSafe Function HRGN_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phRgn As LongPtr) As Long
+Public Declare PtrSafe Function HRGN_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phRgn As LongPtr) As LongPtr
 Public Declare PtrSafe Function htonl Lib "ws2_32" (ByVal hostlong As Long) As Long
 Public Declare PtrSafe Function htons Lib "ws2_32" (ByVal hostshort As Integer) As Integer
 Public Declare PtrSafe Function HttpAddRequestHeaders Lib "wininet" Alias "HttpAddRequestHeadersA" (ByVal hRequest As LongPtr, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
@@ -29375,29 +29375,29 @@ Public Declare PtrSafe Function HttpOpenRequest Lib "wininet" Alias "HttpOpenReq
 Public Declare PtrSafe Function HttpQueryInfo Lib "wininet" Alias "HttpQueryInfoA" (ByVal hRequest As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
 Public Declare PtrSafe Function HttpSendRequest Lib "wininet" Alias "HttpSendRequestA" (ByVal hRequest As LongPtr, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare PtrSafe Function HttpSendRequestEx Lib "wininet" Alias "HttpSendRequestExA" (ByVal hRequest As LongPtr, lpBuffersIn As INTERNET_BUFFERS, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
-Public Declare PtrSafe Sub HWND_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function HWND_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function HWND_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function HWND_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub HWND_UserFree Lib "ole32" (pUl As Long, phWnd As LongPtr)
+Public Declare PtrSafe Function HWND_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As LongPtr) As LongPtr
+Public Declare PtrSafe Function HWND_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phWnd As LongPtr) As Long
+Public Declare PtrSafe Function HWND_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function hwrite Lib "kernel32" Alias "_hwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal lBytes As Long) As Long
 Public Declare PtrSafe Function I_RpcAllocate Lib "rpcrt4" (ByVal Size As Long) As LongPtr
 Public Declare PtrSafe Function I_RpcAsyncAbortCall Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal ExceptionCode As Long) As Long
 Public Declare PtrSafe Function I_RpcAsyncSetHandle Lib "rpcrt4" (Message As RPC_MESSAGE, pAsync As RPC_ASYNC_STATE) As Long
-Public Declare PtrSafe Function I_RpcBindingCopy Lib "rpcrt4" (SourceBinding As Any, DestinationBinding As LongPtr) As Long
-Public Declare PtrSafe Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (Binding As Any, AsyncHandle As LongPtr) As Long
-Public Declare PtrSafe Function I_RpcBindingInqConnId Lib "rpcrt4" (Binding As Any, ConnId As LongPtr, pfFirstCall As Long) As Long
-Public Declare PtrSafe Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (Binding As Any, DynamicEndpoint As LongPtr) As Long
-Public Declare PtrSafe Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (Binding As Any, Pid As Long) As Long
-Public Declare PtrSafe Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (Binding As Any, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As LongPtr) As Long
-Public Declare PtrSafe Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (Binding As Any, SecurityContextHandle As LongPtr) As Long
-Public Declare PtrSafe Function I_RpcBindingInqTransportType Lib "rpcrt4" (Binding As Any, Type_ As Long) As Long
-Public Declare PtrSafe Function I_RpcBindingInqWireIdForSnego Lib "rpcrt4" (Binding As Any, WireId As Any) As Long
-Public Declare PtrSafe Function I_RpcBindingIsClientLocal Lib "rpcrt4" (BindingHandle As Any, ClientLocalFlag As Long) As Long
-Public Declare PtrSafe Function I_RpcBindingToStaticStringBindingW Lib "rpcrt4" (Binding As Any, StringBinding As LongPtr) As Long
-Public Declare PtrSafe Sub I_RpcClearMutex Lib "rpcrt4" (Mutex As Any)
+Public Declare PtrSafe Function I_RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As LongPtr, DestinationBinding As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (ByVal Binding As LongPtr, AsyncHandle As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingInqConnId Lib "rpcrt4" (ByVal Binding As LongPtr, ConnId As LongPtr, pfFirstCall As Long) As Long
+Public Declare PtrSafe Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (ByVal Binding As LongPtr, DynamicEndpoint As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (ByVal Binding As LongPtr, Pid As Long) As Long
+Public Declare PtrSafe Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (ByVal Binding As LongPtr, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (ByVal Binding As LongPtr, SecurityContextHandle As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingInqTransportType Lib "rpcrt4" (ByVal Binding As LongPtr, Type_ As Long) As Long
+Public Declare PtrSafe Function I_RpcBindingInqWireIdForSnego Lib "rpcrt4" (ByVal Binding As LongPtr, WireId As Any) As Long
+Public Declare PtrSafe Function I_RpcBindingIsClientLocal Lib "rpcrt4" (ByVal BindingHandle As LongPtr, ClientLocalFlag As Long) As Long
+Public Declare PtrSafe Function I_RpcBindingToStaticStringBindingW Lib "rpcrt4" (ByVal Binding As LongPtr, StringBinding As LongPtr) As Long
+Public Declare PtrSafe Sub I_RpcClearMutex Lib "rpcrt4" (ByVal Mutex As LongPtr)
 Public Declare PtrSafe Function I_RpcConnectionInqSockBuffSize Lib "rpcrt4" (RecvBuffSize As Long, SendBuffSize As Long) As Long
 Public Declare PtrSafe Function I_RpcConnectionSetSockBuffSize Lib "rpcrt4" (ByVal RecvBuffSize As Long, ByVal SendBuffSize As Long) As Long
-Public Declare PtrSafe Sub I_RpcDeleteMutex Lib "rpcrt4" (Mutex As Any)
+Public Declare PtrSafe Sub I_RpcDeleteMutex Lib "rpcrt4" (ByVal Mutex As LongPtr)
 Public Declare PtrSafe Function I_RpcExceptionFilter Lib "rpcrt4" (ByVal ExceptionCode As Long) As Long
 Public Declare PtrSafe Sub I_RpcFree Lib "rpcrt4" (Object_ As Any)
 Public Declare PtrSafe Function I_RpcFreeBuffer Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
@@ -29406,10 +29406,10 @@ Public Declare PtrSafe Function I_RpcGetBuffer Lib "rpcrt4" (Message As RPC_MESS
 Public Declare PtrSafe Function I_RpcGetBufferWithObject Lib "rpcrt4" (Message As RPC_MESSAGE, ObjectUuid As GUID) As Long
 Public Declare PtrSafe Function I_RpcGetCurrentCallHandle Lib "rpcrt4" () As LongPtr
 Public Declare PtrSafe Function I_RpcGetExtendedError Lib "rpcrt4" () As Long
-Public Declare PtrSafe Function I_RpcIfInqTransferSyntaxes Lib "rpcrt4" (RpcIfHandle As Any, TransferSyntaxes As RPC_TRANSFER_SYNTAX, ByVal TransferSyntaxSize As Long, TransferSyntaxCount As Long) As Long
+Public Declare PtrSafe Function I_RpcIfInqTransferSyntaxes Lib "rpcrt4" (ByVal RpcIfHandle As LongPtr, TransferSyntaxes As RPC_TRANSFER_SYNTAX, ByVal TransferSyntaxSize As Long, TransferSyntaxCount As Long) As Long
 Public Declare PtrSafe Function I_RpcMapWin32Status Lib "rpcrt4" (ByVal Status As Long) As Long
 Public Declare PtrSafe Function I_RpcNegotiateTransferSyntax Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
-Public Declare PtrSafe Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (Binding As Any, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare PtrSafe Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare PtrSafe Function I_RpcNsGetBuffer Lib "rpcns4" (Message As RPC_MESSAGE) As Long
 Public Declare PtrSafe Function I_RpcNsInterfaceExported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
 Public Declare PtrSafe Function I_RpcNsInterfaceUnexported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
@@ -29425,8 +29425,8 @@ Public Declare PtrSafe Function I_RpcReplyToClientWithStatus Lib "rpcrt4" (Conne
 Public Declare PtrSafe Sub I_RpcRequestMutex Lib "rpcrt4" (Mutex As LongPtr)
 Public Declare PtrSafe Function I_RpcSend Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare PtrSafe Function I_RpcSendReceive Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
-Public Declare PtrSafe Function I_RpcServerCheckClientRestriction Lib "rpcrt4" (Context As Any) As Long
-Public Declare PtrSafe Function I_RpcServerInqLocalConnAddress Lib "rpcrt4" (Binding As Any, Buffer As Any, BufferSize As Long, AddressFormat As Long) As Long
+Public Declare PtrSafe Function I_RpcServerCheckClientRestriction Lib "rpcrt4" (ByVal Context As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcServerInqLocalConnAddress Lib "rpcrt4" (ByVal Binding As LongPtr, Buffer As Any, BufferSize As Long, AddressFormat As Long) As Long
 Public Declare PtrSafe Function I_RpcServerInqTransportType Lib "rpcrt4" (Type_ As Long) As Long
 Public Declare PtrSafe Function I_RpcServerRegisterForwardFunction Lib "rpcrt4" (ByVal pForwardFunction As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcServerSetAddressChangeFn Lib "rpcrt4" (ByVal pAddressChangeFn As LongPtr) As Long
@@ -29441,22 +29441,22 @@ Public Declare PtrSafe Function IdnToNameprepUnicode Lib "kernel32" (ByVal dwFla
 Public Declare PtrSafe Function IdnToUnicode Lib "kernel32" (ByVal dwFlags As Long, ByVal lpASCIICharStr As LongPtr, ByVal cchASCIIChar As Long, ByVal lpUnicodeCharStr As LongPtr, ByVal cchUnicodeChar As Long) As Long
 Public Declare PtrSafe Function IEInstallScope Lib "urlmon" (pdwScope As Long) As Long
 Public Declare PtrSafe Function IIDFromString Lib "ole32" (ByVal lpsz As LongPtr, lpiid As GUID) As Long
-Public Declare PtrSafe Function ILAppendID Lib "shell32" (pidl As ITEMIDLIST, pmkid As SHITEMID, ByVal fAppend As Long) As LongPtr
-Public Declare PtrSafe Function ILClone Lib "shell32" (pidl As ITEMIDLIST) As LongPtr
-Public Declare PtrSafe Function ILCloneFirst Lib "shell32" (pidl As ITEMIDLIST) As LongPtr
-Public Declare PtrSafe Function ILCombine Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST) As LongPtr
+Public Declare PtrSafe Function ILAppendID Lib "shell32" (ByVal pidl As LongPtr, pmkid As SHITEMID, ByVal fAppend As Long) As LongPtr
+Public Declare PtrSafe Function ILClone Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
+Public Declare PtrSafe Function ILCloneFirst Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
+Public Declare PtrSafe Function ILCombine Lib "shell32" (ByVal pidl1 As LongPtr, ByVal pidl2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function ILCreateFromPath Lib "shell32" Alias "ILCreateFromPathA" (ByVal pszPath As String) As LongPtr
-Public Declare PtrSafe Function ILFindChild Lib "shell32" (pidlParent As ITEMIDLIST, pidlChild As ITEMIDLIST) As LongPtr
-Public Declare PtrSafe Function ILFindLastID Lib "shell32" (pidl As ITEMIDLIST) As LongPtr
-Public Declare PtrSafe Sub ILFree Lib "shell32" (pidl As ITEMIDLIST)
-Public Declare PtrSafe Function ILGetNext Lib "shell32" (pidl As ITEMIDLIST) As LongPtr
-Public Declare PtrSafe Function ILGetSize Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare PtrSafe Function ILIsEqual Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST) As Long
-Public Declare PtrSafe Function ILIsParent Lib "shell32" (pidl1 As ITEMIDLIST, pidl2 As ITEMIDLIST, ByVal fImmediate As Long) As Long
+Public Declare PtrSafe Function ILFindChild Lib "shell32" (ByVal pidlParent As LongPtr, ByVal pidlChild As LongPtr) As LongPtr
+Public Declare PtrSafe Function ILFindLastID Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
+Public Declare PtrSafe Sub ILFree Lib "shell32" (ByVal pidl As LongPtr)
+Public Declare PtrSafe Function ILGetNext Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
+Public Declare PtrSafe Function ILGetSize Lib "shell32" (ByVal pidl As LongPtr) As Long
+Public Declare PtrSafe Function ILIsEqual Lib "shell32" (ByVal pidl1 As LongPtr, ByVal pidl2 As LongPtr) As Long
+Public Declare PtrSafe Function ILIsParent Lib "shell32" (ByVal pidl1 As LongPtr, ByVal pidl2 As LongPtr, ByVal fImmediate As Long) As Long
 Public Declare PtrSafe Function ILLoadFromStream Lib "shell32" (ByVal pstm As LongPtr, pidl As LongPtr) As Long
 Public Declare PtrSafe Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As LongPtr, pidl As LongPtr) As Long
-Public Declare PtrSafe Function ILRemoveLastID Lib "shell32" (pidl As ITEMIDLIST) As Long
-Public Declare PtrSafe Function ILSaveToStream Lib "shell32" (ByVal pstm As LongPtr, pidl As ITEMIDLIST) As Long
+Public Declare PtrSafe Function ILRemoveLastID Lib "shell32" (ByVal pidl As LongPtr) As Long
+Public Declare PtrSafe Function ILSaveToStream Lib "shell32" (ByVal pstm As LongPtr, ByVal pidl As LongPtr) As Long
 Public Declare PtrSafe Function ImageList_Add Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal hbmMask As LongPtr) As Long
 Public Declare PtrSafe Function ImageList_AddMasked Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal crMask As Long) As Long
 Public Declare PtrSafe Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As LongPtr, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -29490,50 +29490,50 @@ Public Declare PtrSafe Function ImageList_SetIconSize Lib "comctl32" (ByVal himl
 Public Declare PtrSafe Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As LongPtr, ByVal uNewCount As Long) As Long
 Public Declare PtrSafe Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As LongPtr, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare PtrSafe Function ImageList_Write Lib "comctl32" (ByVal himl As LongPtr, ByVal pstm As LongPtr) As Long
-Public Declare PtrSafe Function ImmAssociateContext Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr) As LongPtr
-Public Declare PtrSafe Function ImmAssociateContextEx Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As Long, arg4 As Any) As Long
+Public Declare PtrSafe Function ImmAssociateContext Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr) As LongPtr
+Public Declare PtrSafe Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr, ByVal dw As Long) As Long
+Public Declare PtrSafe Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As LongPtr, ByVal hWnd As LongPtr, ByVal dw As Long, pv As Any) As Long
 Public Declare PtrSafe Function ImmCreateContext Lib "imm32" () As LongPtr
-Public Declare PtrSafe Function ImmDestroyContext Lib "imm32" (ByVal arg1 As LongPtr) As Long
-Public Declare PtrSafe Function ImmDisableIME Lib "imm32" (ByVal arg1 As Long) As Long
+Public Declare PtrSafe Function ImmDestroyContext Lib "imm32" (ByVal hImc As LongPtr) As Long
+Public Declare PtrSafe Function ImmDisableIME Lib "imm32" (ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmDisableTextFrameService Lib "imm32" (ByVal idThread As Long) As Long
 Public Declare PtrSafe Function ImmEnumInputContext Lib "imm32" (ByVal idThread As Long, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
-Public Declare PtrSafe Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal lpszReading As String, ByVal arg4 As Long, ByVal lpszRegister As String, arg6 As Any) As Long
-Public Declare PtrSafe Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As Long, arg4 As Any) As LongPtr
-Public Declare PtrSafe Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal arg1 As LongPtr, ByVal deIndex As Long, arg3 As CANDIDATELIST, ByVal dwBufLen As Long) As Long
-Public Declare PtrSafe Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal arg1 As LongPtr, lpdwListCount As Long) As Long
-Public Declare PtrSafe Function ImmGetCandidateWindow Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, arg3 As CANDIDATEFORM) As Long
-Public Declare PtrSafe Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal arg1 As LongPtr, arg2 As LOGFONT) As Long
-Public Declare PtrSafe Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal arg1 As LongPtr, ByVal arg2 As Long, arg3 As Any, ByVal arg4 As Long) As Long
-Public Declare PtrSafe Function ImmGetCompositionWindow Lib "imm32" (ByVal arg1 As LongPtr, arg2 As COMPOSITIONFORM) As Long
-Public Declare PtrSafe Function ImmGetContext Lib "imm32" (ByVal arg1 As LongPtr) As LongPtr
-Public Declare PtrSafe Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As String, arg4 As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
-Public Declare PtrSafe Function ImmGetConversionStatus Lib "imm32" (ByVal arg1 As LongPtr, arg2 As Long, arg3 As Long) As Long
-Public Declare PtrSafe Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal arg1 As LongPtr) As LongPtr
-Public Declare PtrSafe Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal uBufLen As Long) As Long
-Public Declare PtrSafe Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal arg1 As LongPtr, ByVal dwIndex As Long, ByVal arg3 As String, ByVal dwBufLen As Long) As Long
-Public Declare PtrSafe Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal uBufLen As Long) As Long
-Public Declare PtrSafe Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, arg4 As IMEMENUITEMINFO, arg5 As IMEMENUITEMINFO, ByVal arg6 As Long) As Long
-Public Declare PtrSafe Function ImmGetOpenStatus Lib "imm32" (ByVal arg1 As LongPtr) As Long
-Public Declare PtrSafe Function ImmGetProperty Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
-Public Declare PtrSafe Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal arg1 As LongPtr, ByVal nItem As Long, arg3 As STYLEBUF) As Long
-Public Declare PtrSafe Function ImmGetStatusWindowPos Lib "imm32" (ByVal arg1 As LongPtr, arg2 As POINT) As Long
-Public Declare PtrSafe Function ImmGetVirtualKey Lib "imm32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal hKl As LongPtr, ByVal registerwordenumproca As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String, pv As Any) As Long
+Public Declare PtrSafe Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal u As Long, pv As Any) As LongPtr
+Public Declare PtrSafe Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal hImc As LongPtr, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal hImc As LongPtr, lpdwListCount As Long) As Long
+Public Declare PtrSafe Function ImmGetCandidateWindow Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, lpAndidateform As CANDIDATEFORM) As Long
+Public Declare PtrSafe Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal hImc As LongPtr, lpLogfonta As LOGFONT) As Long
+Public Declare PtrSafe Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal hImc As LongPtr, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function ImmGetCompositionWindow Lib "imm32" (ByVal hImc As LongPtr, lpOmpositionform As COMPOSITIONFORM) As Long
+Public Declare PtrSafe Function ImmGetContext Lib "imm32" (ByVal hWnd As LongPtr) As LongPtr
+Public Declare PtrSafe Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal lpsz As String, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
+Public Declare PtrSafe Function ImmGetConversionStatus Lib "imm32" (ByVal hImc As LongPtr, lpDword As Long, lpDword2 As Long) As Long
+Public Declare PtrSafe Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal hWnd As LongPtr) As LongPtr
+Public Declare PtrSafe Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal hKl As LongPtr, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal hImc As LongPtr, ByVal dwIndex As Long, ByVal lpsz As String, ByVal dwBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal hKl As LongPtr, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal hImc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfoa As IMEMENUITEMINFO, lpImemenuiteminfoa2 As IMEMENUITEMINFO, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function ImmGetOpenStatus Lib "imm32" (ByVal hImc As LongPtr) As Long
+Public Declare PtrSafe Function ImmGetProperty Lib "imm32" (ByVal hKl As LongPtr, ByVal dw As Long) As Long
+Public Declare PtrSafe Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal hKl As LongPtr, ByVal nItem As Long, lpStylebufa As STYLEBUF) As Long
+Public Declare PtrSafe Function ImmGetStatusWindowPos Lib "imm32" (ByVal hImc As LongPtr, lpPoint As POINT) As Long
+Public Declare PtrSafe Function ImmGetVirtualKey Lib "imm32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function ImmInstallIME Lib "imm32" Alias "ImmInstallIMEA" (ByVal lpszIMEFileName As String, ByVal lpszLayoutText As String) As LongPtr
-Public Declare PtrSafe Function ImmIsIME Lib "imm32" (ByVal arg1 As LongPtr) As Long
-Public Declare PtrSafe Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As LongPtr, ByVal arg4 As LongPtr) As Long
-Public Declare PtrSafe Function ImmNotifyIME Lib "imm32" (ByVal arg1 As LongPtr, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
-Public Declare PtrSafe Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal arg1 As LongPtr, ByVal lpszReading As String, ByVal arg3 As Long, ByVal lpszRegister As String) As Long
-Public Declare PtrSafe Function ImmReleaseContext Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr) As Long
-Public Declare PtrSafe Function ImmSetCandidateWindow Lib "imm32" (ByVal arg1 As LongPtr, arg2 As CANDIDATEFORM) As Long
-Public Declare PtrSafe Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal arg1 As LongPtr, arg2 As LOGFONT) As Long
-Public Declare PtrSafe Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal arg1 As LongPtr, ByVal dwIndex As Long, lpComp As Any, ByVal arg4 As Long, lpRead As Any, ByVal arg6 As Long) As Long
-Public Declare PtrSafe Function ImmSetCompositionWindow Lib "imm32" (ByVal arg1 As LongPtr, arg2 As COMPOSITIONFORM) As Long
-Public Declare PtrSafe Function ImmSetConversionStatus Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function ImmSetOpenStatus Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
-Public Declare PtrSafe Function ImmSetStatusWindowPos Lib "imm32" (ByVal arg1 As LongPtr, arg2 As POINT) As Long
-Public Declare PtrSafe Function ImmSimulateHotKey Lib "imm32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
-Public Declare PtrSafe Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal arg1 As LongPtr, ByVal lpszReading As String, ByVal arg3 As Long, ByVal lpszUnregister As String) As Long
+Public Declare PtrSafe Function ImmIsIME Lib "imm32" (ByVal hKl As LongPtr) As Long
+Public Declare PtrSafe Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal hWnd As LongPtr, ByVal u As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function ImmNotifyIME Lib "imm32" (ByVal hImc As LongPtr, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
+Public Declare PtrSafe Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal hKl As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String) As Long
+Public Declare PtrSafe Function ImmReleaseContext Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr) As Long
+Public Declare PtrSafe Function ImmSetCandidateWindow Lib "imm32" (ByVal hImc As LongPtr, lpAndidateform As CANDIDATEFORM) As Long
+Public Declare PtrSafe Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal hImc As LongPtr, lpLogfonta As LOGFONT) As Long
+Public Declare PtrSafe Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal hImc As LongPtr, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function ImmSetCompositionWindow Lib "imm32" (ByVal hImc As LongPtr, lpOmpositionform As COMPOSITIONFORM) As Long
+Public Declare PtrSafe Function ImmSetConversionStatus Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function ImmSetOpenStatus Lib "imm32" (ByVal hImc As LongPtr, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function ImmSetStatusWindowPos Lib "imm32" (ByVal hImc As LongPtr, lpPoint As POINT) As Long
+Public Declare PtrSafe Function ImmSimulateHotKey Lib "imm32" (ByVal hWnd As LongPtr, ByVal dw As Long) As Long
+Public Declare PtrSafe Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal hKl As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszUnregister As String) As Long
 Public Declare PtrSafe Function ImpersonateAnonymousToken Lib "advapi32" (ByVal ThreadHandle As LongPtr) As Long
 Public Declare PtrSafe Function ImpersonateDdeClientWindow Lib "user32" (ByVal hWndClient As LongPtr, ByVal hWndServer As LongPtr) As Long
 Public Declare PtrSafe Function ImpersonateLoggedOnUser Lib "advapi32" (ByVal hToken As LongPtr) As Long
@@ -29550,17 +29550,17 @@ Public Declare PtrSafe Function InflateRect Lib "user32" (lprc As RECT, ByVal dx
 Public Declare PtrSafe Function InheritWindowMonitor Lib "user32" (ByVal hwnd As LongPtr, ByVal hwndInherit As LongPtr) As Long
 Public Declare PtrSafe Function InitAtomTable Lib "kernel32" (ByVal nSize As Long) As Long
 Public Declare PtrSafe Sub InitCommonControls Lib "comctl32" ()
-Public Declare PtrSafe Function InitCommonControlsEx Lib "comctl32" (arg1 As INITCOMMONCONTROLSEX) As Long
-Public Declare PtrSafe Function InitializeAcl Lib "advapi32" (pAcl As ACL, ByVal nAclLength As Long, ByVal dwAclRevision As Long) As Long
+Public Declare PtrSafe Function InitCommonControlsEx Lib "comctl32" (pInitcommoncontrolsex As INITCOMMONCONTROLSEX) As Long
+Public Declare PtrSafe Function InitializeAcl Lib "advapi32" (ByVal pAcl As LongPtr, ByVal nAclLength As Long, ByVal dwAclRevision As Long) As Long
 Public Declare PtrSafe Sub InitializeConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare PtrSafe Function InitializeContext Lib "kernel32" (Buffer As Any, ByVal ContextFlags As Long, Context As LongPtr, ContextLength As Long) As Long
 Public Declare PtrSafe Sub InitializeCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare PtrSafe Function InitializeCriticalSectionAndSpinCount Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long) As Long
 Public Declare PtrSafe Function InitializeCriticalSectionEx Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long, ByVal Flags As Long) As Long
-Public Declare PtrSafe Function InitializeFlatSB Lib "comctl32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function InitializeFlatSB Lib "comctl32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As LongPtr, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As LongPtr) As Long
-Public Declare PtrSafe Function InitializeSecurityDescriptor Lib "advapi32" (pSecurityDescriptor As Any, ByVal dwRevision As Long) As Long
-Public Declare PtrSafe Function InitializeSid Lib "advapi32" (Sid As Any, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
+Public Declare PtrSafe Function InitializeSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal dwRevision As Long) As Long
+Public Declare PtrSafe Function InitializeSid Lib "advapi32" (ByVal Sid As LongPtr, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
 Public Declare PtrSafe Sub InitializeSListHead Lib "kernel32" (ListHead As Any)
 Public Declare PtrSafe Sub InitializeSRWLock Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Function InitializeSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER, ByVal lTotalThreads As Long, ByVal lSpinCount As Long) As Long
@@ -29581,8 +29581,8 @@ Public Declare PtrSafe Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByV
 Public Declare PtrSafe Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
 Public Declare PtrSafe Function InterlockedFlushSList Lib "kernel32" (ListHead As Any) As LongPtr
 Public Declare PtrSafe Function InterlockedPopEntrySList Lib "kernel32" (ListHead As Any) As LongPtr
-Public Declare PtrSafe Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Any, ListEntry As SLIST_ENTRY) As LongPtr
-Public Declare PtrSafe Function InterlockedPushListSListEx Lib "kernel32" (ListHead As Any, List As SLIST_ENTRY, ListEnd As SLIST_ENTRY, ByVal Count As Long) As LongPtr
+Public Declare PtrSafe Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Any, ByVal ListEntry As LongPtr) As LongPtr
+Public Declare PtrSafe Function InterlockedPushListSListEx Lib "kernel32" (ListHead As Any, ByVal List As LongPtr, ByVal ListEnd As LongPtr, ByVal Count As Long) As LongPtr
 Public Declare PtrSafe Function InternalGetWindowText Lib "user32" (ByVal hWnd As LongPtr, ByVal pString As LongPtr, ByVal cchMaxCount As Long) As Long
 Public Declare PtrSafe Function InternetAttemptConnect Lib "wininet" (ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetAutodial Lib "wininet" (ByVal dwFlags As Long, ByVal hwndParent As LongPtr) As Long
@@ -29659,9 +29659,9 @@ Public Declare PtrSafe Function IsAsyncMoniker Lib "urlmon" (ByVal pmk As LongPt
 Public Declare PtrSafe Function IsBadCodePtr Lib "kernel32" (ByVal lpfn As LongPtr) As Long
 Public Declare PtrSafe Function IsBadHugeReadPtr Lib "kernel32" (lp As Any, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsBadHugeWritePtr Lib "kernel32" (lp As Any, ByVal ucb As LongPtr) As Long
-Public Declare PtrSafe Function IsBadReadPtr Lib "kernel32" (lp As Any, ByVal ucb As LongPtr) As Long
+Public Declare PtrSafe Function IsBadReadPtr Lib "kernel32" (ByVal lp As LongPtr, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsBadStringPtr Lib "kernel32" Alias "IsBadStringPtrA" (ByVal lpsz As String, ByVal ucchMax As LongPtr) As Long
-Public Declare PtrSafe Function IsBadWritePtr Lib "kernel32" (lp As Any, ByVal ucb As LongPtr) As Long
+Public Declare PtrSafe Function IsBadWritePtr Lib "kernel32" (ByVal lp As LongPtr, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsCharAlpha Lib "user32" Alias "IsCharAlphaA" (ByVal ch As Byte) As Long
 Public Declare PtrSafe Function IsCharAlphaNumeric Lib "user32" Alias "IsCharAlphaNumericA" (ByVal ch As Byte) As Long
 Public Declare PtrSafe Function IsCharLower Lib "user32" Alias "IsCharLowerA" (ByVal ch As Byte) As Long
@@ -29706,10 +29706,10 @@ Public Declare PtrSafe Function IStream_ReadStr Lib "shlwapi" (ByVal pstm As Lon
 Public Declare PtrSafe Function IStream_Reset Lib "shlwapi" (ByVal pstm As LongPtr) As Long
 Public Declare PtrSafe Function IStream_Size Lib "shlwapi" (ByVal pstm As LongPtr, pui As LongLong) As Long
 Public Declare PtrSafe Function IStream_Write Lib "shlwapi" (ByVal pstm As LongPtr, pv As Any, ByVal cb As Long) As Long
-Public Declare PtrSafe Function IStream_WritePidl Lib "shlwapi" (ByVal pstm As LongPtr, pidlWrite As ITEMIDLIST) As Long
+Public Declare PtrSafe Function IStream_WritePidl Lib "shlwapi" (ByVal pstm As LongPtr, ByVal pidlWrite As LongPtr) As Long
 Public Declare PtrSafe Function IStream_WriteStr Lib "shlwapi" (ByVal pstm As LongPtr, ByVal psz As LongPtr) As Long
 Public Declare PtrSafe Function IsUserAnAdmin Lib "shell32" () As Long
-Public Declare PtrSafe Function IsValidAcl Lib "advapi32" (pAcl As ACL) As Long
+Public Declare PtrSafe Function IsValidAcl Lib "advapi32" (ByVal pAcl As LongPtr) As Long
 Public Declare PtrSafe Function IsValidCodePage Lib "kernel32" (ByVal CodePage As Long) As Long
 Public Declare PtrSafe Function IsValidDevmode Lib "winspool.drv" Alias "IsValidDevmodeA" (pDevmode As DEVMODE, ByVal DevmodeSize As LongPtr) As Long
 Public Declare PtrSafe Function IsValidDpiAwarenessContext Lib "user32" (ByVal value As LongPtr) As Long
@@ -29717,10 +29717,10 @@ Public Declare PtrSafe Function IsValidLanguageGroup Lib "kernel32" (ByVal Langu
 Public Declare PtrSafe Function IsValidLocale Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function IsValidLocaleName Lib "kernel32" (ByVal lpLocaleName As LongPtr) As Long
 Public Declare PtrSafe Function IsValidNLSVersion Lib "kernel32" (ByVal function_ As Long, ByVal lpLocaleName As LongPtr, lpVersionInformation As NLSVERSIONINFOEX) As Long
-Public Declare PtrSafe Function IsValidSecurityDescriptor Lib "advapi32" (pSecurityDescriptor As Any) As Long
-Public Declare PtrSafe Function IsValidSid Lib "advapi32" (pSid As Any) As Long
+Public Declare PtrSafe Function IsValidSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr) As Long
+Public Declare PtrSafe Function IsValidSid Lib "advapi32" (ByVal pSid As LongPtr) As Long
 Public Declare PtrSafe Function IsValidURL Lib "urlmon" (ByVal pBC As LongPtr, ByVal szURL As LongPtr, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Function IsWellKnownSid Lib "advapi32" (pSid As Any, ByVal WellKnownSidType As Long) As Long
+Public Declare PtrSafe Function IsWellKnownSid Lib "advapi32" (ByVal pSid As LongPtr, ByVal WellKnownSidType As Long) As Long
 Public Declare PtrSafe Function IsWindow Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function IsWindowEnabled Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function IsWindowUnicode Lib "user32" (ByVal hWnd As LongPtr) As Long
@@ -29768,7 +29768,7 @@ Public Declare PtrSafe Function K32GetProcessImageFileNameA Lib "kernel32" (ByVa
 Public Declare PtrSafe Function K32GetProcessImageFileNameW Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpImageFileName As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function K32GetProcessMemoryInfo Lib "kernel32" (ByVal Process As LongPtr, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
 Public Declare PtrSafe Function K32GetWsChanges Lib "kernel32" (ByVal hProcess As LongPtr, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As LongPtr, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, ByVal cb As Long) As Long
+Public Declare PtrSafe Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As LongPtr, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
 Public Declare PtrSafe Function K32InitializeProcessForWsWatch Lib "kernel32" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function K32QueryWorkingSet Lib "kernel32" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Function K32QueryWorkingSetEx Lib "kernel32" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
@@ -29813,7 +29813,7 @@ Public Declare PtrSafe Function LocaleNameToLCID Lib "kernel32" (ByVal lpName As
 Public Declare PtrSafe Function LocalFileTimeToFileTime Lib "kernel32" (lpLocalFileTime As FILETIME, lpFileTime As FILETIME) As Long
 Public Declare PtrSafe Function LocalFlags Lib "kernel32" (ByVal hMem As LongPtr) As Long
 Public Declare PtrSafe Function LocalFree Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
-Public Declare PtrSafe Function LocalHandle Lib "kernel32" (pMem As Any) As LongPtr
+Public Declare PtrSafe Function LocalHandle Lib "kernel32" (ByVal pMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function LocalLock Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function LocalReAlloc Lib "kernel32" (ByVal hMem As LongPtr, ByVal uBytes As LongPtr, ByVal uFlags As Long) As LongPtr
 Public Declare PtrSafe Function LocalShrink Lib "kernel32" (ByVal hMem As LongPtr, ByVal cbNewSize As Long) As LongPtr
@@ -29832,18 +29832,18 @@ Public Declare PtrSafe Function LogicalToPhysicalPointForPerMonitorDPI Lib "user
 Public Declare PtrSafe Function LogonUser Lib "advapi32" Alias "LogonUserA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr) As Long
 Public Declare PtrSafe Function LogonUserEx Lib "advapi32" Alias "LogonUserExA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr, ppLogonSid As LongPtr, ppProfileBuffer As LongPtr, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
 Public Declare PtrSafe Function LongToHandle Lib "netui2" (ByVal h As Long) As LongPtr
-Public Declare PtrSafe Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, Sid As Any, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
-Public Declare PtrSafe Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, Sid As Any, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare PtrSafe Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, ByVal Sid As LongPtr, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare PtrSafe Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, ByVal Sid As LongPtr, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare PtrSafe Function LookupIconIdFromDirectory Lib "user32" (presbits As Any, ByVal fIcon As Long) As Long
 Public Declare PtrSafe Function LookupIconIdFromDirectoryEx Lib "user32" (presbits As Any, ByVal fIcon As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function LookupPrivilegeDisplayName Lib "advapi32" Alias "LookupPrivilegeDisplayNameA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpDisplayName As String, cchDisplayName As Long, lpLanguageId As Long) As Long
 Public Declare PtrSafe Function LookupPrivilegeName Lib "advapi32" Alias "LookupPrivilegeNameA" (ByVal lpSystemName As String, lpLuid As LUID, ByVal lpName As String, cchName As Long) As Long
 Public Declare PtrSafe Function LookupPrivilegeValue Lib "advapi32" Alias "LookupPrivilegeValueA" (ByVal lpSystemName As String, ByVal lpName As String, lpLuid As LUID) As Long
 Public Declare PtrSafe Function lopen Lib "kernel32" Alias "_lopen" (ByVal lpPathName As String, ByVal iReadWrite As Long) As Long
-Public Declare PtrSafe Sub LPSAFEARRAY_UserFree Lib "oleaut32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function LPSAFEARRAY_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function LPSAFEARRAY_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub LPSAFEARRAY_UserFree Lib "oleaut32" (pUl As Long, plpSafearray As LongPtr)
+Public Declare PtrSafe Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As LongPtr) As LongPtr
+Public Declare PtrSafe Function LPSAFEARRAY_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, plpSafearray As LongPtr) As Long
+Public Declare PtrSafe Function LPSAFEARRAY_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As LongPtr) As LongPtr
 Public Declare PtrSafe Function LPtoDP Lib "gdi32" (ByVal hdc As LongPtr, lppt As POINT, ByVal c As Long) As Long
 Public Declare PtrSafe Function lread Lib "kernel32" Alias "_lread" (ByVal hFile As Long, lpBuffer As Any, ByVal uBytes As Long) As Long
 Public Declare PtrSafe Function lstrcat Lib "kernel32" Alias "lstrcatA" (ByVal lpString1 As String, ByVal lpString2 As String) As LongPtr
@@ -29853,24 +29853,24 @@ Public Declare PtrSafe Function lstrcpy Lib "kernel32" Alias "lstrcpyA" (ByVal l
 Public Declare PtrSafe Function lstrcpyn Lib "kernel32" Alias "lstrcpynA" (ByVal lpString1 As String, ByVal lpString2 As String, ByVal iMaxLength As Long) As LongPtr
 Public Declare PtrSafe Function lstrlen Lib "kernel32" Alias "lstrlenA" (ByVal lpString As String) As Long
 Public Declare PtrSafe Function lwrite Lib "kernel32" Alias "_lwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal uBytes As Long) As Long
-Public Declare PtrSafe Sub LZClose Lib "kernel32" (ByVal arg1 As Long)
-Public Declare PtrSafe Function LZCopy Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long) As Long
+Public Declare PtrSafe Sub LZClose Lib "kernel32" (ByVal n As Long)
+Public Declare PtrSafe Function LZCopy Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Sub LZDone Lib "kernel32" ()
-Public Declare PtrSafe Function LZInit Lib "kernel32" (ByVal arg1 As Long) As Long
-Public Declare PtrSafe Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal arg1 As String, arg2 As OFSTRUCT, ByVal arg3 As Integer) As Long
-Public Declare PtrSafe Function LZRead Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As String, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function LZSeek Lib "kernel32" (ByVal arg1 As Long, ByVal arg2 As Long, ByVal arg3 As Long) As Long
+Public Declare PtrSafe Function LZInit Lib "kernel32" (ByVal n As Long) As Long
+Public Declare PtrSafe Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal lpsz As String, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
+Public Declare PtrSafe Function LZRead Lib "kernel32" (ByVal n As Long, ByVal lpsz As String, ByVal n2 As Long) As Long
+Public Declare PtrSafe Function LZSeek Lib "kernel32" (ByVal n As Long, ByVal l As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Function LZStart Lib "kernel32" () As Long
-Public Declare PtrSafe Function MakeAbsoluteSD Lib "advapi32" (pSelfRelativeSecurityDescriptor As Any, pAbsoluteSecurityDescriptor As Any, lpdwAbsoluteSecurityDescriptorSize As Long, pDacl As ACL, lpdwDaclSize As Long, pSacl As ACL, lpdwSaclSize As Long, pOwner As Any, lpdwOwnerSize As Long, pPrimaryGroup As Any, lpdwPrimaryGroupSize As Long) As Long
+Public Declare PtrSafe Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelativeSecurityDescriptor As LongPtr, ByVal pAbsoluteSecurityDescriptor As LongPtr, lpdwAbsoluteSecurityDescriptorSize As Long, ByVal pDacl As LongPtr, lpdwDaclSize As Long, ByVal pSacl As LongPtr, lpdwSaclSize As Long, ByVal pOwner As LongPtr, lpdwOwnerSize As Long, ByVal pPrimaryGroup As LongPtr, lpdwPrimaryGroupSize As Long) As Long
 Public Declare PtrSafe Function MakeDragList Lib "comctl32" (ByVal hLB As LongPtr) As Long
-Public Declare PtrSafe Function MakeSelfRelativeSD Lib "advapi32" (pAbsoluteSecurityDescriptor As Any, pSelfRelativeSecurityDescriptor As Any, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As LongPtr, ByVal pSelfRelativeSecurityDescriptor As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function MapDialogRect Lib "user32" (ByVal hDlg As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare PtrSafe Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As LongPtr, PageArray As LongLong) As Long
 Public Declare PtrSafe Function MapUserPhysicalPagesScatter Lib "kernel32" (VirtualAddresses As LongPtr, ByVal NumberOfPages As LongPtr, PageArray As LongLong) As Long
 Public Declare PtrSafe Function MapViewOfFile Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As LongPtr) As LongPtr
-Public Declare PtrSafe Function MapViewOfFileEx Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As LongPtr, lpBaseAddress As Any) As LongPtr
-Public Declare PtrSafe Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As LongPtr, lpBaseAddress As Any, ByVal nndPreferred As Long) As LongPtr
+Public Declare PtrSafe Function MapViewOfFileEx Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As LongPtr, ByVal lpBaseAddress As LongPtr) As LongPtr
+Public Declare PtrSafe Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwFileOffsetHigh As Long, ByVal dwFileOffsetLow As Long, ByVal dwNumberOfBytesToMap As LongPtr, ByVal lpBaseAddress As LongPtr, ByVal nndPreferred As Long) As LongPtr
 Public Declare PtrSafe Function MapViewOfFileFromApp Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal DesiredAccess As Long, ByVal FileOffset As LongLong, ByVal NumberOfBytesToMap As LongPtr) As LongPtr
 Public Declare PtrSafe Function MapVirtualKey Lib "user32" Alias "MapVirtualKeyA" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare PtrSafe Function MapVirtualKeyEx Lib "user32" Alias "MapVirtualKeyExA" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As LongPtr) As Long
@@ -29930,8 +29930,8 @@ Public Declare PtrSafe Function midiStreamPosition Lib "winmm" (ByVal hms As Lon
 Public Declare PtrSafe Function midiStreamProperty Lib "winmm" (ByVal hms As LongPtr, lppropdata As Any, ByVal dwProperty As Long) As Long
 Public Declare PtrSafe Function midiStreamRestart Lib "winmm" (ByVal hms As LongPtr) As Long
 Public Declare PtrSafe Function midiStreamStop Lib "winmm" (ByVal hms As LongPtr) As Long
-Public Declare PtrSafe Function MIDL_user_allocate Lib "iisrtl" (ByVal arg1 As LongPtr) As LongPtr
-Public Declare PtrSafe Sub MIDL_user_free Lib "iisrtl" (arg1 As Any)
+Public Declare PtrSafe Function MIDL_user_allocate Lib "iisrtl" (ByVal cb As LongPtr) As LongPtr
+Public Declare PtrSafe Sub MIDL_user_free Lib "iisrtl" (pv As Any)
 Public Declare PtrSafe Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function mixerClose Lib "winmm" (ByVal hmx As LongPtr) As Long
 Public Declare PtrSafe Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As LongPtr, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
@@ -30023,12 +30023,12 @@ Public Declare PtrSafe Sub NdrByteCountPointerBufferSize Lib "rpcrt4" (pStubMsg 
 Public Declare PtrSafe Sub NdrByteCountPointerFree Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
 Public Declare PtrSafe Function NdrByteCountPointerMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any) As LongPtr
 Public Declare PtrSafe Function NdrByteCountPointerUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As LongPtr, pFormat As Any, ByVal fMustAlloc As Byte) As LongPtr
-Public Declare PtrSafe Function NDRCContextBinding Lib "rpcrt4" (CContext As Any) As LongPtr
-Public Declare PtrSafe Sub NDRCContextMarshall Lib "rpcrt4" (CContext As Any, pBuff As Any)
-Public Declare PtrSafe Sub NDRCContextUnmarshall Lib "rpcrt4" (pCContext As LongPtr, hBinding As Any, pBuff As Any, ByVal DataRepresentation As Long)
+Public Declare PtrSafe Function NDRCContextBinding Lib "rpcrt4" (ByVal CContext As LongPtr) As LongPtr
+Public Declare PtrSafe Sub NDRCContextMarshall Lib "rpcrt4" (ByVal CContext As LongPtr, pBuff As Any)
+Public Declare PtrSafe Sub NDRCContextUnmarshall Lib "rpcrt4" (pCContext As LongPtr, ByVal hBinding As LongPtr, pBuff As Any, ByVal DataRepresentation As Long)
 Public Declare PtrSafe Sub NdrClearOutParameters Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any, ArgAddr As Any)
-Public Declare PtrSafe Sub NdrClientContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As Any, ByVal fCheck As Long)
-Public Declare PtrSafe Sub NdrClientContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pContextHandle As LongPtr, BindHandle As Any)
+Public Declare PtrSafe Sub NdrClientContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As LongPtr, ByVal fCheck As Long)
+Public Declare PtrSafe Sub NdrClientContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pContextHandle As LongPtr, ByVal BindHandle As LongPtr)
 Public Declare PtrSafe Sub NdrClientInitialize Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC, ByVal ProcNum As Long)
 Public Declare PtrSafe Sub NdrClientInitializeNew Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC, ByVal ProcNum As Long)
 Public Declare PtrSafe Sub NdrComplexArrayBufferSize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
@@ -30085,13 +30085,13 @@ Public Declare PtrSafe Function NdrFixedArrayMarshall Lib "rpcrt4" (pStubMsg As 
 Public Declare PtrSafe Function NdrFixedArrayMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare PtrSafe Function NdrFixedArrayUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As LongPtr, pFormat As Any, ByVal fMustAlloc As Byte) As LongPtr
 Public Declare PtrSafe Sub NdrFreeBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE)
-Public Declare PtrSafe Function NdrFullPointerFree Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, Pointer As Any) As Long
-Public Declare PtrSafe Sub NdrFullPointerInsertRefId Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, ByVal RefId As Long, pPointer As Any)
-Public Declare PtrSafe Function NdrFullPointerQueryPointer Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, pPointer As Any, ByVal QueryType As Byte, pRefId As Long) As Long
-Public Declare PtrSafe Function NdrFullPointerQueryRefId Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES, ByVal RefId As Long, ByVal QueryType As Byte, ppPointer As LongPtr) As Long
-Public Declare PtrSafe Sub NdrFullPointerXlatFree Lib "rpcrt4" (pXlatTables As FULL_PTR_XLAT_TABLES)
+Public Declare PtrSafe Function NdrFullPointerFree Lib "rpcrt4" (ByVal pXlatTables As LongPtr, Pointer As Any) As Long
+Public Declare PtrSafe Sub NdrFullPointerInsertRefId Lib "rpcrt4" (ByVal pXlatTables As LongPtr, ByVal RefId As Long, pPointer As Any)
+Public Declare PtrSafe Function NdrFullPointerQueryPointer Lib "rpcrt4" (ByVal pXlatTables As LongPtr, pPointer As Any, ByVal QueryType As Byte, pRefId As Long) As Long
+Public Declare PtrSafe Function NdrFullPointerQueryRefId Lib "rpcrt4" (ByVal pXlatTables As LongPtr, ByVal RefId As Long, ByVal QueryType As Byte, ppPointer As LongPtr) As Long
+Public Declare PtrSafe Sub NdrFullPointerXlatFree Lib "rpcrt4" (ByVal pXlatTables As LongPtr)
 Public Declare PtrSafe Function NdrFullPointerXlatInit Lib "rpcrt4" (ByVal NumberOfPointers As Long, ByVal XlatSide As Long) As LongPtr
-Public Declare PtrSafe Function NdrGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, Handle As Any) As LongPtr
+Public Declare PtrSafe Function NdrGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, ByVal Handle As LongPtr) As LongPtr
 Public Declare PtrSafe Function NdrGetDcomProtocolVersion Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pVersion As RPC_VERSION) As Long
 Public Declare PtrSafe Function NdrGetUserMarshalInfo Lib "rpcrt4" (pFlags As Long, ByVal InformationLevel As Long, pMarshalInfo As NDR_USER_MARSHAL_INFO) As Long
 Public Declare PtrSafe Sub NdrInterfacePointerBufferSize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any)
@@ -30109,7 +30109,7 @@ Public Declare PtrSafe Sub NdrNonEncapsulatedUnionFree Lib "rpcrt4" (pStubMsg As
 Public Declare PtrSafe Function NdrNonEncapsulatedUnionMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pMemory As Any, pFormat As Any) As LongPtr
 Public Declare PtrSafe Function NdrNonEncapsulatedUnionMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare PtrSafe Function NdrNonEncapsulatedUnionUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As LongPtr, pFormat As Any, ByVal fMustAlloc As Byte) As LongPtr
-Public Declare PtrSafe Function NdrNsGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, Handle As Any) As LongPtr
+Public Declare PtrSafe Function NdrNsGetBuffer Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal BufferLength As Long, ByVal Handle As LongPtr) As LongPtr
 Public Declare PtrSafe Function NdrNsSendReceive Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pBufferEnd As Any, pAutoHandle As LongPtr) As LongPtr
 Public Declare PtrSafe Function NdrOleAllocate Lib "rpcrt4" (ByVal Size As LongPtr) As LongPtr
 Public Declare PtrSafe Sub NdrOleFree Lib "rpcrt4" (NodeToFree As Any)
@@ -30130,18 +30130,18 @@ Public Declare PtrSafe Function NdrRpcSsDefaultAllocate Lib "rpcrt4" (ByVal Size
 Public Declare PtrSafe Sub NdrRpcSsDefaultFree Lib "rpcrt4" (NodeToFree As Any)
 Public Declare PtrSafe Sub NdrRpcSsDisableAllocate Lib "rpcrt4" (pMessage As MIDL_STUB_MESSAGE)
 Public Declare PtrSafe Sub NdrRpcSsEnableAllocate Lib "rpcrt4" (pMessage As MIDL_STUB_MESSAGE)
-Public Declare PtrSafe Sub NDRSContextMarshall Lib "rpcrt4" (CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As LongPtr)
-Public Declare PtrSafe Sub NDRSContextMarshall2 Lib "rpcrt4" (BindingHandle As Any, CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As LongPtr, CtxGuard As Any, ByVal Flags As Long)
-Public Declare PtrSafe Sub NDRSContextMarshallEx Lib "rpcrt4" (BindingHandle As Any, CContext As NDR_SCONTEXT, pBuff As Any, ByVal userRunDownIn As LongPtr)
+Public Declare PtrSafe Sub NDRSContextMarshall Lib "rpcrt4" (ByVal CContext As LongPtr, pBuff As Any, ByVal userRunDownIn As LongPtr)
+Public Declare PtrSafe Sub NDRSContextMarshall2 Lib "rpcrt4" (ByVal BindingHandle As LongPtr, ByVal CContext As LongPtr, pBuff As Any, ByVal userRunDownIn As LongPtr, CtxGuard As Any, ByVal Flags As Long)
+Public Declare PtrSafe Sub NDRSContextMarshallEx Lib "rpcrt4" (ByVal BindingHandle As LongPtr, ByVal CContext As LongPtr, pBuff As Any, ByVal userRunDownIn As LongPtr)
 Public Declare PtrSafe Function NDRSContextUnmarshall Lib "rpcrt4" (pBuff As Any, ByVal DataRepresentation As Long) As LongPtr
-Public Declare PtrSafe Function NDRSContextUnmarshall2 Lib "rpcrt4" (BindingHandle As Any, pBuff As Any, ByVal DataRepresentation As Long, CtxGuard As Any, ByVal Flags As Long) As LongPtr
-Public Declare PtrSafe Function NDRSContextUnmarshallEx Lib "rpcrt4" (BindingHandle As Any, pBuff As Any, ByVal DataRepresentation As Long) As LongPtr
+Public Declare PtrSafe Function NDRSContextUnmarshall2 Lib "rpcrt4" (ByVal BindingHandle As LongPtr, pBuff As Any, ByVal DataRepresentation As Long, CtxGuard As Any, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function NDRSContextUnmarshallEx Lib "rpcrt4" (ByVal BindingHandle As LongPtr, pBuff As Any, ByVal DataRepresentation As Long) As LongPtr
 Public Declare PtrSafe Function NdrSendReceive Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pBufferEnd As Any) As LongPtr
 Public Declare PtrSafe Sub NdrServerCall2 Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE)
 Public Declare PtrSafe Sub NdrServerCallAll Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE)
 Public Declare PtrSafe Sub NdrServerCallNdr64 Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE)
-Public Declare PtrSafe Sub NdrServerContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As NDR_SCONTEXT, ByVal RundownRoutine As LongPtr)
-Public Declare PtrSafe Sub NdrServerContextNewMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ContextHandle As NDR_SCONTEXT, ByVal RundownRoutine As LongPtr, pFormat As Any)
+Public Declare PtrSafe Sub NdrServerContextMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As LongPtr, ByVal RundownRoutine As LongPtr)
+Public Declare PtrSafe Sub NdrServerContextNewMarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ByVal ContextHandle As LongPtr, ByVal RundownRoutine As LongPtr, pFormat As Any)
 Public Declare PtrSafe Function NdrServerContextNewUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As LongPtr
 Public Declare PtrSafe Function NdrServerContextUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE) As LongPtr
 Public Declare PtrSafe Function NdrServerInitialize Lib "rpcrt4" (pRpcMsg As RPC_MESSAGE, pStubMsg As MIDL_STUB_MESSAGE, pStubDescriptor As MIDL_STUB_DESC) As LongPtr
@@ -30187,7 +30187,7 @@ Public Declare PtrSafe Function ntohs Lib "ws2_32" (ByVal netshort As Integer) A
 Public Declare PtrSafe Function OaBuildVersion Lib "oleaut32" () As Long
 Public Declare PtrSafe Function ObjectCloseAuditAlarm Lib "advapi32" Alias "ObjectCloseAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare PtrSafe Function ObjectDeleteAuditAlarm Lib "advapi32" Alias "ObjectDeleteAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
-Public Declare PtrSafe Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, pSecurityDescriptor As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
+Public Declare PtrSafe Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal pSecurityDescriptor As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
 Public Declare PtrSafe Function ObjectPrivilegeAuditAlarm Lib "advapi32" Alias "ObjectPrivilegeAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare PtrSafe Function ObtainUserAgentString Lib "urlmon" (ByVal dwOption As Long, ByVal pszUAOut As String, cbSize As Long) As Long
 Public Declare PtrSafe Function OemKeyScan Lib "user32" (ByVal wOemChar As Integer) As Long
@@ -30274,7 +30274,7 @@ Public Declare PtrSafe Function OpenEventLog Lib "advapi32" Alias "OpenEventLogA
 Public Declare PtrSafe Function OpenFile Lib "kernel32" (ByVal lpFileName As String, lpReOpenBuff As OFSTRUCT, ByVal uStyle As Long) As Long
 Public Declare PtrSafe Function OpenFileById Lib "kernel32" (ByVal hVolumeHint As LongPtr, lpFileId As FILE_ID_DESCRIPTOR, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlagsAndAttributes As Long) As LongPtr
 Public Declare PtrSafe Function OpenFileMapping Lib "kernel32" Alias "OpenFileMappingA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
-Public Declare PtrSafe Function OpenFileMappingFromApp Lib "api-ms-win-core-memory-l1-1-3" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As LongPtr) As LongPtr
+Public Declare PtrSafe Function OpenFileMappingFromApp Lib "kernelbase" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenIcon Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function OpenInputDesktop Lib "user32" (ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OpenJobObject Lib "kernel32" Alias "OpenJobObjectA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
@@ -30298,7 +30298,7 @@ Public Declare PtrSafe Function OperationStart Lib "advapi32" (OperationStartPar
 Public Declare PtrSafe Sub OutputDebugString Lib "kernel32" Alias "OutputDebugStringA" (ByVal lpOutputString As String)
 Public Declare PtrSafe Function PackDDElParam Lib "user32" (ByVal msg As Long, ByVal uiLo As LongPtr, ByVal uiHi As LongPtr) As LongPtr
 Public Declare PtrSafe Function PackTouchHitTestingProximityEvaluation Lib "user32" (pHitTestingInput As TOUCH_HIT_TESTING_INPUT, pProximityEval As TOUCH_HIT_TESTING_PROXIMITY_EVALUATION) As LongPtr
-Public Declare PtrSafe Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (arg1 As PAGESETUPDLG) As Long
+Public Declare PtrSafe Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (lpPagesetupdlga As PAGESETUPDLG) As Long
 Public Declare PtrSafe Function PaintDesktop Lib "user32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function PaintRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function ParseURL Lib "shlwapi" Alias "ParseURLA" (ByVal pcszURL As String, ppu As PARSEDURL) As Long
@@ -30410,8 +30410,8 @@ Public Declare PtrSafe Function PowerCreateRequest Lib "kernel32" (Context As RE
 Public Declare PtrSafe Function PowerSetRequest Lib "kernel32" (ByVal PowerRequest As LongPtr, ByVal RequestType As Long) As Long
 Public Declare PtrSafe Function PrefetchVirtualMemory Lib "kernel32" (ByVal hProcess As LongPtr, ByVal NumberOfEntries As LongPtr, VirtualAddresses As WIN32_MEMORY_RANGE_ENTRY, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function PrepareTape Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwOperation As Long, ByVal bImmediate As Long) As Long
-Public Declare PtrSafe Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (arg1 As PRINTDLG) As Long
-Public Declare PtrSafe Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (arg1 As PRINTDLGEX) As Long
+Public Declare PtrSafe Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (lpPrintdlga As PRINTDLG) As Long
+Public Declare PtrSafe Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (lpPrintdlgexa As PRINTDLGEX) As Long
 Public Declare PtrSafe Function PrinterMessageBox Lib "winspool.drv" Alias "PrinterMessageBoxA" (ByVal hPrinter As LongPtr, ByVal Error_ As Long, ByVal hWnd As LongPtr, ByVal pText As String, ByVal pCaption As String, ByVal dwType As Long) As Long
 Public Declare PtrSafe Function PrinterProperties Lib "winspool.drv" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function PrintWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal hdcBlt As LongPtr, ByVal nFlags As Long) As Long
@@ -30426,7 +30426,7 @@ Public Declare PtrSafe Function Process32Next Lib "kernel32" (ByVal hSnapshot As
 Public Declare PtrSafe Function Process32NextW Lib "kernel32" (ByVal hSnapshot As LongPtr, lppe As PROCESSENTRY32W) As Long
 Public Declare PtrSafe Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare PtrSafe Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As LongPtr) As Long
-Public Declare PtrSafe Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (arg1 As PROPSHEETHEADER) As LongPtr
+Public Declare PtrSafe Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (lpPropsheetheadera As PROPSHEETHEADER) As LongPtr
 Public Declare PtrSafe Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As LongPtr, pfmtid As GUID) As Long
 Public Declare PtrSafe Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function PropVariantCopy Lib "ole32" (pvarDest As PROPVARIANT, pvarSrc As PROPVARIANT) As Long
@@ -30504,7 +30504,7 @@ Public Declare PtrSafe Function PurgeComm Lib "kernel32" (ByVal hFile As LongPtr
 Public Declare PtrSafe Function QISearch Lib "shlwapi" (that As Any, pqit As QITAB, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function QueryActCtxSettingsW Lib "kernel32" (ByVal dwFlags As Long, ByVal hActCtx As LongPtr, ByVal settingsNameSpace As LongPtr, ByVal settingName As LongPtr, ByVal pvBuffer As LongPtr, ByVal dwBuffer As LongPtr, pdwWrittenOrRequired As LongPtr) As Long
 Public Declare PtrSafe Function QueryActCtxW Lib "kernel32" (ByVal dwFlags As Long, ByVal hActCtx As LongPtr, pvSubInstance As Any, ByVal ulInfoClass As Long, pvBuffer As Any, ByVal cbBuffer As LongPtr, pcbWrittenOrRequired As LongPtr) As Long
-Public Declare PtrSafe Function QueryAuxiliaryCounterFrequency Lib "api-ms-win-core-realtime-l1-1-2" (lpAuxiliaryCounterFrequency As LongLong) As Long
+Public Declare PtrSafe Function QueryAuxiliaryCounterFrequency Lib "kernelbase" (lpAuxiliaryCounterFrequency As LongLong) As Long
 Public Declare PtrSafe Function QueryChangesVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal ChangeTrackingId As LongPtr, ByVal ByteOffset As LongLong, ByVal ByteLength As LongLong, ByVal Flags As Long, Ranges As QUERY_CHANGES_VIRTUAL_DISK_RANGE, RangeCount As Long, ProcessedLength As LongLong) As Long
 Public Declare PtrSafe Function QueryDepthSList Lib "kernel32" (ListHead As Any) As Integer
 Public Declare PtrSafe Function QueryDisplayConfig Lib "user32" (ByVal flags As Long, numPathArrayElements As Long, pathArray As DISPLAYCONFIG_PATH_INFO, numModeInfoArrayElements As Long, modeInfoArray As DISPLAYCONFIG_MODE_INFO, currentTopologyId As Long) As Long
@@ -30513,10 +30513,10 @@ Public Declare PtrSafe Function QueryFullProcessImageName Lib "kernel32" Alias "
 Public Declare PtrSafe Function QueryIdleProcessorCycleTime Lib "kernel32" (BufferLength As Long, ProcessorIdleCycleTime As LongLong) As Long
 Public Declare PtrSafe Function QueryIdleProcessorCycleTimeEx Lib "kernel32" (ByVal Group As Integer, BufferLength As Long, ProcessorIdleCycleTime As LongLong) As Long
 Public Declare PtrSafe Function QueryInformationJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long, lpReturnLength As Long) As Long
-Public Declare PtrSafe Sub QueryInterruptTime Lib "api-ms-win-core-realtime-l1-1-1" (lpInterruptTime As LongLong)
-Public Declare PtrSafe Sub QueryInterruptTimePrecise Lib "api-ms-win-core-realtime-l1-1-1" (lpInterruptTimePrecise As LongLong)
+Public Declare PtrSafe Sub QueryInterruptTime Lib "kernelbase" (lpInterruptTime As LongLong)
+Public Declare PtrSafe Sub QueryInterruptTimePrecise Lib "kernelbase" (lpInterruptTimePrecise As LongLong)
 Public Declare PtrSafe Function QueryMemoryResourceNotification Lib "kernel32" (ByVal ResourceNotificationHandle As LongPtr, ResourceState As Long) As Long
-Public Declare PtrSafe Function QueryOptionalDelayLoadedAPI Lib "api-ms-win-core-libraryloader-l2-1-0" (ByVal CallerModule As LongPtr, ByVal lpDllName As String, ByVal lpProcName As String, ByVal Reserved As Long) As Long
+Public Declare PtrSafe Function QueryOptionalDelayLoadedAPI Lib "kernelbase" (ByVal CallerModule As LongPtr, ByVal lpDllName As String, ByVal lpProcName As String, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function QueryPathOfRegTypeLib Lib "oleaut32" (guid As GUID, ByVal wMaj As Integer, ByVal wMin As Integer, ByVal lcid As Long, lpbstrPathName As LongPtr) As Long
 Public Declare PtrSafe Function QueryPerformanceCounter Lib "kernel32" (lpPerformanceCount As LongLong) As Long
 Public Declare PtrSafe Function QueryPerformanceFrequency Lib "kernel32" (lpFrequency As LongLong) As Long
@@ -30527,14 +30527,14 @@ Public Declare PtrSafe Sub QuerySecurityAccessMask Lib "advapi32" (ByVal Securit
 Public Declare PtrSafe Function QueryServiceConfig Lib "advapi32" Alias "QueryServiceConfigA" (ByVal hService As LongPtr, lpServiceConfig As QUERY_SERVICE_CONFIG, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceConfig2 Lib "advapi32" Alias "QueryServiceConfig2A" (ByVal hService As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceLockStatus Lib "advapi32" Alias "QueryServiceLockStatusA" (ByVal hSCManager As LongPtr, lpLockStatus As QUERY_SERVICE_LOCK_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
-Public Declare PtrSafe Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As LongPtr, ByVal dwSecurityInformation As Long, lpSecurityDescriptor As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare PtrSafe Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As LongPtr, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As LongPtr, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceStatus Lib "advapi32" (ByVal hService As LongPtr, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare PtrSafe Function QueryServiceStatusEx Lib "advapi32" (ByVal hService As LongPtr, ByVal InfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryThreadCycleTime Lib "kernel32" (ByVal ThreadHandle As LongPtr, CycleTime As LongLong) As Long
 Public Declare PtrSafe Function QueryThreadpoolStackInformation Lib "kernel32" (ByVal ptpp As LongPtr, ptpsi As TP_POOL_STACK_INFORMATION) As Long
 Public Declare PtrSafe Function QueryThreadProfiling Lib "kernel32" (ByVal ThreadHandle As LongPtr, Enabled As Any) As Long
 Public Declare PtrSafe Function QueryUnbiasedInterruptTime Lib "kernel32" (UnbiasedTime As LongLong) As Long
-Public Declare PtrSafe Sub QueryUnbiasedInterruptTimePrecise Lib "api-ms-win-core-realtime-l1-1-1" (lpUnbiasedInterruptTimePrecise As LongLong)
+Public Declare PtrSafe Sub QueryUnbiasedInterruptTimePrecise Lib "kernelbase" (lpUnbiasedInterruptTimePrecise As LongLong)
 Public Declare PtrSafe Function QueryUsersOnEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, pUsers As LongPtr) As Long
 Public Declare PtrSafe Function QueueUserAPC Lib "kernel32" (ByVal pfnAPC As LongPtr, ByVal hThread As LongPtr, ByVal dwData As LongPtr) As Long
 Public Declare PtrSafe Function QueueUserWorkItem Lib "kernel32" (ByVal Function_ As LongPtr, Context As Any, ByVal Flags As Long) As Long
@@ -30556,7 +30556,7 @@ Public Declare PtrSafe Function ReadFileEx Lib "kernel32" (ByVal hFile As LongPt
 Public Declare PtrSafe Function ReadFileScatter Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As LongPtr, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ReadFmtUserTypeStg Lib "ole32" (ByVal pstg As LongPtr, pcf As Integer, lplpszUserType As LongPtr) As Long
 Public Declare PtrSafe Function ReadPrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr, pBuf As Any, ByVal cbBuf As Long, pNoBytesRead As Long) As Long
-Public Declare PtrSafe Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesRead As LongPtr) As Long
+Public Declare PtrSafe Function ReadProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpBaseAddress As LongPtr, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesRead As LongPtr) As Long
 Public Declare PtrSafe Function ReadThreadProfilingData Lib "kernel32" (ByVal PerformanceDataHandle As LongPtr, ByVal Flags As Long, PerformanceData As PERFORMANCE_DATA) As Long
 Public Declare PtrSafe Function ReadUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As LongPtr, ByVal dwLocation As Long, lpBuffer As Any, lpdwLen As Long, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function RealChildWindowFromPoint Lib "user32" (ByVal hwndParent As LongPtr, ByVal ptParentClientCoords As LongLong) As LongPtr
@@ -30591,7 +30591,7 @@ Public Declare PtrSafe Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (B
 Public Declare PtrSafe Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As LongPtr, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegFlushKey Lib "advapi32" (ByVal hKey As LongPtr) As Long
-Public Declare PtrSafe Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, pSecurityDescriptor As Any, lpcbSecurityDescriptor As Long) As Long
+Public Declare PtrSafe Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr, lpcbSecurityDescriptor As Long) As Long
 Public Declare PtrSafe Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As LongPtr, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function RegisterActiveObject Lib "oleaut32" (ByVal punk As LongPtr, rclsid As GUID, ByVal dwFlags As Long, pdwRegister As Long) As Long
 Public Declare PtrSafe Function RegisterApplicationRecoveryCallback Lib "kernel32" (ByVal pRecoveyCallback As LongPtr, pvParameter As Any, ByVal dwPingInterval As Long, ByVal dwFlags As Long) As Long
@@ -30599,7 +30599,7 @@ Public Declare PtrSafe Function RegisterApplicationRestart Lib "kernel32" (ByVal
 Public Declare PtrSafe Function RegisterBadMemoryNotification Lib "kernel32" (ByVal Callback As LongPtr) As LongPtr
 Public Declare PtrSafe Function RegisterBindStatusCallback Lib "urlmon" (ByVal pBC As LongPtr, ByVal pBSCb As LongPtr, ppBSCBPrev As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function RegisterClass Lib "user32" Alias "RegisterClassA" (lpWndClass As WNDCLASS) As Integer
-Public Declare PtrSafe Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (arg1 As WNDCLASSEX) As Integer
+Public Declare PtrSafe Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (pWndclassexa As WNDCLASSEX) As Integer
 Public Declare PtrSafe Function RegisterClipboardFormat Lib "user32" Alias "RegisterClipboardFormatA" (ByVal lpszFormat As String) As Long
 Public Declare PtrSafe Function RegisterDeviceNotification Lib "user32" Alias "RegisterDeviceNotificationA" (ByVal hRecipient As LongPtr, NotificationFilter As Any, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function RegisterDragDrop Lib "ole32" (ByVal hwnd As LongPtr, ByVal pDropTarget As LongPtr) As Long
@@ -30642,7 +30642,7 @@ Public Declare PtrSafe Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKe
 Public Declare PtrSafe Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As LongPtr, ByVal lpFile As String, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function RegSaveKey Lib "advapi32" Alias "RegSaveKeyA" (ByVal hKey As LongPtr, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function RegSaveKeyEx Lib "advapi32" Alias "RegSaveKeyExA" (ByVal hKey As LongPtr, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
-Public Declare PtrSafe Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, pSecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function RegSetKeyValue Lib "advapi32" Alias "RegSetKeyValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpValueName As String, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function RegSetValue Lib "advapi32" Alias "RegSetValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal dwType As Long, ByVal lpData As String, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function RegSetValueEx Lib "advapi32" Alias "RegSetValueExA" (ByVal hKey As LongPtr, ByVal lpValueName As String, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
@@ -30657,33 +30657,33 @@ Public Declare PtrSafe Function ReleaseSemaphore Lib "kernel32" (ByVal hSemaphor
 Public Declare PtrSafe Sub ReleaseSemaphoreWhenCallbackReturns Lib "kernel32" (ByVal pci As LongPtr, ByVal sem As LongPtr, ByVal crel As Long)
 Public Declare PtrSafe Sub ReleaseSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Sub ReleaseSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
-Public Declare PtrSafe Sub ReleaseStgMedium Lib "ole32" (arg1 As uSTGMEDIUM)
+Public Declare PtrSafe Sub ReleaseStgMedium Lib "ole32" (lpStgmedium As uSTGMEDIUM)
 Public Declare PtrSafe Function RemoveClipboardFormatListener Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function RemoveDirectory Lib "kernel32" Alias "RemoveDirectoryA" (ByVal lpPathName As String) As Long
 Public Declare PtrSafe Function RemoveDirectoryTransacted Lib "kernel32" Alias "RemoveDirectoryTransactedA" (ByVal lpPathName As String, ByVal hTransaction As LongPtr) As Long
-Public Declare PtrSafe Function RemoveDllDirectory Lib "kernel32" (Cookie As Any) As Long
+Public Declare PtrSafe Function RemoveDllDirectory Lib "kernel32" (ByVal Cookie As LongPtr) As Long
 Public Declare PtrSafe Function RemoveFontMemResourceEx Lib "gdi32" (ByVal h As LongPtr) As Long
 Public Declare PtrSafe Function RemoveFontResource Lib "gdi32" Alias "RemoveFontResourceA" (ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function RemoveFontResourceEx Lib "gdi32" Alias "RemoveFontResourceExA" (ByVal name As String, ByVal fl As Long, pdv As Any) As Long
 Public Declare PtrSafe Function RemoveMenu Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function RemoveProp Lib "user32" Alias "RemovePropA" (ByVal hWnd As LongPtr, ByVal lpString As String) As LongPtr
 Public Declare PtrSafe Function RemoveSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As LongPtr) As Long
-Public Declare PtrSafe Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, pHashes As ENCRYPTION_CERTIFICATE_HASH_LIST) As Long
+Public Declare PtrSafe Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal pHashes As LongPtr) As Long
 Public Declare PtrSafe Function RemoveVectoredContinueHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare PtrSafe Function RemoveVectoredExceptionHandler Lib "kernel32" (Handle As Any) As Long
 Public Declare PtrSafe Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As LongPtr, ByVal pfnSubclass As LongPtr, ByVal uIdSubclass As LongPtr) As Long
 Public Declare PtrSafe Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As LongPtr
 Public Declare PtrSafe Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As LongPtr, ByVal SparePartition As LongPtr, ByVal Flags As Long) As Long
-Public Declare PtrSafe Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (arg1 As FINDREPLACE) As LongPtr
+Public Declare PtrSafe Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (lpFindreplacea As FINDREPLACE) As LongPtr
 Public Declare PtrSafe Function ReplyMessage Lib "user32" (ByVal lResult As LongPtr) As Long
-Public Declare PtrSafe Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As LongPtr, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, lpUserSid As Any, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As LongPtr, lpRawData As Any) As Long
+Public Declare PtrSafe Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As LongPtr, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As LongPtr, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As LongPtr, lpRawData As Any) As Long
 Public Declare PtrSafe Function RequestDeviceWakeup Lib "kernel32" (ByVal hDevice As LongPtr) As Long
 Public Declare PtrSafe Function RequestWakeupLatency Lib "kernel32" (ByVal latency As Long) As Long
 Public Declare PtrSafe Function ResetDC Lib "gdi32" Alias "ResetDCA" (ByVal hdc As LongPtr, lpdm As DEVMODE) As LongPtr
 Public Declare PtrSafe Function ResetEvent Lib "kernel32" (ByVal hEvent As LongPtr) As Long
 Public Declare PtrSafe Function ResetPrinter Lib "winspool.drv" Alias "ResetPrinterA" (ByVal hPrinter As LongPtr, pDefault As PRINTER_DEFAULTS) As Long
-Public Declare PtrSafe Function ResetWriteWatch Lib "kernel32" (lpBaseAddress As Any, ByVal dwRegionSize As LongPtr) As Long
+Public Declare PtrSafe Function ResetWriteWatch Lib "kernel32" (ByVal lpBaseAddress As LongPtr, ByVal dwRegionSize As LongPtr) As Long
 Public Declare PtrSafe Function ResizePalette Lib "gdi32" (ByVal hpal As LongPtr, ByVal n As Long) As Long
 Public Declare PtrSafe Function ResizeVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As RESIZE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ResolveLocaleName Lib "kernel32" (ByVal lpNameToResolve As LongPtr, ByVal lpLocaleName As LongPtr, ByVal cchLocaleName As Long) As Long
@@ -30707,33 +30707,33 @@ Public Declare PtrSafe Function RpcAsyncCompleteCall Lib "rpcrt4" (pAsync As RPC
 Public Declare PtrSafe Function RpcAsyncGetCallStatus Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE) As Long
 Public Declare PtrSafe Function RpcAsyncInitializeHandle Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Size As Long) As Long
 Public Declare PtrSafe Function RpcAsyncRegisterInfo Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE) As Long
-Public Declare PtrSafe Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, Binding As Any, IfSpec As Any) As Long
-Public Declare PtrSafe Function RpcBindingCopy Lib "rpcrt4" (SourceBinding As Any, DestinationBinding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Binding As LongPtr, ByVal IfSpec As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As LongPtr, DestinationBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingCreate Lib "rpcrt4" Alias "RpcBindingCreateA" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingFree Lib "rpcrt4" (Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingFromStringBinding Lib "rpcrt4" Alias "RpcBindingFromStringBindingA" (StringBinding As Any, Binding As LongPtr) As Long
-Public Declare PtrSafe Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ClientBinding As Any, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
-Public Declare PtrSafe Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ClientBinding As Any, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
-Public Declare PtrSafe Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (Binding As Any, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long) As Long
-Public Declare PtrSafe Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (Binding As Any, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
-Public Declare PtrSafe Function RpcBindingInqObject Lib "rpcrt4" (Binding As Any, ObjectUuid As GUID) As Long
-Public Declare PtrSafe Function RpcBindingInqOption Lib "rpcrt4" (hBinding As Any, ByVal option_ As Long, pOptionValue As LongPtr) As Long
-Public Declare PtrSafe Function RpcBindingReset Lib "rpcrt4" (Binding As Any) As Long
-Public Declare PtrSafe Function RpcBindingServerFromClient Lib "rpcrt4" (ClientBinding As Any, ServerBinding As LongPtr) As Long
-Public Declare PtrSafe Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (Binding As Any, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, AuthIdentity As Any, ByVal AuthzSvc As Long) As Long
-Public Declare PtrSafe Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (Binding As Any, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, AuthIdentity As Any, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
-Public Declare PtrSafe Function RpcBindingSetObject Lib "rpcrt4" (Binding As Any, ObjectUuid As GUID) As Long
-Public Declare PtrSafe Function RpcBindingSetOption Lib "rpcrt4" (hBinding As Any, ByVal option_ As Long, ByVal optionValue As LongPtr) As Long
-Public Declare PtrSafe Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (Binding As Any, StringBinding As LongPtr) As Long
-Public Declare PtrSafe Function RpcBindingUnbind Lib "rpcrt4" (Binding As Any) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingInqObject Lib "rpcrt4" (ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
+Public Declare PtrSafe Function RpcBindingInqOption Lib "rpcrt4" (ByVal hBinding As LongPtr, ByVal option_ As Long, pOptionValue As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingReset Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingServerFromClient Lib "rpcrt4" (ByVal ClientBinding As LongPtr, ServerBinding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (ByVal Binding As LongPtr, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long) As Long
+Public Declare PtrSafe Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (ByVal Binding As LongPtr, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingSetObject Lib "rpcrt4" (ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
+Public Declare PtrSafe Function RpcBindingSetOption Lib "rpcrt4" (ByVal hBinding As LongPtr, ByVal option_ As Long, ByVal optionValue As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (ByVal Binding As LongPtr, StringBinding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingUnbind Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingVectorFree Lib "rpcrt4" (BindingVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcCancelThread Lib "rpcrt4" (Thread As Any) As Long
 Public Declare PtrSafe Function RpcCancelThreadEx Lib "rpcrt4" (Thread As Any, ByVal Timeout As Long) As Long
-Public Declare PtrSafe Function RpcDiagnoseError Lib "rpcdiag" (BindingHandle As Any, IfSpec As Any, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As LongPtr) As Long
-Public Declare PtrSafe Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
-Public Declare PtrSafe Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
-Public Declare PtrSafe Function RpcEpResolveBinding Lib "rpcrt4" (Binding As Any, IfSpec As Any) As Long
-Public Declare PtrSafe Function RpcEpUnregister Lib "rpcrt4" (IfSpec As Any, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcDiagnoseError Lib "rpcdiag" (ByVal BindingHandle As LongPtr, ByVal IfSpec As LongPtr, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As LongPtr) As Long
+Public Declare PtrSafe Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare PtrSafe Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare PtrSafe Function RpcEpResolveBinding Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal IfSpec As LongPtr) As Long
+Public Declare PtrSafe Function RpcEpUnregister Lib "rpcrt4" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcErrorAddRecord Lib "rpcrt4" (ErrorInfo As RPC_EXTENDED_ERROR_INFO) As Long
 Public Declare PtrSafe Sub RpcErrorClearInformation Lib "rpcrt4" ()
 Public Declare PtrSafe Function RpcErrorEndEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
@@ -30744,64 +30744,64 @@ Public Declare PtrSafe Function RpcErrorResetEnumeration Lib "rpcrt4" (EnumHandl
 Public Declare PtrSafe Function RpcErrorSaveErrorInfo Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE, ErrorBlob As LongPtr, BlobSize As LongPtr) As Long
 Public Declare PtrSafe Function RpcErrorStartEnumeration Lib "rpcrt4" (EnumHandle As RPC_ERROR_ENUM_HANDLE) As Long
 Public Declare PtrSafe Function RpcFreeAuthorizationContext Lib "rpcrt4" (pAuthzClientContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ClientBinding As Any, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As LongPtr, pExpirationTime As LongLong, ByVal Reserved2 As LongLong, ByVal Reserved3 As Long, ByVal Reserved4 As LongPtr, pAuthzClientContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcGetAuthorizationContextForClient Lib "rpcrt4" (ByVal ClientBinding As LongPtr, ByVal ImpersonateOnReturn As Long, ByVal Reserved1 As LongPtr, pExpirationTime As LongLong, ByVal Reserved2 As LongLong, ByVal Reserved3 As Long, ByVal Reserved4 As LongPtr, pAuthzClientContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcIfIdVectorFree Lib "rpcns4" (IfIdVector As LongPtr) As Long
-Public Declare PtrSafe Function RpcIfInqId Lib "rpcrt4" (RpcIfHandle As Any, RpcIfId As RPC_IF_ID) As Long
-Public Declare PtrSafe Function RpcImpersonateClient Lib "rpcrt4" (BindingHandle As Any) As Long
+Public Declare PtrSafe Function RpcIfInqId Lib "rpcrt4" (ByVal RpcIfHandle As LongPtr, RpcIfId As RPC_IF_ID) As Long
+Public Declare PtrSafe Function RpcImpersonateClient Lib "rpcrt4" (ByVal BindingHandle As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEnableIdleCleanup Lib "rpcrt4" () As Long
-Public Declare PtrSafe Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (EpBinding As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (ByVal EpBinding As LongPtr, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEpEltInqDone Lib "rpcrt4" (InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEpEltInqNext Lib "rpcrt4" Alias "RpcMgmtEpEltInqNextA" (InquiryContext As LongPtr, IfId As RPC_IF_ID, Binding As LongPtr, ObjectUuid As GUID, Annotation As LongPtr) As Long
-Public Declare PtrSafe Function RpcMgmtEpUnregister Lib "rpcrt4" (EpBinding As Any, IfId As RPC_IF_ID, Binding As Any, ObjectUuid As GUID) As Long
-Public Declare PtrSafe Function RpcMgmtInqComTimeout Lib "rpcrt4" (Binding As Any, Timeout As Long) As Long
+Public Declare PtrSafe Function RpcMgmtEpUnregister Lib "rpcrt4" (ByVal EpBinding As LongPtr, IfId As RPC_IF_ID, ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
+Public Declare PtrSafe Function RpcMgmtInqComTimeout Lib "rpcrt4" (ByVal Binding As LongPtr, Timeout As Long) As Long
 Public Declare PtrSafe Function RpcMgmtInqDefaultProtectLevel Lib "rpcrt4" (ByVal AuthnSvc As Long, AuthnLevel As Long) As Long
-Public Declare PtrSafe Function RpcMgmtInqIfIds Lib "rpcrt4" (Binding As Any, IfIdVector As LongPtr) As Long
-Public Declare PtrSafe Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (Binding As Any, ByVal AuthnSvc As Long, ServerPrincName As LongPtr) As Long
-Public Declare PtrSafe Function RpcMgmtInqStats Lib "rpcrt4" (Binding As Any, Statistics As LongPtr) As Long
-Public Declare PtrSafe Function RpcMgmtIsServerListening Lib "rpcrt4" (Binding As Any) As Long
+Public Declare PtrSafe Function RpcMgmtInqIfIds Lib "rpcrt4" (ByVal Binding As LongPtr, IfIdVector As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (ByVal Binding As LongPtr, ByVal AuthnSvc As Long, ServerPrincName As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtInqStats Lib "rpcrt4" (ByVal Binding As LongPtr, Statistics As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtIsServerListening Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtSetAuthorizationFn Lib "rpcrt4" (ByVal AuthorizationFn As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtSetCancelTimeout Lib "rpcrt4" (ByVal Timeout As Long) As Long
-Public Declare PtrSafe Function RpcMgmtSetComTimeout Lib "rpcrt4" (Binding As Any, ByVal Timeout As Long) As Long
+Public Declare PtrSafe Function RpcMgmtSetComTimeout Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal Timeout As Long) As Long
 Public Declare PtrSafe Function RpcMgmtSetServerStackSize Lib "rpcrt4" (ByVal ThreadStackSize As Long) As Long
 Public Declare PtrSafe Function RpcMgmtStatsVectorFree Lib "rpcrt4" (StatsVector As LongPtr) As Long
-Public Declare PtrSafe Function RpcMgmtStopServerListening Lib "rpcrt4" (Binding As Any) As Long
+Public Declare PtrSafe Function RpcMgmtStopServerListening Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtWaitServerListen Lib "rpcrt4" () As Long
 Public Declare PtrSafe Function RpcNetworkInqProtseqs Lib "rpcrt4" Alias "RpcNetworkInqProtseqsA" (ProtseqVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcNetworkIsProtseqValid Lib "rpcrt4" Alias "RpcNetworkIsProtseqValidA" (Protseq As Any) As Long
-Public Declare PtrSafe Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
-Public Declare PtrSafe Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectVector As UUID_VECTOR) As Long
-Public Declare PtrSafe Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjUuid As GUID, ImportContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjUuid As GUID, ImportContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingImportDone Lib "rpcns4" (ImportContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsBindingImportNext Lib "rpcns4" (ImportContext As Any, Binding As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (Binding As Any, ByVal EntryNameSyntax As Long, EntryName As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingImportNext Lib "rpcns4" (ByVal ImportContext As LongPtr, Binding As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingLookupDone Lib "rpcns4" (LookupContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsBindingLookupNext Lib "rpcns4" (LookupContext As Any, BindingVec As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingLookupNext Lib "rpcns4" (ByVal LookupContext As LongPtr, BindingVec As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingSelect Lib "rpcns4" (BindingVec As RPC_BINDING_VECTOR, Binding As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectUuidVec As UUID_VECTOR) As Long
-Public Declare PtrSafe Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfSpec As Any, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsEntryExpandName Lib "rpcns4" Alias "RpcNsEntryExpandNameA" (ByVal EntryNameSyntax As Long, EntryName As Any, ExpandedName As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsEntryObjectInqBegin Lib "rpcns4" Alias "RpcNsEntryObjectInqBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsEntryObjectInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsEntryObjectInqNext Lib "rpcns4" (InquiryContext As Any, ObjUuid As GUID) As Long
+Public Declare PtrSafe Function RpcNsEntryObjectInqNext Lib "rpcns4" (ByVal InquiryContext As LongPtr, ObjUuid As GUID) As Long
 Public Declare PtrSafe Function RpcNsGroupDelete Lib "rpcns4" Alias "RpcNsGroupDeleteA" (ByVal GroupNameSyntax As Long, GroupName As Any) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrAdd Lib "rpcns4" Alias "RpcNsGroupMbrAddA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrInqBegin Lib "rpcns4" Alias "RpcNsGroupMbrInqBeginA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (InquiryContext As Any, MemberName As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (ByVal InquiryContext As LongPtr, MemberName As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrRemove Lib "rpcns4" Alias "RpcNsGroupMbrRemoveA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare PtrSafe Function RpcNsMgmtBindingUnexport Lib "rpcns4" Alias "RpcNsMgmtBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryCreate Lib "rpcns4" Alias "RpcNsMgmtEntryCreateA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryDelete Lib "rpcns4" Alias "RpcNsMgmtEntryDeleteA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryInqIfIds Lib "rpcns4" Alias "RpcNsMgmtEntryInqIfIdsA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfIdVec As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (NsHandle As Any, ByVal ExpirationAge As Long) As Long
+Public Declare PtrSafe Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (ByVal NsHandle As LongPtr, ByVal ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsMgmtInqExpAge Lib "rpcns4" (ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsMgmtSetExpAge Lib "rpcns4" (ByVal ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsProfileDelete Lib "rpcns4" Alias "RpcNsProfileDeleteA" (ByVal ProfileNameSyntax As Long, ProfileName As Any) As Long
 Public Declare PtrSafe Function RpcNsProfileEltAdd Lib "rpcns4" Alias "RpcNsProfileEltAddA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any, ByVal Priority As Long, Annotation As Any) As Long
 Public Declare PtrSafe Function RpcNsProfileEltInqBegin Lib "rpcns4" Alias "RpcNsProfileEltInqBeginA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Any, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsProfileEltInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
-Public Declare PtrSafe Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (InquiryContext As Any, IfId As RPC_IF_ID, MemberName As LongPtr, Priority As Long, Annotation As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (ByVal InquiryContext As LongPtr, IfId As RPC_IF_ID, MemberName As LongPtr, Priority As Long, Annotation As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsProfileEltRemove Lib "rpcns4" Alias "RpcNsProfileEltRemoveA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
 Public Declare PtrSafe Function RpcObjectInqType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare PtrSafe Function RpcObjectSetInqFn Lib "rpcrt4" (ByVal InquiryFn As LongPtr) As Long
@@ -30809,31 +30809,31 @@ Public Declare PtrSafe Function RpcObjectSetType Lib "rpcrt4" (ObjUuid As GUID, 
 Public Declare PtrSafe Function RpcProtseqVectorFree Lib "rpcrt4" Alias "RpcProtseqVectorFreeA" (ProtseqVector As LongPtr) As Long
 Public Declare PtrSafe Sub RpcRaiseException Lib "rpcrt4" (ByVal exception As Long)
 Public Declare PtrSafe Function RpcRevertToSelf Lib "rpcrt4" () As Long
-Public Declare PtrSafe Function RpcRevertToSelfEx Lib "rpcrt4" (BindingHandle As Any) As Long
+Public Declare PtrSafe Function RpcRevertToSelfEx Lib "rpcrt4" (ByVal BindingHandle As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerInqBindings Lib "rpcrt4" (BindingVector As LongPtr) As Long
-Public Declare PtrSafe Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ClientBinding As Any, RpcCallAttributes As Any) As Long
+Public Declare PtrSafe Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ByVal ClientBinding As LongPtr, RpcCallAttributes As Any) As Long
 Public Declare PtrSafe Function RpcServerInqDefaultPrincName Lib "rpcrt4" Alias "RpcServerInqDefaultPrincNameA" (ByVal AuthnSvc As Long, PrincName As LongPtr) As Long
-Public Declare PtrSafe Function RpcServerInqIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As LongPtr) As Long
+Public Declare PtrSafe Function RpcServerInqIf Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerListen Lib "rpcrt4" (ByVal MinimumCallThreads As Long, ByVal MaxCalls As Long, ByVal DontWait As Long) As Long
 Public Declare PtrSafe Function RpcServerRegisterAuthInfo Lib "rpcrt4" Alias "RpcServerRegisterAuthInfoA" (ServerPrincName As Any, ByVal AuthnSvc As Long, ByVal GetKeyFn As LongPtr, Arg As Any) As Long
-Public Declare PtrSafe Function RpcServerRegisterIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any) As Long
-Public Declare PtrSafe Function RpcServerRegisterIf2 Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As LongPtr) As Long
-Public Declare PtrSafe Function RpcServerRegisterIfEx Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As LongPtr) As Long
-Public Declare PtrSafe Function RpcServerSubscribeForNotification Lib "rpcrt4" (Binding As Any, ByVal Notification As Long, ByVal NotificationType As Long, NotificationInfo As Any) As Long
-Public Declare PtrSafe Function RpcServerTestCancel Lib "rpcrt4" (BindingHandle As Any) As Long
-Public Declare PtrSafe Function RpcServerUnregisterIf Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, ByVal WaitForCallsToComplete As Long) As Long
-Public Declare PtrSafe Function RpcServerUnregisterIfEx Lib "rpcrt4" (IfSpec As Any, MgrTypeUuid As GUID, ByVal RundownContextHandles As Long) As Long
-Public Declare PtrSafe Function RpcServerUnsubscribeForNotification Lib "rpcrt4" (Binding As Any, ByVal Notification As Long, NotificationsQueued As Long) As Long
+Public Declare PtrSafe Function RpcServerRegisterIf Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any) As Long
+Public Declare PtrSafe Function RpcServerRegisterIf2 Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As LongPtr) As Long
+Public Declare PtrSafe Function RpcServerRegisterIfEx Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As LongPtr) As Long
+Public Declare PtrSafe Function RpcServerSubscribeForNotification Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal Notification As Long, ByVal NotificationType As Long, NotificationInfo As Any) As Long
+Public Declare PtrSafe Function RpcServerTestCancel Lib "rpcrt4" (ByVal BindingHandle As LongPtr) As Long
+Public Declare PtrSafe Function RpcServerUnregisterIf Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, ByVal WaitForCallsToComplete As Long) As Long
+Public Declare PtrSafe Function RpcServerUnregisterIfEx Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, ByVal RundownContextHandles As Long) As Long
+Public Declare PtrSafe Function RpcServerUnsubscribeForNotification Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal Notification As Long, NotificationsQueued As Long) As Long
 Public Declare PtrSafe Function RpcServerUseAllProtseqs Lib "rpcrt4" (ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseAllProtseqsEx Lib "rpcrt4" (ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
-Public Declare PtrSafe Function RpcServerUseAllProtseqsIf Lib "rpcrt4" (ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any) As Long
-Public Declare PtrSafe Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseAllProtseqsIf Lib "rpcrt4" (ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare PtrSafe Function RpcServerUseProtseq Lib "rpcrt4" Alias "RpcServerUseProtseqA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEp Lib "rpcrt4" Alias "RpcServerUseProtseqEpA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEpEx Lib "rpcrt4" Alias "RpcServerUseProtseqEpExA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEx Lib "rpcrt4" Alias "RpcServerUseProtseqExA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
-Public Declare PtrSafe Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any) As Long
-Public Declare PtrSafe Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, IfSpec As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare PtrSafe Sub RpcServerYield Lib "rpcrt4" ()
 Public Declare PtrSafe Function RpcSmAllocate Lib "rpcrt4" (ByVal Size As LongPtr, pStatus As Long) As LongPtr
 Public Declare PtrSafe Function RpcSmClientFree Lib "rpcrt4" (pNodeToFree As Any) As Long
@@ -30843,11 +30843,11 @@ Public Declare PtrSafe Function RpcSmEnableAllocate Lib "rpcrt4" () As Long
 Public Declare PtrSafe Function RpcSmFree Lib "rpcrt4" (NodeToFree As Any) As Long
 Public Declare PtrSafe Function RpcSmGetThreadHandle Lib "rpcrt4" (pStatus As Long) As LongPtr
 Public Declare PtrSafe Function RpcSmSetClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As LongPtr, ByVal ClientFree As LongPtr) As Long
-Public Declare PtrSafe Function RpcSmSetThreadHandle Lib "rpcrt4" (Id As Any) As Long
+Public Declare PtrSafe Function RpcSmSetThreadHandle Lib "rpcrt4" (ByVal Id As LongPtr) As Long
 Public Declare PtrSafe Function RpcSmSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As LongPtr, ByVal ClientFree As LongPtr, OldClientAlloc As LongPtr, OldClientFree As LongPtr) As Long
 Public Declare PtrSafe Function RpcSsAllocate Lib "rpcrt4" (ByVal Size As LongPtr) As LongPtr
-Public Declare PtrSafe Function RpcSsContextLockExclusive Lib "rpcrt4" (ServerBindingHandle As Any, UserContext As Any) As Long
-Public Declare PtrSafe Function RpcSsContextLockShared Lib "rpcrt4" (ServerBindingHandle As Any, UserContext As Any) As Long
+Public Declare PtrSafe Function RpcSsContextLockExclusive Lib "rpcrt4" (ByVal ServerBindingHandle As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function RpcSsContextLockShared Lib "rpcrt4" (ByVal ServerBindingHandle As LongPtr, UserContext As Any) As Long
 Public Declare PtrSafe Sub RpcSsDestroyClientContext Lib "rpcrt4" (ContextHandle As LongPtr)
 Public Declare PtrSafe Sub RpcSsDisableAllocate Lib "rpcrt4" ()
 Public Declare PtrSafe Sub RpcSsDontSerializeContext Lib "rpcrt4" ()
@@ -30856,22 +30856,22 @@ Public Declare PtrSafe Sub RpcSsFree Lib "rpcrt4" (NodeToFree As Any)
 Public Declare PtrSafe Function RpcSsGetContextBinding Lib "rpcrt4" (ContextHandle As Any, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcSsGetThreadHandle Lib "rpcrt4" () As LongPtr
 Public Declare PtrSafe Sub RpcSsSetClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As LongPtr, ByVal ClientFree As LongPtr)
-Public Declare PtrSafe Sub RpcSsSetThreadHandle Lib "rpcrt4" (Id As Any)
+Public Declare PtrSafe Sub RpcSsSetThreadHandle Lib "rpcrt4" (ByVal Id As LongPtr)
 Public Declare PtrSafe Sub RpcSsSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As LongPtr, ByVal ClientFree As LongPtr, OldClientAlloc As LongPtr, OldClientFree As LongPtr)
 Public Declare PtrSafe Function RpcStringBindingCompose Lib "rpcrt4" Alias "RpcStringBindingComposeA" (ObjUuid As Any, Protseq As Any, NetworkAddr As Any, Endpoint As Any, Options As Any, StringBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcStringBindingParse Lib "rpcrt4" Alias "RpcStringBindingParseA" (StringBinding As Any, ObjUuid As LongPtr, Protseq As LongPtr, NetworkAddr As LongPtr, Endpoint As LongPtr, NetworkOptions As LongPtr) As Long
 Public Declare PtrSafe Function RpcStringFree Lib "rpcrt4" Alias "RpcStringFreeA" (String_ As LongPtr) As Long
 Public Declare PtrSafe Function RpcTestCancel Lib "rpcrt4" () As Long
-Public Declare PtrSafe Sub RpcUserFree Lib "rpcrt4" (AsyncHandle As Any, pBuffer As Any)
-Public Declare PtrSafe Function RtlAddFunctionTable Lib "kernel32" (FunctionTable As RUNTIME_FUNCTION, ByVal EntryCount As Long, ByVal BaseAddress As LongLong) As Byte
-Public Declare PtrSafe Function RtlAddGrowableFunctionTable Lib "ntdll" (DynamicTable As LongPtr, FunctionTable As RUNTIME_FUNCTION, ByVal EntryCount As Long, ByVal MaximumEntryCount As Long, ByVal RangeBase As LongPtr, ByVal RangeEnd As LongPtr) As Long
+Public Declare PtrSafe Sub RpcUserFree Lib "rpcrt4" (ByVal AsyncHandle As LongPtr, pBuffer As Any)
+Public Declare PtrSafe Function RtlAddFunctionTable Lib "kernel32" (ByVal FunctionTable As LongPtr, ByVal EntryCount As Long, ByVal BaseAddress As LongLong) As Byte
+Public Declare PtrSafe Function RtlAddGrowableFunctionTable Lib "ntdll" (DynamicTable As LongPtr, ByVal FunctionTable As LongPtr, ByVal EntryCount As Long, ByVal MaximumEntryCount As Long, ByVal RangeBase As LongPtr, ByVal RangeEnd As LongPtr) As Long
 Public Declare PtrSafe Sub RtlApplicationVerifierStop Lib "ntdll" (ByVal Code As LongPtr, ByVal Message As String, ByVal Param1 As LongPtr, ByVal Description1 As String, ByVal Param2 As LongPtr, ByVal Description2 As String, ByVal Param3 As LongPtr, ByVal Description3 As String, ByVal Param4 As LongPtr, ByVal Description4 As String)
 Public Declare PtrSafe Sub RtlCaptureContext Lib "kernel32" (ContextRecord As CONTEXT)
 Public Declare PtrSafe Function RtlCaptureStackBackTrace Lib "kernel32" (ByVal FramesToSkip As Long, ByVal FramesToCapture As Long, BackTrace As LongPtr, BackTraceHash As Long) As Integer
 Public Declare PtrSafe Function RtlCompareMemory Lib "kernel32" (Source1 As Any, Source2 As Any, ByVal Length As LongPtr) As LongPtr
 Public Declare PtrSafe Function RtlCrc32 Lib "ntdll" (Buffer As Any, ByVal Size As LongPtr, ByVal InitialCrc As Long) As Long
 Public Declare PtrSafe Function RtlCrc64 Lib "ntdll" (Buffer As Any, ByVal Size As LongPtr, ByVal InitialCrc As LongLong) As LongLong
-Public Declare PtrSafe Function RtlDeleteFunctionTable Lib "kernel32" (FunctionTable As RUNTIME_FUNCTION) As Byte
+Public Declare PtrSafe Function RtlDeleteFunctionTable Lib "kernel32" (ByVal FunctionTable As LongPtr) As Byte
 Public Declare PtrSafe Sub RtlDeleteGrowableFunctionTable Lib "ntdll" (DynamicTable As Any)
 Public Declare PtrSafe Function RtlFirstEntrySList Lib "ntdll" (ListHead As Any) As LongPtr
 Public Declare PtrSafe Function RtlGetProductInfo Lib "ntdll" (ByVal OSMajorVersion As Long, ByVal OSMinorVersion As Long, ByVal SpMajorVersion As Long, ByVal SpMinorVersion As Long, ReturnedProductType As Long) As Byte
@@ -30880,8 +30880,8 @@ Public Declare PtrSafe Sub RtlInitializeSListHead Lib "ntdll" (ListHead As Any)
 Public Declare PtrSafe Function RtlInstallFunctionTableCallback Lib "kernel32" (ByVal TableIdentifier As LongLong, ByVal BaseAddress As LongLong, ByVal Length As Long, ByVal Callback As LongPtr, Context As Any, ByVal OutOfProcessCallbackDll As LongPtr) As Byte
 Public Declare PtrSafe Function RtlInterlockedFlushSList Lib "ntdll" (ListHead As Any) As LongPtr
 Public Declare PtrSafe Function RtlInterlockedPopEntrySList Lib "ntdll" (ListHead As Any) As LongPtr
-Public Declare PtrSafe Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHead As Any, ListEntry As SLIST_ENTRY) As LongPtr
-Public Declare PtrSafe Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Any, List As SLIST_ENTRY, ListEnd As SLIST_ENTRY, ByVal Count As Long) As LongPtr
+Public Declare PtrSafe Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHead As Any, ByVal ListEntry As LongPtr) As LongPtr
+Public Declare PtrSafe Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Any, ByVal List As LongPtr, ByVal ListEnd As LongPtr, ByVal Count As Long) As LongPtr
 Public Declare PtrSafe Function RtlIpv4AddressToString Lib "ntdll" Alias "RtlIpv4AddressToStringA" (Addr As IN_ADDR, ByVal S As String) As LongPtr
 Public Declare PtrSafe Function RtlIpv4AddressToStringEx Lib "ntdll" Alias "RtlIpv4AddressToStringExA" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
 Public Declare PtrSafe Function RtlIpv4StringToAddress Lib "ntdll" Alias "RtlIpv4StringToAddressA" (ByVal S As String, ByVal Strict As Byte, Terminator As LongPtr, Addr As IN_ADDR) As Long
@@ -30894,12 +30894,12 @@ Public Declare PtrSafe Function RtlMultipleAllocateHeap Lib "ntdll" (HeapHandle 
 Public Declare PtrSafe Function RtlMultipleFreeHeap Lib "ntdll" (HeapHandle As Any, ByVal Flags As Long, ByVal Count As Long, Array As LongPtr) As Long
 Public Declare PtrSafe Function RtlPcToFileHeader Lib "kernel32" (PcValue As Any, BaseOfImage As LongPtr) As LongPtr
 Public Declare PtrSafe Function RtlQueryDepthSList Lib "ntdll" (ListHead As Any) As Integer
-Public Declare PtrSafe Function RtlQueryHeapInformation Lib "ntdll" (HeapHandle As Any, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr, ReturnLength As LongPtr) As Long
+Public Declare PtrSafe Function RtlQueryHeapInformation Lib "ntdll" (ByVal HeapHandle As LongPtr, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr, ReturnLength As LongPtr) As Long
 Public Declare PtrSafe Sub RtlRestoreContext Lib "kernel32" (ContextRecord As CONTEXT, ExceptionRecord As EXCEPTION_RECORD)
-Public Declare PtrSafe Function RtlSetHeapInformation Lib "ntdll" (HeapHandle As Any, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr) As Long
+Public Declare PtrSafe Function RtlSetHeapInformation Lib "ntdll" (ByVal HeapHandle As LongPtr, ByVal HeapInformationClass As Long, HeapInformation As Any, ByVal HeapInformationLength As LongPtr) As Long
 Public Declare PtrSafe Sub RtlUnwind Lib "kernel32" (TargetFrame As Any, TargetIp As Any, ExceptionRecord As EXCEPTION_RECORD, ReturnValue As Any)
 Public Declare PtrSafe Sub RtlUnwindEx Lib "kernel32" (TargetFrame As Any, TargetIp As Any, ExceptionRecord As EXCEPTION_RECORD, ReturnValue As Any, ContextRecord As CONTEXT, HistoryTable As UNWIND_HISTORY_TABLE)
-Public Declare PtrSafe Function RtlVirtualUnwind Lib "kernel32" (ByVal HandlerType As Long, ByVal ImageBase As LongLong, ByVal ControlPc As LongLong, FunctionEntry As RUNTIME_FUNCTION, ContextRecord As CONTEXT, HandlerData As LongPtr, EstablisherFrame As LongLong, ContextPointers As KNONVOLATILE_CONTEXT_POINTERS) As LongPtr
+Public Declare PtrSafe Function RtlVirtualUnwind Lib "kernel32" (ByVal HandlerType As Long, ByVal ImageBase As LongLong, ByVal ControlPc As LongLong, ByVal FunctionEntry As LongPtr, ContextRecord As CONTEXT, HandlerData As LongPtr, EstablisherFrame As LongLong, ContextPointers As KNONVOLATILE_CONTEXT_POINTERS) As LongPtr
 Public Declare PtrSafe Function SafeArrayAccessData Lib "oleaut32" (psa As SAFEARRAY, ppvData As LongPtr) As Long
 Public Declare PtrSafe Function SafeArrayAllocData Lib "oleaut32" (psa As SAFEARRAY) As Long
 Public Declare PtrSafe Function SafeArrayAllocDescriptor Lib "oleaut32" (ByVal cDims As Long, ppsaOut As LongPtr) As Long
@@ -30971,7 +30971,7 @@ Public Declare PtrSafe Function SCardSetCardTypeProviderName Lib "winscard" Alia
 Public Declare PtrSafe Function SCardState Lib "scredir" (ByVal hCard As LongPtr, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
 Public Declare PtrSafe Function SCardStatus Lib "scredir" Alias "SCardStatusA" (ByVal hCard As LongPtr, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
 Public Declare PtrSafe Function SCardTransmit Lib "scredir" (ByVal hCard As LongPtr, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
-Public Declare PtrSafe Function SCardUIDlgSelectCard Lib "scarddlg" Alias "SCardUIDlgSelectCardA" (arg1 As OPENCARDNAME_EX) As Long
+Public Declare PtrSafe Function SCardUIDlgSelectCard Lib "scarddlg" Alias "SCardUIDlgSelectCardA" (lpoe As OPENCARDNAME_EX) As Long
 Public Declare PtrSafe Function SCardWriteCache Lib "winscard" Alias "SCardWriteCacheA" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, ByVal DataLen As Long) As Long
 Public Declare PtrSafe Function ScheduleJob Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal JobId As Long) As Long
 Public Declare PtrSafe Function ScreenToClient Lib "user32" (ByVal hWnd As LongPtr, lpPoint As POINT) As Long
@@ -30994,7 +30994,7 @@ Public Declare PtrSafe Function SendMessageTimeout Lib "user32" Alias "SendMessa
 Public Declare PtrSafe Function SendNotifyMessage Lib "user32" Alias "SendNotifyMessageA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function sendto Lib "ws2_32" (ByVal s As LongPtr, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long, to_ As SOCKADDR, ByVal tolen As Long) As Long
 Public Declare PtrSafe Function SetAbortProc Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpProc As LongPtr) As Long
-Public Declare PtrSafe Function SetAclInformation Lib "advapi32" (pAcl As ACL, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
+Public Declare PtrSafe Function SetAclInformation Lib "advapi32" (ByVal pAcl As LongPtr, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare PtrSafe Function SetActiveWindow Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetAddrInfoEx Lib "ws2_32" Alias "SetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As LongPtr) As Long
 Public Declare PtrSafe Function SetArcDirection Lib "gdi32" (ByVal hdc As LongPtr, ByVal dir As Long) As Long
@@ -31061,7 +31061,7 @@ Public Declare PtrSafe Function SetDisplayConfig Lib "user32" (ByVal numPathArra
 Public Declare PtrSafe Function SetDlgItemInt Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal uValue As Long, ByVal bSigned As Long) As Long
 Public Declare PtrSafe Function SetDlgItemText Lib "user32" Alias "SetDlgItemTextA" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal lpString As String) As Long
 Public Declare PtrSafe Function SetDllDirectory Lib "kernel32" Alias "SetDllDirectoryA" (ByVal lpPathName As String) As Long
-Public Declare PtrSafe Function SetDoubleClickTime Lib "user32" (ByVal arg1 As Long) As Long
+Public Declare PtrSafe Function SetDoubleClickTime Lib "user32" (ByVal u As Long) As Long
 Public Declare PtrSafe Function SetDynamicTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function SetEndOfFile Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function SetEnhMetaFileBits Lib "gdi32" (ByVal nSize As Long, pb As Any) As LongPtr
@@ -31081,7 +31081,7 @@ Public Declare PtrSafe Function SetFileInformationByHandle Lib "kernel32" (ByVal
 Public Declare PtrSafe Function SetFileIoOverlappedRange Lib "kernel32" (ByVal FileHandle As LongPtr, OverlappedRangeStart As Any, ByVal Length As Long) As Long
 Public Declare PtrSafe Function SetFilePointer Lib "kernel32" (ByVal hFile As LongPtr, ByVal lDistanceToMove As Long, lpDistanceToMoveHigh As Long, ByVal dwMoveMethod As Long) As Long
 Public Declare PtrSafe Function SetFilePointerEx Lib "kernel32" (ByVal hFile As LongPtr, ByVal liDistanceToMove As LongLong, lpNewFilePointer As LongLong, ByVal dwMoveMethod As Long) As Long
-Public Declare PtrSafe Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, pSecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function SetFileShortName Lib "kernel32" Alias "SetFileShortNameA" (ByVal hFile As LongPtr, ByVal lpShortName As String) As Long
 Public Declare PtrSafe Function SetFileTime Lib "kernel32" (ByVal hFile As LongPtr, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function SetFileValidData Lib "kernel32" (ByVal hFile As LongPtr, ByVal ValidDataLength As LongLong) As Long
@@ -31098,7 +31098,7 @@ Public Declare PtrSafe Function SetICMMode Lib "gdi32" (ByVal hdc As LongPtr, By
 Public Declare PtrSafe Function SetICMProfile Lib "gdi32" Alias "SetICMProfileA" (ByVal hdc As LongPtr, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function SetInformationJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long) As Long
 Public Declare PtrSafe Function SetJob Lib "winspool.drv" Alias "SetJobA" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
-Public Declare PtrSafe Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal SecurityInformation As Long, SecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal SecurityInformation As Long, ByVal SecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function SetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare PtrSafe Sub SetLastError Lib "kernel32" (ByVal dwErrCode As Long)
 Public Declare PtrSafe Sub SetLastErrorEx Lib "user32" (ByVal dwErrCode As Long, ByVal dwType As Long)
@@ -31110,9 +31110,9 @@ Public Declare PtrSafe Function SetMailslotInfo Lib "kernel32" (ByVal hMailslot 
 Public Declare PtrSafe Function SetMapMode Lib "gdi32" (ByVal hdc As LongPtr, ByVal iMode As Long) As Long
 Public Declare PtrSafe Function SetMapperFlags Lib "gdi32" (ByVal hdc As LongPtr, ByVal flags As Long) As Long
 Public Declare PtrSafe Function SetMenu Lib "user32" (ByVal hWnd As LongPtr, ByVal hMenu As LongPtr) As Long
-Public Declare PtrSafe Function SetMenuContextHelpId Lib "user32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
+Public Declare PtrSafe Function SetMenuContextHelpId Lib "user32" (ByVal hMenu As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function SetMenuDefaultItem Lib "user32" (ByVal hMenu As LongPtr, ByVal uItem As Long, ByVal fByPos As Long) As Long
-Public Declare PtrSafe Function SetMenuInfo Lib "user32" (ByVal arg1 As LongPtr, arg2 As MENUINFO) As Long
+Public Declare PtrSafe Function SetMenuInfo Lib "user32" (ByVal hMenu As LongPtr, lpMenuinfo As MENUINFO) As Long
 Public Declare PtrSafe Function SetMenuItemBitmaps Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal hBitmapUnchecked As LongPtr, ByVal hBitmapChecked As LongPtr) As Long
 Public Declare PtrSafe Function SetMenuItemInfo Lib "user32" Alias "SetMenuItemInfoA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFO) As Long
 Public Declare PtrSafe Function SetMessageExtraInfo Lib "user32" (ByVal lParam As LongPtr) As LongPtr
@@ -31134,8 +31134,8 @@ Public Declare PtrSafe Function SetPrinter Lib "winspool.drv" Alias "SetPrinterA
 Public Declare PtrSafe Function SetPrinterData Lib "winspool.drv" Alias "SetPrinterDataA" (ByVal hPrinter As LongPtr, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function SetPrinterDataEx Lib "winspool.drv" Alias "SetPrinterDataExA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function SetPriorityClass Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwPriorityClass As Long) As Long
-Public Declare PtrSafe Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ModificationDescriptor As Any, ObjectsSecurityDescriptor As LongPtr, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
-Public Declare PtrSafe Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ModificationDescriptor As Any, ObjectsSecurityDescriptor As LongPtr, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
+Public Declare PtrSafe Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As LongPtr, ObjectsSecurityDescriptor As LongPtr, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
+Public Declare PtrSafe Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As LongPtr, ObjectsSecurityDescriptor As LongPtr, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
 Public Declare PtrSafe Function SetProcessAffinityMask Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwProcessAffinityMask As LongPtr) As Long
 Public Declare PtrSafe Function SetProcessAffinityUpdateMode Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SetProcessDefaultLayout Lib "user32" (ByVal dwDefaultLayout As Long) As Long
@@ -31149,8 +31149,8 @@ Public Declare PtrSafe Function SetProcessPriorityBoost Lib "kernel32" (ByVal hP
 Public Declare PtrSafe Sub SetProcessReference Lib "shcore" (ByVal punk As LongPtr)
 Public Declare PtrSafe Function SetProcessRestrictionExemption Lib "user32" (ByVal fEnableExemption As Long) As Long
 Public Declare PtrSafe Function SetProcessShutdownParameters Lib "kernel32" (ByVal dwLevel As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function SetProcessValidCallTargets Lib "api-ms-win-core-memory-l1-1-3" (ByVal hProcess As LongPtr, VirtualAddress As Any, ByVal RegionSize As LongPtr, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO) As Long
-Public Declare PtrSafe Function SetProcessValidCallTargetsForMappedView Lib "api-ms-win-core-memory-l1-1-7" (ByVal Process As LongPtr, VirtualAddress As Any, ByVal RegionSize As LongPtr, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO, ByVal Section As LongPtr, ByVal ExpectedFileOffset As LongLong) As Long
+Public Declare PtrSafe Function SetProcessValidCallTargets Lib "kernelbase" (ByVal hProcess As LongPtr, VirtualAddress As Any, ByVal RegionSize As LongPtr, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO) As Long
+Public Declare PtrSafe Function SetProcessValidCallTargetsForMappedView Lib "kernelbase" (ByVal Process As LongPtr, VirtualAddress As Any, ByVal RegionSize As LongPtr, ByVal NumberOfOffsets As Long, OffsetInformation As CFG_CALL_TARGET_INFO, ByVal Section As LongPtr, ByVal ExpectedFileOffset As LongLong) As Long
 Public Declare PtrSafe Function SetProcessWindowStation Lib "user32" (ByVal hWinSta As LongPtr) As Long
 Public Declare PtrSafe Function SetProcessWorkingSetSize Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwMinimumWorkingSetSize As LongPtr, ByVal dwMaximumWorkingSetSize As LongPtr) As Long
 Public Declare PtrSafe Function SetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwMinimumWorkingSetSize As LongPtr, ByVal dwMaximumWorkingSetSize As LongPtr, ByVal Flags As Long) As Long
@@ -31164,13 +31164,13 @@ Public Declare PtrSafe Function SetScrollPos Lib "user32" (ByVal hWnd As LongPtr
 Public Declare PtrSafe Function SetScrollRange Lib "user32" (ByVal hWnd As LongPtr, ByVal nBar As Long, ByVal nMinPos As Long, ByVal nMaxPos As Long, ByVal bRedraw As Long) As Long
 Public Declare PtrSafe Function SetSearchPathMode Lib "kernel32" (ByVal Flags As Long) As Long
 Public Declare PtrSafe Sub SetSecurityAccessMask Lib "advapi32" (ByVal SecurityInformation As Long, DesiredAccess As Long)
-Public Declare PtrSafe Function SetSecurityDescriptorControl Lib "advapi32" (pSecurityDescriptor As Any, ByVal ControlBitsOfInterest As Integer, ByVal ControlBitsToSet As Integer) As Long
-Public Declare PtrSafe Function SetSecurityDescriptorDacl Lib "advapi32" (pSecurityDescriptor As Any, ByVal bDaclPresent As Long, pDacl As ACL, ByVal bDaclDefaulted As Long) As Long
-Public Declare PtrSafe Function SetSecurityDescriptorGroup Lib "advapi32" (pSecurityDescriptor As Any, pGroup As Any, ByVal bGroupDefaulted As Long) As Long
-Public Declare PtrSafe Function SetSecurityDescriptorOwner Lib "advapi32" (pSecurityDescriptor As Any, pOwner As Any, ByVal bOwnerDefaulted As Long) As Long
-Public Declare PtrSafe Function SetSecurityDescriptorRMControl Lib "advapi32" (SecurityDescriptor As Any, RMControl As Any) As Long
-Public Declare PtrSafe Function SetSecurityDescriptorSacl Lib "advapi32" (pSecurityDescriptor As Any, ByVal bSaclPresent As Long, pSacl As ACL, ByVal bSaclDefaulted As Long) As Long
-Public Declare PtrSafe Function SetServiceObjectSecurity Lib "advapi32" (ByVal hService As LongPtr, ByVal dwSecurityInformation As Long, lpSecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorControl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal ControlBitsOfInterest As Integer, ByVal ControlBitsToSet As Integer) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorDacl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal bDaclPresent As Long, ByVal pDacl As LongPtr, ByVal bDaclDefaulted As Long) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorGroup Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal pGroup As LongPtr, ByVal bGroupDefaulted As Long) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorOwner Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal pOwner As LongPtr, ByVal bOwnerDefaulted As Long) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorRMControl Lib "advapi32" (ByVal SecurityDescriptor As LongPtr, RMControl As Any) As Long
+Public Declare PtrSafe Function SetSecurityDescriptorSacl Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal bSaclPresent As Long, ByVal pSacl As LongPtr, ByVal bSaclDefaulted As Long) As Long
+Public Declare PtrSafe Function SetServiceObjectSecurity Lib "advapi32" (ByVal hService As LongPtr, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function SetServiceStatus Lib "advapi32" (ByVal hServiceStatus As LongPtr, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare PtrSafe Function setsockopt Lib "ws2_32" (ByVal s As LongPtr, ByVal level As Long, ByVal optname As Long, ByVal optval As String, ByVal optlen As Long) As Long
 Public Declare PtrSafe Function SetSoftwareUpdateAdvertisementState Lib "urlmon" (ByVal szDistUnit As LongPtr, ByVal dwAdState As Long, ByVal dwAdvertisedVersionMS As Long, ByVal dwAdvertisedVersionLS As Long) As Long
@@ -31228,7 +31228,7 @@ Public Declare PtrSafe Function SetUrlCacheGroupAttribute Lib "wininet" Alias "S
 Public Declare PtrSafe Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare PtrSafe Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare PtrSafe Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
-Public Declare PtrSafe Function SetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, pSID As Any) As Long
+Public Declare PtrSafe Function SetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, ByVal pSID As LongPtr) As Long
 Public Declare PtrSafe Function SetViewportExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function SetViewportOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare PtrSafe Function SetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, VirtualDiskInfo As SET_VIRTUAL_DISK_INFO) As Long
@@ -31237,7 +31237,7 @@ Public Declare PtrSafe Function SetVolumeLabel Lib "kernel32" Alias "SetVolumeLa
 Public Declare PtrSafe Function SetVolumeMountPoint Lib "kernel32" Alias "SetVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String) As Long
 Public Declare PtrSafe Function SetWaitableTimer Lib "kernel32" (ByVal hTimer As LongPtr, lpDueTime As LongLong, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As LongPtr, lpArgToCompletionRoutine As Any, ByVal fResume As Long) As Long
 Public Declare PtrSafe Function SetWaitableTimerEx Lib "kernel32" (ByVal hTimer As LongPtr, lpDueTime As LongLong, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As LongPtr, lpArgToCompletionRoutine As Any, WakeContext As REASON_CONTEXT, ByVal TolerableDelay As Long) As Long
-Public Declare PtrSafe Function SetWindowContextHelpId Lib "user32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
+Public Declare PtrSafe Function SetWindowContextHelpId Lib "user32" (ByVal hWnd As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function SetWindowDisplayAffinity Lib "user32" (ByVal hWnd As LongPtr, ByVal dwAffinity As Long) As Long
 Public Declare PtrSafe Function SetWindowExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function SetWindowFeedbackSetting Lib "user32" (ByVal hwnd As LongPtr, ByVal feedback As Long, ByVal dwFlags As Long, ByVal size As Long, configuration As Any) As Long
@@ -31267,10 +31267,10 @@ Public Declare PtrSafe Function SHAppBarMessage Lib "shell32" (ByVal dwMessage A
 Public Declare PtrSafe Function SHAssocEnumHandlers Lib "shell32" (ByVal pszExtra As LongPtr, ByVal afFilter As Long, ppEnumHandler As LongPtr) As Long
 Public Declare PtrSafe Function SHAssocEnumHandlersForProtocolByApplication Lib "shell32" (ByVal protocol As LongPtr, riid As GUID, enumHandlers As LongPtr) As Long
 Public Declare PtrSafe Function SHAutoComplete Lib "shlwapi" (ByVal hwndEdit As LongPtr, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function SHBindToFolderIDListParent Lib "shell32" (ByVal psfRoot As LongPtr, pidl As ITEMIDLIST, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
-Public Declare PtrSafe Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As LongPtr, pidl As ITEMIDLIST, ByVal ppbc As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
-Public Declare PtrSafe Function SHBindToObject Lib "shell32" (ByVal psf As LongPtr, pidl As ITEMIDLIST, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHBindToParent Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
+Public Declare PtrSafe Function SHBindToFolderIDListParent Lib "shell32" (ByVal psfRoot As LongPtr, ByVal pidl As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
+Public Declare PtrSafe Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoot As LongPtr, ByVal pidl As LongPtr, ByVal ppbc As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
+Public Declare PtrSafe Function SHBindToObject Lib "shell32" (ByVal psf As LongPtr, ByVal pidl As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function SHBindToParent Lib "shell32" (ByVal pidl As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
 Public Declare PtrSafe Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As LongPtr, ByVal dwProcId As Long, pppidl As LongPtr, plEvent As Long) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As LongPtr) As Long
@@ -31283,25 +31283,25 @@ Public Declare PtrSafe Function SHCLSIDFromString Lib "shell32" (ByVal psz As Lo
 Public Declare PtrSafe Function SHCoCreateInstance Lib "shell32" (ByVal pszCLSID As LongPtr, pclsid As GUID, ByVal pUnkOuter As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCopyKey Lib "shlwapi" Alias "SHCopyKeyA" (ByVal hkeySrc As LongPtr, ByVal szSrcSubKey As String, ByVal hkeyDest As LongPtr, ByVal fReserved As Long) As Long
 Public Declare PtrSafe Function SHCreateAssociationRegistration Lib "shell32" (riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHCreateDataObject Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As LongPtr, ByVal pdtInner As LongPtr, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateDataObject Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal pdtInner As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDefaultContextMenu Lib "shell32" (pdcm As DEFCONTEXTMENU, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDefaultExtractIcon Lib "shell32" (riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDefaultPropertiesOp Lib "shell32" (ByVal psi As LongPtr, ppFileOp As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDirectory Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDirectoryEx Lib "shell32" Alias "SHCreateDirectoryExA" (ByVal hwnd As LongPtr, ByVal pszPath As String, psa As SECURITY_ATTRIBUTES) As Long
-Public Declare PtrSafe Function SHCreateItemFromIDList Lib "shell32" (pidl As ITEMIDLIST, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateItemFromIDList Lib "shell32" (ByVal pidl As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemFromParsingName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemFromRelativeName Lib "shell32" (ByVal psiParent As LongPtr, ByVal pszName As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemInKnownFolder Lib "shell32" (kfid As GUID, ByVal dwKFFlags As Long, ByVal pszItem As LongPtr, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHCreateItemWithParent Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psfParent As LongPtr, pidl As ITEMIDLIST, riid As GUID, ppvItem As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateItemWithParent Lib "shell32" (ByVal pidlParent As LongPtr, ByVal psfParent As LongPtr, ByVal pidl As LongPtr, riid As GUID, ppvItem As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateMemStream Lib "shlwapi" (pInit As Any, ByVal cbInit As Long) As LongPtr
 Public Declare PtrSafe Function SHCreateProcessAsUserW Lib "shell32" (pscpi As SHCREATEPROCESSINFOW) As Long
 Public Declare PtrSafe Function SHCreatePropSheetExtArray Lib "shell32" (ByVal hKey As LongPtr, ByVal pszSubKey As LongPtr, ByVal max_iface As Long) As LongPtr
 Public Declare PtrSafe Function SHCreateQueryCancelAutoPlayMoniker Lib "shell32" (ppmoniker As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateShellFolderView Lib "shell32" (pcsfv As SFV_CREATE, ppsv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateShellFolderViewEx Lib "shell32" (pcsfv As CSFV, ppsv As LongPtr) As Long
-Public Declare PtrSafe Function SHCreateShellItem Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psfParent As LongPtr, pidl As ITEMIDLIST, ppsi As LongPtr) As Long
-Public Declare PtrSafe Function SHCreateShellItemArray Lib "shell32" (pidlParent As ITEMIDLIST, ByVal psf As LongPtr, ByVal cidl As Long, ppidl As LongPtr, ppsiItemArray As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateShellItem Lib "shell32" (ByVal pidlParent As LongPtr, ByVal psfParent As LongPtr, ByVal pidl As LongPtr, ppsi As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateShellItemArray Lib "shell32" (ByVal pidlParent As LongPtr, ByVal psf As LongPtr, ByVal cidl As Long, ppidl As LongPtr, ppsiItemArray As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateShellItemArrayFromDataObject Lib "shell32" (ByVal pdo As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateShellItemArrayFromIDLists Lib "shell32" (ByVal cidl As Long, rgpidl As LongPtr, ppsiItemArray As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateShellItemArrayFromShellItem Lib "shell32" (ByVal psi As LongPtr, riid As GUID, ppv As LongPtr) As Long
@@ -31334,7 +31334,7 @@ Public Declare PtrSafe Function SHEnumValue Lib "shlwapi" Alias "SHEnumValueA" (
 Public Declare PtrSafe Function SHEvaluateSystemCommandTemplate Lib "shell32" (ByVal pszCmdTemplate As LongPtr, ppszApplication As LongPtr, ppszCommandLine As LongPtr, ppszParameters As LongPtr) As Long
 Public Declare PtrSafe Function SHFileOperation Lib "shell32" Alias "SHFileOperationA" (lpFileOp As SHFILEOPSTRUCT) As Long
 Public Declare PtrSafe Function SHFind_InitMenuPopup Lib "shell32" (ByVal hmenu As LongPtr, ByVal hwndOwner As LongPtr, ByVal idCmdFirst As Long, ByVal idCmdLast As Long) As LongPtr
-Public Declare PtrSafe Function SHFindFiles Lib "shell32" (pidlFolder As ITEMIDLIST, pidlSaveFile As ITEMIDLIST) As Long
+Public Declare PtrSafe Function SHFindFiles Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal pidlSaveFile As LongPtr) As Long
 Public Declare PtrSafe Sub SHFlushSFCache Lib "shell32" ()
 Public Declare PtrSafe Function SHFormatDateTime Lib "shlwapi" Alias "SHFormatDateTimeA" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Function SHFormatDrive Lib "shell32" (ByVal hwnd As LongPtr, ByVal drive As Long, ByVal fmtID As Long, ByVal options As Long) As Long
@@ -31342,7 +31342,7 @@ Public Declare PtrSafe Sub SHFree Lib "shell32" (pv As Any)
 Public Declare PtrSafe Sub SHFreeNameMappings Lib "shell32" (ByVal hNameMappings As LongPtr)
 Public Declare PtrSafe Function SHFreeShared Lib "shell32" (ByVal hData As LongPtr, ByVal dwProcessId As Long) As Long
 Public Declare PtrSafe Function SHGetAttributesFromDataObject Lib "shell32" (ByVal pdo As LongPtr, ByVal dwAttributeMask As Long, pdwAttributes As Long, pcItems As Long) As Long
-Public Declare PtrSafe Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As LongPtr, pidl As ITEMIDLIST, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
+Public Declare PtrSafe Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As LongPtr, ByVal pidl As LongPtr, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Function SHGetDesktopFolder Lib "shell32" (ppshf As LongPtr) As Long
 Public Declare PtrSafe Function SHGetDiskFreeSpaceEx Lib "shell32" Alias "SHGetDiskFreeSpaceExA" (ByVal pszDirectoryName As String, pulFreeBytesAvailableToCaller As LongLong, pulTotalNumberOfBytes As LongLong, pulTotalNumberOfFreeBytes As LongLong) As Long
 Public Declare PtrSafe Function SHGetDriveMedia Lib "shell32" (ByVal pszDrive As LongPtr, pdwMediaContent As Long) As Long
@@ -31362,14 +31362,14 @@ Public Declare PtrSafe Function SHGetKnownFolderItem Lib "shell32" (rfid As GUID
 Public Declare PtrSafe Function SHGetKnownFolderPath Lib "shell32" (rfid As GUID, ByVal dwFlags As Long, ByVal hToken As LongPtr, ppszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHGetLocalizedName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pszResModule As LongPtr, ByVal cch As Long, pidsRes As Long) As Long
 Public Declare PtrSafe Function SHGetMalloc Lib "shell32" (ppMalloc As LongPtr) As Long
-Public Declare PtrSafe Function SHGetNameFromIDList Lib "shell32" (pidl As ITEMIDLIST, ByVal sigdnName As Long, ppszName As LongPtr) As Long
+Public Declare PtrSafe Function SHGetNameFromIDList Lib "shell32" (ByVal pidl As LongPtr, ByVal sigdnName As Long, ppszName As LongPtr) As Long
 Public Declare PtrSafe Function SHGetNewLinkInfo Lib "shell32" Alias "SHGetNewLinkInfoA" (ByVal pszLinkTo As String, ByVal pszDir As String, ByVal pszName As String, pfMustCopy As Long, ByVal uFlags As Long) As Long
-Public Declare PtrSafe Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (pidl As ITEMIDLIST, ByVal pszPath As String) As Long
-Public Declare PtrSafe Function SHGetPathFromIDListEx Lib "shell32" (pidl As ITEMIDLIST, ByVal pszPath As LongPtr, ByVal cchPath As Long, ByVal uOpts As Long) As Long
+Public Declare PtrSafe Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (ByVal pidl As LongPtr, ByVal pszPath As String) As Long
+Public Declare PtrSafe Function SHGetPathFromIDListEx Lib "shell32" (ByVal pidl As LongPtr, ByVal pszPath As LongPtr, ByVal cchPath As Long, ByVal uOpts As Long) As Long
 Public Declare PtrSafe Function SHGetPropertyStoreForWindow Lib "shell32" (ByVal hwnd As LongPtr, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHGetPropertyStoreFromIDList Lib "shell32" (pidl As ITEMIDLIST, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function SHGetPropertyStoreFromIDList Lib "shell32" (ByVal pidl As LongPtr, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pbc As LongPtr, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHGetRealIDL Lib "shell32" (ByVal psf As LongPtr, pidlSimple As ITEMIDLIST, ppidlReal As LongPtr) As Long
+Public Declare PtrSafe Function SHGetRealIDL Lib "shell32" (ByVal psf As LongPtr, ByVal pidlSimple As LongPtr, ppidlReal As LongPtr) As Long
 Public Declare PtrSafe Function SHGetSetFolderCustomSettings Lib "shell32" (pfcs As SHFOLDERCUSTOMSETTINGS, ByVal pszPath As LongPtr, ByVal dwReadWrite As Long) As Long
 Public Declare PtrSafe Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, ByVal dwMask As Long, ByVal bSet As Long)
 Public Declare PtrSafe Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
@@ -31379,8 +31379,8 @@ Public Declare PtrSafe Function SHGetStockIconInfo Lib "shell32" (ByVal siid As 
 Public Declare PtrSafe Function SHGetTemporaryPropertyForItem Lib "shell32" (ByVal psi As LongPtr, propkey As PROPERTYKEY, ppropvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function SHGetThreadRef Lib "shlwapi" (ppunk As LongPtr) As Long
 Public Declare PtrSafe Function SHGetValue Lib "shlwapi" Alias "SHGetValueA" (ByVal hkey As LongPtr, ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long) As Long
-Public Declare PtrSafe Function SHGetViewStatePropertyBag Lib "shlwapi" (pidl As ITEMIDLIST, ByVal pszBagName As LongPtr, ByVal dwFlags As Long, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Function SHHandleUpdateImage Lib "shell32" (pidlExtra As ITEMIDLIST) As Long
+Public Declare PtrSafe Function SHGetViewStatePropertyBag Lib "shlwapi" (ByVal pidl As LongPtr, ByVal pszBagName As LongPtr, ByVal dwFlags As Long, riid As GUID, ppv As LongPtr) As Long
+Public Declare PtrSafe Function SHHandleUpdateImage Lib "shell32" (ByVal pidlExtra As LongPtr) As Long
 Public Declare PtrSafe Function SHILCreateFromPath Lib "shell32" (ByVal pszPath As LongPtr, ppidl As LongPtr, rgfInOut As Long) As Long
 Public Declare PtrSafe Function SHInvokePrinterCommand Lib "shell32" Alias "SHInvokePrinterCommandA" (ByVal hwnd As LongPtr, ByVal uAction As Long, ByVal lpBuf1 As String, ByVal lpBuf2 As String, ByVal fModal As Long) As Long
 Public Declare PtrSafe Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As LongPtr, pdwStatus As Long) As Long
@@ -31390,11 +31390,11 @@ Public Declare PtrSafe Function SHLoadIndirectString Lib "shlwapi" (ByVal pszSou
 Public Declare PtrSafe Function SHLoadInProc Lib "shell32" (rclsid As GUID) As Long
 Public Declare PtrSafe Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell32" () As Long
 Public Declare PtrSafe Function SHLockShared Lib "shell32" (ByVal hData As LongPtr, ByVal dwProcessId As Long) As LongPtr
-Public Declare PtrSafe Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As LongPtr, pidl As ITEMIDLIST, piIndexSel As Long) As Long
+Public Declare PtrSafe Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As LongPtr, ByVal pidl As LongPtr, piIndexSel As Long) As Long
 Public Declare PtrSafe Function SHMessageBoxCheck Lib "shlwapi" Alias "SHMessageBoxCheckA" (ByVal hwnd As LongPtr, ByVal pszText As String, ByVal pszCaption As String, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As String) As Long
 Public Declare PtrSafe Function SHMultiFileProperties Lib "shell32" (ByVal pdtobj As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHObjectProperties Lib "shell32" (ByVal hwnd As LongPtr, ByVal shopObjectType As Long, ByVal pszObjectName As LongPtr, ByVal pszPropertyPage As LongPtr) As Long
-Public Declare PtrSafe Function SHOpenFolderAndSelectItems Lib "shell32" (pidlFolder As ITEMIDLIST, ByVal cidl As Long, apidl As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHOpenFolderAndSelectItems Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHOpenRegStream Lib "shlwapi" Alias "SHOpenRegStreamA" (ByVal hkey As LongPtr, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As LongPtr
 Public Declare PtrSafe Function SHOpenRegStream2 Lib "shlwapi" Alias "SHOpenRegStream2A" (ByVal hkey As LongPtr, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As LongPtr
 Public Declare PtrSafe Function SHOpenWithDialog Lib "shell32" (ByVal hwndParent As LongPtr, poainfo As OPENASINFO) As Long
@@ -31465,7 +31465,7 @@ Public Declare PtrSafe Function ShutdownBlockReasonCreate Lib "user32" (ByVal hW
 Public Declare PtrSafe Function ShutdownBlockReasonDestroy Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function ShutdownBlockReasonQuery Lib "user32" (ByVal hWnd As LongPtr, ByVal pwszBuff As LongPtr, pcchBuff As Long) As Long
 Public Declare PtrSafe Function SHValidateUNC Lib "shell32" (ByVal hwndOwner As LongPtr, ByVal pszFile As LongPtr, ByVal fConnect As Long) As Long
-Public Declare PtrSafe Function SignalFileOpen Lib "shell32" (pidl As ITEMIDLIST) As Long
+Public Declare PtrSafe Function SignalFileOpen Lib "shell32" (ByVal pidl As LongPtr) As Long
 Public Declare PtrSafe Function SignalObjectAndWait Lib "kernel32" (ByVal hObjectToSignal As LongPtr, ByVal hObjectToWaitOn As LongPtr, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
 Public Declare PtrSafe Function SizeofResource Lib "kernel32" (ByVal hModule As LongPtr, ByVal hResInfo As LongPtr) As Long
 Public Declare PtrSafe Function SkipPointerFrameMessages Lib "user32" (ByVal pointerId As Long) As Long
@@ -31473,10 +31473,10 @@ Public Declare PtrSafe Sub Sleep Lib "kernel32" (ByVal dwMilliseconds As Long)
 Public Declare PtrSafe Function SleepConditionVariableCS Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE, CriticalSection As RTL_CRITICAL_SECTION, ByVal dwMilliseconds As Long) As Long
 Public Declare PtrSafe Function SleepConditionVariableSRW Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE, SRWLock As RTL_SRWLOCK, ByVal dwMilliseconds As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SleepEx Lib "kernel32" (ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
-Public Declare PtrSafe Sub SNB_UserFree Lib "ole32" (arg1 As Long, arg2 As LongPtr)
-Public Declare PtrSafe Function SNB_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
-Public Declare PtrSafe Function SNB_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As LongPtr) As Long
-Public Declare PtrSafe Function SNB_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As LongPtr) As LongPtr
+Public Declare PtrSafe Sub SNB_UserFree Lib "ole32" (pUl As Long, pSnb As LongPtr)
+Public Declare PtrSafe Function SNB_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As LongPtr) As LongPtr
+Public Declare PtrSafe Function SNB_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pSnb As LongPtr) As Long
+Public Declare PtrSafe Function SNB_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As LongPtr) As LongPtr
 Public Declare PtrSafe Function sndPlaySound Lib "winmm" Alias "sndPlaySoundA" (ByVal pszSound As String, ByVal fuSound As Long) As Long
 Public Declare PtrSafe Function socket Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long) As LongPtr
 Public Declare PtrSafe Function SoftwareUpdateMessageBox Lib "shdocvw" (ByVal hWnd As LongPtr, ByVal pszDistUnit As LongPtr, ByVal dwFlags As Long, psdi As SOFTDISTINFO) As Long
@@ -31493,20 +31493,20 @@ Public Declare PtrSafe Function StgCreateDocfile Lib "ole32" (ByVal pwcsName As 
 Public Declare PtrSafe Function StgCreateDocfileOnILockBytes Lib "ole32" (ByVal plkbyt As LongPtr, ByVal grfMode As Long, ByVal reserved As Long, ppstgOpen As LongPtr) As Long
 Public Declare PtrSafe Function StgCreatePropSetStg Lib "ole32" (ByVal pStorage As LongPtr, ByVal dwReserved As Long, ppPropSetStg As LongPtr) As Long
 Public Declare PtrSafe Function StgCreatePropStg Lib "ole32" (ByVal pUnk As LongPtr, fmtid As GUID, pclsid As GUID, ByVal grfFlags As Long, ByVal dwReserved As Long, ppPropStg As LongPtr) As Long
-Public Declare PtrSafe Function StgCreateStorageEx Lib "ole32" (ByVal pwcsName As LongPtr, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, pSecurityDescriptor As Any, riid As GUID, ppObjectOpen As LongPtr) As Long
+Public Declare PtrSafe Function StgCreateStorageEx Lib "ole32" (ByVal pwcsName As LongPtr, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, ByVal pSecurityDescriptor As LongPtr, riid As GUID, ppObjectOpen As LongPtr) As Long
 Public Declare PtrSafe Function StgGetIFillLockBytesOnFile Lib "ole32" (ByVal pwcsName As LongPtr, ppflb As LongPtr) As Long
 Public Declare PtrSafe Function StgGetIFillLockBytesOnILockBytes Lib "ole32" (ByVal pilb As LongPtr, ppflb As LongPtr) As Long
 Public Declare PtrSafe Function StgIsStorageFile Lib "ole32" (ByVal pwcsName As LongPtr) As Long
 Public Declare PtrSafe Function StgIsStorageILockBytes Lib "ole32" (ByVal plkbyt As LongPtr) As Long
 Public Declare PtrSafe Function StgMakeUniqueName Lib "shell32" (ByVal pstgParent As LongPtr, ByVal pszFileSpec As LongPtr, ByVal grfMode As Long, riid As GUID, ppv As LongPtr) As Long
-Public Declare PtrSafe Sub STGMEDIUM_UserFree Lib "ole32" (arg1 As Long, arg2 As uSTGMEDIUM)
-Public Declare PtrSafe Function STGMEDIUM_UserMarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As uSTGMEDIUM) As LongPtr
-Public Declare PtrSafe Function STGMEDIUM_UserSize Lib "ole32" (arg1 As Long, ByVal arg2 As Long, arg3 As uSTGMEDIUM) As Long
-Public Declare PtrSafe Function STGMEDIUM_UserUnmarshal Lib "ole32" (arg1 As Long, arg2 As Any, arg3 As uSTGMEDIUM) As LongPtr
+Public Declare PtrSafe Sub STGMEDIUM_UserFree Lib "ole32" (pUl As Long, pStgmedium As uSTGMEDIUM)
+Public Declare PtrSafe Function STGMEDIUM_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pStgmedium As uSTGMEDIUM) As LongPtr
+Public Declare PtrSafe Function STGMEDIUM_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pStgmedium As uSTGMEDIUM) As Long
+Public Declare PtrSafe Function STGMEDIUM_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pStgmedium As uSTGMEDIUM) As LongPtr
 Public Declare PtrSafe Function StgOpenAsyncDocfileOnIFillLockBytes Lib "ole32" (ByVal pflb As LongPtr, ByVal grfMode As Long, ByVal asyncFlags As Long, ppstgOpen As LongPtr) As Long
 Public Declare PtrSafe Function StgOpenPropStg Lib "ole32" (ByVal pUnk As LongPtr, fmtid As GUID, ByVal grfFlags As Long, ByVal dwReserved As Long, ppPropStg As LongPtr) As Long
 Public Declare PtrSafe Function StgOpenStorage Lib "ole32" (ByVal pwcsName As LongPtr, ByVal pstgPriority As LongPtr, ByVal grfMode As Long, snbExclude As LongPtr, ByVal reserved As Long, ppstgOpen As LongPtr) As Long
-Public Declare PtrSafe Function StgOpenStorageEx Lib "ole32" (ByVal pwcsName As LongPtr, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, pSecurityDescriptor As Any, riid As GUID, ppObjectOpen As LongPtr) As Long
+Public Declare PtrSafe Function StgOpenStorageEx Lib "ole32" (ByVal pwcsName As LongPtr, ByVal grfMode As Long, ByVal stgfmt As Long, ByVal grfAttrs As Long, pStgOptions As STGOPTIONS, ByVal pSecurityDescriptor As LongPtr, riid As GUID, ppObjectOpen As LongPtr) As Long
 Public Declare PtrSafe Function StgOpenStorageOnILockBytes Lib "ole32" (ByVal plkbyt As LongPtr, ByVal pstgPriority As LongPtr, ByVal grfMode As Long, snbExclude As LongPtr, ByVal reserved As Long, ppstgOpen As LongPtr) As Long
 Public Declare PtrSafe Function StgSetTimes Lib "ole32" (ByVal lpszName As LongPtr, pctime As FILETIME, patime As FILETIME, pmtime As FILETIME) As Long
 Public Declare PtrSafe Function Str_SetPtrW Lib "comctl32" (ppsz As LongPtr, ByVal psz As LongPtr) As Long
@@ -31548,9 +31548,9 @@ Public Declare PtrSafe Function StrokePath Lib "gdi32" (ByVal hdc As LongPtr) As
 Public Declare PtrSafe Function StrPBrk Lib "shlwapi" Alias "StrPBrkA" (ByVal psz As String, ByVal pszSet As String) As LongPtr
 Public Declare PtrSafe Function StrRChr Lib "shell32" Alias "StrRChrA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrRChrI Lib "shell32" Alias "StrRChrIA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As LongPtr
-Public Declare PtrSafe Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, pidl As ITEMIDLIST, pbstr As LongPtr) As Long
-Public Declare PtrSafe Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, pidl As ITEMIDLIST, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
-Public Declare PtrSafe Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, pidl As ITEMIDLIST, ppsz As LongPtr) As Long
+Public Declare PtrSafe Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, ByVal pidl As LongPtr, pbstr As LongPtr) As Long
+Public Declare PtrSafe Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, ByVal pidl As LongPtr, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, ByVal pidl As LongPtr, ppsz As LongPtr) As Long
 Public Declare PtrSafe Function StrRStrI Lib "shell32" Alias "StrRStrIA" (ByVal lpSource As String, ByVal lpLast As String, ByVal lpSrch As String) As LongPtr
 Public Declare PtrSafe Function StrSpn Lib "shlwapi" Alias "StrSpnA" (ByVal psz As String, ByVal pszSet As String) As Long
 Public Declare PtrSafe Function StrStr Lib "shell32" Alias "StrStrA" (ByVal lpFirst As String, ByVal lpSrch As String) As LongPtr
@@ -31564,20 +31564,20 @@ Public Declare PtrSafe Function StrTrim Lib "shlwapi" Alias "StrTrimA" (ByVal ps
 Public Declare PtrSafe Sub SubmitThreadpoolWork Lib "kernel32" (ByVal pwk As LongPtr)
 Public Declare PtrSafe Function SubtractRect Lib "user32" (lprcDst As RECT, lprcSrc1 As RECT, lprcSrc2 As RECT) As Long
 Public Declare PtrSafe Function SuspendThread Lib "kernel32" (ByVal hThread As LongPtr) As Long
-Public Declare PtrSafe Function SwapBuffers Lib "gdi32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function SwapBuffers Lib "gdi32" (ByVal hDc As LongPtr) As Long
 Public Declare PtrSafe Function SwapMouseButton Lib "user32" (ByVal fSwap As Long) As Long
 Public Declare PtrSafe Function SwitchDesktop Lib "user32" (ByVal hDesktop As LongPtr) As Long
 Public Declare PtrSafe Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare PtrSafe Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal fUnknown As Long)
 Public Declare PtrSafe Function SwitchToThread Lib "kernel32" () As Long
-Public Declare PtrSafe Function SysAllocString Lib "oleaut32" (ByVal arg1 As LongPtr) As LongPtr
+Public Declare PtrSafe Function SysAllocString Lib "oleaut32" (ByVal pOlechar As LongPtr) As LongPtr
 Public Declare PtrSafe Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As LongPtr
-Public Declare PtrSafe Function SysAllocStringLen Lib "oleaut32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As LongPtr
-Public Declare PtrSafe Sub SysFreeString Lib "oleaut32" (ByVal arg1 As LongPtr)
-Public Declare PtrSafe Function SysReAllocString Lib "oleaut32" (arg1 As LongPtr, ByVal arg2 As LongPtr) As Long
-Public Declare PtrSafe Function SysReAllocStringLen Lib "oleaut32" (arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As Long) As Long
+Public Declare PtrSafe Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As LongPtr, ByVal u As Long) As LongPtr
+Public Declare PtrSafe Sub SysFreeString Lib "oleaut32" (ByVal bstr As LongPtr)
+Public Declare PtrSafe Function SysReAllocString Lib "oleaut32" (pBstr As LongPtr, ByVal pOlechar As LongPtr) As Long
+Public Declare PtrSafe Function SysReAllocStringLen Lib "oleaut32" (pBstr As LongPtr, ByVal pOlechar As LongPtr, ByVal u As Long) As Long
 Public Declare PtrSafe Function SysStringByteLen Lib "oleaut32" (ByVal bstr As LongPtr) As Long
-Public Declare PtrSafe Function SysStringLen Lib "oleaut32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function SysStringLen Lib "oleaut32" (ByVal bstr As LongPtr) As Long
 Public Declare PtrSafe Function SystemParametersInfo Lib "user32" Alias "SystemParametersInfoA" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare PtrSafe Function SystemParametersInfoForDpi Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long, ByVal dpi As Long) As Long
 Public Declare PtrSafe Function SystemTimeToFileTime Lib "kernel32" (lpSystemTime As SYSTEMTIME, lpFileTime As FILETIME) As Long
@@ -31608,12 +31608,12 @@ Public Declare PtrSafe Function TlsGetValue Lib "kernel32" (ByVal dwTlsIndex As 
 Public Declare PtrSafe Function TlsSetValue Lib "kernel32" (ByVal dwTlsIndex As Long, lpTlsValue As Any) As Long
 Public Declare PtrSafe Function ToAscii Lib "user32" (ByVal uVirtKey As Long, ByVal uScanCode As Long, lpKeyState As Any, lpChar As Integer, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function ToAsciiEx Lib "user32" (ByVal uVirtKey As Long, ByVal uScanCode As Long, lpKeyState As Any, lpChar As Integer, ByVal uFlags As Long, ByVal dwhkl As LongPtr) As Long
-Public Declare PtrSafe Function Toolhelp32ReadProcessMemory Lib "kernel32" (ByVal th32ProcessID As Long, lpBaseAddress As Any, lpBuffer As Any, ByVal cbRead As LongPtr, lpNumberOfBytesRead As LongPtr) As Long
+Public Declare PtrSafe Function Toolhelp32ReadProcessMemory Lib "kernel32" (ByVal th32ProcessID As Long, ByVal lpBaseAddress As LongPtr, lpBuffer As Any, ByVal cbRead As LongPtr, lpNumberOfBytesRead As LongPtr) As Long
 Public Declare PtrSafe Function ToUnicode Lib "user32" (ByVal wVirtKey As Long, ByVal wScanCode As Long, lpKeyState As Any, ByVal pwszBuff As LongPtr, ByVal cchBuff As Long, ByVal wFlags As Long) As Long
 Public Declare PtrSafe Function ToUnicodeEx Lib "user32" (ByVal wVirtKey As Long, ByVal wScanCode As Long, lpKeyState As Any, ByVal pwszBuff As LongPtr, ByVal cchBuff As Long, ByVal wFlags As Long, ByVal dwhkl As LongPtr) As Long
 Public Declare PtrSafe Function TrackMouseEvent Lib "user32" (lpEventTrack As TRACKMOUSEEVENT) As Long
 Public Declare PtrSafe Function TrackPopupMenu Lib "user32" (ByVal hMenu As LongPtr, ByVal uFlags As Long, ByVal x As Long, ByVal y As Long, ByVal nReserved As Long, ByVal hWnd As LongPtr, prcRect As RECT) As Long
-Public Declare PtrSafe Function TrackPopupMenuEx Lib "user32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, ByVal arg5 As LongPtr, arg6 As TPMPARAMS) As Long
+Public Declare PtrSafe Function TrackPopupMenuEx Lib "user32" (ByVal hMenu As LongPtr, ByVal u As Long, ByVal n As Long, ByVal n2 As Long, ByVal hWnd As LongPtr, lpTpmparams As TPMPARAMS) As Long
 Public Declare PtrSafe Function TransactNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function TranslateAccelerator Lib "user32" Alias "TranslateAcceleratorA" (ByVal hWnd As LongPtr, ByVal hAccTable As LongPtr, lpMsg As MSG) As Long
 Public Declare PtrSafe Function TranslateCharsetInfo Lib "gdi32" (lpSrc As Long, lpCs As CHARSETINFO, ByVal dwFlags As Long) As Long
@@ -31640,16 +31640,16 @@ Public Declare PtrSafe Function UnhandledExceptionFilter Lib "kernel32" (Excepti
 Public Declare PtrSafe Function UnhookWindowsHook Lib "user32" (ByVal nCode As Long, ByVal pfnFilterProc As LongPtr) As Long
 Public Declare PtrSafe Function UnhookWindowsHookEx Lib "user32" (ByVal hhk As LongPtr) As Long
 Public Declare PtrSafe Function UnhookWinEvent Lib "user32" (ByVal hWinEventHook As LongPtr) As Long
-Public Declare PtrSafe Function UninitializeFlatSB Lib "comctl32" (ByVal arg1 As LongPtr) As Long
+Public Declare PtrSafe Function UninitializeFlatSB Lib "comctl32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function UnionRect Lib "user32" (lprcDst As RECT, lprcSrc1 As RECT, lprcSrc2 As RECT) As Long
 Public Declare PtrSafe Function UnloadKeyboardLayout Lib "user32" (ByVal hkl As LongPtr) As Long
 Public Declare PtrSafe Function UnlockFile Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwFileOffsetLow As Long, ByVal dwFileOffsetHigh As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long) As Long
 Public Declare PtrSafe Function UnlockFileEx Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwReserved As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long, lpOverlapped As OVERLAPPED) As Long
-Public Declare PtrSafe Function UnlockServiceDatabase Lib "advapi32" (ScLock As Any) As Long
+Public Declare PtrSafe Function UnlockServiceDatabase Lib "advapi32" (ByVal ScLock As LongPtr) As Long
 Public Declare PtrSafe Function UnlockUrlCacheEntryFile Lib "wininet" Alias "UnlockUrlCacheEntryFileA" (ByVal lpszUrlName As String, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function UnlockUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As LongPtr, ByVal Reserved As Long) As Long
-Public Declare PtrSafe Function UnmapViewOfFile Lib "kernel32" (lpBaseAddress As Any) As Long
-Public Declare PtrSafe Function UnmapViewOfFile2 Lib "api-ms-win-core-memory-l1-1-5" (ByVal Process As LongPtr, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
+Public Declare PtrSafe Function UnmapViewOfFile Lib "kernel32" (ByVal lpBaseAddress As LongPtr) As Long
+Public Declare PtrSafe Function UnmapViewOfFile2 Lib "kernelbase" (ByVal Process As LongPtr, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
 Public Declare PtrSafe Function UnmapViewOfFileEx Lib "kernel32" (BaseAddress As Any, ByVal UnmapFlags As Long) As Long
 Public Declare PtrSafe Function UnpackDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As LongPtr, puiLo As LongLong, puiHi As LongLong) As Long
 Public Declare PtrSafe Function UnrealizeObject Lib "gdi32" (ByVal h As LongPtr) As Long
@@ -31680,8 +31680,8 @@ Public Declare PtrSafe Function UrlCanonicalize Lib "shlwapi" Alias "UrlCanonica
 Public Declare PtrSafe Function UrlCombine Lib "shlwapi" Alias "UrlCombineA" (ByVal pszBase As String, ByVal pszRelative As String, ByVal pszCombined As String, pcchCombined As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlCompare Lib "shlwapi" Alias "UrlCompareA" (ByVal psz1 As String, ByVal psz2 As String, ByVal fIgnoreSlash As Long) As Long
 Public Declare PtrSafe Function UrlCreateFromPath Lib "shlwapi" Alias "UrlCreateFromPathA" (ByVal pszPath As String, ByVal pszUrl As String, pcchUrl As Long, ByVal dwFlags As Long) As Long
-Public Declare PtrSafe Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal arg3 As String, ByVal arg4 As Long, ByVal arg5 As Long, ByVal arg6 As LongPtr) As Long
-Public Declare PtrSafe Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal arg3 As String, ByVal arg4 As Long, ByVal arg5 As LongPtr) As Long
+Public Declare PtrSafe Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function UrlEscape Lib "shlwapi" Alias "UrlEscapeA" (ByVal pszUrl As String, ByVal pszEscaped As String, pcchEscaped As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlFixupW Lib "shlwapi" (ByVal pcszUrl As LongPtr, ByVal pszTranslatedUrl As LongPtr, ByVal cchMax As Long) As Long
 Public Declare PtrSafe Function UrlGetLocation Lib "shlwapi" Alias "UrlGetLocationA" (ByVal psz1 As String) As LongPtr
@@ -31693,9 +31693,9 @@ Public Declare PtrSafe Function UrlIsNoHistoryW Lib "shlwapi" (ByVal pszURL As L
 Public Declare PtrSafe Function UrlIsOpaque Lib "shlwapi" Alias "UrlIsOpaqueA" (ByVal pszURL As String) As Long
 Public Declare PtrSafe Function UrlMkGetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, pdwBufferLengthOut As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function UrlMkSetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, ByVal dwReserved As Long) As Long
-Public Declare PtrSafe Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal arg1 As LongPtr, ByVal arg2 As String, arg3 As LongPtr, ByVal arg4 As Long, ByVal arg5 As LongPtr) As Long
-Public Declare PtrSafe Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal arg3 As Long, ByVal arg4 As LongPtr) As Long
-Public Declare PtrSafe Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal arg1 As LongPtr, ByVal arg2 As String, ByVal arg3 As Long, ByVal arg4 As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, plpStream As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function UrlUnescape Lib "shlwapi" Alias "UrlUnescapeA" (ByVal pszUrl As String, ByVal pszUnescaped As String, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UserHandleGrantAccess Lib "user32" (ByVal hUserHandle As LongPtr, ByVal hJob As LongPtr, ByVal bGrant As Long) As Long
 Public Declare PtrSafe Function UuidCompare Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
@@ -31884,10 +31884,10 @@ Public Declare PtrSafe Function VarI8FromUI1 Lib "oleaut32" (ByVal bIn As Byte, 
 Public Declare PtrSafe Function VarI8FromUI2 Lib "oleaut32" (ByVal uiIn As Integer, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarI8FromUI4 Lib "oleaut32" (ByVal ulIn As Long, pi64Out As LongLong) As Long
 Public Declare PtrSafe Function VarI8FromUI8 Lib "oleaut32" (ByVal ui64In As LongLong, pi64Out As LongLong) As Long
-Public Declare PtrSafe Sub VARIANT_UserFree Lib "oleaut32" (arg1 As Long, arg2 As Variant)
-Public Declare PtrSafe Function VARIANT_UserMarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As LongPtr
-Public Declare PtrSafe Function VARIANT_UserSize Lib "oleaut32" (arg1 As Long, ByVal arg2 As Long, arg3 As Variant) As Long
-Public Declare PtrSafe Function VARIANT_UserUnmarshal Lib "oleaut32" (arg1 As Long, arg2 As Any, arg3 As Variant) As LongPtr
+Public Declare PtrSafe Sub VARIANT_UserFree Lib "oleaut32" (pUl As Long, pVar As Variant)
+Public Declare PtrSafe Function VARIANT_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pVar As Variant) As LongPtr
+Public Declare PtrSafe Function VARIANT_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pVar As Variant) As Long
+Public Declare PtrSafe Function VARIANT_UserUnmarshal Lib "oleaut32" (pUl As Long, pCh As Any, pVar As Variant) As LongPtr
 Public Declare PtrSafe Function VariantChangeType Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal wFlags As Integer, ByVal vt As Integer) As Long
 Public Declare PtrSafe Function VariantChangeTypeEx Lib "oleaut32" (pvargDest As Variant, pvarSrc As Variant, ByVal lcid As Long, ByVal wFlags As Integer, ByVal vt As Integer) As Long
 Public Declare PtrSafe Function VariantClear Lib "oleaut32" (pvarg As Variant) As Long
@@ -32014,20 +32014,20 @@ Public Declare PtrSafe Function VerInstallFile Lib "version" Alias "VerInstallFi
 Public Declare PtrSafe Function VerLanguageName Lib "kernel32" Alias "VerLanguageNameA" (ByVal wLang As Long, ByVal szLang As String, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function VerQueryValue Lib "version" Alias "VerQueryValueA" (pBlock As Any, ByVal lpSubBlock As String, lplpBuffer As LongPtr, puLen As Long) As Long
 Public Declare PtrSafe Function VerSetConditionMask Lib "kernel32" (ByVal ConditionMask As LongLong, ByVal TypeMask As Long, ByVal Condition As Byte) As LongLong
-Public Declare PtrSafe Function VirtualAlloc Lib "kernel32" (lpAddress As Any, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
-Public Declare PtrSafe Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As LongPtr, lpAddress As Any, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
-Public Declare PtrSafe Function VirtualAllocExNuma Lib "kernel32" (ByVal hProcess As LongPtr, lpAddress As Any, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long, ByVal nndPreferred As Long) As LongPtr
-Public Declare PtrSafe Function VirtualAllocFromApp Lib "api-ms-win-core-memory-l1-1-3" (BaseAddress As Any, ByVal Size As LongPtr, ByVal AllocationType As Long, ByVal Protection As Long) As LongPtr
-Public Declare PtrSafe Function VirtualFree Lib "kernel32" (lpAddress As Any, ByVal dwSize As LongPtr, ByVal dwFreeType As Long) As Long
-Public Declare PtrSafe Function VirtualFreeEx Lib "kernel32" (ByVal hProcess As LongPtr, lpAddress As Any, ByVal dwSize As LongPtr, ByVal dwFreeType As Long) As Long
-Public Declare PtrSafe Function VirtualLock Lib "kernel32" (lpAddress As Any, ByVal dwSize As LongPtr) As Long
-Public Declare PtrSafe Function VirtualProtect Lib "kernel32" (lpAddress As Any, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare PtrSafe Function VirtualProtectEx Lib "kernel32" (ByVal hProcess As LongPtr, lpAddress As Any, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare PtrSafe Function VirtualProtectFromApp Lib "api-ms-win-core-memory-l1-1-3" (lpAddress As Any, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
-Public Declare PtrSafe Function VirtualQuery Lib "kernel32" (lpAddress As Any, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As LongPtr) As LongPtr
-Public Declare PtrSafe Function VirtualQueryEx Lib "kernel32" (ByVal hProcess As LongPtr, lpAddress As Any, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As LongPtr) As LongPtr
-Public Declare PtrSafe Function VirtualUnlock Lib "kernel32" (lpAddress As Any, ByVal dwSize As LongPtr) As Long
-Public Declare PtrSafe Function VirtualUnlockEx Lib "api-ms-win-core-memory-l1-1-5" (ByVal Process As LongPtr, Address As Any, ByVal Size As LongPtr) As Long
+Public Declare PtrSafe Function VirtualAlloc Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
+Public Declare PtrSafe Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
+Public Declare PtrSafe Function VirtualAllocExNuma Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long, ByVal nndPreferred As Long) As LongPtr
+Public Declare PtrSafe Function VirtualAllocFromApp Lib "kernelbase" (BaseAddress As Any, ByVal Size As LongPtr, ByVal AllocationType As Long, ByVal Protection As Long) As LongPtr
+Public Declare PtrSafe Function VirtualFree Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal dwFreeType As Long) As Long
+Public Declare PtrSafe Function VirtualFreeEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal dwFreeType As Long) As Long
+Public Declare PtrSafe Function VirtualLock Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr) As Long
+Public Declare PtrSafe Function VirtualProtect Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare PtrSafe Function VirtualProtectEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare PtrSafe Function VirtualProtectFromApp Lib "kernelbase" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flNewProtect As Long, lpflOldProtect As Long) As Long
+Public Declare PtrSafe Function VirtualQuery Lib "kernel32" (ByVal lpAddress As LongPtr, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As LongPtr) As LongPtr
+Public Declare PtrSafe Function VirtualQueryEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, lpBuffer As MEMORY_BASIC_INFORMATION, ByVal dwLength As LongPtr) As LongPtr
+Public Declare PtrSafe Function VirtualUnlock Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr) As Long
+Public Declare PtrSafe Function VirtualUnlockEx Lib "kernelbase" (ByVal Process As LongPtr, Address As Any, ByVal Size As LongPtr) As Long
 Public Declare PtrSafe Function VkKeyScan Lib "user32" Alias "VkKeyScanA" (ByVal ch As Byte) As Integer
 Public Declare PtrSafe Function VkKeyScanEx Lib "user32" Alias "VkKeyScanExA" (ByVal ch As Byte, ByVal dwhkl As LongPtr) As Integer
 Public Declare PtrSafe Function WaitCommEvent Lib "kernel32" (ByVal hFile As LongPtr, lpEvtMask As Long, lpOverlapped As OVERLAPPED) As Long
@@ -32045,10 +32045,10 @@ Public Declare PtrSafe Sub WaitForThreadpoolWaitCallbacks Lib "kernel32" (ByVal 
 Public Declare PtrSafe Sub WaitForThreadpoolWorkCallbacks Lib "kernel32" (ByVal pwk As LongPtr, ByVal fCancelPendingCallbacks As Long)
 Public Declare PtrSafe Function WaitMessage Lib "user32" () As Long
 Public Declare PtrSafe Function WaitNamedPipe Lib "kernel32" Alias "WaitNamedPipeA" (ByVal lpNamedPipeName As String, ByVal nTimeOut As Long) As Long
-Public Declare PtrSafe Function WaitOnAddress Lib "api-ms-win-core-synch-l1-2-0" (Address As Any, CompareAddress As Any, ByVal AddressSize As LongPtr, ByVal dwMilliseconds As Long) As Long
+Public Declare PtrSafe Function WaitOnAddress Lib "kernelbase" (Address As Any, CompareAddress As Any, ByVal AddressSize As LongPtr, ByVal dwMilliseconds As Long) As Long
 Public Declare PtrSafe Sub WakeAllConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
-Public Declare PtrSafe Sub WakeByAddressAll Lib "api-ms-win-core-synch-l1-2-0" (Address As Any)
-Public Declare PtrSafe Sub WakeByAddressSingle Lib "api-ms-win-core-synch-l1-2-0" (Address As Any)
+Public Declare PtrSafe Sub WakeByAddressAll Lib "kernelbase" (Address As Any)
+Public Declare PtrSafe Sub WakeByAddressSingle Lib "kernelbase" (Address As Any)
 Public Declare PtrSafe Sub WakeConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare PtrSafe Function waveInAddBuffer Lib "winmm" (ByVal hwi As LongPtr, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare PtrSafe Function waveInClose Lib "winmm" (ByVal hwi As LongPtr) As Long
@@ -32085,23 +32085,23 @@ Public Declare PtrSafe Function waveOutSetPlaybackRate Lib "winmm" (ByVal hwo As
 Public Declare PtrSafe Function waveOutSetVolume Lib "winmm" (ByVal hwo As LongPtr, ByVal dwVolume As Long) As Long
 Public Declare PtrSafe Function waveOutUnprepareHeader Lib "winmm" (ByVal hwo As LongPtr, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare PtrSafe Function waveOutWrite Lib "winmm" (ByVal hwo As LongPtr, pwh As WAVEHDR, ByVal cbwh As Long) As Long
-Public Declare PtrSafe Function wglCopyContext Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function wglCreateContext Lib "opengl32" (ByVal arg1 As LongPtr) As LongPtr
-Public Declare PtrSafe Function wglCreateLayerContext Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As LongPtr
-Public Declare PtrSafe Function wglDeleteContext Lib "opengl32" (ByVal arg1 As LongPtr) As Long
-Public Declare PtrSafe Function wglDescribeLayerPlane Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As LAYERPLANEDESCRIPTOR) As Long
+Public Declare PtrSafe Function wglCopyContext Lib "opengl32" (ByVal hGlrc As LongPtr, ByVal hGlrc2 As LongPtr, ByVal u As Long) As Long
+Public Declare PtrSafe Function wglCreateContext Lib "opengl32" (ByVal hDc As LongPtr) As LongPtr
+Public Declare PtrSafe Function wglCreateLayerContext Lib "opengl32" (ByVal hDc As LongPtr, ByVal n As Long) As LongPtr
+Public Declare PtrSafe Function wglDeleteContext Lib "opengl32" (ByVal hGlrc As LongPtr) As Long
+Public Declare PtrSafe Function wglDescribeLayerPlane Lib "opengl32" (ByVal hDc As LongPtr, ByVal n As Long, ByVal n2 As Long, ByVal u As Long, lpLayerplanedescriptor As LAYERPLANEDESCRIPTOR) As Long
 Public Declare PtrSafe Function wglGetCurrentContext Lib "opengl32" () As LongPtr
 Public Declare PtrSafe Function wglGetCurrentDC Lib "opengl32" () As LongPtr
-Public Declare PtrSafe Function wglGetLayerPaletteEntries Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As Long) As Long
-Public Declare PtrSafe Function wglGetProcAddress Lib "opengl32" (ByVal arg1 As String) As LongPtr
-Public Declare PtrSafe Function wglMakeCurrent Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr) As Long
-Public Declare PtrSafe Function wglRealizeLayerPalette Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long) As Long
-Public Declare PtrSafe Function wglSetLayerPaletteEntries Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, arg5 As Long) As Long
-Public Declare PtrSafe Function wglShareLists Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As LongPtr) As Long
-Public Declare PtrSafe Function wglSwapLayerBuffers Lib "opengl32" (ByVal arg1 As LongPtr, ByVal arg2 As Long) As Long
-Public Declare PtrSafe Function wglSwapMultipleBuffers Lib "opengl32" (ByVal arg1 As Long, arg2 As WGLSWAP) As Long
-Public Declare PtrSafe Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long) As Long
-Public Declare PtrSafe Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal arg1 As LongPtr, ByVal arg2 As Long, ByVal arg3 As Long, ByVal arg4 As Long, ByVal arg5 As Single, ByVal arg6 As Single, ByVal arg7 As Long, arg8 As GLYPHMETRICSFLOAT) As Long
+Public Declare PtrSafe Function wglGetLayerPaletteEntries Lib "opengl32" (ByVal hDc As LongPtr, ByVal n As Long, ByVal n2 As Long, ByVal n3 As Long, pClr As Long) As Long
+Public Declare PtrSafe Function wglGetProcAddress Lib "opengl32" (ByVal lpsz As String) As LongPtr
+Public Declare PtrSafe Function wglMakeCurrent Lib "opengl32" (ByVal hDc As LongPtr, ByVal hGlrc As LongPtr) As Long
+Public Declare PtrSafe Function wglRealizeLayerPalette Lib "opengl32" (ByVal hDc As LongPtr, ByVal n As Long, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function wglSetLayerPaletteEntries Lib "opengl32" (ByVal hDc As LongPtr, ByVal n As Long, ByVal n2 As Long, ByVal n3 As Long, pClr As Long) As Long
+Public Declare PtrSafe Function wglShareLists Lib "opengl32" (ByVal hGlrc As LongPtr, ByVal hGlrc2 As LongPtr) As Long
+Public Declare PtrSafe Function wglSwapLayerBuffers Lib "opengl32" (ByVal hDc As LongPtr, ByVal u As Long) As Long
+Public Declare PtrSafe Function wglSwapMultipleBuffers Lib "opengl32" (ByVal u As Long, pWglswap As WGLSWAP) As Long
+Public Declare PtrSafe Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
 Public Declare PtrSafe Function WhichPlatform Lib "shlwapi" () As Long
 Public Declare PtrSafe Function WideCharToMultiByte Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpWideCharStr As LongPtr, ByVal cchWideChar As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpDefaultChar As String, lpUsedDefaultChar As Long) As Long
 Public Declare PtrSafe Function WidenPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
@@ -32159,7 +32159,7 @@ Public Declare PtrSafe Function WritePrinter Lib "winspool.drv" (ByVal hPrinter 
 Public Declare PtrSafe Function WritePrivateProfileSection Lib "kernel32" Alias "WritePrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function WritePrivateProfileString Lib "kernel32" Alias "WritePrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function WritePrivateProfileStruct Lib "kernel32" Alias "WritePrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
-Public Declare PtrSafe Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, lpBaseAddress As Any, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesWritten As LongPtr) As Long
+Public Declare PtrSafe Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpBaseAddress As LongPtr, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesWritten As LongPtr) As Long
 Public Declare PtrSafe Function WriteProfileSection Lib "kernel32" Alias "WriteProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String) As Long
 Public Declare PtrSafe Function WriteProfileString Lib "kernel32" Alias "WriteProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String) As Long
 Public Declare PtrSafe Function WriteTapemark Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwTapemarkType As Long, ByVal dwTapemarkCount As Long, ByVal bImmediate As Long) As Long
@@ -32230,7 +32230,7 @@ Public Declare PtrSafe Function WSAUnhookBlockingHook Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSAWaitForMultipleEvents Lib "ws2_32" (ByVal cEvents As Long, lphEvents As LongPtr, ByVal fWaitAll As Long, ByVal dwTimeout As Long, ByVal fAlertable As Long) As Long
 Public Declare PtrSafe Function WTSGetActiveConsoleSessionId Lib "kernel32" () As Long
 Public Declare PtrSafe Function wvnsprintf Lib "shlwapi" Alias "wvnsprintfA" (ByVal lpOut As String, ByVal cchLimitIn As Long, ByVal lpFmt As String, ByVal arglist As String) As Long
-Public Declare PtrSafe Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal arg1 As String, ByVal arg2 As String, ByVal arglist As String) As Long
+Public Declare PtrSafe Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal arglist As String) As Long
 Public Declare PtrSafe Function XcvDataW Lib "winspool.drv" (ByVal hXcv As LongPtr, ByVal pszDataName As LongPtr, pInputData As Any, ByVal cbInputData As Long, pOutputData As Any, ByVal cbOutputData As Long, pcbOutputNeeded As Long, pdwStatus As Long) As Long
 Public Declare PtrSafe Sub ZeroMemory Lib "kernel32" Alias "RtlZeroMemory" (Destination As Any, ByVal Length As LongPtr)
 Public Declare PtrSafe Function ZombifyActCtx Lib "kernel32" (ByVal hActCtx As LongPtr) As Long
@@ -32251,14 +32251,6 @@ Public Type ACCEL
     fVirt As Byte
     key As Integer
     cmd As Integer
-End Type
-
-Public Type ACL
-    AclRevision As Byte
-    Sbz1 As Byte
-    AclSize As Integer
-    AceCount As Integer
-    Sbz2 As Integer
 End Type
 
 Public Type ACTCTX
@@ -32321,20 +32313,6 @@ Public Type ADDRINFOEXA
     ai_next As LongPtr
 End Type
 
-Public Type ADDRINFOEXW
-    ai_flags As Long
-    ai_family As Long
-    ai_socktype As Long
-    ai_protocol As Long
-    ai_addrlen As LongPtr
-    ai_canonname As LongPtr
-    ai_addr As LongPtr
-    ai_blob As LongPtr
-    ai_bloblen As LongPtr
-    ai_provider As LongPtr
-    ai_next As LongPtr
-End Type
-
 Public Type ADDRINFOW
     ai_flags As Long
     ai_family As Long
@@ -32379,9 +32357,21 @@ Public Type APPBARDATA
     lParam As LongPtr
 End Type
 
+Public Type GUID
+    Data1 As Long
+    Data2 As Integer
+    Data3 As Integer
+    Data4(0 To 7) As Byte
+End Type
+
+Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+    LeafSnapshotId As GUID
+End Type
+
 Public Type APPLY_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 31) As Byte 'first member: Version1 As STRUCT
+    u As APPLY_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type ASSOCIATIONELEMENT
@@ -32390,9 +32380,13 @@ Public Type ASSOCIATIONELEMENT
     pszClass As LongPtr
 End Type
 
+Public Type ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type ATTACH_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_2
+    u As ATTACH_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type AUTO_SCROLL_DATA
@@ -32419,6 +32413,11 @@ Public Type BCryptBufferDesc
     pBuffers As LongPtr
 End Type
 
+Public Type BinaryParam
+    Buffer As LongPtr
+    Size As Integer
+End Type
+
 Public Type BIND_OPTS
     cbStruct As Long
     grfFlags As Long
@@ -32428,7 +32427,7 @@ End Type
 
 Public Type uSTGMEDIUM
     tymed As Long
-    u(0 To 7) As Byte 'first member: hBitmap As LongPtr
+    u As LongPtr 'union of hBitmap, hMetaFilePict, hEnhMetaFile, hGlobal, lpszFileName, pstm, pstg
     pUnkForRelease As LongPtr
 End Type
 
@@ -32436,13 +32435,6 @@ Public Type SECURITY_ATTRIBUTES
     nLength As Long
     lpSecurityDescriptor As LongPtr
     bInheritHandle As Long
-End Type
-
-Public Type GUID
-    Data1 As Long
-    Data2 As Integer
-    Data3 As Integer
-    Data4(0 To 7) As Byte
 End Type
 
 Public Type BINDINFO
@@ -32598,24 +32590,6 @@ Public Type CERT_CHAIN
     keyLocatorInfo As CRYPT_KEY_PROV_INFO
 End Type
 
-Public Type CERT_TRUST_STATUS
-    dwErrorStatus As Long
-    dwInfoStatus As Long
-End Type
-
-Public Type CERT_CHAIN_CONTEXT
-    cbSize As Long
-    TrustStatus As CERT_TRUST_STATUS
-    cChain As Long
-    rgpChain As LongPtr
-    cLowerQualityChainContext As Long
-    rgpLowerQualityChainContext As LongPtr
-    fHasRevocationFreshnessTime As Long
-    dwRevocationFreshnessTime As Long
-    dwCreateFlags As Long
-    ChainId As GUID
-End Type
-
 Public Type CERT_CHAIN_ENGINE_CONFIG
     cbSize As Long
     hRestrictedRoot As LongPtr
@@ -32659,14 +32633,6 @@ Public Type CERT_CHAIN_POLICY_STATUS
     lChainIndex As Long
     lElementIndex As Long
     pvExtraPolicyStatus As LongPtr
-End Type
-
-Public Type CERT_CONTEXT
-    dwCertEncodingType As Long
-    pbCertEncoded As LongPtr
-    cbCertEncoded As Long
-    pCertInfo As LongPtr
-    hCertStore As LongPtr
 End Type
 
 Public Type CERT_CREATE_CONTEXT_PARA
@@ -32770,16 +32736,10 @@ Public Type CERT_SELECT_CRITERIA
     ppPara As LongPtr
 End Type
 
-Public Type CERT_SERVER_OCSP_RESPONSE_CONTEXT
-    cbSize As Long
-    pbEncodedOcspResponse As LongPtr
-    cbEncodedOcspResponse As Long
-End Type
-
 Public Type CERT_STRONG_SIGN_PARA
     cbSize As Long
     dwInfoChoice As Long
-    u(0 To 7) As Byte 'first member: pvInfo As LongPtr
+    u As LongPtr 'union of pvInfo, pSerializedInfo, pszOID
 End Type
 
 Public Type CERT_SYSTEM_STORE_INFO
@@ -32797,7 +32757,7 @@ Public Type CHANGEFILTERSTRUCT
 End Type
 
 Public Type CHAR_INFO
-    Char(0 To 1) As Byte 'first member: UnicodeChar As Integer
+    Char As Integer 'union of UnicodeChar, AsciiChar
     Attributes As Integer
 End Type
 
@@ -32859,7 +32819,7 @@ Public Type CLAIM_SECURITY_ATTRIBUTES_INFORMATION
     Version As Integer
     Reserved As Integer
     AttributeCount As Long
-    Attribute_(0 To 7) As Byte 'first member: pAttributeV1 As LongPtr
+    Attribute_ As LongPtr 'union of pAttributeV1
 End Type
 
 Public Type CMSG_SIGNED_ENCODE_INFO
@@ -32979,9 +32939,13 @@ Public Type COMMTIMEOUTS
     WriteTotalTimeoutConstant As Long
 End Type
 
+Public Type COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1
+    Reserved As Long
+End Type
+
 Public Type COMPACT_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 3) As Byte 'first member: Version1 As STRUCT_3
+    u As COMPACT_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type COMPOSITIONFORM
@@ -33073,6 +33037,25 @@ Public Type M128A
     High As LongLong
 End Type
 
+Public Type XMM_SAVE_AREA32
+    ControlWord As Integer
+    StatusWord As Integer
+    TagWord As Byte
+    Reserved1 As Byte
+    ErrorOpcode As Integer
+    ErrorOffset As Long
+    ErrorSelector As Integer
+    Reserved2 As Integer
+    DataOffset As Long
+    DataSelector As Integer
+    Reserved3 As Integer
+    MxCsr As Long
+    MxCsr_Mask As Long
+    FloatRegisters(0 To 7) As M128A
+    XmmRegisters(0 To 15) As M128A
+    Reserved4(0 To 95) As Byte
+End Type
+
 Public Type CONTEXT
     P1Home As LongLong
     P2Home As LongLong
@@ -33112,7 +33095,7 @@ Public Type CONTEXT
     R14 As LongLong
     R15 As LongLong
     Rip As LongLong
-    u(0 To 511) As Byte 'first member: FltSave As XMM_SAVE_AREA32
+    u As XMM_SAVE_AREA32 'union of FltSave, FloatSave, (unnamed)
     VectorRegister(0 To 25) As M128A
     VectorControl As LongLong
     DebugControl As LongLong
@@ -33195,9 +33178,27 @@ Public Type CPINFOEX
     CodePageName As String * MAX_PATH
 End Type
 
+Public Type VIRTUAL_STORAGE_TYPE
+    DeviceId As Long
+    VendorId As GUID
+End Type
+
+Public Type CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    UniqueId As GUID
+    MaximumSize As LongLong
+    BlockSizeInBytes As Long
+    SectorSizeInBytes As Long
+    ParentPath As LongPtr
+    SourcePath As LongPtr
+    OpenFlags As Long
+    ParentVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    SourceVirtualStorageType As VIRTUAL_STORAGE_TYPE
+    ResiliencyGuid As GUID
+End Type
+
 Public Type CREATE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 111) As Byte 'first member: Version1 As STRUCT_4
+    u As CREATE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type CREATEFILE2_EXTENDED_PARAMETERS
@@ -33207,14 +33208,6 @@ Public Type CREATEFILE2_EXTENDED_PARAMETERS
     dwSecurityQosFlags As Long
     lpSecurityAttributes As LongPtr
     hTemplateFile As LongPtr
-End Type
-
-Public Type CRL_CONTEXT
-    dwCertEncodingType As Long
-    pbCrlEncoded As LongPtr
-    cbCrlEncoded As Long
-    pCrlInfo As LongPtr
-    hCertStore As LongPtr
 End Type
 
 Public Type CRL_INFO
@@ -33319,7 +33312,7 @@ Public Type CRYPT_OID_INFO
     pszOID As String
     pwszName As LongPtr
     dwGroupId As Long
-    u(0 To 3) As Byte 'first member: dwValue As Long
+    u As Long 'union of dwValue, Algid, dwLength
     ExtraInfo As CRYPT_INTEGER_BLOB
 End Type
 
@@ -33414,17 +33407,6 @@ Public Type CSPLATFORM
     dwProcessorArch As Long
 End Type
 
-Public Type CTL_CONTEXT
-    dwMsgAndCertEncodingType As Long
-    pbCtlEncoded As LongPtr
-    cbCtlEncoded As Long
-    pCtlInfo As LongPtr
-    hCertStore As LongPtr
-    hCryptMsg As LongPtr
-    pbCtlContent As LongPtr
-    cbCtlContent As Long
-End Type
-
 Public Type CTL_ENTRY
     SubjectIdentifier As CRYPT_INTEGER_BLOB
     cAttribute As Long
@@ -33498,16 +33480,30 @@ Public Type CUSTDATA
     prgCustData As LongPtr
 End Type
 
+Public Type EXCEPTION_RECORD
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As LongPtr
+    ExceptionAddress As LongPtr
+    NumberParameters As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongPtr
+End Type
+
+Public Type EXCEPTION_DEBUG_INFO
+    ExceptionRecord As EXCEPTION_RECORD
+    dwFirstChance As Long
+End Type
+
 Public Type DEBUG_EVENT
     dwDebugEventCode As Long
     dwProcessId As Long
     dwThreadId As Long
-    u(0 To 159) As Byte 'first member: Exception As EXCEPTION_DEBUG_INFO
+    u As EXCEPTION_DEBUG_INFO 'union of Exception, CreateThread, CreateProcessInfo, ExitThread, ExitProcess, LoadDll, UnloadDll, DebugString, RipInfo
 End Type
 
 Public Type DECIMAL_ 'DECIMAL in the headers
     wReserved As Integer
-    u(0 To 1) As Byte 'first member: s As STRUCT_24
+    u As Integer 'union of s, signscale
     Hi32 As Long
     u2 As LongLong
 End Type
@@ -33524,9 +33520,13 @@ Public Type DEFCONTEXTMENU
     aKeys As LongPtr
 End Type
 
+Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
+End Type
+
 Public Type DELETE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_5
+    u As DELETE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type DESIGNVECTOR
@@ -33542,7 +33542,7 @@ Public Type DEVMODE
     dmSize As Integer
     dmDriverExtra As Integer
     dmFields As Long
-    u(0 To 15) As Byte 'first member: (unnamed) As 16 bytes
+    u(0 To 3) As Long 'union of (unnamed), (unnamed)
     dmColor As Integer
     dmDuplex As Integer
     dmYResolution As Integer
@@ -33553,7 +33553,7 @@ Public Type DEVMODE
     dmBitsPerPel As Long
     dmPelsWidth As Long
     dmPelsHeight As Long
-    u2(0 To 3) As Byte 'first member: dmDisplayFlags As Long
+    u2 As Long 'union of dmDisplayFlags, dmNup
     dmDisplayFrequency As Long
     dmICMMethod As Long
     dmICMIntent As Long
@@ -33608,29 +33608,47 @@ Public Type DISPLAYCONFIG_DEVICE_INFO_HEADER
     id As Long
 End Type
 
-Public Type DISPLAYCONFIG_MODE_INFO
-    infoType As Long
-    id As Long
-    adapterId As LUID
-    u(0 To 47) As Byte 'first member: targetMode As DISPLAYCONFIG_TARGET_MODE
-End Type
-
-Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
-    adapterId As LUID
-    id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
-    statusFlags As Long
-End Type
-
 Public Type DISPLAYCONFIG_RATIONAL
     Numerator As Long
     Denominator As Long
 End Type
 
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo
+    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
+End Type
+
+Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+    pixelRate As LongLong
+    hSyncFreq As DISPLAYCONFIG_RATIONAL
+    vSyncFreq As DISPLAYCONFIG_RATIONAL
+    activeSize As DISPLAYCONFIG_2DREGION
+    totalSize As DISPLAYCONFIG_2DREGION
+    u As DISPLAYCONFIG_VIDEO_SIGNAL_INFO__AdditionalSignalInfo 'union of AdditionalSignalInfo, videoStandard
+    scanLineOrdering As Long
+End Type
+
+Public Type DISPLAYCONFIG_TARGET_MODE
+    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
+End Type
+
+Public Type DISPLAYCONFIG_MODE_INFO
+    infoType As Long
+    id As Long
+    adapterId As LUID
+    u As DISPLAYCONFIG_TARGET_MODE 'union of targetMode, sourceMode
+End Type
+
+Public Type DISPLAYCONFIG_PATH_SOURCE_INFO
+    adapterId As LUID
+    id As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
+    statusFlags As Long
+End Type
+
 Public Type DISPLAYCONFIG_PATH_TARGET_INFO
     adapterId As LUID
     id As Long
-    u(0 To 3) As Byte 'first member: modeInfoIdx As Long
+    u As Long 'union of modeInfoIdx, (unnamed)
     outputTechnology As Long
     rotation As Long
     scaling As Long
@@ -33646,20 +33664,6 @@ Public Type DISPLAYCONFIG_PATH_INFO
     flags As Long
 End Type
 
-Public Type DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-    pixelRate As LongLong
-    hSyncFreq As DISPLAYCONFIG_RATIONAL
-    vSyncFreq As DISPLAYCONFIG_RATIONAL
-    activeSize As DISPLAYCONFIG_2DREGION
-    totalSize As DISPLAYCONFIG_2DREGION
-    u(0 To 3) As Byte 'first member: AdditionalSignalInfo As STRUCT_27
-    scanLineOrdering As Long
-End Type
-
-Public Type DISPLAYCONFIG_TARGET_MODE
-    targetVideoSignalInfo As DISPLAYCONFIG_VIDEO_SIGNAL_INFO
-End Type
-
 Public Type DISPPARAMS
     rgvarg As LongPtr
     rgdispidNamedArgs As LongPtr
@@ -33667,9 +33671,9 @@ Public Type DISPPARAMS
     cNamedArgs As Long
 End Type
 
-Public Type DLGTEMPLATE
-    style As Long
-    dwExtendedStyle As Long
+Public Type DLGTEMPLATE 'packed in C: members Basic would align are split into smaller units
+    style(0 To 1) As Integer 'Long in C at byte 0, unaligned: read as 2 Integers, low first
+    dwExtendedStyle(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
     cdit As Integer
     x As Integer
     y As Integer
@@ -33729,11 +33733,6 @@ Public Type ENCRYPTION_CERTIFICATE
     cbTotalLength As Long
     pUserSid As LongPtr
     pCertBlob As LongPtr
-End Type
-
-Public Type ENCRYPTION_CERTIFICATE_HASH_LIST
-    nCert_Hash As Long
-    pUsers As LongPtr
 End Type
 
 Public Type ENCRYPTION_CERTIFICATE_LIST
@@ -33838,28 +33837,18 @@ Public Type EXCEPINFO
     scode As Long
 End Type
 
-Public Type EXCEPTION_RECORD
-    ExceptionCode As Long
-    ExceptionFlags As Long
-    ExceptionRecord As LongPtr
-    ExceptionAddress As LongPtr
-    NumberParameters As Long
-    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongPtr
-End Type
-
-Public Type EXCEPTION_DEBUG_INFO
-    ExceptionRecord As EXCEPTION_RECORD
-    dwFirstChance As Long
-End Type
-
 Public Type EXCEPTION_POINTERS
     ExceptionRecord As LongPtr
     ContextRecord As LongPtr
 End Type
 
+Public Type EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As LongLong
+End Type
+
 Public Type EXPAND_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_6
+    u As EXPAND_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type fd_set
@@ -33870,7 +33859,7 @@ End Type
 Public Type FILE_ID_DESCRIPTOR
     dwSize As Long
     Type_ As Long
-    u(0 To 15) As Byte 'first member: FileId As LongLong
+    u(0 To 1) As LongLong 'union of FileId, ObjectId, ExtendedFileId
 End Type
 
 Public Type FILEMUIINFO
@@ -33946,25 +33935,6 @@ Public Type FORMATETC
     tymed As Long
 End Type
 
-Public Type STRUCT_7
-    XlatTable As LongPtr
-    StateTable As LongPtr
-    NumberOfEntries As Long
-End Type
-
-Public Type STRUCT_8
-    XlatTable As LongPtr
-    NumberOfBuckets As Long
-    HashMask As Long
-End Type
-
-Public Type FULL_PTR_XLAT_TABLES
-    RefIdToPointer As STRUCT_7
-    PointerToRefId As STRUCT_8
-    NextRefId As Long
-    XlatSide As Long
-End Type
-
 Public Type GCP_RESULTS
     lStructSize As Long
     lpOutString As String
@@ -34007,9 +33977,16 @@ Public Type GESTUREINFO
     cbExtraArgs As Long
 End Type
 
+Public Type GET_VIRTUAL_DISK_INFO_u_Size
+    VirtualSize As LongLong
+    PhysicalSize As LongLong
+    BlockSize As Long
+    SectorSize As Long
+End Type
+
 Public Type GET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: Size As STRUCT_9
+    u As GET_VIRTUAL_DISK_INFO_u_Size 'union of Size, Identifier, ParentLocation, ParentIdentifier, ParentTimestamp, VirtualStorageType, ProviderSubtype, Is4kAligned, IsLoaded, PhysicalDisk, VhdPhysicalSectorSize, SmallestSafeVirtualSize, FragmentationPercentage, VirtualDiskId, ChangeTrackingState
 End Type
 
 Public Type GLYPHMETRICS
@@ -34059,6 +34036,20 @@ Public Type GROUP_AFFINITY
     Mask As LongPtr
     Group As Integer
     Reserved(0 To 2) As Integer
+End Type
+
+Public Type PROCESSOR_GROUP_INFO
+    MaximumProcessorCount As Byte
+    ActiveProcessorCount As Byte
+    Reserved(0 To 37) As Byte
+    ActiveProcessorMask As LongPtr
+End Type
+
+Public Type GROUP_RELATIONSHIP
+    MaximumGroupCount As Integer
+    ActiveGroupCount As Integer
+    Reserved(0 To 19) As Byte
+    GroupInfo(0 To ANYSIZE_ARRAY - 1) As PROCESSOR_GROUP_INFO
 End Type
 
 Public Type GUITHREADINFO
@@ -34193,11 +34184,11 @@ Public Type IMEMENUITEMINFO
 End Type
 
 Public Type IN6_ADDR
-    u(0 To 15) As Byte 'first member: Byte As 16 bytes
+    u(0 To 7) As Integer 'union of Byte, Word
 End Type
 
 Public Type IN_ADDR
-    S_un(0 To 3) As Byte 'first member: S_un_b As STRUCT_23
+    S_un As Long 'union of S_un_b, S_un_w, S_addr
 End Type
 
 Public Type INITCOMMONCONTROLSEX
@@ -34205,9 +34196,18 @@ Public Type INITCOMMONCONTROLSEX
     dwICC As Long
 End Type
 
+Public Type MOUSEINPUT
+    dx As Long
+    dy As Long
+    mouseData As Long
+    dwFlags As Long
+    time As Long
+    dwExtraInfo As LongPtr
+End Type
+
 Public Type INPUT_ 'INPUT in the headers
     type_ As Long
-    u(0 To 31) As Byte 'first member: mi As MOUSEINPUT
+    u As MOUSEINPUT 'union of mi, ki, hi
 End Type
 
 Public Type INPUT_MESSAGE_SOURCE
@@ -34215,9 +34215,18 @@ Public Type INPUT_MESSAGE_SOURCE
     originId As Long
 End Type
 
+Public Type KEY_EVENT_RECORD
+    bKeyDown As Long
+    wRepeatCount As Integer
+    wVirtualKeyCode As Integer
+    wVirtualScanCode As Integer
+    uChar As Integer 'union of UnicodeChar, AsciiChar
+    dwControlKeyState As Long
+End Type
+
 Public Type INPUT_RECORD
     EventType As Integer
-    Event_(0 To 15) As Byte 'first member: KeyEvent As KEY_EVENT_RECORD
+    Event_ As KEY_EVENT_RECORD 'union of KeyEvent, MouseEvent, WindowBufferSizeEvent, MenuEvent, FocusEvent
 End Type
 
 Public Type INTERFACEDATA
@@ -34254,7 +34263,7 @@ Public Type INTERNET_CACHE_ENTRY_INFO
     lpHeaderInfo As String
     dwHeaderInfoSize As Long
     lpszFileExtension As String
-    u(0 To 3) As Byte 'first member: dwReserved As Long
+    u As Long 'union of dwReserved, dwExemptDelta
 End Type
 
 Public Type INTERNET_CACHE_GROUP_INFO
@@ -34274,15 +34283,6 @@ Public Type IO_COUNTERS
     ReadTransferCount As LongLong
     WriteTransferCount As LongLong
     OtherTransferCount As LongLong
-End Type
-
-Public Type SHITEMID
-    cb As Integer
-    abID(0 To 0) As Byte
-End Type
-
-Public Type ITEMIDLIST
-    mkid As SHITEMID
 End Type
 
 Public Type JOB_SET_ARRAY
@@ -34345,15 +34345,6 @@ Public Type KERNINGPAIR
     wFirst As Integer
     wSecond As Integer
     iKernAmount As Long
-End Type
-
-Public Type KEY_EVENT_RECORD
-    bKeyDown As Long
-    wRepeatCount As Integer
-    wVirtualKeyCode As Integer
-    wVirtualScanCode As Integer
-    uChar(0 To 1) As Byte 'first member: UnicodeChar As Integer
-    dwControlKeyState As Long
 End Type
 
 Public Type KNONVOLATILE_CONTEXT_POINTERS
@@ -34509,9 +34500,14 @@ Public Type MENUITEMINFO
     hbmpItem As LongPtr
 End Type
 
+Public Type MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2
+    MergeSourceDepth As Long
+    MergeTargetDepth As Long
+End Type
+
 Public Type MERGE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_10
+    u As MERGE_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type METAFILEPICT
@@ -34527,14 +34523,14 @@ Public Type METARECORD
     rdParm(0 To 0) As Integer
 End Type
 
-Public Type MIDIHDR 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIDIHDR 'packed in C: members Basic would align are split into smaller units
     lpData As String
     dwBufferLength As Long
     dwBytesRecorded As Long
     dwUser As LongPtr
     dwFlags As Long
-    lpNext As LongPtr
-    reserved As LongPtr
+    lpNext(0 To 1) As Long 'LongPtr in C at byte 28, unaligned: read as 2 Longs, low first
+    reserved(0 To 1) As Long 'LongPtr in C at byte 36, unaligned: read as 2 Longs, low first
     dwOffset As Long
     dwReserved(0 To 7) As LongPtr
 End Type
@@ -34563,7 +34559,7 @@ Public Type MIDL_STUB_DESC
     RpcInterfaceInformation As LongPtr
     pfnAllocate As LongPtr
     pfnFree As LongPtr
-    IMPLICIT_HANDLE_INFO(0 To 7) As Byte 'first member: pAutoHandle As LongPtr
+    IMPLICIT_HANDLE_INFO As LongPtr 'union of pAutoHandle, pPrimitiveHandle, pGenericBindingInfo
     apfnNdrRundownRoutines As LongPtr
     aGenericBindingRoutinePairs As LongPtr
     apfnExprEval As LongPtr
@@ -34644,9 +34640,13 @@ Public Type MIDL_STUB_MESSAGE
     Reserved51_5 As LongPtr
 End Type
 
+Public Type MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1
+    MirrorVirtualDiskPath As LongPtr
+End Type
+
 Public Type MIRROR_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_11
+    u As MIRROR_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type MIXERCAPS
@@ -34662,12 +34662,12 @@ Public Type MIXERCONTROLDETAILS
     cbStruct As Long
     dwControlID As Long
     cChannels As Long
-    u(0 To 7) As Byte 'first member: hwndOwner As LongPtr
+    u(0 To 7) As Byte 'union of hwndOwner, cMultipleItems
     cbDetails As Long
     paDetails As LongPtr
 End Type
 
-Public Type STRUCT_25
+Public Type MIXERLINE_Target
     dwType As Long
     dwDeviceID As Long
     wMid As Integer
@@ -34676,29 +34676,29 @@ Public Type STRUCT_25
     szPname As String * MAXPNAMELEN
 End Type
 
-Public Type MIXERLINE 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIXERLINE 'packed in C: members Basic would align are split into smaller units
     cbStruct As Long
     dwDestination As Long
     dwSource As Long
     dwLineID As Long
     fdwLine As Long
-    dwUser As LongPtr
+    dwUser(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
     dwComponentType As Long
     cChannels As Long
     cConnections As Long
     cControls As Long
     szShortName As String * MIXER_SHORT_NAME_CHARS
     szName As String * MIXER_LONG_NAME_CHARS
-    Target As STRUCT_25
+    Target As MIXERLINE_Target
 End Type
 
-Public Type MIXERLINECONTROLS 'packed in C: Basic aligns the members, so the layout differs
+Public Type MIXERLINECONTROLS 'packed in C: members Basic would align are split into smaller units
     cbStruct As Long
     dwLineID As Long
-    u(0 To 3) As Byte 'first member: dwControlID As Long
+    u(0 To 3) As Byte 'union of dwControlID, dwControlType
     cControls As Long
     cbmxctrl As Long
-    pamxctrl As LongPtr
+    pamxctrl(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
 End Type
 
 Public Type MMCKINFO
@@ -34709,33 +34709,48 @@ Public Type MMCKINFO
     dwFlags As Long
 End Type
 
-Public Type MMIOINFO 'packed in C: Basic aligns the members, so the layout differs
+Public Type MMIOINFO 'packed in C: members Basic would align are split into smaller units
     dwFlags As Long
     fccIOProc As Long
-    pIOProc As LongPtr
+    pIOProc(0 To 1) As Long 'LongPtr in C at byte 8, unaligned: read as 2 Longs, low first
     wErrorRet As Long
-    htask As LongPtr
+    htask(0 To 1) As Long 'LongPtr in C at byte 20, unaligned: read as 2 Longs, low first
     cchBuffer As Long
-    pchBuffer As String
-    pchNext As String
-    pchEndRead As String
-    pchEndWrite As String
+    pchBuffer(0 To 1) As Long 'String in C at byte 32, unaligned: read as 2 Longs, low first
+    pchNext(0 To 1) As Long 'String in C at byte 40, unaligned: read as 2 Longs, low first
+    pchEndRead(0 To 1) As Long 'String in C at byte 48, unaligned: read as 2 Longs, low first
+    pchEndWrite(0 To 1) As Long 'String in C at byte 56, unaligned: read as 2 Longs, low first
     lBufOffset As Long
     lDiskOffset As Long
     adwInfo(0 To 2) As Long
     dwReserved1 As Long
     dwReserved2 As Long
-    hmmio As LongPtr
+    hmmio(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+End Type
+
+Public Type MMTIME_u_smpte
+    hour As Byte
+    min As Byte
+    sec As Byte
+    frame As Byte
+    fps As Byte
+    dummy As Byte
+    pad(0 To 1) As Byte
 End Type
 
 Public Type MMTIME
     wType As Long
-    u(0 To 7) As Byte 'first member: ms As Long
+    u As MMTIME_u_smpte 'union of ms, sample, cb, ticks, smpte, midi
+End Type
+
+Public Type MODIFY_VHDSET_PARAMETERS_u_SnapshotPath
+    SnapshotId As GUID
+    SnapshotFilePath As LongPtr
 End Type
 
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: SnapshotPath As STRUCT_12
+    u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
 End Type
 
 Public Type MODULEENTRY32
@@ -34775,15 +34790,6 @@ Public Type MONITORINFO
     rcMonitor As RECT
     rcWork As RECT
     dwFlags As Long
-End Type
-
-Public Type MOUSEINPUT
-    dx As Long
-    dy As Long
-    mouseData As Long
-    dwFlags As Long
-    time As Long
-    dwExtraInfo As LongPtr
 End Type
 
 Public Type MOUSEMOVEPOINT
@@ -34839,16 +34845,6 @@ Public Type NCB
     ncb_event As LongPtr
 End Type
 
-Public Type NDR_SCONTEXT
-    pad(0 To 1) As LongPtr
-    userContext As LongPtr
-End Type
-
-Public Type NDR_USER_MARSHAL_INFO
-    InformationLevel As Long
-    u(0 To 79) As Byte 'first member: Level1 As NDR_USER_MARSHAL_INFO_LEVEL1
-End Type
-
 Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     Buffer As LongPtr
     BufferSize As Long
@@ -34856,6 +34852,11 @@ Public Type NDR_USER_MARSHAL_INFO_LEVEL1
     pfnFree As LongPtr
     pRpcChannelBuffer As LongPtr
     Reserved(0 To 4) As LongPtr
+End Type
+
+Public Type NDR_USER_MARSHAL_INFO
+    InformationLevel As Long
+    u As NDR_USER_MARSHAL_INFO_LEVEL1 'union of Level1
 End Type
 
 Public Type NETCONNECTINFOSTRUCT
@@ -34915,7 +34916,7 @@ Public Type NOTIFYICONDATA
     dwState As Long
     dwStateMask As Long
     szInfo As String * 256
-    u(0 To 3) As Byte 'first member: uTimeout As Long
+    u As Long 'union of uTimeout, uVersion
     szInfoTitle As String * 64
     dwInfoFlags As Long
     guidItem As GUID
@@ -35001,9 +35002,15 @@ Public Type OLESTREAM
     lpstbl As LongPtr
 End Type
 
+Public Type OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2
+    GetInfoOnly As Long
+    ReadOnly As Long
+    ResiliencyGuid As GUID
+End Type
+
 Public Type OPEN_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 23) As Byte 'first member: Version1 As STRUCT_13
+    u As OPEN_VIRTUAL_DISK_PARAMETERS_u_Version2 'union of Version1, Version2
 End Type
 
 Public Type OPENASINFO
@@ -35194,7 +35201,7 @@ End Type
 Public Type OVERLAPPED
     Internal As LongPtr
     InternalHigh As LongPtr
-    u(0 To 7) As Byte 'first member: s As STRUCT_14
+    u As LongPtr 'union of s, Pointer
     hEvent As LongPtr
 End Type
 
@@ -35269,10 +35276,15 @@ Public Type PERFORMANCE_INFORMATION
     ThreadCount As Long
 End Type
 
+Public Type PICTDESC_u_bmp
+    hbitmap As LongPtr
+    hpal As LongPtr
+End Type
+
 Public Type PICTDESC
     cbSizeofstruct As Long
     picType As Long
-    u(0 To 15) As Byte 'first member: bmp As STRUCT_26
+    u As PICTDESC_u_bmp 'union of bmp, wmf, icon, emf
 End Type
 
 Public Type PIXELFORMATDESCRIPTOR
@@ -35436,12 +35448,17 @@ Public Type PRINTER_DEFAULTS
     DesiredAccess As Long
 End Type
 
+Public Type PRINTER_NOTIFY_INFO_DATA_NotifyData_Data
+    cbBuf As Long
+    pBuf As LongPtr
+End Type
+
 Public Type PRINTER_NOTIFY_INFO_DATA
     Type_ As Integer
     Field As Integer
     Reserved As Long
     Id As Long
-    NotifyData(0 To 15) As Byte 'first member: adwData As 8 bytes
+    NotifyData As PRINTER_NOTIFY_INFO_DATA_NotifyData_Data 'union of adwData, Data
 End Type
 
 Public Type PRINTER_NOTIFY_INFO
@@ -35462,13 +35479,18 @@ Public Type PRIVILEGE_SET
     Privilege(0 To ANYSIZE_ARRAY - 1) As LUID_AND_ATTRIBUTES
 End Type
 
+Public Type PROCESS_HEAP_ENTRY_u_Block
+    hMem As LongPtr
+    dwReserved(0 To 2) As Long
+End Type
+
 Public Type PROCESS_HEAP_ENTRY
     lpData As LongPtr
     cbData As Long
     cbOverhead As Byte
     iRegionIndex As Byte
     wFlags As Integer
-    u(0 To 23) As Byte 'first member: Block As STRUCT_15
+    u As PROCESS_HEAP_ENTRY_u_Block 'union of Block, Region
 End Type
 
 Public Type PROCESS_INFORMATION
@@ -35523,13 +35545,6 @@ Public Type PROCESSOR_NUMBER
     Reserved As Byte
 End Type
 
-Public Type PROCESSOR_RELATIONSHIP
-    Flags As Byte
-    Reserved(0 To 20) As Byte
-    GroupCount As Integer
-    GroupMask(0 To ANYSIZE_ARRAY - 1) As GROUP_AFFINITY
-End Type
-
 Public Type PROPERTYKEY
     fmtid As GUID
     pid As Long
@@ -35540,23 +35555,23 @@ Public Type PROPSHEETHEADER
     dwFlags As Long
     hwndParent As LongPtr
     hInstance As LongPtr
-    u(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of hIcon, pszIcon
     pszCaption As String
     nPages As Long
-    u2(0 To 7) As Byte 'first member: nStartPage As Long
-    u3(0 To 7) As Byte 'first member: ppsp As LongPtr
+    u2 As LongPtr 'union of nStartPage, pStartPage
+    u3 As LongPtr 'union of ppsp, phpage
     pfnCallback As LongPtr
-    u4(0 To 7) As Byte 'first member: hbmWatermark As LongPtr
+    u4 As LongPtr 'union of hbmWatermark, pszbmWatermark
     hplWatermark As LongPtr
-    u5(0 To 7) As Byte 'first member: hbmHeader As LongPtr
+    u5 As LongPtr 'union of hbmHeader, pszbmHeader
 End Type
 
 Public Type PROPSHEETPAGEA_V3
     dwSize As Long
     dwFlags As Long
     hInstance As LongPtr
-    u(0 To 7) As Byte 'first member: pszTemplate As String
-    u2(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of pszTemplate, pResource
+    u2 As LongPtr 'union of hIcon, pszIcon
     pszTitle As String
     pfnDlgProc As LongPtr
     lParam As LongPtr
@@ -35568,7 +35583,7 @@ Public Type PROPSHEETPAGEA_V3
 End Type
 
 Public Type PROPVARIANT
-    u(0 To 23) As Byte 'first member: (unnamed) As 24 bytes
+    u(0 To 2) As LongLong 'union of (unnamed), decVal
 End Type
 
 Public Type PSAPI_WS_WATCH_INFORMATION
@@ -35652,9 +35667,18 @@ Public Type RAWINPUTHEADER
     wParam As LongPtr
 End Type
 
+Public Type RAWMOUSE
+    usFlags As Integer
+    u As Long 'union of ulButtons, (unnamed)
+    ulRawButtons As Long
+    lLastX As Long
+    lLastY As Long
+    ulExtraInformation As Long
+End Type
+
 Public Type RAWINPUT
     header As RAWINPUTHEADER
-    data(0 To 23) As Byte 'first member: mouse As RAWMOUSE
+    data As RAWMOUSE 'union of mouse, keyboard, hid
 End Type
 
 Public Type RAWINPUTDEVICE
@@ -35667,15 +35691,6 @@ End Type
 Public Type RAWINPUTDEVICELIST
     hDevice As LongPtr
     dwType As Long
-End Type
-
-Public Type RAWMOUSE
-    usFlags As Integer
-    u(0 To 3) As Byte 'first member: ulButtons As Long
-    ulRawButtons As Long
-    lLastX As Long
-    lLastY As Long
-    ulExtraInformation As Long
 End Type
 
 Public Type RPC_C_OPT_METADATA_DESCRIPTOR
@@ -35712,15 +35727,26 @@ Public Type RDR_CALLOUT_STATE
     CertContext As LongPtr
 End Type
 
+Public Type REASON_CONTEXT_Reason_Detailed
+    LocalizedReasonModule As LongPtr
+    LocalizedReasonId As Long
+    ReasonStringCount As Long
+    ReasonStrings As LongPtr
+End Type
+
 Public Type REASON_CONTEXT
     Version As Long
     Flags As Long
-    Reason(0 To 23) As Byte 'first member: Detailed As STRUCT_16
+    Reason As REASON_CONTEXT_Reason_Detailed 'union of Detailed, SimpleReasonString
+End Type
+
+Public Type RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1
+    NewSize As LongLong
 End Type
 
 Public Type RESIZE_VIRTUAL_DISK_PARAMETERS
     Version As Long
-    u(0 To 7) As Byte 'first member: Version1 As STRUCT_17
+    u As RESIZE_VIRTUAL_DISK_PARAMETERS_u_Version1 'union of Version1
 End Type
 
 Public Type RGNDATAHEADER
@@ -35736,6 +35762,13 @@ Public Type RGNDATA
     Buffer As String * 1
 End Type
 
+Public Type RPC_ASYNC_STATE_u_IOC
+    hIOPort As LongPtr
+    dwNumberOfBytesTransferred As Long
+    dwCompletionKey As LongPtr
+    lpOverlapped As LongPtr
+End Type
+
 Public Type RPC_ASYNC_STATE
     Size As Long
     Signature As Long
@@ -35746,7 +35779,7 @@ Public Type RPC_ASYNC_STATE
     RuntimeInfo As LongPtr
     Event_ As Long
     NotificationType As Long
-    u(0 To 31) As Byte 'first member: APC As STRUCT_18
+    u As RPC_ASYNC_STATE_u_IOC 'union of APC, IOC, HWND, hEvent, NotificationRoutine
     Reserved(0 To 3) As LongPtr
 End Type
 
@@ -35772,7 +35805,7 @@ Public Type RPC_BINDING_HANDLE_TEMPLATE_V1
     ProtocolSequence As Long
     NetworkAddress As LongPtr
     StringEndpoint As LongPtr
-    u1(0 To 7) As Byte 'first member: Reserved As LongPtr
+    u1 As LongPtr 'union of Reserved
     ObjectUuid As GUID
 End Type
 
@@ -35783,7 +35816,7 @@ End Type
 
 Public Type RPC_EE_INFO_PARAM
     ParameterType As Long
-    u(0 To 15) As Byte 'first member: AnsiString As String
+    u As BinaryParam 'union of AnsiString, UnicodeString, LVal, SVal, PVal, BVal
 End Type
 
 Public Type RPC_ERROR_ENUM_HANDLE
@@ -35796,7 +35829,7 @@ Public Type RPC_EXTENDED_ERROR_INFO
     Version As Long
     ComputerName As LongPtr
     ProcessID As Long
-    u(0 To 15) As Byte 'first member: SystemTime As SYSTEMTIME
+    u(0 To 3) As Long 'union of SystemTime, FileTime
     GeneratingComponent As Long
     Status As Long
     DetectionLocation As Integer
@@ -35883,12 +35916,6 @@ End Type
 
 Public Type RTL_SRWLOCK
     Ptr As LongPtr
-End Type
-
-Public Type RUNTIME_FUNCTION
-    BeginAddress As Long
-    EndAddress As Long
-    UnwindData As Long
 End Type
 
 Public Type SAFEARRAYBOUND
@@ -35983,9 +36010,14 @@ Public Type SERVICE_TABLE_ENTRY
     lpServiceProc As LongPtr
 End Type
 
+Public Type SET_VIRTUAL_DISK_INFO_u_ParentLocator
+    LinkageId As GUID
+    ParentFilePath As LongPtr
+End Type
+
 Public Type SET_VIRTUAL_DISK_INFO
     Version As Long
-    u(0 To 23) As Byte 'first member: ParentFilePath As LongPtr
+    u As SET_VIRTUAL_DISK_INFO_u_ParentLocator 'union of ParentFilePath, UniqueIdentifier, ParentPathWithDepthInfo, VhdPhysicalSectorSize, VirtualDiskId, ChangeTrackingEnabled, ParentLocator
 End Type
 
 Public Type SFV_CREATE
@@ -35995,8 +36027,8 @@ Public Type SFV_CREATE
     psfvcb As LongPtr
 End Type
 
-Public Type SHChangeNotifyEntry
-    pidl As LongPtr
+Public Type SHChangeNotifyEntry 'packed in C: members Basic would align are split into smaller units
+    pidl(0 To 1) As Long 'LongPtr in C at byte 0, unaligned: read as 2 Longs, low first
     fRecursive As Long
 End Type
 
@@ -36030,7 +36062,7 @@ Public Type SHELLEXECUTEINFO
     lpClass As String
     hkeyClass As LongPtr
     dwHotKey As Long
-    u(0 To 7) As Byte 'first member: hIcon As LongPtr
+    u As LongPtr 'union of hIcon, hMonitor
     hProcess As LongPtr
 End Type
 
@@ -36086,6 +36118,11 @@ Public Type SHFOLDERCUSTOMSETTINGS
     cchLogo As Long
 End Type
 
+Public Type SHITEMID 'packed in C: members Basic would align are split into smaller units
+    cb(0 To 1) As Byte 'Integer in C at byte 0, unaligned: read as 2 Bytes, low first
+    abID(0 To 0) As Byte
+End Type
+
 Public Type SHQUERYRBINFO
     cbSize As Long
     i64Size As LongLong
@@ -36107,10 +36144,6 @@ End Type
 
 Public Type SID_IDENTIFIER_AUTHORITY
     Value(0 To 5) As Byte
-End Type
-
-Public Type SLIST_ENTRY
-    Next_ As LongPtr
 End Type
 
 Public Type SOCKADDR
@@ -36234,134 +36267,12 @@ End Type
 Public Type STORAGE_DEPENDENCY_INFO
     Version As Long
     NumberEntries As Long
-    u(0 To 63) As Byte 'first member: Version1Entries As 28 bytes
+    u(0 To 7) As LongLong 'union of Version1Entries, Version2Entries
 End Type
 
 Public Type STRRET
     uType As Long
-    u(0 To 263) As Byte 'first member: pOleStr As LongPtr
-End Type
-
-Public Type STRUCT
-    SnapshotId As GUID
-    LeafSnapshotId As GUID
-End Type
-
-Public Type STRUCT_10
-    MergeDepth As Long
-End Type
-
-Public Type STRUCT_11
-    MirrorVirtualDiskPath As LongPtr
-End Type
-
-Public Type STRUCT_12
-    SnapshotId As GUID
-    SnapshotFilePath As LongPtr
-End Type
-
-Public Type STRUCT_13
-    RWDepth As Long
-End Type
-
-Public Type STRUCT_14
-    Offset As Long
-    OffsetHigh As Long
-End Type
-
-Public Type STRUCT_15
-    hMem As LongPtr
-    dwReserved(0 To 2) As Long
-End Type
-
-Public Type STRUCT_16
-    LocalizedReasonModule As LongPtr
-    LocalizedReasonId As Long
-    ReasonStringCount As Long
-    ReasonStrings As LongPtr
-End Type
-
-Public Type STRUCT_17
-    NewSize As LongLong
-End Type
-
-Public Type STRUCT_18
-    NotificationRoutine As LongPtr
-    hThread As LongPtr
-End Type
-
-Public Type STRUCT_19
-    Flags As Byte
-End Type
-
-Public Type STRUCT_2
-    Reserved As Long
-End Type
-
-Public Type STRUCT_20
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_21
-    BaseMid As Byte
-    Flags1 As Byte
-    Flags2 As Byte
-    BaseHi As Byte
-End Type
-
-Public Type STRUCT_22
-    hWnd As LongPtr
-    uMsg As Long
-    context As LongPtr
-End Type
-
-Public Type STRUCT_23
-    s_b1 As Byte
-    s_b2 As Byte
-    s_b3 As Byte
-    s_b4 As Byte
-End Type
-
-Public Type STRUCT_24
-    scale As Byte
-    sign As Byte
-End Type
-
-Public Type STRUCT_26
-    hbitmap As LongPtr
-    hpal As LongPtr
-End Type
-
-Public Type STRUCT_27
-    videoStandard As Long 'bits: videoStandard, vSyncFreqDivider, reserved
-End Type
-
-Public Type STRUCT_3
-    Reserved As Long
-End Type
-
-Public Type STRUCT_4
-    UniqueId As GUID
-    MaximumSize As LongLong
-    BlockSizeInBytes As Long
-    SectorSizeInBytes As Long
-    ParentPath As LongPtr
-    SourcePath As LongPtr
-End Type
-
-Public Type STRUCT_5
-    SnapshotId As GUID
-End Type
-
-Public Type STRUCT_6
-    NewSize As LongLong
-End Type
-
-Public Type STRUCT_9
-    VirtualSize As LongLong
-    PhysicalSize As LongLong
-    BlockSize As Long
-    SectorSize As Long
+    u(0 To 32) As LongLong 'union of pOleStr, uOffset, cStr
 End Type
 
 Public Type STYLEBUF
@@ -36370,7 +36281,7 @@ Public Type STYLEBUF
 End Type
 
 Public Type SYSTEM_INFO
-    u(0 To 3) As Byte 'first member: dwOemId As Long
+    u As Long 'union of dwOemId, s
     dwPageSize As Long
     lpMinimumApplicationAddress As LongPtr
     lpMaximumApplicationAddress As LongPtr
@@ -36385,13 +36296,13 @@ End Type
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION
     ProcessorMask As LongPtr
     Relationship As Long
-    u(0 To 15) As Byte 'first member: ProcessorCore As STRUCT_19
+    u(0 To 1) As LongLong 'union of ProcessorCore, NumaNode, Cache, Reserved
 End Type
 
 Public Type SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX
     Relationship As Long
     Size As Long
-    u(0 To 71) As Byte 'first member: Processor As PROCESSOR_RELATIONSHIP
+    u As GROUP_RELATIONSHIP 'union of Processor, NumaNode, Cache, Group
 End Type
 
 Public Type SYSTEM_POWER_STATUS
@@ -36407,43 +36318,52 @@ Public Type SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION
     CycleTime As LongLong
 End Type
 
+Public Type tagBRECORD
+    pvRecord As LongPtr
+    pRecInfo As LongPtr
+End Type
+
 Public Type tagVARIANT
     vt As Integer
     wReserved1 As Integer
     wReserved2 As Integer
     wReserved3 As Integer
-    n3(0 To 15) As Byte 'first member: llVal As LongLong
+    n3 As tagBRECORD 'union of llVal, lVal, bVal, iVal, fltVal, dblVal, boolVal, scode, cyVal, date, bstrVal, punkVal, pdispVal, parray, pbVal, piVal, plVal, pllVal, pfltVal, pdblVal, pboolVal, pscode, pcyVal, pdate, pbstrVal, ppunkVal, ppdispVal, pparray, pvarVal, byref, cVal, uiVal, ulVal, ullVal, intVal, uintVal, pdecVal, pcVal, puiVal, pulVal, pullVal, pintVal, puintVal, brecVal
+End Type
+
+Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1
+    SnapshotId As GUID
 End Type
 
 Public Type TAKE_SNAPSHOT_VHDSET_PARAMETERS
     Version As Long
-    u(0 To 15) As Byte 'first member: Version1 As STRUCT_20
+    u As TAKE_SNAPSHOT_VHDSET_PARAMETERS_u_Version1 'union of Version1
 End Type
 
-Public Type TASKDIALOGCONFIG 'packed in C: Basic aligns the members, so the layout differs
+Public Type TASKDIALOGCONFIG 'packed in C: members Basic would align are split into smaller units
     cbSize As Long
-    hwndParent As LongPtr
-    hInstance As LongPtr
+    hwndParent(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    hInstance(0 To 1) As Long 'LongPtr in C at byte 12, unaligned: read as 2 Longs, low first
     dwFlags As Long
     dwCommonButtons As Long
-    pszWindowTitle As LongPtr
-    u(0 To 7) As Byte 'first member: hMainIcon As LongPtr
-    pszMainInstruction As LongPtr
-    pszContent As LongPtr
+    pszWindowTitle(0 To 1) As Long 'LongPtr in C at byte 28, unaligned: read as 2 Longs, low first
+    u(0 To 7) As Byte 'union of hMainIcon, pszMainIcon
+    pszMainInstruction(0 To 1) As Long 'LongPtr in C at byte 44, unaligned: read as 2 Longs, low first
+    pszContent(0 To 1) As Long 'LongPtr in C at byte 52, unaligned: read as 2 Longs, low first
     cButtons As Long
     pButtons As LongPtr
     nDefaultButton As Long
     cRadioButtons As Long
     pRadioButtons As LongPtr
     nDefaultRadioButton As Long
-    pszVerificationText As LongPtr
-    pszExpandedInformation As LongPtr
-    pszExpandedControlText As LongPtr
-    pszCollapsedControlText As LongPtr
-    u2(0 To 7) As Byte 'first member: hFooterIcon As LongPtr
-    pszFooter As LongPtr
-    pfCallback As LongPtr
-    lpCallbackData As LongPtr
+    pszVerificationText(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+    pszExpandedInformation(0 To 1) As Long 'LongPtr in C at byte 100, unaligned: read as 2 Longs, low first
+    pszExpandedControlText(0 To 1) As Long 'LongPtr in C at byte 108, unaligned: read as 2 Longs, low first
+    pszCollapsedControlText(0 To 1) As Long 'LongPtr in C at byte 116, unaligned: read as 2 Longs, low first
+    u2(0 To 7) As Byte 'union of hFooterIcon, pszFooterIcon
+    pszFooter(0 To 1) As Long 'LongPtr in C at byte 132, unaligned: read as 2 Longs, low first
+    pfCallback(0 To 1) As Long 'LongPtr in C at byte 140, unaligned: read as 2 Longs, low first
+    lpCallbackData(0 To 1) As Long 'LongPtr in C at byte 148, unaligned: read as 2 Longs, low first
     cxWidth As Long
 End Type
 
@@ -36537,7 +36457,7 @@ Public Type TP_CALLBACK_ENVIRON_V3
     RaceDll As LongPtr
     ActivationContext As LongPtr
     FinalizationCallback As LongPtr
-    u(0 To 3) As Byte 'first member: Flags As Long
+    u As Long 'union of Flags, s
     CallbackPriority As Long
     Size As Long
 End Type
@@ -36570,7 +36490,7 @@ End Type
 
 Public Type uCLSSPEC
     tyspec As Long
-    tagged_union(0 To 31) As Byte 'first member: clsid As GUID
+    tagged_union(0 To 3) As LongLong 'union of clsid, pFileExt, pMimeType, pProgId, pFileName, ByName, ByObjectId
 End Type
 
 Public Type UDATE
@@ -36638,7 +36558,7 @@ Public Type VALENT
 End Type
 
 Public Type VARIANT_ 'VARIANT in the headers
-    n1(0 To 23) As Byte 'first member: n2 As tagVARIANT
+    n1 As tagVARIANT 'union of n2, decVal
 End Type
 
 Public Type VIRTUAL_DISK_PROGRESS
@@ -36647,16 +36567,11 @@ Public Type VIRTUAL_DISK_PROGRESS
     CompletionValue As LongLong
 End Type
 
-Public Type VIRTUAL_STORAGE_TYPE
-    DeviceId As Long
-    VendorId As GUID
-End Type
-
-Public Type WAVEFORMATEX
+Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units
     wFormatTag As Integer
     nChannels As Integer
-    nSamplesPerSec As Long
-    nAvgBytesPerSec As Long
+    nSamplesPerSec(0 To 1) As Integer 'Long in C at byte 4, unaligned: read as 2 Integers, low first
+    nAvgBytesPerSec(0 To 1) As Integer 'Long in C at byte 8, unaligned: read as 2 Integers, low first
     nBlockAlign As Integer
     wBitsPerSample As Integer
     cbSize As Integer
@@ -36807,15 +36722,25 @@ Public Type WOW64_CONTEXT
     ExtendedRegisters(0 To WOW64_MAXIMUM_SUPPORTED_EXTENSION - 1) As Byte
 End Type
 
+Public Type WOW64_LDT_ENTRY_HighWord_Bits
+    BaseMid As Long 'bits: BaseMid, Type, Dpl, Pres, LimitHi, Sys, Reserved_0, Default_Big, Granularity, BaseHi
+End Type
+
 Public Type WOW64_LDT_ENTRY
     LimitLow As Integer
     BaseLow As Integer
-    HighWord(0 To 3) As Byte 'first member: Bytes As STRUCT_21
+    HighWord As WOW64_LDT_ENTRY_HighWord_Bits 'union of Bytes, Bits
+End Type
+
+Public Type WSACOMPLETION_Parameters_WindowMessage
+    hWnd As LongPtr
+    uMsg As Long
+    context As LongPtr
 End Type
 
 Public Type WSACOMPLETION
     Type_ As Long
-    Parameters(0 To 23) As Byte 'first member: WindowMessage As STRUCT_22
+    Parameters As WSACOMPLETION_Parameters_WindowMessage 'union of WindowMessage, Event, Apc, Port
 End Type
 
 Public Type WSADATA
@@ -36919,23 +36844,4 @@ Public Type XFORM
     eM22 As Single
     eDx As Single
     eDy As Single
-End Type
-
-Public Type XMM_SAVE_AREA32
-    ControlWord As Integer
-    StatusWord As Integer
-    TagWord As Byte
-    Reserved1 As Byte
-    ErrorOpcode As Integer
-    ErrorOffset As Long
-    ErrorSelector As Integer
-    Reserved2 As Integer
-    DataOffset As Long
-    DataSelector As Integer
-    Reserved3 As Integer
-    MxCsr As Long
-    MxCsr_Mask As Long
-    FloatRegisters(0 To 7) As M128A
-    XmmRegisters(0 To 15) As M128A
-    Reserved4(0 To 95) As Byte
 End Type

@@ -14,6 +14,12 @@ std::function<void(bool)>& activeModuleListener()
     return listener;
 }
 
+std::function<void()>& mayBeGoneListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
 } // namespace
 
 std::shared_ptr<CodeModule> GetActiveCodeModule()
@@ -31,4 +37,15 @@ void SetActiveCodeModule(std::shared_ptr<CodeModule> module)
 void SetActiveCodeModuleListener(std::function<void(bool active)> listener)
 {
     activeModuleListener() = std::move(listener);
+}
+
+void ActiveCodeModuleMayBeGone()
+{
+    if (mayBeGoneListener())
+        mayBeGoneListener()();
+}
+
+void SetActiveCodeModuleMayBeGoneListener(std::function<void()> listener)
+{
+    mayBeGoneListener() = std::move(listener);
 }

@@ -13,3 +13,8 @@ void SetActiveCodeModule(std::shared_ptr<CodeModule> module);
 // Called after each SetActiveCodeModule with whether a module is now active; the main
 // window switches its "insert" button by it. An empty function removes the listener.
 void SetActiveCodeModuleListener(std::function<void(bool active)> listener);
+
+// Something that may have taken the active module away happened (an environment reported
+// a removal, or a connection closed); the main window's check then runs again.
+void ActiveCodeModuleMayBeGone();
+void SetActiveCodeModuleMayBeGoneListener(std::function<void()> listener);

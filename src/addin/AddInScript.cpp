@@ -85,6 +85,11 @@ QJsonObject AddInScript::state() const
                        {QStringLiteral("mainWindowVisible"), exists && MainWindow().isVisible()},
                        {QStringLiteral("prompts"), QJsonArray::fromStringList(prompts_)},
                        {QStringLiteral("database"), Store().CurrentDatabaseName}};
+    QStringList databases; // the database box's entries, as the user sees them
+    if (exists)
+        for (int i = 0; i < MainWindow().cmbDatabase->count(); ++i)
+            databases.append(MainWindow().cmbDatabase->itemText(i));
+    result.insert(QStringLiteral("databases"), QJsonArray::fromStringList(databases));
     QAction* insert = exists ? MainWindow().toolbarButton(QStringLiteral("insert")) : nullptr;
     result.insert(QStringLiteral("insertEnabled"), insert && insert->isEnabled());
     QJsonValue active(QJsonValue::Null);

@@ -4,7 +4,6 @@
 #include "addin/IdeInstances.h"
 #include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 
 #include <QBuffer>
@@ -22,15 +21,14 @@ template <typename T> IdeStatus statusOf(const IdeResult<T>& result)
 
 // The picture on the clipboard as the face a control takes; empty when there is none,
 // which the environment refuses.
-QByteArray clipboardFace()
+// The button's face as the protocol carries it. It goes straight to the environment, so
+// the user's clipboard stays as it was.
+QByteArray facePicture()
 {
-    const QImage picture = Clipboard::GetPicture();
     QByteArray png;
-    if (picture.isNull())
-        return png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    AddInBitmap101().save(&buffer, "PNG");
     return png;
 }
 
@@ -136,7 +134,7 @@ void Connect::dropClickSource(bool menu)
 void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, int, QObject*,
                                             const QVariantList&)
 {
-    QImage kept;
+    QByteArray face;
     const auto need = [](const std::shared_ptr<CommandBarControl>& control) {
         return control ? IdeOk() : IdeStatus(IdeErrors::objectNotSet());
     };
@@ -151,14 +149,9 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
              AttachIde(VBInstance, this);
              return IdeOk();
          }},
-        {9,
-         [&] {
-             kept = Clipboard::GetPicture();
-             return IdeOk();
-         }},
         {11,
          [&] {
-             Clipboard::SetPicture(AddInBitmap101());
+             face = facePicture();
              return IdeOk();
          }},
         {13,
@@ -169,7 +162,7 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
                  ToolbarButton = *control;
              return statusOf(control);
          }},
-        {15, [&] { return ToolbarButton ? ToolbarButton->PasteFace(clipboardFace()) : need(ToolbarButton); }},
+        {15, [&] { return ToolbarButton ? ToolbarButton->PasteFace(face) : need(ToolbarButton); }},
         {17,
          [&] { return ToolbarButton ? ToolbarButton->setTooltipText(Description) : need(ToolbarButton); }},
         {19, [&] { return ToolbarButton ? ToolbarButton->setCaption(Description) : need(ToolbarButton); }},
@@ -188,7 +181,7 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
                  MenuItem = *control;
              return statusOf(control);
          }},
-        {25, [&] { return MenuItem ? MenuItem->PasteFace(clipboardFace()) : need(MenuItem); }},
+        {25, [&] { return MenuItem ? MenuItem->PasteFace(face) : need(MenuItem); }},
         {27, [&] { return MenuItem ? MenuItem->setCaption(QStringLiteral("Quill&ory")) : need(MenuItem); }},
         {29,
          [&] {
@@ -196,12 +189,6 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
              if (source)
                  QuilloryMenuHandler = *source;
              return statusOf(source);
-         }},
-        // Only a picture comes back; with none before, our bitmap does not stay behind.
-        {31,
-         [&] {
-             Clipboard::SetPicture(kept);
-             return IdeOk();
          }},
     };
     QPointer<Connect> self(this);

@@ -3,6 +3,7 @@
 // menu item appear, both showing the main window) and disconnects it (they go, and the
 // process ends when nothing holds it).
 #include "addin/Extensibility.h"
+#include "product/Product.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -12,7 +13,7 @@
 class Connect : public QObject {
     Q_OBJECT
 public:
-    static inline const QString Description = QStringLiteral("Kestrelon Quillory 3.0");
+    static inline const QString Description = QStringLiteral(QUILLORY_VENDOR " " QUILLORY_PRODUCT);
 
     explicit Connect(QObject* parent = nullptr);
     ~Connect() override;

@@ -37,6 +37,10 @@ public:
         const IdeResult<int> lines = CountOfLines();
         return lines ? IdeOk() : IdeStatus(lines.error());
     }
+    // True when the environment reports the module's going (ItemRemoved, or the
+    // connection closing, then ActiveCodeModuleMayBeGone runs): nothing needs to ask it
+    // on a timer until then.
+    virtual bool ReportsRemoval() const { return false; }
     // `count` lines from the 1-based `start`, joined by CR LF (no final one).
     virtual IdeResult<QString> Lines(int /*start*/, int /*count*/)
     {

@@ -1,5 +1,6 @@
 #include "addin/RemoteVbe.h"
 
+#include "addin/ActiveCodeModule.h"
 #include "protocol/Fiber.h"
 #include "protocol/IdeMessage.h"
 
@@ -96,6 +97,7 @@ public:
         return object<VBComponent, RemoteComponent>(QStringLiteral("Parent"));
     }
     IdeResult<int> CountOfLines() override { return number(QStringLiteral("CountOfLines")); }
+    bool ReportsRemoval() const override { return true; }
     IdeStatus CheckExists() override
     {
         const RemoteSession* session = this->session();
@@ -276,6 +278,7 @@ RemoteSession::RemoteSession(IdeChannel* channel, QObject* parent) : QObject(par
     channel_->setParent(this);
     channel_->setCloseOnTimeout(true);
     connect(channel_, &IdeChannel::eventReceived, this, &RemoteSession::onEvent);
+    connect(channel_, &IdeChannel::disconnected, this, [] { ActiveCodeModuleMayBeGone(); });
 }
 
 RemoteSession::~RemoteSession() = default;
@@ -309,6 +312,7 @@ void RemoteSession::raiseEvent(const QJsonValue& target, const QString& name, co
     const QString source = idOf(target);
     if (name == u"ItemRemoved") {
         ++removals_;
+        ActiveCodeModuleMayBeGone();
     } else if (name == u"Click") {
         if (const std::shared_ptr<RemoteCommandBarEvents> events = held<RemoteCommandBarEvents>(source)) {
             const QString control = idOf(params.value(u"control"));

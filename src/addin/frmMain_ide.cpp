@@ -21,7 +21,14 @@ void frmMain::setupIdeCommands()
     IdeStillAnswers = [] { return AnotherIdeAlive(nullptr); };
 
     QPointer<frmMain> self(this);
-    SetActiveCodeModuleListener([self](bool active) {
+    // A check that found a module whose going is reported rests until a report comes.
+    const auto wake = [self] {
+        if (self && MainWindowLoaded && !self->CodeModuleChecker->isActive())
+            self->CodeModuleChecker->start();
+    };
+    SetActiveCodeModuleMayBeGoneListener(wake);
+    SetActiveCodeModuleListener([self, wake](bool active) {
+        wake();
         if (!self || !MainWindowLoaded)
             return;
         QAction* insert = self->toolbarButton(QStringLiteral("insert"));
@@ -43,12 +50,15 @@ void frmMain::CodeModuleChecker_Timer()
     if (checking)
         return;
     checking = true;
-    Fiber::start([] {
+    QPointer<frmMain> self(this);
+    Fiber::start([self] {
         // Only whether the module still exists; across a connection that costs a request
         // only after the environment reported a removal.
         const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
         if (!module || (!module->CheckExists() && GetActiveCodeModule() == module))
             SetActiveCodeModule(nullptr);
+        else if (module->ReportsRemoval() && self && GetActiveCodeModule() == module)
+            self->CodeModuleChecker->stop();
         checking = false;
     });
 }

@@ -29,8 +29,8 @@ bool HostEnvironment::openProject(const QString& path, QString* error)
     if (!file) {
         if (error)
             *error = failure == BasicProject::Failure::Missing
-                         ? QStringLiteral("No such project file: %1").arg(path)
-                         : QStringLiteral("Cannot read %1").arg(path);
+                         ? QStringLiteral("Súbor projektu %1 neexistuje.").arg(path)
+                         : QStringLiteral("Súbor projektu %1 sa nepodarilo prečítať.").arg(path);
         return false;
     }
     HostProject project;

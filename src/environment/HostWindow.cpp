@@ -15,7 +15,9 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -40,9 +42,20 @@ const Folder Folders[] = {
     {ComponentKind::RelatedDoc, "Súvisiace dokumenty"},
 };
 
+// Why a component's module file gave no module: it is missing, or it could not be read.
+QString unreadableReason(const ProjectComponent& component)
+{
+    return QFileInfo::exists(component.file)
+               ? QStringLiteral("Súbor sa nepodarilo prečítať: ") + component.file
+               : QStringLiteral("Súbor neexistuje: ") + component.file;
+}
+
 QString entryText(const ProjectComponent& component)
 {
     QString text = component.name + QStringLiteral(" (") + QFileInfo(component.file).fileName() + u')';
+    if (component.readFailed)
+        text +=
+            QFileInfo::exists(component.file) ? QStringLiteral(" - nečitateľný") : QStringLiteral(" - chýba");
     if (component.changed)
         text += QStringLiteral(" *");
     return text;
@@ -67,8 +80,15 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     code_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Basic code is indented by four columns; the members of generated types by a tab.
-    code_->setTabStopDistance(QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4);
+    tabStop_ = QFontMetricsF(code_->font()).horizontalAdvance(u' ') * 4;
+    code_->setTabStopDistance(tabStop_);
     code_->setReadOnly(true);
+    // Documents the view shows belong to the window: the view deletes only its own.
+    noCode_ = new QTextDocument(this);
+    noCode_->setDocumentLayout(new QPlainTextDocumentLayout(noCode_));
+    noCode_->setDefaultFont(code_->font());
+    code_->setDocument(noCode_);
+    code_->setTabStopDistance(tabStop_);
     auto* splitter = new QSplitter;
     splitter->addWidget(tree_);
     splitter->addWidget(code_);
@@ -84,6 +104,7 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     connect(tree_, &QTreeWidget::currentItemChanged, this, &HostWindow::treeSelectionChanged);
     connect(code_, &QPlainTextEdit::textChanged, this, &HostWindow::codeEdited);
     connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::rebuildTree);
+    connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::dropGoneDocuments);
     connect(env_, &HostEnvironment::moduleInserted, this, &HostWindow::moduleInserted);
     connect(env_, &HostEnvironment::commandBarChanged, this, &HostWindow::rebuildBar);
     connect(env_, &HostEnvironment::componentSelected, this, &HostWindow::showComponent);
@@ -108,6 +129,17 @@ void HostWindow::buildMenus()
     QAction* exit = file->addAction(QStringLiteral("&Koniec"), this, [this] { close(); });
     exit->setShortcut(QKeySequence::Quit);
 
+    // Undo and redo of the code view: the user's edits and the add-in's insertions.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Ú&pravy"));
+    undoAction_ = edit->addAction(QStringLiteral("&Späť"), code_, &QPlainTextEdit::undo);
+    undoAction_->setShortcut(QKeySequence::Undo);
+    undoAction_->setEnabled(false);
+    redoAction_ = edit->addAction(QStringLiteral("&Znova"), code_, &QPlainTextEdit::redo);
+    redoAction_->setShortcut(QKeySequence::Redo);
+    redoAction_->setEnabled(false);
+    connect(code_, &QPlainTextEdit::undoAvailable, undoAction_, &QAction::setEnabled);
+    connect(code_, &QPlainTextEdit::redoAvailable, redoAction_, &QAction::setEnabled);
+
     QMenu* project = menuBar()->addMenu(QStringLiteral("&Projekt"));
     removeAction_ =
         project->addAction(QStringLiteral("&Odstrániť"), this, [this] { removeComponentCommand(); });
@@ -119,15 +151,15 @@ void HostWindow::buildMenus()
     connect(removeKey, &QAction::triggered, this, [this] { removeComponentCommand(); });
     tree_->addAction(removeKey);
 
-    addIns_ = menuBar()->addMenu(QStringLiteral("&Add-Ins"));
+    addIns_ = menuBar()->addMenu(QStringLiteral("&Doplnky"));
     addIns_->setObjectName(QStringLiteral("Add-Ins"));
     addInsSeparator_ = addIns_->addSeparator();
-    addIns_->addAction(QStringLiteral("&Connect Add-In"), this, [this] { connection_->connectAddin(); });
-    addIns_->addAction(QStringLiteral("&Disconnect Add-In"), this,
-                       [this] { connection_->disconnectAddin(1); });
+    addIns_->addAction(QStringLiteral("&Pripojiť doplnok"), this, [this] { connection_->connectAddin(); });
+    addIns_->addAction(QStringLiteral("O&dpojiť doplnok"), this, [this] { connection_->disconnectAddin(1); });
 
     standard_ = addToolBar(QStringLiteral("Standard"));
     standard_->setObjectName(QStringLiteral("Standard"));
+    standard_->setWindowTitle(QStringLiteral("Štandardný"));
     standard_->addAction(open);
     standard_->addAction(save);
     standard_->addSeparator();
@@ -143,9 +175,18 @@ bool HostWindow::openPaths(const QStringList& paths)
             dialogs().messageBox(error, Msg::OKOnly | Msg::Critical, Title);
             return false;
         }
-        return true;
+    } else {
+        env_->openModules(paths);
     }
-    env_->openModules(paths);
+    // Once for the opening; the tree keeps marking the entries.
+    QStringList unreadable;
+    for (const std::shared_ptr<HostComponent>& component : env_->project()->components)
+        if (component->data.readFailed)
+            unreadable.append(unreadableReason(component->data));
+    if (!unreadable.isEmpty())
+        dialogs().messageBox(QStringLiteral("Niektoré moduly projektu nemožno otvoriť:\r\n") +
+                                 unreadable.join(QStringLiteral("\r\n")),
+                             Msg::OKOnly | Msg::Exclamation, Title);
     return true;
 }
 
@@ -212,7 +253,7 @@ void HostWindow::removeComponentCommand(std::optional<bool> save)
             save = answer == Msg::AnswerYes;
         }
         if (*save && !component->data.module->write(component->data.file)) {
-            dialogs().messageBox(QStringLiteral("%1 could not be written.").arg(component->data.file),
+            dialogs().messageBox(QStringLiteral("%1 sa nepodarilo zapísať.").arg(component->data.file),
                                  Msg::OKOnly | Msg::Critical, Title);
             return;
         }
@@ -265,9 +306,10 @@ void HostWindow::rebuildTree()
                 if (!folderItem)
                     folderItem = new QTreeWidgetItem(root, {QString::fromUtf8(folder.caption)});
                 auto* item = new QTreeWidgetItem(folderItem, {entryText(component->data)});
-                if (component->data.readFailed)
-                    item->setToolTip(0,
-                                     QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
+                if (component->data.readFailed) {
+                    item->setToolTip(0, unreadableReason(component->data));
+                    item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+                }
                 components_.insert(item, component);
                 if (component == env_->selectedComponent())
                     current = item;
@@ -301,7 +343,7 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
 {
     shown_ = component;
     removeAction_->setEnabled(component != nullptr);
-    removeAction_->setText(component ? QStringLiteral("&Remove %1").arg(component->data.name)
+    removeAction_->setText(component ? QStringLiteral("&Odstrániť %1").arg(component->data.name)
                                      : QStringLiteral("&Odstrániť"));
     if (component && tree_->currentItem() != itemOf(component)) {
         rebuilding_ = true;
@@ -310,15 +352,54 @@ void HostWindow::showComponent(const std::shared_ptr<HostComponent>& component)
     }
     settingText_ = true;
     const bool hasModule = component && component->data.module;
-    code_->setPlainText(hasModule ? component->data.module->codeLines().join(u'\n') : QString());
+    // Each module keeps its own document, and so its own undo history.
+    QTextDocument* document = hasModule ? documentOf(component) : nullptr;
+    if (!document) {
+        noCode_->clear();
+        document = noCode_;
+    }
+    code_->setDocument(document);
+    code_->setTabStopDistance(tabStop_);
+    undoAction_->setEnabled(hasModule && document->isUndoAvailable());
+    redoAction_->setEnabled(hasModule && document->isRedoAvailable());
     code_->setReadOnly(!hasModule);
     if (!component)
         code_->setPlaceholderText(QString());
     else if (!component->data.hasCode())
-        code_->setPlaceholderText(QStringLiteral("%1 has no code module.").arg(component->data.name));
+        code_->setPlaceholderText(NoCodeModuleText(component->data.name));
     else if (!hasModule)
-        code_->setPlaceholderText(QStringLiteral("Súbor sa nepodarilo prečítať: ") + component->data.file);
+        code_->setPlaceholderText(unreadableReason(component->data));
     settingText_ = false;
+}
+
+QTextDocument* HostWindow::documentOf(const std::shared_ptr<HostComponent>& component)
+{
+    QTextDocument*& document = documents_[component.get()];
+    if (!document) {
+        document = new QTextDocument(this);
+        document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+        document->setDefaultFont(code_->font());
+        document->setPlainText(component->data.module->codeLines().join(u'\n'));
+    }
+    return document;
+}
+
+void HostWindow::dropGoneDocuments()
+{
+    for (auto it = documents_.begin(); it != documents_.end();) {
+        bool live = false;
+        if (env_->project())
+            for (const std::shared_ptr<HostComponent>& component : env_->project()->components)
+                live = live || component.get() == it.key();
+        if (live) {
+            ++it;
+            continue;
+        }
+        if (code_->document() == it.value())
+            code_->setDocument(noCode_);
+        delete it.value();
+        it = documents_.erase(it);
+    }
 }
 
 void HostWindow::codeEdited()
@@ -331,17 +412,59 @@ void HostWindow::codeEdited()
 
 void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
 {
-    if (component != shown_)
+    // A module never shown gets its document, with the change in it, when it is shown.
+    QTextDocument* document = documents_.value(component.get());
+    if (!document)
         return;
-    // The view follows the module, and the user keeps the place they were looking at.
-    const int block = code_->textCursor().blockNumber();
-    const int scroll = code_->verticalScrollBar()->value();
+    // The document takes the change as one edit, so that Undo takes it back; the view
+    // shows the new lines selected with the cursor after them.
+    const QStringList now = component->data.module->codeLines();
+    const QString oldText = document->toPlainText();
+    const QStringList before = oldText.isEmpty() ? QStringList() : oldText.split(u'\n');
+    qsizetype first = 0;
+    while (first < before.size() && first < now.size() && before[first] == now[first])
+        ++first;
+    qsizetype common = 0;
+    while (common < before.size() - first && common < now.size() - first &&
+           before[before.size() - 1 - common] == now[now.size() - 1 - common])
+        ++common;
+    const QStringList added = now.mid(first, now.size() - first - common);
+    const int oldEnd = int(before.size() - common); // first old line after the change
+    QTextCursor edit(document);
+    QString text = added.join(u'\n');
+    if (common > 0) {
+        edit.setPosition(document->findBlockByNumber(int(first)).position());
+        edit.setPosition(document->findBlockByNumber(oldEnd).position(), QTextCursor::KeepAnchor);
+        if (!added.isEmpty())
+            text += u'\n';
+    } else {
+        // The change runs to the end: the line break before it belongs to it.
+        edit.movePosition(QTextCursor::End);
+        if (first < before.size())
+            edit.setPosition(document->findBlockByNumber(int(first)).position() - (first > 0 ? 1 : 0),
+                             QTextCursor::KeepAnchor);
+        if (first > 0 && !added.isEmpty())
+            text.prepend(u'\n');
+    }
     settingText_ = true;
-    code_->setPlainText(component->data.module->codeLines().join(u'\n'));
+    edit.beginEditBlock();
+    edit.insertText(text);
+    edit.endEditBlock();
     settingText_ = false;
-    QTextCursor cursor(code_->document()->findBlockByNumber(block));
-    code_->setTextCursor(cursor);
-    code_->verticalScrollBar()->setValue(scroll);
+
+    if (added.isEmpty() || component != shown_)
+        return;
+    QTextCursor shown(document);
+    shown.setPosition(document->findBlockByNumber(int(first)).position());
+    code_->setTextCursor(shown);
+    code_->ensureCursorVisible();
+    const QTextBlock after = document->findBlockByNumber(int(first + added.size()));
+    if (after.isValid() && common > 0)
+        shown.setPosition(after.position(), QTextCursor::KeepAnchor);
+    else
+        shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    code_->setTextCursor(shown);
+    code_->ensureCursorVisible();
 }
 
 void HostWindow::updateTitle()

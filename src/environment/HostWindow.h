@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QTextDocument;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -52,6 +53,8 @@ public:
     QPlainTextEdit* codeView() const { return code_; }
     QToolBar* standardBar() const { return standard_; }
     QMenu* addInsMenu() const { return addIns_; }
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
 
 Q_SIGNALS:
     // The window closed and the add-in was disconnected.
@@ -68,6 +71,10 @@ private:
     void showComponent(const std::shared_ptr<HostComponent>& component);
     void codeEdited();
     void moduleInserted(const std::shared_ptr<HostComponent>& component);
+    // The module's document in the code view, made from its code lines the first time.
+    QTextDocument* documentOf(const std::shared_ptr<HostComponent>& component);
+    // Drops the documents of components that left the project.
+    void dropGoneDocuments();
     void updateTitle();
     // Saves, drops or keeps the unsaved changes; false when the user cancelled or a
     // save failed.
@@ -81,9 +88,14 @@ private:
     QMenu* addIns_ = nullptr;
     QAction* addInsSeparator_ = nullptr;
     QAction* removeAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QLabel* status_ = nullptr;
     QHash<QTreeWidgetItem*, std::shared_ptr<HostComponent>> components_;
     QHash<QString, QList<QAction*>> controlActions_;
+    QHash<const HostComponent*, QTextDocument*> documents_;
+    QTextDocument* noCode_ = nullptr; // shown for a component without a module
+    qreal tabStop_ = 0;
     std::shared_ptr<HostComponent> shown_;
     bool settingText_ = false;
     bool rebuilding_ = false;

@@ -36,9 +36,12 @@ void HostWindow::rebuildBar(const QString& name)
             if (const std::shared_ptr<HostControl> c = weak.lock())
                 env_->clickControl(c);
         });
-        if (toolbar)
+        if (toolbar) {
             standard_->addAction(action);
-        else
+            // Tab reaches the add-in's button, and Space uses it.
+            if (QWidget* button = standard_->widgetForAction(action))
+                button->setFocusPolicy(Qt::TabFocus);
+        } else
             addIns_->insertAction(addInsSeparator_, action);
         actions.append(action);
     }

@@ -6,10 +6,13 @@
 #include "mainwindow/frmSplash.h"
 #include "platform/InterfaceLanguage.h"
 #include "platform/ProgramDirectory.h"
+#include "product/Product.h"
+#include "product/ProgramInfo.h"
 #include "protocol/AddInSocketName.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -55,15 +58,37 @@ int RunAsComponent()
     return QCoreApplication::exec();
 }
 
+namespace {
+const QString Usage =
+    QStringLiteral("usage: quillory [DATABASE.api]\n"
+                   "       quillory --component\n"
+                   "       quillory --help | --version\n"
+                   "\n"
+                   "Quillory, the browser of Windows API declarations for Basic programmers.\n"
+                   "  DATABASE.api  the database to open; the whole command line is its path\n"
+                   "  --component   the add-in of development environments, without a window\n"
+                   "  --help        this text\n"
+                   "  --version     the version\n"
+                   "See quillory(1).");
+} // namespace
+
 int Main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerInfoRequest(argc, argv, "quillory", Usage))
+        return *answered;
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Quillory 3.0"));
+    app.setApplicationName(QStringLiteral(QUILLORY_PRODUCT));
     // Closing the main window decides about the process's end, not the last window.
     app.setQuitOnLastWindowClosed(false);
     InstallInterfaceLanguage();
     if (app.arguments().contains(QStringLiteral("--component")))
         return RunAsComponent();
-    StartDirectly(app.arguments());
+    // Scripts and the packaging check drive the window of a direct start the same way.
+    std::unique_ptr<AddInScript> script;
+    if (qEnvironmentVariableIsSet("QUILLORY_CONTROL"))
+        script = std::make_unique<AddInScript>();
+    // Inside the event loop: the load lets window events run, and a close among them must
+    // find a loop to end, or the process would stay on with its windows hidden.
+    QTimer::singleShot(0, &app, [&app] { StartDirectly(app.arguments()); });
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/frmSplash.h"
 
 #include "platform/Screen.h"
+#include "product/Product.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -105,7 +106,7 @@ void frmSplash::paintEvent(QPaintEvent*)
     title.setBold(true);
     p.setFont(title);
     p.setPen(QColor(235, 235, 235));
-    p.drawText(QRectF(0, 190, width(), 44), Qt::AlignCenter, QStringLiteral("Quillory 3.0"));
+    p.drawText(QRectF(0, 190, width(), 44), Qt::AlignCenter, QStringLiteral(QUILLORY_PRODUCT));
     QFont small = font();
     small.setPixelSize(13);
     p.setFont(small);
@@ -114,7 +115,7 @@ void frmSplash::paintEvent(QPaintEvent*)
                QStringLiteral("Deklarácie Windows API pre programátorov v Basicu"));
     p.setPen(QColor(120, 120, 120));
     p.drawText(QRectF(0, 266, width() - 12, 22), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Kestrelon"));
+               QStringLiteral(QUILLORY_VENDOR));
 }
 
 frmSplash* SplashWindow()

@@ -1,13 +1,15 @@
 #pragma once
 // The dialog services that the windows call: message box, input box, file dialogs and
 // colour dialog. The real implementation shows Qt dialogs; tests install a script.
+#include "product/Product.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 
 // The application's title, shown by message and input boxes without a title of their own.
-inline const QString ApplicationTitle = QStringLiteral("Quillory 3.0");
+inline const QString ApplicationTitle = QStringLiteral(QUILLORY_PRODUCT);
 
 // Message box styles and answers use the Basic numbers, so call sites read like the
 // system's own (vbYesNo + vbExclamation + vbDefaultButton2).

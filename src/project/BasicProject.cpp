@@ -231,3 +231,8 @@ int ComponentTypeNumber(ComponentKind kind)
     }
     return 1;
 }
+
+QString NoCodeModuleText(const QString& componentName)
+{
+    return QStringLiteral("%1 nemá modul kódu.").arg(componentName);
+}

@@ -76,5 +76,7 @@ private:
 
 // The component's kind word as the project file writes it ("Module", "Class", ...).
 QString ComponentKindName(ComponentKind kind);
+// What a component without code says where its code would be: "%1 nemá modul kódu."
+QString NoCodeModuleText(const QString& componentName);
 // Its number as the extensibility interface's component Type gives it (vbext_ComponentType).
 int ComponentTypeNumber(ComponentKind kind);

@@ -237,6 +237,35 @@ bool CodeModuleFile::InsertLines(int line, const QString& text, int* insertedCou
     return true;
 }
 
+bool CodeModuleFile::DeleteLines(int line, int count)
+{
+    const QList<qsizetype> code = codeIndexes();
+    if (line < 1 || count < 0 || qsizetype(line) - 1 + count > code.size())
+        return false;
+    for (int i = count - 1; i >= 0; --i)
+        lines_.removeAt(code[line - 1 + i]);
+    return true;
+}
+
+bool CodeModuleFile::ReplaceLine(int line, const QString& text)
+{
+    const QList<qsizetype> code = codeIndexes();
+    if (line < 1 || line > code.size() || text.contains(u'\n') || text.contains(u'\r'))
+        return false;
+    Line& target = lines_[code[line - 1]];
+    target.content = text;
+    target.hidden = false; // a code line stays one, as in the environment
+    return true;
+}
+
+int CodeModuleFile::fileLine(int line) const
+{
+    const QList<qsizetype> code = codeIndexes();
+    if (line < 1 || line > code.size())
+        return 0;
+    return int(code[line - 1]) + 1;
+}
+
 void CodeModuleFile::setCodeLines(const QStringList& newLines)
 {
     const QStringList old = codeLines();

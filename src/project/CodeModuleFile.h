@@ -32,6 +32,16 @@ public:
     // below 1. `insertedCount` is the number of lines the text split into.
     bool InsertLines(int line, const QString& text, int* insertedCount = nullptr);
 
+    // Removes `count` code lines from `line` (1-based) on, with their line breaks; the
+    // hidden lines between them stay. False when the range is not inside the module.
+    bool DeleteLines(int line, int count = 1);
+    // Puts the text in place of code line `line`, keeping the line's break. False for a
+    // line outside the module or a text that holds a line break.
+    bool ReplaceLine(int line, const QString& text);
+
+    // The file line (1-based) that holds code line `line` (1-based); 0 outside the module.
+    int fileLine(int line) const;
+
     // Replaces the code lines with an edited version of them, keeping the hidden lines
     // and the line breaks of the lines that did not change.
     void setCodeLines(const QStringList& lines);

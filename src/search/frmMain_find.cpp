@@ -4,6 +4,7 @@
 #include "platform/KeyCodes.h"
 #include "search/QuickFind.h"
 #include "search/frmFind.h"
+#include "selection/ItemLookup.h"
 #include "store/ItemStore.h"
 
 #include <QComboBox>
@@ -35,8 +36,10 @@ void frmMain::lstFind_Click()
     if (category < 0 || category >= CategoryCount)
         return;
     CategoryListBox* const lists[CategoryCount] = {lstConst, lstDeclare, lstType};
-    // A name whose item is gone finds -1, which leaves the category list without a choice.
-    lists[category]->setCurrentRow(FindItemIndex(lstFind->currentText(), Store().Names[size_t(category)]));
+    // The entry is tied to its item by name: among names equal but for letter case the
+    // exact spelling wins. A name whose item is gone leaves the category list without a choice.
+    const std::optional<StoredItem> item = LookUpItem(Store(), category, lstFind->currentText());
+    lists[category]->setCurrentRow(item ? item->index : -1);
 }
 
 void frmMain::lstFind_GotFocus()

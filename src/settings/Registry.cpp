@@ -110,7 +110,7 @@ QString RegistryHivePath()
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Kestrelon/Quillory 3.0.reg");
+    return base + QStringLiteral("/" QUILLORY_VENDOR "/" QUILLORY_PRODUCT ".reg");
 }
 
 bool CreateRegistryKey(RootKey root, const QString& path)

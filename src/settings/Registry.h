@@ -1,6 +1,8 @@
 #pragma once
 // The registry procedures. This platform has no registry: the current user's keys live
 // in a hive file in the registry editor's export format (see RegistryHive.h).
+#include "product/Product.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,7 +12,7 @@ inline constexpr int REG_SZ = 1;
 inline constexpr int REG_BINARY = 3;
 inline constexpr int REG_DWORD = 4;
 
-inline const QString SettingsKey = QStringLiteral("Software\\Kestrelon\\Quillory 3.0");
+inline const QString SettingsKey = QStringLiteral("Software\\" QUILLORY_VENDOR "\\" QUILLORY_PRODUCT);
 
 bool CreateRegistryKey(RootKey root, const QString& path);
 
@@ -28,5 +30,5 @@ QVariant ReadRegistryValue(RootKey root, const QString& path, const QString& nam
                            const QVariant& fallback);
 
 // The hive file in use: $QUILLORY_HIVE, else $XDG_CONFIG_HOME (or ~/.config)
-// /Kestrelon/Quillory 3.0.reg.
+// /QUILLORY_VENDOR/QUILLORY_PRODUCT.reg.
 QString RegistryHivePath();

@@ -1,6 +1,7 @@
 #include "store/ItemStore.h"
 
 #include "platform/TextCase.h"
+#include "product/Product.h"
 #include "store/MergeOrder.h"
 
 #include <QHash>
@@ -224,5 +225,5 @@ QString GetCurrentDatabaseName(const ItemStore& store)
 
 QString WindowTitleFor(const QString& databaseName)
 {
-    return databaseName + QStringLiteral(" - Quillory 3.0");
+    return databaseName + QStringLiteral(" - " QUILLORY_PRODUCT);
 }

@@ -59,5 +59,5 @@ void MergeItems(ItemStore& store, const NewItems& items, bool keepOld);
 void SetCurrentDatabaseName(ItemStore& store, const QString& name);
 QString GetCurrentDatabaseName(const ItemStore& store);
 
-// The window title for a database name: name & " - Quillory 3.0".
+// The window title for a database name: name & " - " & the product name.
 QString WindowTitleFor(const QString& databaseName);

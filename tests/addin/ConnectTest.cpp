@@ -86,18 +86,36 @@ private Q_SLOTS:
         QVERIFY(samePixels(QImage::fromData(item->face, "PNG"), AddInBitmap101()));
         QCOMPARE(AddInBitmap101().size(), QSize(16, 16));
         QVERIFY(AddInBitmap101().colorCount() <= 16);
-        // The user's picture is back on the clipboard.
         QVERIFY(samePixels(Clipboard::GetPicture(), solid(Qt::red, 3)));
         QCOMPARE(connection->VBInstance, std::shared_ptr<VBE>(ide));
     }
 
-    void withoutAPictureBeforeNoneStaysBehind()
+    // The face travels in the protocol: the user's clipboard stays as it was.
+    void theClipboardStaysAsItWas_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("text") << u"some text"_s << QImage();
+        QTest::newRow("picture") << QString() << solid(Qt::red, 3);
+        QTest::newRow("empty") << QString() << QImage();
+    }
+    void theClipboardStaysAsItWas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QImage, picture);
         auto ide = f->newIde();
-        Clipboard::SetText(u"some text"_s);
+        Clipboard::Clear();
+        if (!text.isEmpty())
+            Clipboard::SetText(text);
+        if (!picture.isNull())
+            Clipboard::SetPicture(picture);
         auto connection = connected(ide);
-        QVERIFY(!ide->controls(u"Standard"_s).value(0)->face.isEmpty());
-        QVERIFY(Clipboard::GetPicture().isNull());
+        QVERIFY(samePixels(QImage::fromData(ide->controls(u"Standard"_s).value(0)->face, "PNG"),
+                           AddInBitmap101()));
+        QCOMPARE(Clipboard::GetText(), text);
+        QCOMPARE(Clipboard::GetPicture().isNull(), picture.isNull());
+        if (!picture.isNull())
+            QVERIFY(samePixels(Clipboard::GetPicture(), picture));
     }
 
     void bothControlsShowTheMainWindow()

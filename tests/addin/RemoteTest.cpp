@@ -10,7 +10,6 @@
 #include "common/TestRegistry.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmSplash.h"
-#include "protocol/Fiber.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +17,7 @@
 #include <QJsonArray>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -141,7 +141,8 @@ private Q_SLOTS:
         QCOMPARE(f->window.exitCode, std::optional<int>(0));
     }
 
-    // The active module's check goes to the environment only after it reported a removal.
+    // The active module's check goes to the environment only after it reported a removal,
+    // and its timer rests meanwhile; a removal still drops the module within its interval.
     void theCheckAsksOnlyAfterARemoval()
     {
         ServedIde* env = environment();
@@ -150,33 +151,24 @@ private Q_SLOTS:
         auto cls = env->ide->addComponent(project, u"Class1"_s);
         auto other = env->ide->addComponent(project, u"Class2"_s);
         QVERIFY(env->connectAddIn());
+        frmMain& w = f->window.load();
         env->ide->select(cls);
         QTRY_VERIFY(GetActiveCodeModule() != nullptr);
-        frmMain& w = f->window.load();
-        // A check that asks waits for the answer on a fiber; each is over when none runs.
-        w.CodeModuleChecker_Timer(); // the first check asks once
-        QTRY_COMPARE(Fiber::running(), 0);
-        const qsizetype asked = env->requests.count(u"CountOfLines"_s);
-        QCOMPARE(asked, 1);
-        for (int i = 0; i < 20; ++i) {
-            w.CodeModuleChecker_Timer();
-            QTRY_COMPARE(Fiber::running(), 0);
-        }
-        QCOMPARE(env->requests.count(u"CountOfLines"_s), asked);
+        // The first check asks once, then the timer rests.
+        QTRY_VERIFY(!w.CodeModuleChecker->isActive());
+        QCOMPARE(env->requests.count(u"CountOfLines"_s), 1);
+        QTest::qWait(350);
+        QCOMPARE(env->requests.count(u"CountOfLines"_s), 1);
 
         // Another component goes: one question, and the module stays.
         env->remove(other);
-        QTRY_VERIFY(env->requests.count(u"CountOfLines"_s) > asked || (w.CodeModuleChecker_Timer(), false));
+        QTRY_COMPARE(env->requests.count(u"CountOfLines"_s), 2);
+        QTRY_VERIFY(!w.CodeModuleChecker->isActive());
         QVERIFY(GetActiveCodeModule() != nullptr);
-        QTRY_COMPARE(Fiber::running(), 0);
-        const qsizetype afterOther = env->requests.count(u"CountOfLines"_s);
-        w.CodeModuleChecker_Timer();
-        QTRY_COMPARE(Fiber::running(), 0);
-        QCOMPARE(env->requests.count(u"CountOfLines"_s), afterOther);
 
-        // Its own component goes: the next check drops it.
+        // Its own component goes: the module is dropped, "insert" goes off.
         env->remove(cls);
-        QTRY_VERIFY((w.CodeModuleChecker_Timer(), GetActiveCodeModule() == nullptr));
+        QTRY_COMPARE(GetActiveCodeModule(), nullptr);
     }
 
     void startupCompleteAndAddInsUpdateReachTheConnection()

@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTest::newRow("no such item")
             << QStringList{u"@"_s, u"CWindow"_s, u"constants:SW_HIDE"_s} << 1 << u"no such item: SW_HIDE"_s;
         QTest::newRow("component without code") << QStringList{u"@"_s, u"notes.txt"_s, u"constants:SW_SHOW"_s}
-                                                << 2 << u"the component has no code module: notes.txt"_s;
+                                                << 2 << u"notes.txt nemá modul kódu."_s;
         QTest::newRow("no items") << QStringList{u"@"_s, u"CWindow"_s} << 2 << u"usage: insert"_s;
         QTest::newRow("bad scope") << QStringList{u"@"_s, u"CWindow"_s, u"--scope"_s, u"Friend"_s,
                                                   u"constants:SW_SHOW"_s}

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +238,127 @@ private Q_SLOTS:
         QCOMPARE(f.events[1].target, projects.toString());
         QCOMPARE(f.events[1].params.value(u"project"_s), f.call(u"vbe"_s, u"ActiveVBProject"_s));
         QCOMPARE(f.window.windowTitle(), u"quillory-ide - Other"_s);
+    }
+
+    // The inserted block is shown selected, the cursor after it; Undo takes it back
+    // (the module as before, still marked changed) and Redo brings it again.
+    void anInsertionIsShownAndUndone()
+    {
+        Fixture f;
+        QVERIFY(f.window.openPaths({f.dir.file(u"App.vbp"_s)}));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.click(f.entry(u"CThing (Thing.cls)"_s));
+        QPlainTextEdit* code = f.window.codeView();
+        const QString before = code->toPlainText();
+        QVERIFY(!f.window.undoAction()->isEnabled());
+        const QJsonValue module = f.selectedModule();
+        const QString block = u"Private Const X = 1\r\nPrivate Const Y = 2\r\n"_s;
+        QVERIFY(f.call(module, u"InsertLines"_s, {{u"line"_s, 3}, {u"text"_s, block}}).isNull());
+        QCOMPARE(code->toPlainText(),
+                 u"Option Explicit\nPrivate m As Long\nPrivate Const X = 1\nPrivate Const Y = 2\n\n\n"
+                 u"Public Sub Run()\nEnd Sub"_s);
+        QCOMPARE(code->textCursor().selectedText(),
+                 u"Private Const X = 1\u2029Private Const Y = 2\u2029\u2029"_s);
+        QCOMPARE(code->textCursor().blockNumber(), 5); // after the block
+        QVERIFY(f.window.undoAction()->isEnabled());
+
+        // Each module keeps its history while another one is shown.
+        f.click(f.entry(u"Helpers (Helpers.bas)"_s));
+        QVERIFY(!f.window.undoAction()->isEnabled());
+        f.click(f.entry(u"CThing (Thing.cls) *"_s));
+        QVERIFY(f.window.undoAction()->isEnabled());
+        f.window.undoAction()->trigger();
+        QCOMPARE(code->toPlainText(), before);
+        QCOMPARE(f.call(module, u"CountOfLines"_s).toInt(), 5);
+        QVERIFY(f.entry(u"CThing (Thing.cls) *"_s));
+        QTest::keySequence(&f.window, QKeySequence::Save);
+        QCOMPARE(f.dir.read(u"Thing.cls"_s), ClassText);
+
+        f.window.redoAction()->trigger();
+        QCOMPARE(f.call(module, u"CountOfLines"_s).toInt(), 8);
+        QTest::keySequence(&f.window, QKeySequence::Save);
+        QCOMPARE(f.dir.read(u"Thing.cls"_s),
+                 QByteArray(ClassText).replace("Private m As Long\r\n",
+                                               "Private m As Long\r\nPrivate Const X = 1\r\n"
+                                               "Private Const Y = 2\r\n\r\n"));
+
+        // The user's own typing is undone by Ctrl+Z in the view, as in any editor.
+        code->setFocus();
+        code->moveCursor(QTextCursor::End);
+        QTest::keyClicks(code, u"'"_s);
+        QVERIFY(f.call(module, u"Lines"_s, {{u"start"_s, 8}, {u"count"_s, 1}}).toString().endsWith(u'\''));
+        QTest::keySequence(code, QKeySequence::Undo);
+        QCOMPARE(f.call(module, u"Lines"_s, {{u"start"_s, 8}, {u"count"_s, 1}}).toString(), u"End Sub"_s);
+    }
+
+    // A module file the project names but that is missing or unreadable: the opening says
+    // so once, and its entry is marked with the reason.
+    void missingModuleFilesAreMarked()
+    {
+        Fixture f;
+        f.dir.write(u"Broken.vbp"_s, "Module=Gone; Gone.bas\r\nClass=CThing; Thing.cls\r\n"
+                                     "Module=Dir; folder.bas\r\n");
+        QDir(f.dir.path()).mkdir(u"folder.bas"_s);
+        {
+            ScriptedDialogs script;
+            script.expectMessage(u"Niektoré moduly projektu nemožno otvoriť:\r\nSúbor neexistuje: "_s +
+                                     f.dir.file(u"Gone.bas"_s) + u"\r\nSúbor sa nepodarilo prečítať: "_s +
+                                     f.dir.file(u"folder.bas"_s),
+                                 Msg::OKOnly | Msg::Exclamation);
+            QVERIFY(f.window.openPaths({f.dir.file(u"Broken.vbp"_s)}));
+            QVERIFY(script.finished());
+        }
+        QTreeWidgetItem* gone = f.entry(u"Gone (Gone.bas) - chýba"_s);
+        QVERIFY(gone);
+        QCOMPARE(gone->toolTip(0), u"Súbor neexistuje: "_s + f.dir.file(u"Gone.bas"_s));
+        QVERIFY(!gone->icon(0).isNull());
+        QTreeWidgetItem* folder = f.entry(u"Dir (folder.bas) - nečitateľný"_s);
+        QVERIFY(folder);
+        QVERIFY(f.entry(u"CThing (Thing.cls)"_s)->icon(0).isNull());
+        f.window.show();
+        f.click(gone);
+        QCOMPARE(f.window.codeView()->placeholderText(), gone->toolTip(0));
+    }
+
+    // The menus in Slovak; the add-in's button is reached with Tab and used with Space.
+    void slovakMenusAndTheButtonByKeyboard()
+    {
+        Fixture f;
+        QVERIFY(f.window.openPaths({f.dir.file(u"App.vbp"_s)}));
+        f.window.show();
+        QStringList texts;
+        for (QAction* action : f.window.addInsMenu()->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{QString(), u"&Pripojiť doplnok"_s, u"O&dpojiť doplnok"_s}));
+        QCOMPARE(f.window.addInsMenu()->title(), u"&Doplnky"_s);
+        f.click(f.entry(u"notes.txt (notes.txt)"_s));
+        QCOMPARE(f.window.codeView()->placeholderText(), u"notes.txt nemá modul kódu."_s);
+        QStringList projectMenu;
+        for (QAction* action : f.window.menuBar()->actions())
+            projectMenu << action->text();
+        QVERIFY(projectMenu.contains(u"Ú&pravy"_s));
+        QVERIFY2(f.window.findChildren<QAction*>().end() !=
+                     std::find_if(f.window.findChildren<QAction*>().begin(),
+                                  f.window.findChildren<QAction*>().end(),
+                                  [](QAction* a) { return a->text() == u"&Odstrániť notes.txt"_s; }),
+                 "remove caption");
+
+        const QJsonValue standard = f.call(u"vbe"_s, u"CommandBars.Item"_s, {{u"name"_s, u"Standard"_s}});
+        const QJsonValue button = f.call(standard, u"Controls.Add"_s, {{u"type"_s, 1}, {u"before"_s, 20}});
+        f.call(button, u"Caption"_s, {{u"value"_s, u"Kestrelon Quillory 3.0"_s}});
+        const QJsonValue events = f.call(u"vbe"_s, u"Events.CommandBarEvents"_s, {{u"control"_s, button}});
+        f.events.clear();
+        QWidget* toolButton =
+            f.window.standardBar()->widgetForAction(f.window.controlActions(u"Standard"_s).first());
+        QVERIFY(toolButton->focusPolicy() & Qt::TabFocus);
+        f.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.window));
+        toolButton->setFocus(Qt::TabFocusReason);
+        QVERIFY(toolButton->hasFocus());
+        QTest::keyClick(toolButton, Qt::Key_Space);
+        QTRY_COMPARE(f.events.size(), 1);
+        QCOMPARE(f.events[0].target, events.toString());
     }
 
     void removingAndClosing()

@@ -46,6 +46,40 @@ class CategoryListsTest : public WindowTest {
     }
 
 private Q_SLOTS:
+    // After a database or a category is chosen with the keyboard, typing goes on in the
+    // typing box.
+    void typingFollowsAChoiceByKeyboard_data()
+    {
+        QTest::addColumn<bool>("database");
+        QTest::newRow("database") << true;
+        QTest::newRow("category") << false;
+    }
+    void typingFollowsAChoiceByKeyboard()
+    {
+        QFETCH(bool, database);
+        f->writeDatabase(QStringLiteral("a.api"), databaseBytes("A", {{"ONE", ConstDef("", "1")}}, {}, {}));
+        f->writeDatabase(QStringLiteral("b.api"), databaseBytes("B", {{"TWO", ConstDef("", "2")}},
+                                                                {{"Sleep", SubDef("\"k\" ()")}}, {}));
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("a.api")));
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.cmbSelector->setCurrentIndex(0);
+        QComboBox* combo = database ? w.cmbDatabase : w.cmbSelector;
+        combo->setFocus(Qt::TabFocusReason);
+        QVERIFY(combo->hasFocus());
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(database ? Store().CurrentDatabaseName : w.cmbSelector->currentText(),
+                 database ? QStringLiteral("B") : QStringLiteral("Declares"));
+        const QString typed = database ? QStringLiteral("tw") : QStringLiteral("sl");
+        for (const QChar c : typed) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, c.toLatin1());
+        }
+        QCOMPARE(w.txtInput->text(), typed);
+        QCOMPARE(QApplication::focusWidget(), w.txtInput);
+    }
+
     void typingChoosesTheFirstNameWithThatBeginning()
     {
         frmMain& w = openSample();

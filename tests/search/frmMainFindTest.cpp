@@ -167,6 +167,23 @@ private Q_SLOTS:
         QCOMPARE(w.lstFind->currentText(), QStringLiteral("WM_PAINT"));
     }
 
+    // Names equal but for letter case: each entry chooses the item spelled as it is.
+    void aFoundNameChoosesTheItemOfItsExactSpelling()
+    {
+        f->writeDatabase(QStringLiteral("case.api"),
+                         databaseBytes("Case", {{"Foo", ConstDef("", "1")}, {"foo", ConstDef("", "2")}}, {}));
+        frmMain& w = f->load(f->scratch.file(QStringLiteral("case.api")));
+        w.cmbSelector->setCurrentIndex(0);
+        find(w, QStringLiteral("fo"));
+        QCOMPARE(w.lstFind->count(), 2);
+        for (const QString& name : {QStringLiteral("foo"), QStringLiteral("Foo")}) {
+            QVERIFY(clickListEntry(w.lstFind, name));
+            QCOMPARE(frmMain::ListText(w.lstConst), name);
+            QCOMPARE(w.RTB->toPlainText(), QStringLiteral("Const ") + name + QStringLiteral(" = ") +
+                                               (name == u"Foo" ? u'1' : u'2'));
+        }
+    }
+
     void aNameWhoseItemIsGoneChoosesNothing()
     {
         frmMain& w = open(0);

@@ -113,6 +113,27 @@ private Q_SLOTS:
                  expectedBefore + sampleText(QStringLiteral("Private")).toLatin1() + expectedAfter);
     }
 
+    // Into an existing class: what it declares is left out and named after the export,
+    // and the rest is Private whatever the scope box says.
+    void exportIntoAClassLeavesOutWhatItDeclares()
+    {
+        frmMain& w = openSample();
+        addSample(w);
+        w.cmbRange->setCurrentIndex(w.cmbRange->findText(QStringLiteral("Public")));
+        const QByteArray head = "VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"C\"\r\n";
+        const QByteArray declared = "Private Type Box\r\n  x As Long\r\nEnd Type\r\nConst alpha = 2\r\n";
+        const QString path = f->scratch.write(QStringLiteral("C.cls"), head + declared);
+        f->dialogs.expectSaveFile(path, ExportFilter);
+        f->dialogs.expectMessage(QStringLiteral("Už deklarované, nevloží sa: ALPHA, BOX"),
+                                 Msg::OKOnly | Msg::Exclamation);
+        clickButton(w, u"export");
+        QCOMPARE(f->scratch.read(path),
+                 head +
+                     "Private Const BETA As Long = &H10\r\n"
+                     "Private Declare Function GetThing Lib \"kernel32\" (lpBox As BOX) As Long\r\n\r\n" +
+                     declared);
+    }
+
     void aCancelledExportWritesNothing()
     {
         frmMain& w = openSample();

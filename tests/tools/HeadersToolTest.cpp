@@ -157,7 +157,8 @@ private Q_SLOTS:
         same("array of structures", u"    corners(0 To 3) As SAMPLEPOINT"_s);
         same("character array by its constant", u"    szName As String * SAMPLE_NAME_LEN"_s);
         same("wide character array", u"    szWide(0 To 7) As Integer"_s);
-        same("union as bytes", u"    value(0 To 11) As Byte 'first member: number As Long"_s);
+        same("union as units of its size and alignment",
+             u"    value(0 To 2) As Long 'union of number, bytes"_s);
         both("union of a 64-bit integer", u"    big As Currency"_s, u"    big As LongLong"_s);
         same("string pointer member", u"    pszLabel As String"_s);
         same("bit fields share their unit", u"    fVisible As Long 'bits: fVisible, fFilled"_s);
@@ -171,8 +172,12 @@ private Q_SLOTS:
         both("a small structure comes back as a number",
              u"Public Declare Function SampleOrigin Lib \"sample\" () As Currency"_s,
              u"Public Declare PtrSafe Function SampleOrigin Lib \"sample\" () As LongLong"_s);
-        same("a packed structure says so",
-             u"Public Type SAMPLEPACKED 'packed in C: Basic aligns the members, so the layout differs"_s);
+        same(
+            "a packed structure says so",
+            u"Public Type SAMPLEPACKED 'packed in C: members Basic would align are split into smaller units"_s);
+        same(
+            "an unaligned member in halves",
+            u"    dwSize(0 To 1) As Integer 'Long in C at byte 2, unaligned: read as 2 Integers, low first"_s);
     }
     void writesTheRulesLines()
     {

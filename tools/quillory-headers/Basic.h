@@ -38,6 +38,10 @@ struct BasicType {
     std::string name;
     std::string header; // a comment, or ""
     std::vector<std::string> members;
+    // For the layout check: the C type the Type stands for, and for each member line the C
+    // member it lays out (a designator for offsetof) or "" (padding, bit fields).
+    std::string cType;
+    std::vector<std::string> designators;
 };
 
 struct BasicConstant {

@@ -4,10 +4,20 @@
 #include "Text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
 
 namespace headers {
 
 namespace {
+
+std::string Capitalized(std::string word)
+{
+    if (!word.empty())
+        word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+    return word;
+}
 
 const ParameterException* exceptionFor(const std::string& function, const std::string& parameter)
 {
@@ -23,7 +33,7 @@ void addDeclares(const Exports& exports, int bits, DeclareSet& set)
         const auto dlls = exports.dllsOf.find(a.alias);
         if (dlls == exports.dllsOf.end() || set.declared.count(Lower(a.name)))
             continue;
-        BasicDeclare d{a.name, BasicLibraryName(PreferredDll(dlls->second)), a.alias, {}, {}};
+        BasicDeclare d{a.name, DeclareLibrary(dlls->second), a.alias, {}, {}};
         d.parameters = ParseParameterList(bits == 64 ? a.parameters64 : a.parameters32);
         set.declared.insert(Lower(d.name));
         set.declares.push_back(std::move(d));
@@ -31,6 +41,15 @@ void addDeclares(const Exports& exports, int bits, DeclareSet& set)
 }
 
 } // namespace
+
+std::string DeclareLibrary(const std::set<std::string>& dlls)
+{
+    const std::string lib = BasicLibraryName(PreferredDll(dlls));
+    for (const ApiSetLibrary& a : ApiSetLibraries())
+        if (lib.compare(0, std::strlen(a.apiSet), a.apiSet) == 0)
+            return a.dll;
+    return lib;
+}
 
 TwinForm TwinFormOf(const std::string& name, const std::set<std::string>& macros,
                     const std::set<std::string>& functions)
@@ -44,12 +63,97 @@ TwinForm TwinFormOf(const std::string& name, const std::set<std::string>& macros
     return ansi ? TwinForm::Ansi : TwinForm::Wide;
 }
 
-std::string ParameterName(const std::string& spelled, int index, std::set<std::string>& used)
+std::string NameFromType(const std::string& typeSpelling)
+{
+    // "const struct tagRECT *" -> base "tagRECT", one level of pointer
+    std::string text = typeSpelling;
+    int pointers = 0;
+    for (char& ch : text)
+        if (ch == '*') {
+            ++pointers;
+            ch = ' ';
+        }
+    std::string base;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        if (!word.empty() && word != "const" && word != "struct" && word != "union" && word != "enum" &&
+            word != "volatile" && word != "unsigned" && word != "signed")
+            base = word;
+        at = end + 1;
+    }
+    if (base.compare(0, 3, "tag") == 0 && base.size() > 3)
+        base.erase(0, 3);
+    while (!base.empty() && base[0] == '_')
+        base.erase(0, 1);
+    static const std::map<std::string, std::string> known{
+        {"HWND", "hWnd"},       {"HANDLE", "h"},       {"WPARAM", "wParam"},   {"LPARAM", "lParam"},
+        {"LPSTR", "lpsz"},      {"LPCSTR", "lpsz"},    {"LPWSTR", "lpsz"},     {"LPCWSTR", "lpsz"},
+        {"PSTR", "psz"},        {"PCSTR", "psz"},      {"PWSTR", "psz"},       {"PCWSTR", "psz"},
+        {"LPOLESTR", "psz"},    {"LPCOLESTR", "psz"},  {"BOOL", "f"},          {"BOOLEAN", "f"},
+        {"DWORD", "dw"},        {"WORD", "w"},         {"BYTE", "b"},          {"UINT", "u"},
+        {"INT", "n"},           {"int", "n"},          {"LONG", "l"},          {"long", "l"},
+        {"ULONG", "ul"},        {"SHORT", "s"},        {"short", "s"},         {"USHORT", "us"},
+        {"LONGLONG", "ll"},     {"ULONGLONG", "ull"},  {"__int64", "ll"},      {"DWORD_PTR", "dw"},
+        {"ULONG_PTR", "ul"},    {"UINT_PTR", "u"},     {"LONG_PTR", "l"},      {"INT_PTR", "n"},
+        {"SIZE_T", "cb"},       {"size_t", "cb"},      {"float", "flt"},       {"FLOAT", "flt"},
+        {"double", "dbl"},      {"DOUBLE", "dbl"},     {"void", "v"},          {"VOID", "v"},
+        {"PVOID", "pv"},        {"LPVOID", "pv"},      {"LPCVOID", "pv"},      {"REFIID", "riid"},
+        {"REFCLSID", "rclsid"}, {"REFGUID", "rguid"},  {"BSTR", "bstr"},       {"VARIANT", "var"},
+        {"HRESULT", "hr"},      {"char", "ch"},        {"CHAR", "ch"},         {"WCHAR", "wch"},
+        {"wchar_t", "wch"},     {"LCID", "lcid"},      {"ULONG64", "ull"},     {"DWORD64", "dw"},
+        {"UINT64", "u"},        {"LPUNKNOWN", "punk"}, {"IUnknown", "unk"},    {"ATOM", "atom"},
+        {"COLORREF", "clr"},    {"LANGID", "langid"},  {"HMODULE", "hModule"}, {"HINSTANCE", "hInstance"}};
+    std::string prefix(size_t(pointers), 'p');
+    if (pointers > 0 && (base == "void" || base == "VOID"))
+        return std::string(size_t(pointers - 1), 'p') + "pv";
+    const auto found = known.find(base);
+    if (found != known.end())
+        return prefix +
+               (prefix.empty() || found->second[0] == 'h' ? found->second : Capitalized(found->second));
+    const auto upper = [](const std::string& w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](unsigned char c) {
+            return std::isupper(c) || std::isdigit(c) || c == '_';
+        });
+    };
+    if (upper(base) && base.size() > 1 && base[0] == 'H')
+        return prefix + "h" + Capitalized(Lower(base.substr(1)));
+    // LPSECURITY_ATTRIBUTES: "lp" for the pointer typedef, then the structure's initials
+    for (const char* p : {"LPC", "LP", "PC", "P"}) {
+        const size_t n = std::strlen(p);
+        if (upper(base) && base.size() > n + 1 && base.compare(0, n, p) == 0) {
+            prefix += n >= 2 && p[0] == 'L' ? "lp" : "p";
+            base.erase(0, n);
+            break;
+        }
+    }
+    std::string name;
+    const bool initials = upper(base) && base.find('_') != std::string::npos;
+    if (initials) {
+        for (size_t at = 0; at < base.size(); at = base.find('_', at) + 1) {
+            if (base[at] != '_')
+                name += char(std::tolower(static_cast<unsigned char>(base[at])));
+            if (base.find('_', at) == std::string::npos)
+                break;
+        }
+    } else
+        name = upper(base) ? Lower(base) : base;
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])))
+        name = "value";
+    if (!prefix.empty())
+        name = prefix + (initials ? name : Capitalized(name));
+    else
+        name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+std::string ParameterName(const std::string& spelled, const std::string& typeSpelling,
+                          std::set<std::string>& used)
 {
     std::string name = spelled;
     name.erase(0, std::min(name.find_first_not_of('_'), name.size())); // Basic names begin with a letter
     if (name.empty())
-        name = "arg" + std::to_string(index + 1);
+        name = NameFromType(typeSpelling);
     if (IsBasicKeyword(name))
         name += KeywordNameSuffix;
     std::string candidate = name;
@@ -89,13 +193,21 @@ std::optional<std::vector<BasicParameter>> DeclareParameters(CXCursor function, 
     for (int i = 0; i < count; ++i) {
         const CXCursor argument = clang_Cursor_getArgument(function, unsigned(i));
         const std::string spelled = TakeString(clang_getCursorSpelling(argument));
-        const std::string name = ParameterName(spelled, i, used);
+        const std::string name =
+            ParameterName(spelled, TakeString(clang_getTypeSpelling(clang_getCursorType(argument))), used);
         if (const ParameterException* e = exceptionFor(exportName, spelled)) {
             parameters.push_back({name, e->byVal, bits == 64 ? e->type64 : e->type32});
             continue;
         }
         const CXType type = clang_getCursorType(argument);
-        if (clang_getCanonicalType(type).kind == CXType_Pointer && IsReservedPointerName(spelled)) {
+        const CXType canonical = clang_getCanonicalType(type);
+        const bool voidPointer = canonical.kind == CXType_Pointer &&
+                                 clang_getCanonicalType(clang_getPointeeType(canonical)).kind == CXType_Void;
+        if (voidPointer && IsValuePointerParameter(exportName, spelled)) {
+            parameters.push_back({name, true, pointerValue});
+            continue;
+        }
+        if (canonical.kind == CXType_Pointer && IsReservedPointerName(spelled)) {
             parameters.push_back({name, true, pointerValue});
             continue;
         }
@@ -122,7 +234,7 @@ DeclareSet BuildDeclares(const std::vector<Function>& functions, const Exports& 
         }
         BasicDeclare d;
         d.name = f.name;
-        d.lib = BasicLibraryName(PreferredDll(dlls->second));
+        d.lib = DeclareLibrary(dlls->second);
         // Basic strings go to the ANSI form under the plain name.
         switch (TwinFormOf(f.name, macros, functionNames)) {
         case TwinForm::Wide:

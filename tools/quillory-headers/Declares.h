@@ -26,9 +26,19 @@ enum class TwinForm { None, Ansi, Wide };
 TwinForm TwinFormOf(const std::string& name, const std::set<std::string>& macros,
                     const std::set<std::string>& functions);
 
-// Basic's name for the parameter at `index` (0-based): unique among `used` (lower case
-// names, which it extends), a letter first, no keyword.
-std::string ParameterName(const std::string& spelled, int index, std::set<std::string>& used);
+// Basic's name for a parameter: unique among `used` (lower case names, which it extends),
+// a letter first, no keyword. An unnamed parameter is named from its C type
+// (`typeSpelling`, as the headers write it) the way the headers' own prototypes name one.
+std::string ParameterName(const std::string& spelled, const std::string& typeSpelling,
+                          std::set<std::string>& used);
+
+// The name the headers' prototypes would give a parameter of this C type: "hWnd" for
+// HWND, "lpsa" for LPSECURITY_ATTRIBUTES, "dw" for DWORD, "pv" for void *.
+std::string NameFromType(const std::string& typeSpelling);
+
+// The Lib of a Declare whose function these DLLs export: an API set (which loads only on
+// Windows 8 and later) as the DLL that implements it.
+std::string DeclareLibrary(const std::set<std::string>& dlls);
 
 // "[ByVal ]name As type, ..." as the parameters it lists.
 std::vector<BasicParameter> ParseParameterList(const std::string& text);

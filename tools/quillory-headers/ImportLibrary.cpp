@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,19 @@ std::string shortImportName(std::string symbol, unsigned nameType)
     return symbol;
 }
 
+// N of a stdcall decoration "_Name@N" (or "__imp__Name@N"), -1 without one.
+int decoratedBytes(const std::string& symbol, const std::string& name)
+{
+    const size_t at = symbol.rfind('@');
+    if (at == std::string::npos || at < name.size() || at + 1 >= symbol.size() ||
+        symbol.compare(at - name.size(), name.size(), name) != 0)
+        return -1;
+    for (size_t i = at + 1; i < symbol.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(symbol[i])))
+            return -1;
+    return std::atoi(symbol.c_str() + at + 1);
+}
+
 struct ArchiveImports {
     std::map<std::string, std::string> dllOfIname;                       // tail: iname symbol -> DLL
     std::map<std::string, std::string> inameOfHead;                      // head symbol -> iname symbol
@@ -123,8 +137,13 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
         const std::string symbol = cString(data, 20, data.size());
         const std::string dll = cString(data, 20 + symbol.size() + 1, data.size());
         const unsigned nameType = (typeInfo >> 2) & 7;
-        if (nameType != 0 && !symbol.empty() && !dll.empty())
-            exports.dllsOf[shortImportName(symbol, nameType)].insert(dll);
+        if (nameType != 0 && !symbol.empty() && !dll.empty()) {
+            const std::string name = shortImportName(symbol, nameType);
+            exports.dllsOf[name].insert(dll);
+            if (const int bytes = decoratedBytes(symbol, symbol.substr(0, symbol.rfind('@')));
+                bytes >= 0 && nameType == 3)
+                exports.stackBytes[name] = bytes;
+        }
         return;
     }
     CoffObject object;
@@ -134,8 +153,14 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
     for (const CoffSymbol& s : object.symbols)
         (s.section == 0 ? undefined : defined).push_back(s.name);
     if (const CoffSection* hintName = object.section(".idata$6")) {
-        if (hintName->raw.size() > 2)
-            imports.stubs.push_back({cString(hintName->raw, 2, hintName->raw.size()), undefined});
+        if (hintName->raw.size() > 2) {
+            const std::string name = cString(hintName->raw, 2, hintName->raw.size());
+            for (const std::string& symbol : defined)
+                if (const int bytes = decoratedBytes(symbol, name);
+                    bytes >= 0 && symbol.compare(0, 6, "__imp_") == 0)
+                    exports.stackBytes[name] = bytes;
+            imports.stubs.push_back({name, undefined});
+        }
         return;
     }
     if (const CoffSection* dllName = object.section(".idata$7")) {

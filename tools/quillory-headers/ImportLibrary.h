@@ -11,6 +11,8 @@ namespace headers {
 struct Exports {
     // Export name -> the DLLs (file names as the libraries spell them) that export it.
     std::map<std::string, std::set<std::string>> dllsOf;
+    // Export name -> the bytes of arguments that its 32-bit stdcall decoration (_Name@N) says.
+    std::map<std::string, int> stackBytes;
 };
 
 // Reads one lib<name>.a into `exports`; false when it is not an archive. Both kinds of

@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 #include "Text.h"
+#include "language/BasicLayout.h"
+#include "language/ItemRecord.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,29 +124,19 @@ std::string uniqueName(std::string name, std::set<std::string>& used)
     return candidate;
 }
 
-// A structure of the headers' pshpack sections, whose members Basic would place on their
-// natural boundaries instead.
-bool isPacked(CXType record)
-{
-    for (const CXCursor& field : fieldsOf(record)) {
-        if (clang_Cursor_isBitField(field))
-            continue;
-        const long long align = clang_Type_getAlignOf(clang_getCanonicalType(clang_getCursorType(field)));
-        const long long offset = clang_Cursor_getOffsetOfField(field);
-        if (align > 0 && offset >= 0 && (offset / 8) % align != 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 bool IsHandle(CXType type)
 {
     if (clang_getCanonicalType(type).kind != CXType_Pointer)
         return false;
+    const bool toVoid =
+        clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(type))).kind == CXType_Void;
     for (const std::string& name : typedefChain(type)) {
         if (name == "HANDLE")
+            return true;
+        // BCRYPT_KEY_HANDLE, RPC_BINDING_HANDLE: opaque handles typedef'd as void *
+        if (toVoid && name.size() > 6 && name.compare(name.size() - 6, 6, "HANDLE") == 0)
             return true;
         const bool upper =
             name.size() > 1 && name[0] == 'H' && std::all_of(name.begin(), name.end(), [](unsigned char c) {
@@ -157,8 +149,68 @@ bool IsHandle(CXType type)
     return pointee.kind == CXType_Record && isHandleStruct(pointee);
 }
 
+namespace {
+
+// PCIDLIST_ABSOLUTE and PIDLIST_ABSOLUTE, LPCITEMIDLIST and LPITEMIDLIST are one kind of value.
+std::string withoutConst(const std::string& name)
+{
+    if (name.compare(0, 3, "LPC") == 0)
+        return "LP" + name.substr(3);
+    if (name.compare(0, 2, "PC") == 0)
+        return "P" + name.substr(2);
+    return name;
+}
+
+// The pointer typedef a type names first, when it is a pointer to data (no string, no
+// generic void pointer).
+std::string valueCandidate(CXType t)
+{
+    const CXType c = clang_getCanonicalType(t);
+    if (c.kind != CXType_Pointer)
+        return {};
+    const CXType pointee = clang_getCanonicalType(clang_getPointeeType(c));
+    // A pointer to a number (PDWORD, which GetSidSubAuthority returns) stays a reference.
+    if (pointee.kind != CXType_Record && pointee.kind != CXType_Void)
+        return {};
+    const std::vector<std::string> chain = typedefChain(t);
+    if (chain.empty())
+        return {};
+    static const std::set<std::string> generic{"PVOID", "LPVOID", "LPCVOID", "PCVOID", "HANDLE"};
+    const std::string name = withoutConst(chain.front());
+    return generic.count(name) ? std::string() : name;
+}
+
+} // namespace
+
 TypeMapping::TypeMapping(CXTranslationUnit unit, int bits) : unit_(unit), bits_(bits)
 {
+    // A pointer type that a function returns, or writes through an out-parameter, is a
+    // value the caller holds (a pidl, a PSID): it is passed by value, not as a reference
+    // to a variable of the type.
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit),
+        [](CXCursor cursor, CXCursor, CXClientData data) {
+            if (clang_getCursorKind(cursor) == CXCursor_LinkageSpec)
+                return CXChildVisit_Recurse;
+            if (clang_getCursorKind(cursor) != CXCursor_FunctionDecl)
+                return CXChildVisit_Continue;
+            auto* self = static_cast<TypeMapping*>(data);
+            const std::string result = valueCandidate(clang_getResultType(clang_getCursorType(cursor)));
+            if (!result.empty())
+                self->valuePointers_.insert(result);
+            const int count = clang_Cursor_getNumArguments(cursor);
+            for (int i = 0; i < count; ++i) {
+                const CXType t = clang_getCursorType(clang_Cursor_getArgument(cursor, unsigned(i)));
+                const CXType c = clang_getCanonicalType(t);
+                if (c.kind != CXType_Pointer)
+                    continue;
+                const std::string out = valueCandidate(clang_getPointeeType(sugaredPointer(t)));
+                if (!out.empty())
+                    self->valuePointers_.insert(out);
+            }
+            return CXChildVisit_Continue;
+        },
+        this);
     clang_visitChildren(
         clang_getTranslationUnitCursor(unit),
         [](CXCursor cursor, CXCursor, CXClientData data) {
@@ -249,8 +301,8 @@ std::string TypeMapping::recordName(CXCursor record) const
         while (!name.empty() && name[0] == '_')
             name.erase(0, 1);
     }
-    if (name.empty() || name.find(' ') != std::string::npos || name.find('(') != std::string::npos)
-        name = "STRUCT";
+    if (name.find(' ') != std::string::npos || name.find('(') != std::string::npos)
+        name.clear(); // unnamed: the caller names it after its place
     return name;
 }
 
@@ -263,13 +315,27 @@ std::optional<std::string> TypeMapping::builtIn(CXCursor record) const
     return std::nullopt;
 }
 
-const TypeMapping::Record& TypeMapping::reach(CXCursor record) const
+const TypeMapping::Record& TypeMapping::reach(CXCursor record, const std::string& context,
+                                              const std::string& cType) const
 {
     const std::string usr = usrOf(record);
     const auto found = reached_.find(usr);
     if (found != reached_.end())
         return found->second;
     std::string name = recordName(record);
+    std::string c = name.empty() ? cType : std::string();
+    if (c.empty()) {
+        const auto typedefs = typedefNamesOf_.find(usr);
+        if (typedefs != typedefNamesOf_.end() && !typedefs->second.empty())
+            c = typedefs->second.front();
+        else {
+            c = TakeString(clang_getTypeSpelling(clang_getCursorType(record)));
+            if (c.find('(') != std::string::npos)
+                c.clear(); // no C name to check it by
+        }
+    }
+    if (name.empty())
+        name = context.empty() ? std::string("UNNAMED") : context;
     std::string header;
     if (IsBasicKeyword(name)) {
         // The comment also keeps the suffix from ending the line, where "_" would
@@ -285,12 +351,27 @@ const TypeMapping::Record& TypeMapping::reach(CXCursor record) const
         candidate = name + "_" + std::to_string(n);
     }
     usrOfName_[Lower(candidate)] = usr;
-    return reached_.emplace(usr, Record{candidate, record, header}).first->second;
+    return reached_.emplace(usr, Record{candidate, record, header, c}).first->second;
+}
+
+bool TypeMapping::IsValuePointer(CXType type) const
+{
+    const std::vector<std::string> chain = typedefChain(type);
+    if (chain.empty() || !valuePointers_.count(withoutConst(chain.front())) || valueCandidate(type).empty())
+        return false;
+    const CXType pointee = clang_getCanonicalType(clang_getPointeeType(clang_getCanonicalType(type)));
+    if (pointee.kind == CXType_Record) {
+        const std::string record = recordName(definitionOf(pointee));
+        for (const CallerStructure& c : CallerStructures())
+            if (record == c.record)
+                return false;
+    }
+    return true;
 }
 
 std::optional<BasicParameter> TypeMapping::pointer(CXType type, const std::string& name) const
 {
-    if (IsHandle(type))
+    if (IsHandle(type) || IsValuePointer(type))
         return BasicParameter{name, true, pointerValue()};
     const CXType pointee = clang_getPointeeType(sugaredPointer(type));
     const CXType c = clang_getCanonicalType(pointee);
@@ -392,7 +473,8 @@ std::optional<std::string> TypeMapping::Result(CXType type) const
     return scalar(type);
 }
 
-std::optional<std::string> TypeMapping::memberType(CXType type, std::vector<std::string>& needs) const
+std::optional<std::string> TypeMapping::memberType(CXType type, std::vector<std::string>& needs,
+                                                   const std::string& context, const std::string& cType) const
 {
     const CXType c = clang_getCanonicalType(type);
     if (c.kind == CXType_Pointer)
@@ -405,11 +487,53 @@ std::optional<std::string> TypeMapping::memberType(CXType type, std::vector<std:
             return std::nullopt;
         if (const std::optional<std::string> basic = builtIn(record))
             return *basic;
-        const Record& reached = reach(record);
+        const Record& reached = reach(record, context, cType);
         needs.push_back(usrOf(record));
         return reached.name;
     }
     return scalar(type);
+}
+
+// A union as one member of its size and alignment: its largest member's type when that
+// has both, else an array of its widest integer unit.
+std::optional<std::string> TypeMapping::unionType(CXType type, std::vector<std::string>& needs,
+                                                  const std::string& context, const std::string& ownerC,
+                                                  const std::string& designator, std::string& comment) const
+{
+    const CXType c = clang_getCanonicalType(type);
+    const long long size = clang_Type_getSizeOf(c);
+    const long long align = clang_Type_getAlignOf(c);
+    if (size <= 0 || align <= 0)
+        return std::nullopt;
+    const std::vector<CXCursor> fields = fieldsOf(c);
+    std::string names;
+    const CXCursor* largest = nullptr;
+    for (const CXCursor& field : fields) {
+        const std::string n = TakeString(clang_getCursorSpelling(field));
+        names += (names.empty() ? "" : ", ") + (n.empty() ? std::string("(unnamed)") : n);
+        const CXType t = clang_getCanonicalType(clang_getCursorType(field));
+        if (!largest && !clang_Cursor_isBitField(field) && clang_Type_getSizeOf(t) == size &&
+            clang_Type_getAlignOf(t) == align && t.kind != CXType_ConstantArray)
+            largest = &field;
+    }
+    comment = "'union of " + names;
+    if (largest) {
+        const std::string n = TakeString(clang_getCursorSpelling(*largest));
+        if (const std::optional<std::string> t =
+                memberType(clang_getCursorType(*largest), needs, context + "_" + n,
+                           "__typeof__(((" + ownerC + "*)0)->" +
+                               (designator.empty() ? n : designator + "." + n) + ")")) {
+            // A pointer member is no string of Basic's, whatever the union holds.
+            return *t == "String" ? pointerValue() : *t;
+        }
+    }
+    long long unit = std::min<long long>(align, bits_ == 64 ? 8 : 4);
+    while (size % unit != 0)
+        unit /= 2;
+    const char* unitType = unit == 8 ? "LongLong" : unit == 4 ? "Long" : unit == 2 ? "Integer" : "Byte";
+    if (size == unit)
+        return std::string(unitType);
+    return "(0 To " + std::to_string(size / unit - 1) + ") As " + unitType;
 }
 
 std::string TypeMapping::bound(CXCursor field, size_t dimension, long long size) const
@@ -437,7 +561,8 @@ std::string TypeMapping::bound(CXCursor field, size_t dimension, long long size)
     return named;
 }
 
-void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std::set<std::string>& used,
+void TypeMapping::members(CXCursor record, long long base, const std::string& path, const std::string& owner,
+                          const std::string& ownerC, std::vector<Slot>& slots, std::set<std::string>& used,
                           std::vector<std::string>& needs) const
 {
     const std::vector<CXCursor> fields = fieldsOf(clang_getCursorType(record));
@@ -448,17 +573,22 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
         const CXType c = clang_getCanonicalType(type);
         const std::string spelled = TakeString(clang_getCursorSpelling(field));
         const long long size = clang_Type_getSizeOf(c);
+        const long long offset = base + clang_Cursor_getOffsetOfField(field) / 8;
+        const std::string designator = spelled.empty() ? std::string() : path + spelled;
+        const std::string context = owner + "_" + spelled;
+        const std::string cContext = "__typeof__(((" + ownerC + "*)0)->" + designator + ")";
 
         if (clang_Cursor_isBitField(field)) {
             // Bit fields share their storage unit; Basic sees the unit.
-            const long long unit = clang_Cursor_getOffsetOfField(field) / (size * 8);
-            if (unit == bitUnit && !lines.empty()) {
-                lines.back() += ", " + spelled;
+            const long long bitOffset = clang_Cursor_getOffsetOfField(field);
+            const long long unit = bitOffset / (size * 8);
+            if (unit == bitUnit && !slots.empty()) {
+                slots.back().comment += ", " + spelled;
                 continue;
             }
             bitUnit = unit;
-            lines.push_back(uniqueName(spelled, used) + " As " + scalar(type).value_or("Long") +
-                            " 'bits: " + spelled);
+            slots.push_back({uniqueName(spelled, used), " As " + scalar(type).value_or("Long"),
+                             "'bits: " + spelled, base + unit * size, size, ""});
             continue;
         }
         bitUnit = -1;
@@ -466,24 +596,17 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
         if (c.kind == CXType_Record) {
             const CXCursor nested = definitionOf(c);
             if (!isUnion(c) && (spelled.empty() || clang_Cursor_isAnonymousRecordDecl(nested))) {
-                members(nested, lines, used, needs); // an unnamed structure lends its members
+                // an unnamed structure lends its members
+                members(nested, offset, designator.empty() ? path : designator + ".", owner, ownerC, slots,
+                        used, needs);
                 continue;
             }
             if (isUnion(c) && !isInt64Union(c)) {
-                std::string first = "'first member: ";
-                const std::vector<CXCursor> inner = fieldsOf(c);
-                std::vector<std::string> ignored;
-                if (!inner.empty()) {
-                    const std::string innerName = TakeString(clang_getCursorSpelling(inner.front()));
-                    const std::optional<std::string> innerType =
-                        memberType(clang_getCursorType(inner.front()), ignored);
-                    first += (innerName.empty() ? std::string("(unnamed)") : innerName) + " As " +
-                             innerType.value_or(
-                                 std::to_string(clang_Type_getSizeOf(clang_getCursorType(inner.front()))) +
-                                 " bytes");
-                }
-                lines.push_back(uniqueName(spelled, used) + "(0 To " + std::to_string(size - 1) +
-                                ") As Byte " + first);
+                std::string comment;
+                const std::optional<std::string> t =
+                    unionType(type, needs, context, ownerC, designator, comment);
+                const std::string d = t && t->compare(0, 1, "(") == 0 ? *t : " As " + t.value_or("Byte");
+                slots.push_back({uniqueName(spelled, used), d, comment, offset, size, designator});
                 continue;
             }
         }
@@ -500,13 +623,17 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
             const CXType sugaredElement = clang_getArrayElementType(type);
             if (dims.size() == 1 && isPlainChar(element)) {
                 const std::string named = bound(field, 0, dims[0]);
-                lines.push_back(name + " As String * " + (named.empty() ? std::to_string(dims[0]) : named));
+                slots.push_back({name, " As String * " + (named.empty() ? std::to_string(dims[0]) : named),
+                                 "", offset, size, designator});
                 continue;
             }
-            std::optional<std::string> elementType =
-                memberType(dims.size() == 1 ? sugaredElement : element, needs);
+            std::optional<std::string> elementType;
+            if (!isUnion(element))
+                elementType = memberType(dims.size() == 1 ? sugaredElement : element, needs, context,
+                                         cContext.substr(0, cContext.size() - 1) + "[0])");
             if (!elementType || size <= 0) {
-                lines.push_back(name + "(0 To " + std::to_string(std::max(size, 1LL) - 1) + ") As Byte");
+                slots.push_back({name, "(0 To " + std::to_string(std::max(size, 1LL) - 1) + ") As Byte", "",
+                                 offset, size, designator});
                 continue;
             }
             std::string bounds;
@@ -516,20 +643,154 @@ void TypeMapping::members(CXCursor record, std::vector<std::string>& lines, std:
                     bounds += ", ";
                 bounds += "0 To " + (named.empty() ? std::to_string(dims[d] - 1) : named + " - 1");
             }
-            lines.push_back(name + "(" + bounds + ") As " + *elementType);
+            slots.push_back({name, "(" + bounds + ") As " + *elementType, "", offset, size, designator});
             continue;
         }
         const std::string name = uniqueName(spelled, used);
-        if (const std::optional<std::string> t = memberType(type, needs))
-            lines.push_back(name + " As " + *t);
+        if (const std::optional<std::string> t = memberType(type, needs, context, cContext))
+            slots.push_back({name, " As " + *t, "", offset, size, designator});
         else if (size > 0)
-            lines.push_back(name + "(0 To " + std::to_string(size - 1) + ") As Byte");
+            slots.push_back(
+                {name, "(0 To " + std::to_string(size - 1) + ") As Byte", "", offset, size, designator});
     }
+}
+
+namespace {
+
+std::string memberLine(const std::string& name, const std::string& declaration, const std::string& comment)
+{
+    return name + declaration + (comment.empty() ? "" : " " + comment);
+}
+
+} // namespace
+
+// Lays the members out as Basic does and mends them until every member sits where C has
+// it: padding where C leaves a gap, a member split into smaller units where Basic would
+// align it past C's place (packed structures), and padding at the end.
+void TypeMapping::fit(BasicType& type, long long size, std::vector<Slot> slots) const
+{
+    const BasicLayout::Target target =
+        bits_ == 64 ? BasicLayout::Target::Vba64 : BasicLayout::Target::Basic32;
+    BasicLayout::Resolver resolver;
+    resolver.typeDefinition = [this](const QString& name) -> std::optional<QString> {
+        const auto found = fitted_.find(Lower(name.toStdString()));
+        if (found == fitted_.end())
+            return std::nullopt;
+        return found->second;
+    };
+    resolver.constantValue = [this](const QString& name) -> std::optional<QString> {
+        if (!constants_)
+            return std::nullopt;
+        const auto found = constants_->find(name.toStdString());
+        if (found == constants_->end())
+            return std::nullopt;
+        return QString::number(found->second);
+    };
+    std::set<std::string> used;
+    for (const Slot& s : slots)
+        used.insert(Lower(s.name));
+    int pads = 0;
+    const auto pad = [&](long long bytes) {
+        std::string name;
+        do
+            name = "pad" + std::to_string(++pads);
+        while (used.count(name));
+        used.insert(name);
+        return Slot{name,  bytes == 1 ? " As Byte" : "(0 To " + std::to_string(bytes - 1) + ") As Byte",
+                    "",    0,
+                    bytes, ""};
+    };
+    // Smaller units for a member Basic would place past C's offset: the largest that C's
+    // offset, the member's size and the record's size all allow.
+    bool split = false;
+    const auto splitSlot = [&](Slot& s, int alignment) {
+        for (long long unit : {4LL, 2LL, 1LL}) {
+            if (unit >= alignment || s.offset % unit || s.size % unit || size % unit)
+                continue;
+            const char* unitType = unit == 4 ? "Long" : unit == 2 ? "Integer" : "Byte";
+            const long long count = s.size / unit;
+            const std::string was = s.declaration.substr(s.declaration.find(" As ") + 4);
+            const bool array = s.declaration.compare(0, 1, "(") == 0;
+            s.comment = std::string("'") + (array ? "array of " : "") + was + " in C at byte " +
+                        std::to_string(s.offset) + ", unaligned: read as " + std::to_string(count) + " " +
+                        unitType + (count > 1 ? "s" : "") + (array ? "" : ", low first");
+            s.declaration = count == 1 ? std::string(" As ") + unitType
+                                       : "(0 To " + std::to_string(count - 1) + ") As " + unitType;
+            split = true;
+            return true;
+        }
+        return false;
+    };
+    for (int round = 0; round < 4096; ++round) {
+        QStringList lines;
+        for (const Slot& s : slots)
+            lines.append(QString::fromStdString(memberLine(s.name, s.declaration, s.comment)));
+        const BasicLayout::Layout layout =
+            BasicLayout::LayoutDefinition(ItemRecord::joinType(QString(), lines), resolver, target);
+        if (!layout.ok || layout.members.size() != qsizetype(slots.size()))
+            break;
+        bool changed = false;
+        long long end = 0;
+        for (size_t i = 0; i < slots.size() && !changed; ++i) {
+            const BasicLayout::Member& m = layout.members[qsizetype(i)];
+            if (m.offset < slots[i].offset && end < slots[i].offset && !slots[i].designator.empty()) {
+                slots.insert(slots.begin() + qsizetype(i), pad(slots[i].offset - end));
+                changed = true;
+            } else if (m.offset > slots[i].offset && !slots[i].designator.empty()) {
+                if (!splitSlot(slots[i], m.alignment))
+                    break;
+                changed = true;
+            }
+            end = m.offset + m.size;
+        }
+        if (changed)
+            continue;
+        bool mismatch = false;
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (!slots[i].designator.empty() && layout.members[qsizetype(i)].offset != slots[i].offset)
+                mismatch = true;
+        if (mismatch)
+            break;
+        if (layout.size < size) {
+            slots.push_back(pad(size - end));
+            continue;
+        }
+        if (layout.size > size) {
+            // Basic's alignment rounds past C's size: split the most aligned member.
+            size_t worst = slots.size();
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (size % layout.members[qsizetype(i)].alignment &&
+                    (worst == slots.size() ||
+                     layout.members[qsizetype(i)].alignment > layout.members[qsizetype(worst)].alignment))
+                    worst = i;
+            if (worst == slots.size() || !splitSlot(slots[worst], layout.members[qsizetype(worst)].alignment))
+                break;
+            continue;
+        }
+        type.members.clear();
+        type.designators.clear();
+        for (const Slot& s : slots) {
+            type.members.push_back(memberLine(s.name, s.declaration, s.comment));
+            type.designators.push_back(s.designator);
+        }
+        if (split && type.header.empty())
+            type.header = "'packed in C: members Basic would align are split into smaller units";
+        fitted_[Lower(type.name)] = ItemRecord::joinType(QString(), lines);
+        return;
+    }
+    // No member by member form: the bytes, so that the size at least is C's.
+    type.members = {"Data(0 To " + std::to_string(std::max(size, 1LL) - 1) + ") As Byte"};
+    type.designators = {""};
+    if (type.header.empty())
+        type.header = "'the C layout has no Basic form member by member: " + std::to_string(size) + " bytes";
+    fitted_[Lower(type.name)] =
+        ItemRecord::joinType(QString(), {QString::fromStdString(type.members.front())});
 }
 
 std::vector<BasicType> TypeMapping::ReachedTypes()
 {
     std::map<std::string, BasicType> built;
+    std::map<std::string, std::vector<Slot>> slotsOf;
     std::map<std::string, std::vector<std::string>> needsOf;
     for (bool grew = true; grew;) {
         grew = false;
@@ -539,22 +800,15 @@ std::vector<BasicType> TypeMapping::ReachedTypes()
                 pending.push_back(usr);
         for (const std::string& usr : pending) {
             const Record record = reached_.at(usr);
-            BasicType type{record.name, record.header, {}};
+            BasicType type{record.name, record.header, {}, record.cType, {}};
             std::set<std::string> used;
-            members(record.cursor, type.members, used, needsOf[usr]);
-            if (type.header.empty() && isPacked(clang_getCursorType(record.cursor)))
-                type.header = "'packed in C: Basic aligns the members, so the layout differs";
-            if (type.members.empty()) // all of it was of no Basic form: keep its size
-                type.members.push_back(
-                    "Data(0 To " +
-                    std::to_string(std::max(clang_Type_getSizeOf(clang_getCursorType(record.cursor)), 1LL) -
-                                   1) +
-                    ") As Byte");
+            members(record.cursor, 0, "", record.name, record.cType.empty() ? record.name : record.cType,
+                    slotsOf[usr], used, needsOf[usr]);
             built[usr] = std::move(type);
             grew = true;
         }
     }
-    // Depth first by name, each Type after the ones it names.
+    // Depth first by name, each Type after the ones it names, laid out in that order.
     std::vector<std::pair<std::string, std::string>> byName;
     for (const auto& [usr, type] : built)
         byName.push_back({Lower(type.name), usr});
@@ -566,7 +820,10 @@ std::vector<BasicType> TypeMapping::ReachedTypes()
             return;
         for (const std::string& need : needsOf[usr])
             visit(need);
-        ordered.push_back(built.at(usr));
+        BasicType& type = built.at(usr);
+        const long long size = clang_Type_getSizeOf(clang_getCursorType(reached_.at(usr).cursor));
+        fit(type, size, slotsOf[usr]);
+        ordered.push_back(type);
     };
     for (const auto& entry : byName)
         visit(entry.second);

@@ -31,6 +31,7 @@ struct Options {
     std::string module = "Win32API";
     std::string title;
     std::string out;
+    std::string layout; // the layout manifest for the check against the C compiler
     std::string resourceDir = QUILLORY_CLANG_RESOURCE_DIR;
 };
 
@@ -38,7 +39,7 @@ const char* const Usage =
     "usage: quillory-headers --bits 32|64 --include DIR [--include DIR ...] --header FILE [--header FILE "
     "...]\n"
     "       [--define NAME[=VALUE] ...] (--lib FILE | --libdir DIR) ... [--module NAME] [--title TEXT]\n"
-    "       --out FILE\n"
+    "       --out FILE [--layout FILE]\n"
     "QUILLORY_HEADERS_VERBOSE=1 names the functions that have no Basic form.\n";
 
 bool parseOptions(int argc, char** argv, Options& o)
@@ -73,6 +74,8 @@ bool parseOptions(int argc, char** argv, Options& o)
             o.title = v;
         else if (a == "--out")
             o.out = v;
+        else if (a == "--layout")
+            o.layout = v;
         else if (a == "--resource-dir")
             o.resourceDir = v;
         else
@@ -153,7 +156,7 @@ void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
     if (!o.title.empty())
         out << "' " << o.title << crlf;
     out << "' Written by quillory-headers from the MinGW-w64 Windows headers and import libraries;" << crlf;
-    out << "' regenerate it with scripts/generate-databases.sh rather than editing it." << crlf;
+    out << "' regenerate it with scripts/generate-databases rather than editing it." << crlf;
     out << "'" << crlf << "Option Explicit" << crlf << crlf;
     for (const BasicConstant& c : constants)
         out << ConstantLine(c) << crlf;
@@ -164,6 +167,24 @@ void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
         out << crlf;
         for (const std::string& line : TypeLines(t))
             out << line << crlf;
+    }
+}
+
+// What the layout check compiles: the headers and defines, then per Type its C type and the
+// C member of each member line, tab-separated.
+void writeLayout(const Options& o, const std::vector<BasicType>& types, std::ostream& out)
+{
+    for (const std::string& header : o.headers)
+        out << "header\t" << header << "\n";
+    for (const std::string& d : {std::string("NONAMELESSUNION"), std::string("NONAMELESSSTRUCT")})
+        out << "define\t" << d << "\n";
+    for (const std::string& d : o.defines)
+        out << "define\t" << d << "\n";
+    for (const BasicType& t : types) {
+        out << "type\t" << t.name << "\t" << t.cType;
+        for (const std::string& d : t.designators)
+            out << "\t" << d;
+        out << "\n";
     }
 }
 
@@ -241,6 +262,14 @@ int main(int argc, char** argv)
     if (!out) {
         std::cerr << "cannot write " << options.out << "\n";
         return 3;
+    }
+    if (!options.layout.empty()) {
+        std::ofstream layout(options.layout, std::ios::binary);
+        writeLayout(options, types, layout);
+        if (!layout) {
+            std::cerr << "cannot write " << options.layout << "\n";
+            return 3;
+        }
     }
     std::fprintf(
         stderr,

@@ -7,7 +7,8 @@
 
 namespace cli {
 
-enum ExitCode : int { Success = 0, NotFound = 1, Usage = 2, FileError = 3 };
+// 4 only from check: it found differences.
+enum ExitCode : int { Success = 0, NotFound = 1, Usage = 2, FileError = 3, Differences = 4 };
 
 // The words after the command name, with the common flags taken out.
 struct Arguments {

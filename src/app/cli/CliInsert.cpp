@@ -45,7 +45,7 @@ int runInsert(const cli::Arguments& args)
     }
     ProjectComponent& component = project->components()[index];
     if (!component.hasCode()) {
-        cli::err(QStringLiteral("the component has no code module: ") + component.name + u'\n');
+        cli::err(NoCodeModuleText(component.name) + u'\n');
         return cli::Usage;
     }
     if (!component.module) {

@@ -2,6 +2,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "platform/CodePage.h"
+#include "product/ProgramInfo.h"
 
 namespace cli {
 
@@ -9,10 +10,13 @@ namespace {
 
 QString usageText()
 {
-    QString text = QStringLiteral("usage: quillory-cli COMMAND [ARGS] [--json] [--codepage NAME]\n");
+    QString text = QStringLiteral("usage: quillory-cli COMMAND [ARGS] [--json] [--codepage NAME]\n"
+                                  "       quillory-cli --help | --version\n");
     for (const auto& [name, info] : commands())
         text += QStringLiteral("  ") + info.usage + u'\n';
-    return text;
+    text += QStringLiteral("exit status: 0 success, 1 no such item or file, 2 bad usage or refusal, "
+                           "3 a file could not be read or written, 4 check found differences\n");
+    return text + QStringLiteral("See quillory-cli(1).\n");
 }
 
 } // namespace
@@ -22,6 +26,14 @@ int runMain(const QStringList& arguments)
     if (arguments.size() < 2)
         return usageError(usageText().trimmed());
     const QString name = arguments.at(1);
+    if (arguments.size() == 2 && name == u"--help") {
+        out(usageText());
+        return Success;
+    }
+    if (arguments.size() == 2 && name == u"--version") {
+        out(VersionLine("quillory-cli") + u'\n');
+        return Success;
+    }
     const auto command = commands().find(name);
     if (command == commands().end())
         return usageError(QStringLiteral("unknown command: ") + name + u'\n' + usageText().trimmed());
