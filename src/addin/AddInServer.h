@@ -39,7 +39,7 @@ private:
     struct Link {
         QPointer<RemoteSession> session;
         QPointer<Connect> connection;
-        std::shared_ptr<VBE> vbe; // the environment OnConnection named
+        std::shared_ptr<VBE> vbe;  // the environment OnConnection named
         bool connected = false;    // OnConnection came
         bool disconnected = false; // OnDisconnection came
         bool open = true;

@@ -42,7 +42,8 @@ void VBIdeControl::setVBI(std::shared_ptr<VBE> vbe)
             components && still())
             followComponents(*components);
     }
-    if (const IdeResult<std::shared_ptr<VBComponent>> selected = vbe->SelectedVBComponent(); selected && still())
+    if (const IdeResult<std::shared_ptr<VBComponent>> selected = vbe->SelectedVBComponent();
+        selected && still())
         VBComponents_ItemSelected(*selected);
 }
 
