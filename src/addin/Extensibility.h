@@ -46,6 +46,16 @@ public:
     {
         return ExtensibilityErrors::notSupported();
     }
+    // Removes `count` lines from the 1-based `start` on.
+    virtual IdeStatus DeleteLines(int /*start*/, int /*count*/)
+    {
+        return ExtensibilityErrors::notSupported();
+    }
+    // Puts the text (one line) in place of the 1-based line.
+    virtual IdeStatus ReplaceLine(int /*line*/, const QString& /*text*/)
+    {
+        return ExtensibilityErrors::notSupported();
+    }
 };
 
 // vbext_ComponentType: what a component's Type answers.

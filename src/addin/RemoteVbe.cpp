@@ -127,6 +127,16 @@ public:
         return text(QStringLiteral("Lines"),
                     {{QStringLiteral("start"), start}, {QStringLiteral("count"), count}});
     }
+    IdeStatus DeleteLines(int start, int count) override
+    {
+        return status(QStringLiteral("DeleteLines"),
+                      {{QStringLiteral("start"), start}, {QStringLiteral("count"), count}});
+    }
+    IdeStatus ReplaceLine(int line, const QString& text) override
+    {
+        return status(QStringLiteral("ReplaceLine"),
+                      {{QStringLiteral("line"), line}, {QStringLiteral("text"), text}});
+    }
 
 private:
     std::optional<quint64> checked_; // removals counted when the module last answered

@@ -31,6 +31,8 @@ void frmMain::setupIdeCommands()
         wake();
         if (!self || !MainWindowLoaded)
             return;
+        if (self->mnuCheck)
+            self->mnuCheck->setEnabled(active);
         QAction* insert = self->toolbarButton(QStringLiteral("insert"));
         if (!insert)
             return;

@@ -79,16 +79,9 @@ public:
     QString takeName()
     {
         skipBlanks();
-        if (at_ >= text_.size() || !(isNameStart(text_[at_]) || text_[at_] == u'['))
+        // An escaped name ([Type]) does not read: written back it would need its brackets.
+        if (at_ >= text_.size() || !isNameStart(text_[at_]))
             return {};
-        if (text_[at_] == u'[') { // an escaped name, [Type]
-            const qsizetype close = text_.indexOf(u']', at_);
-            if (close < 0)
-                return {};
-            const QString name = text_.mid(at_ + 1, close - at_ - 1).toString();
-            at_ = close + 1;
-            return name;
-        }
         const qsizetype start = at_;
         while (at_ < text_.size() && isNamePart(text_[at_]))
             ++at_;

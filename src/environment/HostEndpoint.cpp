@@ -278,6 +278,20 @@ IdeResult<QJsonValue> HostEndpoint::module(const Entry& entry, const QString& me
             return invalidArgument();
         return QJsonValue(file.codeLines().mid(*start - 1, *count).join(QStringLiteral("\r\n")));
     }
+    if (method == u"DeleteLines") {
+        const std::optional<int> start = integer(params.value(QStringLiteral("start")));
+        const std::optional<int> count = integer(params.value(QStringLiteral("count")));
+        if (!start || !count || !env_.deleteLines(entry.component, *start, *count))
+            return invalidArgument();
+        return done();
+    }
+    if (method == u"ReplaceLine") {
+        const std::optional<int> line = integer(params.value(QStringLiteral("line")));
+        const QJsonValue text = params.value(QStringLiteral("text"));
+        if (!line || !text.isString() || !env_.replaceLine(entry.component, *line, text.toString()))
+            return invalidArgument();
+        return done();
+    }
     if (method == u"InsertLines") {
         const std::optional<int> line = integer(params.value(QStringLiteral("line")));
         const QJsonValue text = params.value(QStringLiteral("text"));

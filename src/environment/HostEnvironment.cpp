@@ -116,6 +116,31 @@ bool HostEnvironment::insertLines(const std::shared_ptr<HostComponent>& componen
     return true;
 }
 
+bool HostEnvironment::deleteLines(const std::shared_ptr<HostComponent>& component, int start, int count)
+{
+    if (!component || component->gone || !component->data.module)
+        return false;
+    if (!component->data.module->DeleteLines(start, count))
+        return false;
+    component->data.changed = true;
+    Q_EMIT moduleEdited(component);
+    Q_EMIT projectChanged();
+    return true;
+}
+
+bool HostEnvironment::replaceLine(const std::shared_ptr<HostComponent>& component, int line,
+                                  const QString& text)
+{
+    if (!component || component->gone || !component->data.module)
+        return false;
+    if (!component->data.module->ReplaceLine(line, text))
+        return false;
+    component->data.changed = true;
+    Q_EMIT moduleEdited(component);
+    Q_EMIT projectChanged();
+    return true;
+}
+
 bool HostEnvironment::hasUnsavedChanges() const
 {
     if (!project_)

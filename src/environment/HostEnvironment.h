@@ -61,6 +61,10 @@ public:
     void editCode(const std::shared_ptr<HostComponent>& component, const QStringList& lines);
     // InsertLines on the component's module; false for a line below 1 or a gone module.
     bool insertLines(const std::shared_ptr<HostComponent>& component, int line, const QString& text);
+    // DeleteLines and ReplaceLine on the component's module, shown as the user's own edits;
+    // false for lines outside the module, a text with a line feed, or a gone module.
+    bool deleteLines(const std::shared_ptr<HostComponent>& component, int start, int count);
+    bool replaceLine(const std::shared_ptr<HostComponent>& component, int line, const QString& text);
 
     bool hasUnsavedChanges() const;
     // Writes every changed module and, after a removal, the project file; the files that
@@ -88,6 +92,8 @@ Q_SIGNALS:
     void projectClosed(std::shared_ptr<HostProject> project);
     // The module's code changed by an insertion (not by the user's editing).
     void moduleInserted(std::shared_ptr<HostComponent> component);
+    // The add-in edited the module's lines; the view shows it as an edit that can be undone.
+    void moduleEdited(std::shared_ptr<HostComponent> component);
     void commandBarChanged(const QString& name);
     void controlClicked(std::shared_ptr<HostControl> control);
 

@@ -106,6 +106,7 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent)
     connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::rebuildTree);
     connect(env_, &HostEnvironment::projectChanged, this, &HostWindow::dropGoneDocuments);
     connect(env_, &HostEnvironment::moduleInserted, this, &HostWindow::moduleInserted);
+    connect(env_, &HostEnvironment::moduleEdited, this, &HostWindow::moduleEdited);
     connect(env_, &HostEnvironment::commandBarChanged, this, &HostWindow::rebuildBar);
     connect(env_, &HostEnvironment::componentSelected, this, &HostWindow::showComponent);
     connect(connection_, &HostConnection::stateChanged, this,
@@ -465,6 +466,35 @@ void HostWindow::moduleInserted(const std::shared_ptr<HostComponent>& component)
         shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     code_->setTextCursor(shown);
     code_->ensureCursorVisible();
+}
+
+void HostWindow::moduleEdited(const std::shared_ptr<HostComponent>& component)
+{
+    // A module never shown gets its document, with the change in it, when it is shown.
+    QTextDocument* document = documents_.value(component.get());
+    if (!document || !component->data.module)
+        return;
+    // Only the characters that changed are replaced, as one edit of the module's own
+    // document, so that Undo takes the add-in's edit back as it takes back the user's.
+    const QString before = document->toPlainText();
+    const QString after = component->data.module->codeLines().join(u'\n');
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    if (prefix == before.size() && prefix == after.size())
+        return;
+    QTextCursor edit(document);
+    edit.setPosition(int(prefix));
+    edit.setPosition(int(before.size() - suffix), QTextCursor::KeepAnchor);
+    settingText_ = true;
+    edit.beginEditBlock();
+    edit.insertText(after.mid(prefix, after.size() - suffix - prefix));
+    edit.endEditBlock();
+    settingText_ = false;
 }
 
 void HostWindow::updateTitle()

@@ -71,6 +71,7 @@ private:
     void showComponent(const std::shared_ptr<HostComponent>& component);
     void codeEdited();
     void moduleInserted(const std::shared_ptr<HostComponent>& component);
+    void moduleEdited(const std::shared_ptr<HostComponent>& component);
     // The module's document in the code view, made from its code lines the first time.
     QTextDocument* documentOf(const std::shared_ptr<HostComponent>& component);
     // Drops the documents of components that left the project.

@@ -182,6 +182,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connectControls();
     setupIdeCommands();
     setupNeededCommands();
+    setupCheckCommand();
     SetCEI();
 
     livingWindows().push_back(this);

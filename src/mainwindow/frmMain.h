@@ -287,6 +287,18 @@ private:
     QPersistentModelIndex NeededSharedItem; // the shared entry under the popup
 
 public:
+    // ---- Checking the active module's declarations (check/frmMain_check.cpp) --------
+    // "Skontrolovať deklarácie" (menu Projekt, Ctrl+K): the active code module's Declares
+    // and Types held against the database with the PtrSafe option, the findings in
+    // frmCheck, and the chosen ones put right there. Enabled while a module is active.
+    void CheckDeclarations();
+    QMenu* mnuProject = nullptr;
+    QAction* mnuCheck = nullptr;
+
+private:
+    void setupCheckCommand();
+
+public:
     // ---- Development environment (ide/frmMain_ide.cpp) ------------------------------
     // Drops the active code module once it no longer answers; every 100 milliseconds
     // from the load on, and once when the window unloads.

@@ -250,7 +250,7 @@ bool CodeModuleFile::DeleteLines(int line, int count)
 bool CodeModuleFile::ReplaceLine(int line, const QString& text)
 {
     const QList<qsizetype> code = codeIndexes();
-    if (line < 1 || line > code.size() || text.contains(u'\n') || text.contains(u'\r'))
+    if (line < 1 || line > code.size() || text.contains(u'\n'))
         return false;
     Line& target = lines_[code[line - 1]];
     target.content = text;

@@ -36,7 +36,7 @@ public:
     // hidden lines between them stay. False when the range is not inside the module.
     bool DeleteLines(int line, int count = 1);
     // Puts the text in place of code line `line`, keeping the line's break. False for a
-    // line outside the module or a text that holds a line break.
+    // line outside the module or a text that holds a line feed.
     bool ReplaceLine(int line, const QString& text);
 
     // The file line (1-based) that holds code line `line` (1-based); 0 outside the module.

@@ -105,4 +105,6 @@ void frmMain::SetCEI()
     for (const auto& [key, enabled] : buttons)
         if (QAction* button = toolbarButton(QString::fromUtf16(key)))
             button->setEnabled(enabled);
+    if (mnuCheck)
+        mnuCheck->setEnabled(GetActiveCodeModule() != nullptr);
 }

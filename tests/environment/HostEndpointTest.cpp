@@ -236,6 +236,32 @@ private Q_SLOTS:
         QCOMPARE(s.error(helpers, u"Lines"_s, {{u"start"_s, 1}}), 5);
     }
 
+    // DeleteLines and ReplaceLine change the module in the environment, marked changed
+    // until saved; the lines outside it are refused.
+    void deleteAndReplaceLines()
+    {
+        Session s;
+        QVERIFY(s.env.openProject(s.dir.file(u"App.vbp"_s)));
+        const QJsonValue project = s.call(u"vbe"_s, u"ActiveVBProject"_s);
+        const QJsonValue components = s.call(project, u"VBComponents"_s);
+        const QJsonValue helpers = s.call(s.call(components, u"Item"_s, {{u"index"_s, 1}}), u"CodeModule"_s);
+        QCOMPARE(s.error(helpers, u"ReplaceLine"_s, {{u"line"_s, 4}, {u"text"_s, u"x"_s}}), 5);
+        QCOMPARE(s.error(helpers, u"ReplaceLine"_s, {{u"line"_s, 1}, {u"text"_s, u"a\nb"_s}}), 5);
+        QCOMPARE(s.error(helpers, u"ReplaceLine"_s, {{u"line"_s, 1}}), 5);
+        QCOMPARE(s.error(helpers, u"DeleteLines"_s, {{u"start"_s, 3}, {u"count"_s, 2}}), 5);
+        QCOMPARE(s.error(helpers, u"DeleteLines"_s, {{u"start"_s, 0}, {u"count"_s, 1}}), 5);
+        QVERIFY(!s.component(u"Helpers"_s)->data.changed);
+
+        QVERIFY(s.call(helpers, u"ReplaceLine"_s, {{u"line"_s, 2}, {u"text"_s, u"Sub B()"_s}}).isNull());
+        QVERIFY(s.call(helpers, u"DeleteLines"_s, {{u"start"_s, 1}, {u"count"_s, 1}}).isNull());
+        QCOMPARE(s.call(helpers, u"Lines"_s, {{u"start"_s, 1}, {u"count"_s, 2}}).toString(),
+                 u"Sub B()\r\nEnd Sub"_s);
+        QVERIFY(s.component(u"Helpers"_s)->data.changed);
+        QVERIFY(s.env.save().isEmpty());
+        QCOMPARE(s.dir.read(u"Helpers.bas"_s),
+                 QByteArray("Attribute VB_Name = \"Helpers\"\r\nSub B()\r\nEnd Sub\r\n"));
+    }
+
     // A module that cannot be written stays changed, and the file keeps its old content.
     void failedSaveKeepsTheChange()
     {

@@ -161,6 +161,35 @@ private Q_SLOTS:
         QCOMPARE(f.window.windowTitle(), u"quillory-ide - App"_s);
     }
 
+    // The add-in's ReplaceLine and DeleteLines show in the view as edits: Undo takes them
+    // back, and the module follows the view.
+    void editsOfTheAddinCanBeUndone()
+    {
+        Fixture f;
+        QVERIFY(f.window.openPaths({f.dir.file(u"App.vbp"_s)}));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.click(f.entry(u"CThing (Thing.cls)"_s));
+        QPlainTextEdit* code = f.window.codeView();
+        const QString before = code->toPlainText();
+        const QJsonValue module = f.selectedModule();
+        QVERIFY(f.call(module, u"ReplaceLine"_s, {{u"line"_s, 2}, {u"text"_s, u"Private m As LongPtr"_s}})
+                    .isNull());
+        QVERIFY(f.call(module, u"DeleteLines"_s, {{u"start"_s, 3}, {u"count"_s, 1}}).isNull());
+        QCOMPARE(code->toPlainText(),
+                 QString(before).replace(u"Private m As Long\n\n"_s, u"Private m As LongPtr\n"_s));
+        QVERIFY(f.entry(u"CThing (Thing.cls) *"_s));
+
+        code->setFocus();
+        QTest::keySequence(code, QKeySequence::Undo);
+        QTest::keySequence(code, QKeySequence::Undo);
+        QCOMPARE(code->toPlainText(), before);
+        QCOMPARE(f.call(module, u"Lines"_s,
+                        {{u"start"_s, 1}, {u"count"_s, f.call(module, u"CountOfLines"_s).toInt()}})
+                     .toString(),
+                 QString(before).replace(u'\n', u"\r\n"_s));
+    }
+
     void addinControls()
     {
         Fixture f;

@@ -82,11 +82,13 @@ struct Compiled {
 
 // Compiles `const long long quillory_values[] = {expressions}` after the headers.
 Compiled compileValues(int bits, const QStringList& headers, const QStringList& defines,
-                       const QStringList& expressions)
+                       const QStringList& expressions, const QStringList& undefines = {})
 {
     QByteArray source;
     for (const QString& h : headers)
         source += "#include <" + h.toUtf8() + ">\n";
+    for (const QString& u : undefines)
+        source += "#undef " + u.toUtf8() + "\n";
     source += "#include <stddef.h>\nconst long long quillory_values[] = {\n";
     for (const QString& e : expressions)
         source += e.toUtf8() + ",\n";
@@ -164,6 +166,7 @@ int stackBytesOf(const QString& parameters)
 struct Manifest {
     QStringList headers;
     QStringList defines;
+    QStringList undefines; // member names that the headers define as macros too
     struct Type {
         QString name;
         QString cType;
@@ -184,6 +187,8 @@ Manifest readManifest(const QString& path)
             m.headers << fields[1];
         else if (fields.size() >= 2 && fields[0] == u"define"_s)
             m.defines << fields[1];
+        else if (fields.size() >= 2 && fields[0] == u"undef"_s)
+            m.undefines << fields[1];
         else if (fields.size() >= 3 && fields[0] == u"type"_s)
             m.types.append({fields[1], fields[2], fields.mid(3)});
     }
@@ -305,7 +310,8 @@ private Q_SLOTS:
                 basic << layout.members[m].offset;
             }
         }
-        const Compiled c = compileValues(bits, manifest.headers, manifest.defines, expressions);
+        const Compiled c =
+            compileValues(bits, manifest.headers, manifest.defines, expressions, manifest.undefines);
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors));
         for (qsizetype i = 0; i < basic.size(); ++i)
             if (c.values[i] != basic[i])
@@ -358,38 +364,41 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         // Public Declare Function name Lib "dll" [Alias "export"] (parameters) [As type]
         static const QRegularExpression declare(
-            u"^Public Declare (?:Sub|Function) (\\w+) Lib \"[^\"]+\"(?: Alias \"([^\"]+)\")? \\((.*)\\)(?: As \\w+)?$"_s);
+            u"^Public Declare (?:Sub|Function) (\\w+) Lib \"([^\"]+)\"(?: Alias \"([^\"]+)\")? \\((.*)\\)(?: As \\w+)?$"_s);
         int compared = 0, undecorated = 0;
         QStringList failed;
         // The import library's decoration against the headers' prototype, which the
         // documentation of each function agrees with.
         static const QStringList misdecorated{
-            u"I_RpcGetAssociationContext: @4, the Declare passes 8"_s, // two parameters
-            u"OleCreate: @32, the Declare passes 28"_s,                // seven parameters
-            u"OleCreateFromFile: @36, the Declare passes 32"_s,        // eight parameters
-            u"OleDraw: @20, the Declare passes 16"_s,                  // four parameters
-            u"OleLoadFromStream: @24, the Declare passes 12"_s,        // three parameters
+            // BindingHandle and AssociationContext
+            u"I_RpcGetAssociationContext: @4, the Declare passes 8"_s,
+            // ppropvarDest, propvarSrc (a reference), flags, vt
+            u"PropVariantChangeType: @20, the Declare passes 16"_s,
         };
         for (const QByteArray& raw : file.readAll().split('\n')) {
             const QRegularExpressionMatch m = declare.match(QString::fromLatin1(raw).trimmed());
             if (!m.hasMatch())
                 continue;
-            const QString exportName = m.captured(2).isEmpty() ? m.captured(1) : m.captured(2);
-            const auto decoration = exports.stackBytes.find(exportName.toStdString());
-            if (decoration == exports.stackBytes.end()) {
+            const QString exportName = m.captured(3).isEmpty() ? m.captured(1) : m.captured(3);
+            const auto decorations = exports.stackBytes.find(exportName.toStdString());
+            if (decorations == exports.stackBytes.end()) {
                 ++undecorated;
                 continue;
             }
+            // the DLL the Declare names, or any when it names what implements an API set
+            int decoration = decorations->second.begin()->second;
+            for (const auto& [dll, n] : decorations->second)
+                if (QString::fromStdString(headers::BasicLibraryName(dll)) == m.captured(2))
+                    decoration = n;
             ++compared;
-            const int bytes = stackBytesOf(m.captured(3));
-            if (bytes != decoration->second)
-                failed
-                    << u"%1: @%2, the Declare passes %3"_s.arg(exportName).arg(decoration->second).arg(bytes);
+            const int bytes = stackBytesOf(m.captured(4));
+            if (bytes != decoration)
+                failed << u"%1: @%2, the Declare passes %3"_s.arg(exportName).arg(decoration).arg(bytes);
         }
         qInfo("%d Declares compared with their decoration, %d without one, %lld differ", compared,
               undecorated, qint64(failed.size()));
         QVERIFY(compared > 1000);
-        QCOMPARE(failed, misdecorated);
+        QVERIFY2(failed == misdecorated, qPrintable(failed.join(u'\n')));
     }
 };
 

@@ -115,7 +115,7 @@ private Q_SLOTS:
             << QStringList{u"value"_s, u"Value"_s, u"VALUE"_s} << QStringList{u"int"_s, u"int"_s, u"int"_s}
             << QStringList{u"value"_s, u"Value2"_s, u"VALUE3"_s};
         QTest::newRow("unnamed: from the type")
-            << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}
+            << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}
             << QStringList{u"HWND"_s,
                            u"LPSECURITY_ATTRIBUTES"_s,
                            u"DWORD"_s,
@@ -123,9 +123,10 @@ private Q_SLOTS:
                            u"const struct tagRECT *"_s,
                            u"HKEY"_s,
                            u"DWORD"_s,
-                           u"LPCSTR"_s}
-            << QStringList{u"hWnd"_s,  u"lpsa"_s, u"dw"_s,  u"pv"_s,
-                           u"pRect"_s, u"hKey"_s, u"dw2"_s, u"lpsz"_s};
+                           u"LPCSTR"_s,
+                           u"WCHAR[32]"_s}
+            << QStringList{u"hWnd"_s, u"lpsa"_s, u"dw"_s,   u"pv"_s,  u"pRect"_s,
+                           u"hKey"_s, u"dw2"_s,  u"lpsz"_s, u"pWch"_s};
     }
     void parameterNames()
     {

@@ -68,11 +68,18 @@ std::string NameFromType(const std::string& typeSpelling)
     // "const struct tagRECT *" -> base "tagRECT", one level of pointer
     std::string text = typeSpelling;
     int pointers = 0;
-    for (char& ch : text)
-        if (ch == '*') {
+    // an array parameter (WCHAR[32]) is a pointer; any other character no name has
+    const size_t bracket = text.find('[');
+    if (bracket != std::string::npos) {
+        text.resize(bracket);
+        ++pointers;
+    }
+    for (char& ch : text) {
+        if (ch == '*')
             ++pointers;
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
             ch = ' ';
-        }
+    }
     std::string base;
     for (size_t at = 0; at < text.size();) {
         const size_t end = std::min(text.find(' ', at), text.size());
@@ -235,6 +242,10 @@ DeclareSet BuildDeclares(const std::vector<Function>& functions, const Exports& 
         BasicDeclare d;
         d.name = f.name;
         d.lib = DeclareLibrary(dlls->second);
+        if (d.lib.size() > 4 && d.lib.compare(d.lib.size() - 4, 4, ".sys") == 0) {
+            ++set.kernelOnly; // only a driver exports it: no Basic program can call it
+            continue;
+        }
         // Basic strings go to the ANSI form under the plain name.
         switch (TwinFormOf(f.name, macros, functionNames)) {
         case TwinForm::Wide:

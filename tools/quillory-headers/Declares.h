@@ -53,6 +53,7 @@ struct DeclareSet {
     int noDll = 0;
     int unmappable = 0;
     int wideTwins = 0;
+    int kernelOnly = 0; // exported by kernel-mode drivers alone
     std::vector<std::string> unmappableNames;
 };
 

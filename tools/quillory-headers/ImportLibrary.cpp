@@ -125,9 +125,14 @@ int decoratedBytes(const std::string& symbol, const std::string& name)
 }
 
 struct ArchiveImports {
-    std::map<std::string, std::string> dllOfIname;                       // tail: iname symbol -> DLL
-    std::map<std::string, std::string> inameOfHead;                      // head symbol -> iname symbol
-    std::vector<std::pair<std::string, std::vector<std::string>>> stubs; // name, undefined symbols
+    std::map<std::string, std::string> dllOfIname;  // tail: iname symbol -> DLL
+    std::map<std::string, std::string> inameOfHead; // head symbol -> iname symbol
+    struct Stub {
+        std::string name;
+        std::vector<std::string> undefined;
+        int bytes = -1; // of its decoration
+    };
+    std::vector<Stub> stubs;
 };
 
 void readMember(const std::string& data, ArchiveImports& imports, Exports& exports)
@@ -142,7 +147,7 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
             exports.dllsOf[name].insert(dll);
             if (const int bytes = decoratedBytes(symbol, symbol.substr(0, symbol.rfind('@')));
                 bytes >= 0 && nameType == 3)
-                exports.stackBytes[name] = bytes;
+                exports.stackBytes[name][dll] = bytes;
         }
         return;
     }
@@ -154,12 +159,12 @@ void readMember(const std::string& data, ArchiveImports& imports, Exports& expor
         (s.section == 0 ? undefined : defined).push_back(s.name);
     if (const CoffSection* hintName = object.section(".idata$6")) {
         if (hintName->raw.size() > 2) {
-            const std::string name = cString(hintName->raw, 2, hintName->raw.size());
+            ArchiveImports::Stub stub{cString(hintName->raw, 2, hintName->raw.size()), undefined};
             for (const std::string& symbol : defined)
-                if (const int bytes = decoratedBytes(symbol, name);
+                if (const int bytes = decoratedBytes(symbol, stub.name);
                     bytes >= 0 && symbol.compare(0, 6, "__imp_") == 0)
-                    exports.stackBytes[name] = bytes;
-            imports.stubs.push_back({name, undefined});
+                    stub.bytes = bytes;
+            imports.stubs.push_back(std::move(stub));
         }
         return;
     }
@@ -198,14 +203,17 @@ bool ReadImportLibrary(const std::string& path, Exports& exports)
             readMember(archive.substr(body, size), imports, exports);
         at = body + size + (size & 1);
     }
-    for (const auto& [exportName, undefined] : imports.stubs) {
-        for (const std::string& symbol : undefined) {
+    for (const ArchiveImports::Stub& stub : imports.stubs) {
+        for (const std::string& symbol : stub.undefined) {
             const auto head = imports.inameOfHead.find(symbol);
             if (head == imports.inameOfHead.end())
                 continue;
             const auto tail = imports.dllOfIname.find(head->second);
-            if (tail != imports.dllOfIname.end())
-                exports.dllsOf[exportName].insert(tail->second);
+            if (tail == imports.dllOfIname.end())
+                continue;
+            exports.dllsOf[stub.name].insert(tail->second);
+            if (stub.bytes >= 0)
+                exports.stackBytes[stub.name][tail->second] = stub.bytes;
         }
     }
     return true;
@@ -221,9 +229,10 @@ std::string BasicLibraryName(const std::string& dll)
 
 std::string PreferredDll(const std::set<std::string>& dlls)
 {
-    static const char* const common[] = {"kernel32", "user32",       "gdi32",  "advapi32", "shell32",
-                                         "comdlg32", "comctl32",     "winmm",  "ole32",    "oleaut32",
-                                         "version",  "winspool.drv", "ws2_32", "wininet",  "shlwapi"};
+    static const char* const common[] = {"kernel32", "user32",       "gdi32",   "advapi32", "shell32",
+                                         "comdlg32", "comctl32",     "winmm",   "ole32",    "oleaut32",
+                                         "version",  "winspool.drv", "ws2_32",  "wininet",  "shlwapi",
+                                         "netapi32", "crypt32",      "secur32", "hid",      "iphlpapi"};
     const auto rank = [](const std::string& dll) {
         const std::string name = BasicLibraryName(dll);
         for (size_t i = 0; i < std::size(common); ++i)
@@ -231,6 +240,8 @@ std::string PreferredDll(const std::set<std::string>& dlls)
                 return int(i);
         if (name.compare(0, 7, "api-ms-") == 0 || name.compare(0, 7, "ext-ms-") == 0)
             return 1000;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".sys") == 0)
+            return 2000; // a kernel-mode driver, which no program can load
         return 100;
     };
     std::string best;

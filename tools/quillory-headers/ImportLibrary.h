@@ -11,8 +11,9 @@ namespace headers {
 struct Exports {
     // Export name -> the DLLs (file names as the libraries spell them) that export it.
     std::map<std::string, std::set<std::string>> dllsOf;
-    // Export name -> the bytes of arguments that its 32-bit stdcall decoration (_Name@N) says.
-    std::map<std::string, int> stackBytes;
+    // Export name -> DLL -> the bytes of arguments that its 32-bit stdcall decoration
+    // (_Name@N) says; DLLs of one name may differ (svrapi's NetShareEnum is Windows 9x's).
+    std::map<std::string, std::map<std::string, int>> stackBytes;
 };
 
 // Reads one lib<name>.a into `exports`; false when it is not an archive. Both kinds of
@@ -25,7 +26,8 @@ bool ReadImportLibrary(const std::string& path, Exports& exports);
 std::string BasicLibraryName(const std::string& dll);
 
 // The one DLL a Declare names when several export the symbol: a common system DLL
-// before an API set or an extension DLL, then the shorter name.
+// before an API set or an extension DLL, a kernel-mode driver (.sys) last, then the
+// shorter name.
 std::string PreferredDll(const std::set<std::string>& dlls);
 
 } // namespace headers

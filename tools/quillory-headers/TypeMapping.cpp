@@ -1,5 +1,6 @@
 #include "TypeMapping.h"
 
+#include "Constants.h"
 #include "Exceptions.h"
 #include "Text.h"
 #include "language/BasicLayout.h"
@@ -325,10 +326,13 @@ const TypeMapping::Record& TypeMapping::reach(CXCursor record, const std::string
     std::string name = recordName(record);
     std::string c = name.empty() ? cType : std::string();
     if (c.empty()) {
+        // a typedef that no macro hides (lmaudit.h defines AE_ACLMOD as a number too)
         const auto typedefs = typedefNamesOf_.find(usr);
-        if (typedefs != typedefNamesOf_.end() && !typedefs->second.empty())
-            c = typedefs->second.front();
-        else {
+        if (typedefs != typedefNamesOf_.end())
+            for (const std::string& t : typedefs->second)
+                if (c.empty() && !(macros_ && macros_->count(t)))
+                    c = t;
+        if (c.empty()) {
             c = TakeString(clang_getTypeSpelling(clang_getCursorType(record)));
             if (c.find('(') != std::string::npos)
                 c.clear(); // no C name to check it by
@@ -657,8 +661,14 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
 
 namespace {
 
-std::string memberLine(const std::string& name, const std::string& declaration, const std::string& comment)
+std::string memberLine(const std::string& name, const std::string& declaration, std::string comment)
 {
+    // "As STRING_" would end the line with Basic's line continuation
+    if (comment.empty() && !declaration.empty() && declaration.back() == '_')
+        comment =
+            "'" +
+            declaration.substr(declaration.rfind(' ') + 1, declaration.size() - declaration.rfind(' ') - 2) +
+            " in the headers";
     return name + declaration + (comment.empty() ? "" : " " + comment);
 }
 
@@ -785,6 +795,37 @@ void TypeMapping::fit(BasicType& type, long long size, std::vector<Slot> slots) 
         type.header = "'the C layout has no Basic form member by member: " + std::to_string(size) + " bytes";
     fitted_[Lower(type.name)] =
         ItemRecord::joinType(QString(), {QString::fromStdString(type.members.front())});
+}
+
+void TypeMapping::ReachAllStructures(const std::string& root)
+{
+    struct State {
+        const TypeMapping* self;
+        const std::string* root;
+        std::vector<CXCursor> records;
+    } state{this, &root, {}};
+    clang_visitChildren(
+        clang_getTranslationUnitCursor(unit_),
+        [](CXCursor cursor, CXCursor, CXClientData data) {
+            auto* s = static_cast<State*>(data);
+            if (clang_getCursorKind(cursor) == CXCursor_LinkageSpec)
+                return CXChildVisit_Recurse;
+            if (clang_getCursorKind(cursor) != CXCursor_TypedefDecl || !IsApiFile(FileOf(cursor), *s->root))
+                return CXChildVisit_Continue;
+            const CXType record = clang_getCanonicalType(clang_getTypedefDeclUnderlyingType(cursor));
+            if (record.kind != CXType_Record || isUnion(record) || clang_Type_getSizeOf(record) <= 0 ||
+                isInterface(record))
+                return CXChildVisit_Continue;
+            const std::string name = TakeString(clang_getCursorSpelling(cursor));
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, "Vtbl") == 0)
+                return CXChildVisit_Continue;
+            s->records.push_back(definitionOf(record));
+            return CXChildVisit_Continue;
+        },
+        &state);
+    for (const CXCursor& record : state.records)
+        if (!builtIn(record))
+            reach(record);
 }
 
 std::vector<BasicType> TypeMapping::ReachedTypes()

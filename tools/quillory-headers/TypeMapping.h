@@ -39,6 +39,10 @@ public:
     bool IsValuePointer(CXType type) const;
     const std::set<std::string>& ValuePointerTypes() const { return valuePointers_; }
 
+    // Reaches every structure that a typedef of the API files names (the message structures
+    // of SendMessage no Declare names among them), COM's interfaces and vtables left out.
+    void ReachAllStructures(const std::string& root);
+
     // The Types reached so far, the ones they reach in turn included, in an order where a
     // Type comes after those its members name.
     std::vector<BasicType> ReachedTypes();

@@ -10,6 +10,7 @@
 #include <clang-c/Index.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -172,8 +173,31 @@ void writeModule(const Options& o, const std::vector<BasicConstant>& constants,
 
 // What the layout check compiles: the headers and defines, then per Type its C type and the
 // C member of each member line, tab-separated.
-void writeLayout(const Options& o, const std::vector<BasicType>& types, std::ostream& out)
+void writeLayout(const Options& o, const std::vector<BasicType>& types, const std::set<std::string>& macros,
+                 std::ostream& out)
 {
+    // lmaudit.h defines its members' names as numbers too: the check undefines them
+    // (and ras.h its structure tags as "struct TAG")
+    std::set<std::string> undefine;
+    const auto words = [&](const std::string& text) {
+        for (size_t at = 0; at < text.size();) {
+            size_t end = at;
+            while (end < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+                ++end;
+            if (end > at && macros.count(text.substr(at, end - at)))
+                undefine.insert(text.substr(at, end - at));
+            at = end + 1;
+        }
+    };
+    for (const BasicType& t : types) {
+        if (t.cType.compare(0, 7, "struct ") == 0)
+            words(t.cType.substr(7));
+        for (const std::string& d : t.designators)
+            words(d);
+    }
+    for (const std::string& name : undefine)
+        out << "undef\t" << name << "\n";
     for (const std::string& header : o.headers)
         out << "header\t" << header << "\n";
     for (const std::string& d : {std::string("NONAMELESSUNION"), std::string("NONAMELESSSTRUCT")})
@@ -254,6 +278,7 @@ int main(int argc, char** argv)
         for (const std::string& name : declares.unmappableNames)
             std::cerr << "no Basic form: " << name << "\n";
     const size_t clashing = DropConstantsNamedAsDeclares(constants.constants, declares.declared);
+    mapping.ReachAllStructures(setup.root);
     const std::vector<BasicType> types = mapping.ReachedTypes();
 
     std::ofstream out(options.out, std::ios::binary);
@@ -265,7 +290,7 @@ int main(int argc, char** argv)
     }
     if (!options.layout.empty()) {
         std::ofstream layout(options.layout, std::ios::binary);
-        writeLayout(options, types, layout);
+        writeLayout(options, types, macros, layout);
         if (!layout) {
             std::cerr << "cannot write " << options.layout << "\n";
             return 3;
@@ -273,12 +298,13 @@ int main(int argc, char** argv)
     }
     std::fprintf(
         stderr,
-        "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d without a Basic "
-        "form, %d wide twins, %d constants named as keywords, %d constants of 64 bits, %zu constants named "
+        "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d of drivers only, %d "
+        "without a Basic form, %d wide twins, %d constants named as keywords, %d constants of 64 bits, %zu "
+        "constants named "
         "as Declares\n",
         options.out.c_str(), constants.constants.size(), declares.declares.size(), types.size(),
-        declares.noDll, declares.unmappable, declares.wideTwins, constants.skippedKeyword,
-        constants.skippedWide, clashing);
+        declares.noDll, declares.kernelOnly, declares.unmappable, declares.wideTwins,
+        constants.skippedKeyword, constants.skippedWide, clashing);
     clang_disposeTranslationUnit(unit);
     clang_disposeIndex(index);
     return 0;
