@@ -3,6 +3,7 @@
 // insertion of a large selection through the codec.
 //
 //   bench_ide [benchmark options]
+#include "common/BenchReport.h"
 #include "protocol/IdeChannel.h"
 #include "protocol/IdeMessage.h"
 
@@ -50,6 +51,36 @@ void CallRoundTrip(benchmark::State& state)
 }
 BENCHMARK(CallRoundTrip)->Unit(benchmark::kMicrosecond);
 
+// The yardstick of a call: one line there and one back over the same kind of socket, with
+// nothing decoded.
+void PlainSocketRoundTrip(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("s"));
+    QLocalServer server;
+    server.listen(name);
+    QLocalSocket client;
+    client.connectToServer(name);
+    client.waitForConnected(2000);
+    server.waitForNewConnection(2000);
+    QLocalSocket* peer = server.nextPendingConnection();
+    QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+        while (peer->canReadLine())
+            peer->write(peer->readLine());
+    });
+    const QByteArray line = R"({"id":1,"object":"m1","call":"CountOfLines"})"
+                            "\n";
+    for (auto _ : state) {
+        client.write(line);
+        while (!client.canReadLine()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            client.waitForReadyRead(0);
+        }
+        benchmark::DoNotOptimize(client.readLine());
+    }
+}
+BENCHMARK(PlainSocketRoundTrip)->Unit(benchmark::kMicrosecond);
+
 void InsertLinesCodec(benchmark::State& state)
 {
     const QString text = declarationText(int(state.range(0)));
@@ -69,8 +100,11 @@ BENCHMARK(InsertLinesCodec)->Arg(10)->Arg(1000)->Arg(20000)->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // A call costs a small multiple of the socket's own round trip, and the codec grows
+    // with the text: twenty times the lines at most about twenty times the time.
+    return bench::Run(
+        argc, argv,
+        {bench::Ratio("call round trip / plain line round trip", "CallRoundTrip", "PlainSocketRoundTrip", 3),
+         bench::Ratio("InsertLines codec, 20,000 / 1,000 lines", "InsertLinesCodec/20000",
+                      "InsertLinesCodec/1000", 25)});
 }

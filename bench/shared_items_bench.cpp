@@ -1,7 +1,9 @@
 // The shared items of one very large item: a constant whose value names 40,000
-// identifiers, and a Type of 40,000 members (about 1.2 MB), each named differently.
+// identifiers, and a Type of 40,000 members (about 1.2 MB), each named differently; and
+// that constant added with everything it needs, when the database holds every name.
 #include "common/BenchReport.h"
 #include "language/ItemRecord.h"
+#include "selection/NeededItems.h"
 #include "selection/SharedItems.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +56,34 @@ void BM_SharedItemsOfAType(benchmark::State& state)
 }
 BENCHMARK(BM_SharedItemsOfAType)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// A store of the constant ALL, whose value names `names` constants, and those constants.
+ItemStore neededStore(int names)
+{
+    NewItems items;
+    items.Names[Constants] << QStringLiteral("ALL");
+    items.Definitions[Constants] << QStringLiteral("\x0e") + constantValue(names);
+    for (int i = 0; i < names; ++i) {
+        items.Names[Constants] << spreadName(i);
+        items.Definitions[Constants] << QStringLiteral("\x0e") + QString::number(i);
+    }
+    ItemStore store;
+    MergeItems(store, items, false);
+    return store;
+}
+
+void BM_AddWithNeeded(benchmark::State& state)
+{
+    const ItemStore store = neededStore(int(state.range(0)));
+    int added = 0;
+    for (auto _ : state) {
+        Selection selection;
+        added = AddWithNeeded(selection, store, Constants, QStringLiteral("ALL"), AddVariant::Main);
+    }
+    state.counters["entries"] = added;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddWithNeeded)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,5 +94,7 @@ int main(int argc, char** argv)
                       {bench::Ratio("shared items of a constant, 40,000 / 4,000 names",
                                     "BM_SharedItemsOfAConstant/40000", "BM_SharedItemsOfAConstant/4000"),
                        bench::Ratio("shared items of a Type, 40,000 / 4,000 members",
-                                    "BM_SharedItemsOfAType/40000", "BM_SharedItemsOfAType/4000")});
+                                    "BM_SharedItemsOfAType/40000", "BM_SharedItemsOfAType/4000"),
+                       bench::Ratio("needed items, 40,000 / 4,000 names", "BM_AddWithNeeded/40000",
+                                    "BM_AddWithNeeded/4000", 12)});
 }

@@ -283,11 +283,29 @@ void BM_DetailedWindow(benchmark::State& state)
     for (QCheckBox* box : {dialog.Check1, dialog.Check2, dialog.Check3})
         box->setChecked(true);
     qsizetype found = 0;
+    // A timer on the event loop: the longest gap between two of its ticks while the run
+    // goes is the longest time the window does not answer.
+    QTimer ticker;
+    ticker.setInterval(1);
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e9);
+        sinceTick.restart();
+    });
     for (auto _ : state) {
+        longestGap = 0;
         timed(state, "detailed search " + std::to_string(state.range(0)), [&] {
+            sinceTick.start();
+            ticker.start();
             dialog.Command2_Click();
+            while (dialog.Running())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             settle();
+            ticker.stop();
+            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e9);
         });
+        samples["unanswered " + std::to_string(state.range(0))].push_back(longestGap);
         found = dialog.LV1->model()->rowCount();
     }
     state.counters["found"] = double(found);
@@ -352,6 +370,10 @@ void printFigures(qint64 rssAfterLoadKb, qint64 rssAllShownKb)
            quantile(samples["detailed search 0"], 0.5) * ms, "ms", 400);
     report("detailed search, all six criteria, many listed (median)",
            quantile(samples["detailed search 1"], 0.5) * ms, "ms", 400);
+    report("detailed search, none listed: longest unanswered (median)",
+           quantile(samples["unanswered 0"], 0.5) * ms, "ms", 100);
+    report("detailed search, many listed: longest unanswered (median)",
+           quantile(samples["unanswered 1"], 0.5) * ms, "ms", 100);
     std::printf("%-58s %10.1f MB  (%.2f x the file)\n", "memory after the start",
                 double(rssAfterLoadKb) / 1024, double(rssAfterLoadKb) * 1024 / double(databaseBytes));
     report("memory with all three lists shown, x the file",

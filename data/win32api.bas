@@ -235,6 +235,10 @@ Public Const AD_COUNTERCLOCKWISE As Long = 1
 Public Const AdapterType As Long = 4
 Public Const ADDR_ANY As Long = &H0
 Public Const ADDRESS_TAG_BIT As Long = &H80000000
+Public Const AddrMode1616 As Long = 0
+Public Const AddrMode1632 As Long = 1
+Public Const AddrModeFlat As Long = 3
+Public Const AddrModeReal As Long = 2
 Public Const AdjustBlackSaturation As Long = 7
 Public Const AdjustContrast As Long = 2
 Public Const AdjustDensity As Long = 1
@@ -478,6 +482,7 @@ Public Const API_SET_LOAD_SCHEMA_ORDINAL As Long = 1
 Public Const API_SET_LOOKUP_ORDINAL As Long = 2
 Public Const API_SET_RELEASE_SCHEMA_ORDINAL As Long = 3
 Public Const API_SET_SCHEMA_VERSION As Long = 2
+Public Const API_VERSION_NUMBER As Long = 11
 Public Const APP_LOCAL_DEVICE_ID_SIZE As Long = 32
 Public Const APPCLASS_MASK As Long = &HF
 Public Const APPCLASS_MONITOR As Long = &H1
@@ -1770,6 +1775,7 @@ Public Const CALLTYPE_ASYNC_CALLPENDING As Long = 5
 Public Const CALLTYPE_NESTED As Long = 2
 Public Const CALLTYPE_TOPLEVEL As Long = 1
 Public Const CALLTYPE_TOPLEVEL_CALLPENDING As Long = 4
+Public Const CancelCallback As Long = 6
 Public Const CAP_ATA_ID_CMD As Long = 1
 Public Const CAP_ATAPI_ID_CMD As Long = 2
 Public Const CAP_SMART_CMD As Long = 4
@@ -1832,6 +1838,19 @@ Public Const CB_SETLOCALE As Long = &H159
 Public Const CB_SETMINVISIBLE As Long = &H1701
 Public Const CB_SETTOPINDEX As Long = &H15C
 Public Const CB_SHOWDROPDOWN As Long = &H14F
+Public Const CBA_DEBUG_INFO As Long = &H10000000
+Public Const CBA_DEFERRED_SYMBOL_LOAD_CANCEL As Long = &H7
+Public Const CBA_DEFERRED_SYMBOL_LOAD_COMPLETE As Long = &H2
+Public Const CBA_DEFERRED_SYMBOL_LOAD_FAILURE As Long = &H3
+Public Const CBA_DEFERRED_SYMBOL_LOAD_PARTIAL As Long = &H20
+Public Const CBA_DEFERRED_SYMBOL_LOAD_START As Long = &H1
+Public Const CBA_DUPLICATE_SYMBOL As Long = &H5
+Public Const CBA_EVENT As Long = &H10
+Public Const CBA_READ_MEMORY As Long = &H6
+Public Const CBA_SET_OPTIONS As Long = &H8
+Public Const CBA_SRCSRV_EVENT As Long = &H40000000
+Public Const CBA_SRCSRV_INFO As Long = &H20000000
+Public Const CBA_SYMBOLS_UNLOADED As Long = &H4
 Public Const CBEIF_DI_SETITEM As Long = &H10000000
 Public Const CBEIF_IMAGE As Long = &H2
 Public Const CBEIF_INDENT As Long = &H10
@@ -2944,6 +2963,19 @@ Public Const CERTSRV_E_TEMPLATE_DENIED As Long = &H80094012
 Public Const CERTSRV_E_TEMPLATE_POLICY_REQUIRED As Long = &H80094808
 Public Const CERTSRV_E_UNKNOWN_CERT_TYPE As Long = &H80094813
 Public Const CERTSRV_E_UNSUPPORTED_CERT_TYPE As Long = &H80094800
+Public Const ceStreamBucketParameters As Long = &H800A&
+Public Const ceStreamDiagnosisList As Long = &H800C&
+Public Const ceStreamException As Long = &H8002&
+Public Const ceStreamMemoryPhysicalList As Long = &H8009&
+Public Const ceStreamMemoryVirtualList As Long = &H8008&
+Public Const ceStreamModuleList As Long = &H8003&
+Public Const ceStreamNull As Long = &H8000&
+Public Const ceStreamProcessList As Long = &H8004&
+Public Const ceStreamProcessModuleMap As Long = &H800B&
+Public Const ceStreamSystemInfo As Long = &H8001&
+Public Const ceStreamThreadCallStackList As Long = &H8007&
+Public Const ceStreamThreadContextList As Long = &H8006&
+Public Const ceStreamThreadList As Long = &H8005&
 Public Const CF_ACCEPT As Long = &H0
 Public Const CF_ANSIONLY As Long = &H400
 Public Const CF_APPLY As Long = &H200
@@ -4117,6 +4149,8 @@ Public Const COMIMAGE_FLAGS_IL_LIBRARY As Long = &H4
 Public Const COMIMAGE_FLAGS_ILONLY As Long = &H1
 Public Const COMIMAGE_FLAGS_STRONGNAMESIGNED As Long = &H8
 Public Const COMIMAGE_FLAGS_TRACKDEBUGDATA As Long = &H10000
+Public Const CommentStreamA As Long = 10
+Public Const CommentStreamW As Long = 11
 Public Const COMMON_LVB_GRID_HORIZONTAL As Long = &H400
 Public Const COMMON_LVB_GRID_LVERTICAL As Long = &H800
 Public Const COMMON_LVB_GRID_RVERTICAL As Long = &H1000
@@ -5474,6 +5508,8 @@ Public Const DBG_PRINTEXCEPTION_WIDE_C As Long = &H4001000A
 Public Const DBG_RIPEXCEPTION As Long = &H40010007
 Public Const DBG_TERMINATE_PROCESS As Long = &H40010004
 Public Const DBG_TERMINATE_THREAD As Long = &H40010003
+Public Const DBHHEADER_CVMISC As Long = &H2
+Public Const DBHHEADER_DEBUGDIRS As Long = &H1
 Public Const DBID_BANDINFOCHANGED As Long = 0
 Public Const DBID_DELAYINIT As Long = 4
 Public Const DBID_FINISHINIT As Long = 5
@@ -7597,6 +7633,8 @@ Public Const DSFT_DETECT As Long = 1
 Public Const DSFT_PRIVATE As Long = 2
 Public Const DSFT_PUBLIC As Long = 3
 Public Const DSH_ALLOWDROPDESCRIPTIONTEXT As Long = &H1
+Public Const DSLFLAG_MISMATCHED_DBG As Long = &H2
+Public Const DSLFLAG_MISMATCHED_PDB As Long = &H1
 Public Const DSO_SHUFFLEIMAGES As Long = &H1
 Public Const DSPRINT_PENDING As Long = &H80000000
 Public Const DSPRINT_PUBLISH As Long = &H1
@@ -10816,6 +10854,7 @@ Public Const ExceptionContinueExecution As Long = 0
 Public Const ExceptionContinueSearch As Long = 1
 Public Const ExceptionExecuteHandler As Long = 4
 Public Const ExceptionNestedException As Long = 2
+Public Const ExceptionStream As Long = 6
 Public Const EXECUTE_E_LAUNCH_APPLICATION As Long = &H80270101
 Public Const EXECUTE_OFFLINE_DIAGS As Long = &HD4
 Public Const Executive As Long = 0
@@ -11005,6 +11044,7 @@ Public Const FD_READ As Long = 1
 Public Const FD_READ_BIT As Long = 0
 Public Const FD_ROUTING_INTERFACE_CHANGE As Long = 256
 Public Const FD_ROUTING_INTERFACE_CHANGE_BIT As Long = 8
+Public Const FD_SETSIZE As Long = 64
 Public Const FD_SIZEPOINT As Long = &H2
 Public Const FD_UNICODE As Long = &H80000000
 Public Const FD_WRITE As Long = 2
@@ -11928,6 +11968,7 @@ Public Const FUNCFLAG_FRESTRICTED As Long = &H1
 Public Const FUNCFLAG_FSOURCE As Long = &H2
 Public Const FUNCFLAG_FUIDEFAULT As Long = &H200
 Public Const FUNCFLAG_FUSESGETLASTERROR As Long = &H80
+Public Const FunctionTableStream As Long = 13
 Public Const FUT_EDITING As Long = 1
 Public Const FUT_GENERIC As Long = 2
 Public Const FUT_PLAYING As Long = 0
@@ -13173,6 +13214,8 @@ Public Const GWLP_WNDPROC As Long = -4
 Public Const HALFTONE As Long = 4
 Public Const HANDLE_FLAG_INHERIT As Long = &H1
 Public Const HANDLE_FLAG_PROTECT_FROM_CLOSE As Long = &H2
+Public Const HandleDataStream As Long = 12
+Public Const HandleOperationListStream As Long = 18
 Public Const HANGEUL_CHARSET As Long = 129
 Public Const HANGUL_CHARSET As Long = 129
 Public Const HANGUP_COMPLETE As Long = &H5
@@ -13277,6 +13320,7 @@ Public Const HCF_INDICATOR As Long = &H20
 Public Const HCF_LOGONDESKTOP As Long = &H100
 Public Const HCF_OPTION_NOTHEMECHANGE As Long = &H1000
 Public Const HDATA_APPOWNED As Long = &H1
+Public Const hdBase As Long = 0
 Public Const HDF_BITMAP As Long = &H2000
 Public Const HDF_BITMAP_ON_RIGHT As Long = &H1000
 Public Const HDF_CENTER As Long = &H2
@@ -13342,6 +13386,7 @@ Public Const HDM_SETITEMA As Long = &H1204
 Public Const HDM_SETITEMW As Long = &H120C
 Public Const HDM_SETORDERARRAY As Long = &H1212
 Public Const HDM_SETUNICODEFORMAT As Long = &H2005
+Public Const hdMax As Long = 3
 Public Const HDN_BEGINDRAG As Long = &HFFFFFECA
 Public Const HDN_BEGINFILTEREDIT As Long = &HFFFFFEC6
 Public Const HDN_BEGINTRACK As Long = &HFFFFFECE
@@ -13394,6 +13439,8 @@ Public Const HDS_NOSIZING As Long = &H800
 Public Const HDS_OVERFLOW As Long = &H1000
 Public Const HDSIL_NORMAL As Long = 0
 Public Const HDSIL_STATE As Long = 1
+Public Const hdSrc As Long = 2
+Public Const hdSym As Long = 1
 Public Const HEAP_CREATE_ALIGN_16 As Long = &H10000
 Public Const HEAP_CREATE_ENABLE_EXECUTE As Long = &H40000
 Public Const HEAP_CREATE_ENABLE_TRACING As Long = &H20000
@@ -13711,6 +13758,7 @@ Public Const HMONITOR_DECLARED As Long = 1
 Public Const HOLLOW_BRUSH As Long = 5
 Public Const HORZRES As Long = 8
 Public Const HORZSIZE As Long = 4
+Public Const HOST_NOT_FOUND As Long = 11001
 Public Const HOTKEYF_ALT As Long = &H4
 Public Const HOTKEYF_CONTROL As Long = &H2
 Public Const HOTKEYF_EXT As Long = &H8
@@ -14848,6 +14896,7 @@ Public Const IMAGE_SCN_TYPE_NO_PAD As Long = &H8
 Public Const IMAGE_SEPARATE_DEBUG_FLAGS_MASK As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_MISMATCH As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_SIGNATURE As Long = &H4944
+Public Const IMAGE_SEPARATION As Long = 65536
 Public Const IMAGE_SIZEOF_ARCHIVE_MEMBER_HDR As Long = 60
 Public Const IMAGE_SIZEOF_AUX_SYMBOL As Long = 18
 Public Const IMAGE_SIZEOF_BASE_RELOCATION As Long = 8
@@ -14957,6 +15006,17 @@ Public Const ImageFlagsNone As Long = 0
 Public Const ImageFlagsPartiallyScalable As Long = &H8
 Public Const ImageFlagsReadOnly As Long = &H10000
 Public Const ImageFlagsScalable As Long = &H1
+Public Const IMAGEHLP_SYMBOL_FUNCTION As Long = &H800
+Public Const IMAGEHLP_SYMBOL_INFO_CONSTANT As Long = &H100
+Public Const IMAGEHLP_SYMBOL_INFO_FRAMERELATIVE As Long = &H20
+Public Const IMAGEHLP_SYMBOL_INFO_LOCAL As Long = &H80
+Public Const IMAGEHLP_SYMBOL_INFO_PARAMETER As Long = &H40
+Public Const IMAGEHLP_SYMBOL_INFO_REGISTER As Long = &H8
+Public Const IMAGEHLP_SYMBOL_INFO_REGRELATIVE As Long = &H10
+Public Const IMAGEHLP_SYMBOL_INFO_TLSRELATIVE As Long = &H4000
+Public Const IMAGEHLP_SYMBOL_INFO_VALUEPRESENT As Long = 1
+Public Const IMAGEHLP_SYMBOL_THUNK As Long = &H2000
+Public Const IMAGEHLP_SYMBOL_VIRTUAL As Long = &H1000
 Public Const ImageLockModeRead As Long = 1
 Public Const ImageLockModeUserInputBuf As Long = 4
 Public Const ImageLockModeWrite As Long = 2
@@ -15132,6 +15192,9 @@ Public Const INADDR_BROADCAST As Long = &HFFFFFFFF
 Public Const INADDR_LOOPBACK As Long = &H7F000001
 Public Const INADDR_NONE As Long = &HFFFFFFFF
 Public Const INCL_WINSOCK_API_TYPEDEFS As Long = 0
+Public Const IncludeModuleCallback As Long = 4
+Public Const IncludeThreadCallback As Long = 3
+Public Const IncludeVmRegionCallback As Long = 10
 Public Const INDEXID_CONTAINER As Long = 0
 Public Const INDEXID_OBJECT As Long = 0
 Public Const INET6_ADDRSTRLEN As Long = 65
@@ -15198,6 +15261,8 @@ Public Const INIT_ONCE_ASYNC As Long = 2
 Public Const INIT_ONCE_CHECK_ONLY As Long = 1
 Public Const INIT_ONCE_CTX_RESERVED_BITS As Long = 2
 Public Const INIT_ONCE_INIT_FAILED As Long = 4
+Public Const INLINE_FRAME_CONTEXT_IGNORE As Long = &HFFFFFFFF
+Public Const INLINE_FRAME_CONTEXT_INIT As Long = 0
 Public Const INPLACE_E_FIRST As Long = &H800401A0
 Public Const INPLACE_E_LAST As Long = &H800401AF
 Public Const INPLACE_E_NOTOOLSPACE As Long = &H800401A1
@@ -15542,6 +15607,7 @@ Public Const INVALID_OS_COUNT As Long = &HFFFF&
 Public Const INVALID_P_ROOT_SECURITY_ID As Long = -1
 Public Const INVALID_PORT_RESERVATION_TOKEN As Long = 0
 Public Const INVALID_SET_FILE_POINTER As Long = &HFFFFFFFF
+Public Const INVALID_SOCKET As Long = &HFFFFFFFF
 Public Const InvalidCredKey As Long = 0
 Public Const InvalidParameter As Long = 2
 Public Const INVOKE_FUNC As Long = 1
@@ -15628,12 +15694,15 @@ Public Const IOCTL_SMARTCARD_SWALLOW As Long = 3211292
 Public Const IOCTL_SMARTCARD_TRANSMIT As Long = 3211284
 Public Const IOCTL_STORAGE_BASE As Long = &H2D
 Public Const IOCTL_STORAGE_BC_VERSION As Long = 1
+Public Const IoFinishCallback As Long = 13
 Public Const IOMEGA_JAZ As Long = 74
 Public Const IOMEGA_ZIP As Long = 73
 Public Const IoPriorityHintLow As Long = 1
 Public Const IoPriorityHintNormal As Long = 2
 Public Const IoPriorityHintVeryLow As Long = 0
+Public Const IoStartCallback As Long = 11
 Public Const IOType_Range As Long = 40
+Public Const IoWriteAllCallback As Long = 12
 Public Const IP6_STATS As Long = 36
 Public Const IP_ADAPTER_ADDRESS_DNS_ELIGIBLE As Long = &H1
 Public Const IP_ADAPTER_ADDRESS_PRIMARY As Long = &H4
@@ -15851,6 +15920,7 @@ Public Const IpSuffixOriginOther As Long = 0
 Public Const IpSuffixOriginRandom As Long = 5
 Public Const IpSuffixOriginUnchanged As Long = 16
 Public Const IpSuffixOriginWellKnown As Long = 2
+Public Const IptTraceStream As Long = 23
 Public Const IPV6_ADD_IFLIST As Long = 29
 Public Const IPV6_ADD_MEMBERSHIP As Long = 12
 Public Const IPV6_ADDRESS_BITS As Long = 128
@@ -16011,6 +16081,7 @@ Public Const ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID As Long = 3
 Public Const isolationStateInProbation As Long = 2
 Public Const isolationStateNotRestricted As Long = 1
 Public Const isolationStateRestrictedAccess As Long = 3
+Public Const IsProcessSnapshotCallback As Long = 16
 Public Const ISSP_LEVEL As Long = 32
 Public Const ISSP_MODE As Long = 1
 Public Const ITALIC_FONTTYPE As Long = &H200
@@ -16027,6 +16098,7 @@ Public Const ITSS_THREAD_TIMEOUT_NO_CHANGE As Long = &HFFFFFFFE
 Public Const ITSSFLAG_COMPLETE_ON_DESTROY As Long = &H0
 Public Const ITSSFLAG_FLAGS_MASK As Long = &H3
 Public Const ITSSFLAG_KILL_ON_DESTROY As Long = &H1
+Public Const JavaScriptDataStream As Long = 20
 Public Const JL_BOTH As Long = &H4
 Public Const JL_RECEIVER_ONLY As Long = &H2
 Public Const JL_SENDER_ONLY As Long = &H1
@@ -16451,6 +16523,7 @@ Public Const KerbVerifyCredentialsMessage As Long = 13
 Public Const KerbVerifyPacMessage As Long = 3
 Public Const KerbWorkstationUnlockLogon As Long = 7
 Public Const KernelEnabled As Long = &H2
+Public Const KernelMinidumpStatusCallback As Long = 8
 Public Const KEY_ALL_ACCESS As Long = &HF003F
 Public Const KEY_CREATE_LINK As Long = &H20
 Public Const KEY_CREATE_SUB_KEY As Long = &H4
@@ -16754,6 +16827,7 @@ Public Const LANG_YAKUT As Long = &H85
 Public Const LANG_YI As Long = &H78
 Public Const LANG_YORUBA As Long = &H6A
 Public Const LANG_ZULU As Long = &H35
+Public Const LastReservedStream As Long = &HFFFF&
 Public Const LastResumePerformance As Long = 76
 Public Const LastSleepTime As Long = 15
 Public Const LastWakeTime As Long = 14
@@ -17940,6 +18014,7 @@ Public Const MAX_SIZE_SECURITY_ID As Long = 512
 Public Const MAX_STR_BLOCKREASON As Long = 256
 Public Const MAX_SUBTITLE_LEN As Long = 256
 Public Const MAX_SUPPORTED_OS_NUM As Long = 4
+Public Const MAX_SYM_NAME As Long = 2000
 Public Const MAX_THEMECOLOR As Long = 64
 Public Const MAX_THEMESIZE As Long = 64
 Public Const MAX_TITLE_LEN As Long = 60
@@ -18703,12 +18778,16 @@ Public Const MemExtendedParameterMax As Long = 6
 Public Const MemExtendedParameterNumaNode As Long = 2
 Public Const MemExtendedParameterPartitionHandle As Long = 3
 Public Const MemExtendedParameterUserPhysicalHandle As Long = 4
+Public Const Memory64ListStream As Long = 9
 Public Const MEMORY_ALLOCATION_ALIGNMENT As Long = 8
 Public Const MEMORY_PRIORITY_BELOW_NORMAL As Long = 4
 Public Const MEMORY_PRIORITY_LOW As Long = 2
 Public Const MEMORY_PRIORITY_MEDIUM As Long = 3
 Public Const MEMORY_PRIORITY_NORMAL As Long = 5
 Public Const MEMORY_PRIORITY_VERY_LOW As Long = 1
+Public Const MemoryCallback As Long = 5
+Public Const MemoryInfoListStream As Long = 16
+Public Const MemoryListStream As Long = 5
 Public Const MemSectionExtendedParameterInvalidType As Long = 0
 Public Const MemSectionExtendedParameterMax As Long = 3
 Public Const MemSectionExtendedParameterNumaNode As Long = 2
@@ -19024,13 +19103,60 @@ Public Const MIN_PRIORITY As Long = 1
 Public Const MIN_UCSCHAR As Long = 0
 Public Const MINCHAR As Long = &H80
 Public Const MINHALF_PTR As Long = -32768
+Public Const MINIDUMP_MISC1_PROCESS_ID As Long = &H1
+Public Const MINIDUMP_MISC1_PROCESS_TIMES As Long = &H2
+Public Const MINIDUMP_MISC1_PROCESSOR_POWER_INFO As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_ERROR_THREAD As Long = &H1
+Public Const MINIDUMP_THREAD_INFO_EXITED_THREAD As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_INVALID_CONTEXT As Long = &H10
+Public Const MINIDUMP_THREAD_INFO_INVALID_INFO As Long = &H8
+Public Const MINIDUMP_THREAD_INFO_INVALID_TEB As Long = &H20
+Public Const MINIDUMP_THREAD_INFO_WRITING_THREAD As Long = &H2
+Public Const MINIDUMP_VERSION As Long = 42899
+Public Const MiniDumpFilterMemory As Long = &H8
+Public Const MiniDumpFilterModulePaths As Long = &H80
+Public Const MiniDumpFilterTriage As Long = &H100000
+Public Const MiniDumpIgnoreInaccessibleMemory As Long = &H20000
+Public Const MiniDumpNormal As Long = &H0
+Public Const MiniDumpScanInaccessiblePartialPages As Long = &H800000
+Public Const MiniDumpScanMemory As Long = &H10
+Public Const MiniDumpValidTypeFlags As Long = &HFFFFFF
+Public Const MiniDumpWithAvxXStateContext As Long = &H200000
+Public Const MiniDumpWithCodeSegs As Long = &H2000
+Public Const MiniDumpWithDataSegs As Long = &H1
+Public Const MiniDumpWithFullAuxiliaryState As Long = &H8000&
+Public Const MiniDumpWithFullMemory As Long = &H2
+Public Const MiniDumpWithFullMemoryInfo As Long = &H800
+Public Const MiniDumpWithHandleData As Long = &H4
+Public Const MiniDumpWithIndirectlyReferencedMemory As Long = &H40
+Public Const MiniDumpWithIptTrace As Long = &H400000
+Public Const MiniDumpWithModuleHeaders As Long = &H80000
+Public Const MiniDumpWithoutAuxiliaryState As Long = &H4000
+Public Const MiniDumpWithoutOptionalData As Long = &H400
+Public Const MiniDumpWithPrivateReadWriteMemory As Long = &H200
+Public Const MiniDumpWithPrivateWriteCopyMemory As Long = &H10000
+Public Const MiniDumpWithProcessThreadData As Long = &H100
+Public Const MiniDumpWithThreadInfo As Long = &H1000
+Public Const MiniDumpWithTokenInformation As Long = &H40000
+Public Const MiniDumpWithUnloadedModules As Long = &H20
+Public Const MiniEventInformation1 As Long = 6
+Public Const MiniHandleObjectInformationNone As Long = 0
+Public Const MiniHandleObjectInformationTypeMax As Long = 9
 Public Const MINIMUM_RESERVED_MANIFEST_RESOURCE_ID As Long = 1
+Public Const MiniMutantInformation1 As Long = 2
+Public Const MiniMutantInformation2 As Long = 3
 Public Const MININT As Long = -2147483648
 Public Const MININT16 As Long = -32768
 Public Const MININT32 As Long = -2147483648
 Public Const MININT8 As Long = -128
 Public Const MININT_PTR As Long = -2147483648
+Public Const MiniProcessInformation1 As Long = 4
+Public Const MiniProcessInformation2 As Long = 5
 Public Const MiniQic As Long = 33
+Public Const MiniSecondaryWithoutPowerInfo As Long = &H1
+Public Const MiniSectionInformation1 As Long = 7
+Public Const MiniSemaphoreInformation1 As Long = 8
+Public Const MiniThreadInformation1 As Long = 1
 Public Const MINLONG As Long = &H80000000
 Public Const MINLONG32 As Long = -2147483648
 Public Const MINLONG_PTR As Long = -2147483648
@@ -19044,6 +19170,7 @@ Public Const MIRROR_VIRTUAL_DISK_FLAG_EXISTING_FILE As Long = &H1
 Public Const MIRROR_VIRTUAL_DISK_FLAG_NONE As Long = &H0
 Public Const MIRROR_VIRTUAL_DISK_VERSION_1 As Long = 1
 Public Const MIRROR_VIRTUAL_DISK_VERSION_UNSPECIFIED As Long = 0
+Public Const MiscInfoStream As Long = 15
 Public Const MIXED_NODETYPE As Long = 4
 Public Const MIXER_GETCONTROLDETAILSF_LISTTEXT As Long = &H1
 Public Const MIXER_GETCONTROLDETAILSF_QUERYMASK As Long = &HF
@@ -19438,6 +19565,15 @@ Public Const MODIFY_VHDSET_FLAG_NONE As Long = &H0
 Public Const MODIFY_VHDSET_REMOVE_SNAPSHOT As Long = 2
 Public Const MODIFY_VHDSET_SNAPSHOT_PATH As Long = 1
 Public Const MODIFY_VHDSET_UNSPECIFIED As Long = 0
+Public Const ModuleCallback As Long = 0
+Public Const ModuleListStream As Long = 4
+Public Const ModuleReferencedByMemory As Long = &H10
+Public Const ModuleWriteCodeSegs As Long = &H40
+Public Const ModuleWriteCvRecord As Long = &H8
+Public Const ModuleWriteDataSeg As Long = &H2
+Public Const ModuleWriteMiscRecord As Long = &H4
+Public Const ModuleWriteModule As Long = &H1
+Public Const ModuleWriteTlsData As Long = &H20
 Public Const MOM_CLOSE As Long = &H3C8
 Public Const MOM_DONE As Long = &H3C9
 Public Const MOM_OPEN As Long = &H3C7
@@ -21380,10 +21516,13 @@ Public Const NMPWAIT_NOWAIT As Long = &H1
 Public Const NMPWAIT_USE_DEFAULT_WAIT As Long = &H0
 Public Const NMPWAIT_WAIT_FOREVER As Long = &HFFFFFFFF
 Public Const NNLEN As Long = 80
+Public Const NO_ADDRESS As Long = 11004
+Public Const NO_DATA As Long = 11004
 Public Const NO_ERROR As Long = 0
 Public Const NO_PERMISSION_REQUIRED As Long = &H1
 Public Const NO_PRIORITY As Long = 0
 Public Const NO_PROPAGATE_INHERIT_ACE As Long = &H4
+Public Const NO_RECOVERY As Long = 11003
 Public Const NODE_ATTRIBUTE As Long = 2
 Public Const NODE_CDATA_SECTION As Long = 4
 Public Const NODE_COMMENT As Long = 8
@@ -21749,6 +21888,7 @@ Public Const NUMPRS_TRAILING_PLUS As Long = &H8
 Public Const NUMPRS_TRAILING_WHITE As Long = &H2
 Public Const NUMPRS_USE_ALL As Long = &H1000
 Public Const NUMRESERVED As Long = 106
+Public Const NumSymTypes As Long = 9
 Public Const NVMeDataTypeFeature As Long = 3
 Public Const NVMeDataTypeIdentify As Long = 1
 Public Const NVMeDataTypeLogPage As Long = 2
@@ -25161,6 +25301,7 @@ Public Const ProcessTokenVirtualizationEnabled As Long = 48
 Public Const ProcessUserModeIOPL As Long = 16
 Public Const ProcessUserShadowStackPolicy As Long = 15
 Public Const ProcessVmCounters As Long = 3
+Public Const ProcessVmCountersStream As Long = 22
 Public Const ProcessWindowInformation As Long = 50
 Public Const ProcessWorkingSetWatch As Long = 15
 Public Const ProcessWorkingSetWatchEx As Long = 42
@@ -26467,6 +26608,7 @@ Public Const READ_THREAD_PROFILING_FLAG_HARDWARE_COUNTERS As Long = &H2
 Public Const READ_THRESHOLD_BUFFER_SIZE As Long = 512
 Public Const READ_THRESHOLDS As Long = &HD1
 Public Const READABLE_LOCAL_CLOCK As Long = &H1
+Public Const ReadMemoryFailureCallback As Long = 14
 Public Const READYSTATE_COMPLETE As Long = 4
 Public Const READYSTATE_INTERACTIVE As Long = 3
 Public Const READYSTATE_LOADED As Long = 2
@@ -26582,6 +26724,7 @@ Public Const remoteConfigTypeConfigBlob As Long = 2
 Public Const remoteConfigTypeMachine As Long = 1
 Public Const RemoteInteractive As Long = 10
 Public Const RemovableMedia As Long = 11
+Public Const RemoveMemoryCallback As Long = 9
 Public Const REN_AllUsers As Long = &H1
 Public Const REN_User As Long = &H0
 Public Const REPL_EXPORT_EXTENT_INFOLEVEL As Long = 1001
@@ -26624,6 +26767,8 @@ Public Const RES_FLUSH_CACHE As Long = &H2
 Public Const RES_ICON As Long = 1
 Public Const RES_SERVICE As Long = &H4
 Public Const RES_UNUSED_1 As Long = &H1
+Public Const ReservedStream0 As Long = 1
+Public Const ReservedStream1 As Long = 2
 Public Const RESETDEV As Long = 7
 Public Const RESIZE_VIRTUAL_DISK_FLAG_ALLOW_UNSAFE_VIRTUAL_SIZE As Long = &H1
 Public Const RESIZE_VIRTUAL_DISK_FLAG_NONE As Long = &H0
@@ -28205,6 +28350,7 @@ Public Const SECBUFFER_VERSION As Long = 0
 Public Const SecDirectory As Long = 3
 Public Const SecFull As Long = 0
 Public Const SecObject As Long = 4
+Public Const SecondaryFlagsCallback As Long = 15
 Public Const SECPKG_ATTR_ACCESS_TOKEN As Long = 18
 Public Const SECPKG_ATTR_APPLICATION_PROTOCOL As Long = 35
 Public Const SECPKG_ATTR_AUTHENTICATION_ID As Long = 20
@@ -28923,9 +29069,14 @@ Public Const SetupFileLogSourceFilename As Long = 0
 Public Const SETWALLPAPER_DEFAULT As Long = -1
 Public Const SETXOFF As Long = 1
 Public Const SETXON As Long = 2
+Public Const sevAttn As Long = 2
 Public Const SevereError As Long = 2
 Public Const SEVERITY_ERROR As Long = 1
 Public Const SEVERITY_SUCCESS As Long = 0
+Public Const sevFatal As Long = 3
+Public Const sevInfo As Long = 0
+Public Const sevMax As Long = 4
+Public Const sevProblem As Long = 1
 Public Const SF_BSTR As Long = 8
 Public Const SF_DISPATCH As Long = 9
 Public Const SF_ERROR As Long = 10
@@ -29591,6 +29742,7 @@ Public Const SLGP_RAWPATH As Long = &H4
 Public Const SLGP_RELATIVEPRIORITY As Long = &H8
 Public Const SLGP_SHORTPATH As Long = &H1
 Public Const SLGP_UNCPRIORITY As Long = &H2
+Public Const SLMFLAG_VIRTUAL As Long = &H1
 Public Const SLR_ANY_MATCH As Long = &H2
 Public Const SLR_INVOKE_MSI As Long = &H80
 Public Const SLR_KNOWNFOLDER As Long = &H400
@@ -29857,6 +30009,7 @@ Public Const SOCK_RAW As Long = 3
 Public Const SOCK_RDM As Long = 4
 Public Const SOCK_SEQPACKET As Long = 5
 Public Const SOCK_STREAM As Long = 1
+Public Const SOCKET_ERROR As Long = -1
 Public Const SOCKET_INFO_CONNECTION_ENCRYPTED As Long = &H2
 Public Const SOCKET_INFO_CONNECTION_IMPERSONATED As Long = &H4
 Public Const SOCKET_INFO_CONNECTION_SECURED As Long = &H1
@@ -30624,6 +30777,24 @@ Public Const SSPIPFC_NO_CHECKBOX As Long = &H2
 Public Const SSPIPFC_SAVE_CRED_BY_CALLER As Long = &H1
 Public Const SSPIPFC_USE_CREDUIBROKER As Long = &H8
 Public Const SSPIPFC_VALID_FLAGS As Long = &HF
+Public Const SSRVACTION_EVENT As Long = 3
+Public Const SSRVACTION_QUERYCANCEL As Long = 2
+Public Const SSRVACTION_TRACE As Long = 1
+Public Const SSRVOPT_CALLBACK As Long = &H1
+Public Const SSRVOPT_DOWNSTREAM_STORE As Long = &H2000
+Public Const SSRVOPT_DWORD As Long = &H2
+Public Const SSRVOPT_DWORDPTR As Long = &H4
+Public Const SSRVOPT_GUIDPTR As Long = &H8
+Public Const SSRVOPT_NOCOPY As Long = &H40
+Public Const SSRVOPT_OLDGUIDPTR As Long = &H10
+Public Const SSRVOPT_PARAMTYPE As Long = &H100
+Public Const SSRVOPT_PARENTWIN As Long = &H80
+Public Const SSRVOPT_PROXY As Long = &H1000
+Public Const SSRVOPT_RESET As Long = &HFFFFFFFF
+Public Const SSRVOPT_SECURE As Long = &H200
+Public Const SSRVOPT_SETCONTEXT As Long = &H800
+Public Const SSRVOPT_TRACE As Long = &H400
+Public Const SSRVOPT_UNATTENDED As Long = &H20
 Public Const SSTF_BORDER As Long = 2
 Public Const SSTF_CHARS As Long = 1
 Public Const SSTF_DISPLAY As Long = 3
@@ -31745,8 +31916,94 @@ Public Const SYMBOL_CHARSET As Long = 2
 Public Const SYMBOL_FONTTYPE As Long = &H80000
 Public Const SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE As Long = &H2
 Public Const SYMBOLIC_LINK_FLAG_DIRECTORY As Long = &H1
+Public Const SymCoff As Long = 1
+Public Const SymCv As Long = 2
+Public Const SymDeferred As Long = 5
+Public Const SymDia As Long = 7
+Public Const SYMENUMFLAG_FULLSRCH As Long = 1
+Public Const SYMENUMFLAG_SPEEDSRCH As Long = 2
+Public Const SymExport As Long = 4
+Public Const SYMF_CONSTANT As Long = &H100
+Public Const SYMF_EXPORT As Long = &H200
+Public Const SYMF_FORWARDER As Long = &H400
+Public Const SYMF_FRAMEREL As Long = &H20
+Public Const SYMF_FUNCTION As Long = &H800
+Public Const SYMF_LOCAL As Long = &H80
+Public Const SYMF_OMAP_GENERATED As Long = &H1
+Public Const SYMF_OMAP_MODIFIED As Long = &H2
+Public Const SYMF_PARAMETER As Long = &H40
+Public Const SYMF_REGISTER As Long = &H8
+Public Const SYMF_REGREL As Long = &H10
+Public Const SYMF_THUNK As Long = &H2000
+Public Const SYMF_TLSREL As Long = &H4000
+Public Const SYMF_VIRTUAL As Long = &H1000
+Public Const SYMFLAG_CLR_TOKEN As Long = &H40000
+Public Const SYMFLAG_CONSTANT As Long = &H100
+Public Const SYMFLAG_EXPORT As Long = &H200
+Public Const SYMFLAG_FIXUP_ARM64X As Long = &H1000000
+Public Const SYMFLAG_FORWARDER As Long = &H400
+Public Const SYMFLAG_FRAMEREL As Long = &H20
+Public Const SYMFLAG_FUNC_NO_RETURN As Long = &H100000
+Public Const SYMFLAG_FUNCTION As Long = &H800
+Public Const SYMFLAG_GLOBAL As Long = &H2000000
+Public Const SYMFLAG_ILREL As Long = &H10000
+Public Const SYMFLAG_LOCAL As Long = &H80
+Public Const SYMFLAG_METADATA As Long = &H20000
+Public Const SYMFLAG_NULL As Long = &H80000
+Public Const SYMFLAG_PARAMETER As Long = &H40
+Public Const SYMFLAG_PUBLIC_CODE As Long = &H400000
+Public Const SYMFLAG_REGISTER As Long = &H8
+Public Const SYMFLAG_REGREL As Long = &H10
+Public Const SYMFLAG_REGREL_ALIASINDIR As Long = &H800000
+Public Const SYMFLAG_RESET As Long = &H80000000
+Public Const SYMFLAG_SLOT As Long = &H8000&
+Public Const SYMFLAG_SYNTHETIC_ZEROBASE As Long = &H200000
+Public Const SYMFLAG_THUNK As Long = &H2000
+Public Const SYMFLAG_TLSREL As Long = &H4000
+Public Const SYMFLAG_VALUEPRESENT As Long = &H1
+Public Const SYMFLAG_VIRTUAL As Long = &H1000
 Public Const SYMLINK_FLAG_RELATIVE As Long = 1
 Public Const SYMMETRICWRAPKEYBLOB As Long = &HB
+Public Const SymNone As Long = 0
+Public Const SYMOPT_ALLOW_ABSOLUTE_SYMBOLS As Long = &H800
+Public Const SYMOPT_ALLOW_ZERO_ADDRESS As Long = &H1000000
+Public Const SYMOPT_AUTO_PUBLICS As Long = &H10000
+Public Const SYMOPT_CASE_INSENSITIVE As Long = &H1
+Public Const SYMOPT_DEBUG As Long = &H80000000
+Public Const SYMOPT_DEFERRED_LOADS As Long = &H4
+Public Const SYMOPT_DISABLE_SYMSRV_AUTODETECT As Long = &H2000000
+Public Const SYMOPT_EXACT_SYMBOLS As Long = &H400
+Public Const SYMOPT_FAIL_CRITICAL_ERRORS As Long = &H200
+Public Const SYMOPT_FAVOR_COMPRESSED As Long = &H800000
+Public Const SYMOPT_FLAT_DIRECTORY As Long = &H400000
+Public Const SYMOPT_IGNORE_CVREC As Long = &H80
+Public Const SYMOPT_IGNORE_IMAGEDIR As Long = &H200000
+Public Const SYMOPT_IGNORE_NT_SYMPATH As Long = &H1000
+Public Const SYMOPT_INCLUDE_32BIT_MODULES As Long = &H2000
+Public Const SYMOPT_LOAD_ANYTHING As Long = &H40
+Public Const SYMOPT_LOAD_LINES As Long = &H10
+Public Const SYMOPT_NO_CPP As Long = &H8
+Public Const SYMOPT_NO_IMAGE_SEARCH As Long = &H20000
+Public Const SYMOPT_NO_PROMPTS As Long = &H80000
+Public Const SYMOPT_NO_PUBLICS As Long = &H8000&
+Public Const SYMOPT_NO_UNQUALIFIED_LOADS As Long = &H100
+Public Const SYMOPT_OMAP_FIND_NEAREST As Long = &H20
+Public Const SYMOPT_OVERWRITE As Long = &H100000
+Public Const SYMOPT_PUBLICS_ONLY As Long = &H4000
+Public Const SYMOPT_SECURE As Long = &H40000
+Public Const SYMOPT_UNDNAME As Long = &H2
+Public Const SymPdb As Long = 3
+Public Const SYMSEARCH_ALLITEMS As Long = &H8
+Public Const SYMSEARCH_GLOBALSONLY As Long = &H4
+Public Const SYMSEARCH_MASKOBJS As Long = &H1
+Public Const SYMSEARCH_RECURSE As Long = &H2
+Public Const SYMSTOREOPT_COMPRESS As Long = &H1
+Public Const SYMSTOREOPT_OVERWRITE As Long = &H2
+Public Const SYMSTOREOPT_PASS_IF_EXISTS As Long = &H40
+Public Const SYMSTOREOPT_POINTER As Long = &H8
+Public Const SYMSTOREOPT_RETURNINDEX As Long = &H4
+Public Const SymSym As Long = 6
+Public Const SymVirtual As Long = 8
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_BLOCK_ONLY As Long = &H2
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_NO_DELETE As Long = &H4
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_SPIN_ONLY As Long = &H1
@@ -31791,9 +32048,11 @@ Public Const SystemHandleInformation As Long = 16
 Public Const SystemHiberbootState As Long = 65
 Public Const SystemHiberFileInformation As Long = 36
 Public Const SystemHiberFileSize As Long = 51
+Public Const SystemInfoStream As Long = 7
 Public Const SystemInterruptInformation As Long = 23
 Public Const SystemLoad As Long = 1
 Public Const SystemLookasideInformation As Long = 45
+Public Const SystemMemoryInfoStream As Long = 21
 Public Const SystemMonitorHiberBootPowerOff As Long = 28
 Public Const SystemPagefileInformation As Long = 18
 Public Const SystemPerformanceInformation As Long = 2
@@ -32538,16 +32797,22 @@ Public Const ThreadAffinityMask As Long = 4
 Public Const ThreadAmILastThread As Long = 12
 Public Const ThreadBasePriority As Long = 3
 Public Const ThreadBasicInformation As Long = 0
+Public Const ThreadCallback As Long = 1
 Public Const ThreadDescriptorTableEntry As Long = 6
 Public Const ThreadDynamicCodePolicy As Long = 2
 Public Const ThreadEnableAlignmentFaultFixup As Long = 7
 Public Const ThreadEventPair As Long = 8
+Public Const ThreadExCallback As Long = 2
+Public Const ThreadExListStream As Long = 8
 Public Const ThreadHideFromDebugger As Long = 17
 Public Const ThreadIdealProcessor As Long = 13
 Public Const ThreadImpersonationToken As Long = 5
+Public Const ThreadInfoListStream As Long = 17
 Public Const ThreadInformationClassMax As Long = 4
 Public Const ThreadIsIoPending As Long = 16
+Public Const ThreadListStream As Long = 3
 Public Const ThreadMemoryPriority As Long = 0
+Public Const ThreadNamesStream As Long = 24
 Public Const ThreadPerformanceCount As Long = 11
 Public Const ThreadPowerThrottling As Long = 3
 Public Const ThreadPriority As Long = 2
@@ -32555,7 +32820,41 @@ Public Const ThreadPriorityBoost As Long = 14
 Public Const ThreadQuerySetWin32StartAddress As Long = 9
 Public Const ThreadSetTlsArrayAddress As Long = 15
 Public Const ThreadTimes As Long = 1
+Public Const ThreadWriteBackingStore As Long = &H8
+Public Const ThreadWriteContext As Long = &H4
+Public Const ThreadWriteInstructionWindow As Long = &H10
+Public Const ThreadWriteStack As Long = &H2
+Public Const ThreadWriteThread As Long = &H1
+Public Const ThreadWriteThreadData As Long = &H20
+Public Const ThreadWriteThreadInfo As Long = &H40
 Public Const ThreadZeroTlsCell As Long = 10
+Public Const TI_FINDCHILDREN As Long = 7
+Public Const TI_GET_ADDRESS As Long = 22
+Public Const TI_GET_ADDRESSOFFSET As Long = 9
+Public Const TI_GET_ARRAYINDEXTYPEID As Long = 6
+Public Const TI_GET_BASETYPE As Long = 5
+Public Const TI_GET_BITPOSITION As Long = 14
+Public Const TI_GET_CALLING_CONVENTION As Long = 26
+Public Const TI_GET_CHILDRENCOUNT As Long = 13
+Public Const TI_GET_CLASSPARENTID As Long = 18
+Public Const TI_GET_COUNT As Long = 12
+Public Const TI_GET_DATAKIND As Long = 8
+Public Const TI_GET_LENGTH As Long = 2
+Public Const TI_GET_LEXICALPARENT As Long = 21
+Public Const TI_GET_NESTED As Long = 19
+Public Const TI_GET_OFFSET As Long = 10
+Public Const TI_GET_SYMINDEX As Long = 20
+Public Const TI_GET_SYMNAME As Long = 1
+Public Const TI_GET_SYMTAG As Long = 0
+Public Const TI_GET_THISADJUST As Long = 23
+Public Const TI_GET_TYPE As Long = 3
+Public Const TI_GET_TYPEID As Long = 4
+Public Const TI_GET_UDTKIND As Long = 24
+Public Const TI_GET_VALUE As Long = 11
+Public Const TI_GET_VIRTUALBASECLASS As Long = 15
+Public Const TI_GET_VIRTUALBASEPOINTEROFFSET As Long = 17
+Public Const TI_GET_VIRTUALTABLESHAPEID As Long = 16
+Public Const TI_IS_EQUIV_TO As Long = 25
 Public Const TIFLAGS_EXTENDDISPATCHONLY As Long = &H1
 Public Const TIME_BYTES As Long = &H4
 Public Const TIME_CALLBACK_EVENT_PULSE As Long = &H20
@@ -32708,6 +33007,7 @@ Public Const TokenSessionId As Long = 12
 Public Const TokenSessionReference As Long = 14
 Public Const TokenSource As Long = 7
 Public Const TokenStatistics As Long = 10
+Public Const TokenStream As Long = 19
 Public Const TokenType As Long = 8
 Public Const TokenUIAccess As Long = 26
 Public Const TokenUser As Long = 1
@@ -32932,6 +33232,7 @@ Public Const TrustedDomainSupportedEncryptionTypes As Long = 13
 Public Const TRUSTEDDOWNLOADPROP As Long = &H3
 Public Const TrustedPasswordInformation As Long = 4
 Public Const TrustedPosixOffsetInformation As Long = 3
+Public Const TRY_AGAIN As Long = 11002
 Public Const TS_DRAW As Long = 2
 Public Const TS_INDETERMINATE As Long = &H4
 Public Const TS_MIN As Long = 0
@@ -33495,6 +33796,23 @@ Public Const UNCLEN As Long = 17
 Public Const UNDEFINE_ALTERNATE As Long = &HD
 Public Const UNDEFINE_PRIMARY As Long = &HC
 Public Const UndefinedLogonType As Long = 0
+Public Const UNDNAME_32_BIT_DECODE As Long = &H800
+Public Const UNDNAME_COMPLETE As Long = &H0
+Public Const UNDNAME_NAME_ONLY As Long = &H1000
+Public Const UNDNAME_NO_ACCESS_SPECIFIERS As Long = &H80
+Public Const UNDNAME_NO_ALLOCATION_LANGUAGE As Long = &H10
+Public Const UNDNAME_NO_ALLOCATION_MODEL As Long = &H8
+Public Const UNDNAME_NO_ARGUMENTS As Long = &H2000
+Public Const UNDNAME_NO_CV_THISTYPE As Long = &H40
+Public Const UNDNAME_NO_FUNCTION_RETURNS As Long = &H4
+Public Const UNDNAME_NO_LEADING_UNDERSCORES As Long = &H1
+Public Const UNDNAME_NO_MEMBER_TYPE As Long = &H200
+Public Const UNDNAME_NO_MS_KEYWORDS As Long = &H2
+Public Const UNDNAME_NO_MS_THISTYPE As Long = &H20
+Public Const UNDNAME_NO_RETURN_UDT_MODEL As Long = &H400
+Public Const UNDNAME_NO_SPECIAL_SYMS As Long = &H4000
+Public Const UNDNAME_NO_THISTYPE As Long = &H60
+Public Const UNDNAME_NO_THROW_SIGNATURES As Long = &H100
 Public Const UNICODE_NOCHAR As Long = &HFFFF&
 Public Const UNICODE_NULL As Long = 0
 Public Const UNICODE_STRING_MAX_BYTES As Long = 65534
@@ -33514,6 +33832,7 @@ Public Const Unknown As Long = 0
 Public Const UnknownImageFormat As Long = 13
 Public Const UNLEN As Long = 256
 Public Const UNLOAD_DLL_DEBUG_EVENT As Long = 7
+Public Const UnloadedModuleListStream As Long = 14
 Public Const UNLOCK_ELEMENT As Long = 1
 Public Const UNPROTECTED_DACL_SECURITY_INFORMATION As Long = &H20000000
 Public Const UNPROTECTED_SACL_SECURITY_INFORMATION As Long = &H10000000
@@ -33521,6 +33840,7 @@ Public Const UNRECOVERED_READS_VALID As Long = &H8
 Public Const UNRECOVERED_WRITES_VALID As Long = &H2
 Public Const UNSPECIFIED_COMPARTMENT_ID As Long = 0
 Public Const UnsupportedGdiplusVersion As Long = 17
+Public Const UnusedStream As Long = 0
 Public Const UOI_FLAGS As Long = 1
 Public Const UOI_HEAPSIZE As Long = 5
 Public Const UOI_IO As Long = 6
@@ -34438,6 +34758,10 @@ Public Const VmOfferPriorityBelowNormal As Long = 3
 Public Const VmOfferPriorityLow As Long = 2
 Public Const VmOfferPriorityNormal As Long = 4
 Public Const VmOfferPriorityVeryLow As Long = 1
+Public Const VmPostReadCallback As Long = 20
+Public Const VmPreReadCallback As Long = 19
+Public Const VmQueryCallback As Long = 18
+Public Const VmStartCallback As Long = 17
 Public Const VOLUME_IS_DIRTY As Long = &H1
 Public Const VOLUME_NAME_DOS As Long = &H0
 Public Const VOLUME_NAME_GUID As Long = &H1
@@ -35881,6 +36205,7 @@ Public Const WriteCacheTypeNone As Long = 1
 Public Const WriteCacheTypeUnknown As Long = 0
 Public Const WriteCacheTypeWriteBack As Long = 2
 Public Const WriteCacheTypeWriteThrough As Long = 3
+Public Const WriteKernelMinidumpCallback As Long = 7
 Public Const WriteThroughNotSupported As Long = 1
 Public Const WriteThroughSupported As Long = 2
 Public Const WriteThroughUnknown As Long = 0
@@ -36003,6 +36328,7 @@ Public Const WSA_WAIT_FAILED As Long = &HFFFFFFFF
 Public Const WSA_WAIT_IO_COMPLETION As Long = &HC0
 Public Const WSA_WAIT_TIMEOUT As Long = 258
 Public Const WSABASEERR As Long = 10000
+Public Const WSADESCRIPTION_LEN As Long = 256
 Public Const WSAEACCES As Long = 10013
 Public Const WSAEADDRINUSE As Long = 10048
 Public Const WSAEADDRNOTAVAIL As Long = 10049
@@ -36054,11 +36380,13 @@ Public Const WSAETOOMANYREFS As Long = 10059
 Public Const WSAEUSERS As Long = 10068
 Public Const WSAEWOULDBLOCK As Long = 10035
 Public Const WSAHOST_NOT_FOUND As Long = 11001
+Public Const WSANO_ADDRESS As Long = 11004
 Public Const WSANO_DATA As Long = 11004
 Public Const WSANO_RECOVERY As Long = 11003
 Public Const WSANOTINITIALISED As Long = 10093
 Public Const WSAPROTOCOL_LEN As Long = 255
 Public Const WSASERVICE_NOT_FOUND As Long = 10108
+Public Const WSASYS_STATUS_LEN As Long = 128
 Public Const WSASYSCALLFAILURE As Long = 10107
 Public Const WSASYSNOTREADY As Long = 10091
 Public Const WSATRY_AGAIN As Long = 11002
@@ -36496,16 +36824,22 @@ Public Declare Function AbortDoc Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function AbortPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function AbortPrinter Lib "winspool.drv" (ByVal hPrinter As Long) As Long
 Public Declare Function AbortSystemShutdown Lib "advapi32" Alias "AbortSystemShutdownA" (ByVal lpMachineName As String) As Long
+Public Declare Function AbortSystemShutdownW Lib "advapi32" (ByVal lpMachineName As Long) As Long
 Public Declare Function accept Lib "ws2_32" (ByVal s As Long, addr As SOCKADDR, addrlen As Long) As Long
 Public Declare Function AcceptSecurityContext Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, pInput As SecBufferDesc, ByVal fContextReq As Long, ByVal TargetDataRep As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
 Public Declare Function AccessCheck Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
 Public Declare Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ObjectTypeName As Long, ByVal ObjectName As Long, ByVal SecurityDescriptor As Long, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
 Public Declare Function AccessCheckByType Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
 Public Declare Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByTypeAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ObjectTypeName As Long, ByVal ObjectName As Long, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
 Public Declare Function AccessCheckByTypeResultList Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
 Public Declare Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As Long, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByTypeResultListAndAuditAlarmByHandleW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ClientToken As Long, ByVal ObjectTypeName As Long, ByVal ObjectName As Long, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccessList As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare Function AccessCheckByTypeResultListAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ObjectTypeName As Long, ByVal ObjectName As Long, ByVal SecurityDescriptor As Long, ByVal PrincipalSelfSid As Long, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccessList As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare Function AcquireCredentialsHandle Lib "secur32" Alias "AcquireCredentialsHandleA" (ByVal pszPrincipal As String, ByVal pszPackage As String, ByVal fCredentialUse As Long, pvLogonId As Any, pAuthData As Any, ByVal pGetKeyFn As Long, pvGetKeyArgument As Any, phCredential As SecHandle, ptsExpiry As Currency) As Long
+Public Declare Function AcquireCredentialsHandleW Lib "secur32" (ByVal pszPrincipal As Long, ByVal pszPackage As Long, ByVal fCredentialUse As Long, pvLogonId As Any, pAuthData As Any, ByVal pGetKeyFn As Long, pvGetKeyArgument As Any, phCredential As SecHandle, ptsExpiry As Currency) As Long
 Public Declare Sub AcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Sub AcquireSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare Function ActivateActCtx Lib "kernel32" (ByVal hActCtx As Long, lpCookie As Long) As Long
@@ -36518,35 +36852,51 @@ Public Declare Function AddAccessDeniedAceEx Lib "advapi32" (ByVal pAcl As Long,
 Public Declare Function AddAccessDeniedObjectAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As Long) As Long
 Public Declare Function AddAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
 Public Declare Function AddAtom Lib "kernel32" Alias "AddAtomA" (ByVal lpString As String) As Integer
+Public Declare Function AddAtomW Lib "kernel32" (ByVal lpString As Long) As Integer
 Public Declare Function AddAuditAccessAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare Function AddAuditAccessAceEx Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare Function AddAuditAccessObjectAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As Long, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare Function AddClipboardFormatListener Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function AddConditionalAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, ByVal pSid As Long, ByVal ConditionStr As Long, ReturnLength As Long) As Long
 Public Declare Function AddConsoleAlias Lib "kernel32" Alias "AddConsoleAliasA" (ByVal Source As String, ByVal Target As String, ByVal ExeName As String) As Long
+Public Declare Function AddConsoleAliasW Lib "kernel32" (ByVal Source As Long, ByVal Target As Long, ByVal ExeName As Long) As Long
 Public Declare Function AddCredentials Lib "secur32" Alias "AddCredentialsA" (hCredentials As SecHandle, ByVal pszPrincipal As String, ByVal pszPackage As String, ByVal fCredentialUse As Long, pAuthData As Any, ByVal pGetKeyFn As Long, pvGetKeyArgument As Any, ptsExpiry As Currency) As Long
+Public Declare Function AddCredentialsW Lib "secur32" (hCredentials As SecHandle, ByVal pszPrincipal As Long, ByVal pszPackage As Long, ByVal fCredentialUse As Long, pAuthData As Any, ByVal pGetKeyFn As Long, pvGetKeyArgument As Any, ptsExpiry As Currency) As Long
 Public Declare Function AddDllDirectory Lib "kernel32" (ByVal NewDirectory As Long) As Long
 Public Declare Function AddFontMemResourceEx Lib "gdi32" (pFileView As Any, ByVal cjSize As Long, pvResrved As Any, pNumFonts As Long) As Long
 Public Declare Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal lpsz As String) As Long
 Public Declare Function AddFontResourceEx Lib "gdi32" Alias "AddFontResourceExA" (ByVal name As String, ByVal fl As Long, res As Any) As Long
+Public Declare Function AddFontResourceExW Lib "gdi32" (ByVal name As Long, ByVal fl As Long, res As Any) As Long
+Public Declare Function AddFontResourceW Lib "gdi32" (ByVal lpsz As Long) As Long
 Public Declare Function AddForm Lib "winspool.drv" Alias "AddFormA" (ByVal hPrinter As Long, ByVal Level As Long, pForm As Any) As Long
+Public Declare Function AddFormW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pForm As Any) As Long
 Public Declare Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, ByVal IntegrityLabel As Long) As Long
 Public Declare Function AddIPAddress Lib "iphlpapi" (ByVal Address As Long, ByVal IpMask As Long, ByVal IfIndex As Long, NTEContext As Long, NTEInstance As Long) As Long
 Public Declare Function AddJob Lib "winspool.drv" Alias "AddJobA" (ByVal hPrinter As Long, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function AddJobW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function AddMandatoryAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, ByVal pLabelSid As Long) As Long
 Public Declare Function AddMonitor Lib "winspool.drv" Alias "AddMonitorA" (ByVal pName As String, ByVal Level As Long, pMonitorInfo As Any) As Long
+Public Declare Function AddMonitorW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pMonitorInfo As Any) As Long
 Public Declare Function AddPort Lib "winspool.drv" Alias "AddPortA" (ByVal pName As String, ByVal hWnd As Long, ByVal pMonitorName As String) As Long
+Public Declare Function AddPortW Lib "winspool.drv" (ByVal pName As Long, ByVal hWnd As Long, ByVal pMonitorName As Long) As Long
 Public Declare Function AddPrinter Lib "winspool.drv" Alias "AddPrinterA" (ByVal pName As String, ByVal Level As Long, pPrinter As Any) As Long
 Public Declare Function AddPrinterConnection Lib "winspool.drv" Alias "AddPrinterConnectionA" (ByVal pName As String) As Long
+Public Declare Function AddPrinterConnectionW Lib "winspool.drv" (ByVal pName As Long) As Long
 Public Declare Function AddPrinterDriver Lib "winspool.drv" Alias "AddPrinterDriverA" (ByVal pName As String, ByVal Level As Long, pDriverInfo As Any) As Long
 Public Declare Function AddPrinterDriverEx Lib "winspool.drv" Alias "AddPrinterDriverExA" (ByVal pName As String, ByVal Level As Long, pDriverInfo As Any, ByVal dwFileCopyFlags As Long) As Long
+Public Declare Function AddPrinterDriverExW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pDriverInfo As Any, ByVal dwFileCopyFlags As Long) As Long
+Public Declare Function AddPrinterDriverW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pDriverInfo As Any) As Long
+Public Declare Function AddPrinterW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pPrinter As Any) As Long
 Public Declare Function AddPrintProcessor Lib "winspool.drv" Alias "AddPrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPathName As String, ByVal pPrintProcessorName As String) As Long
+Public Declare Function AddPrintProcessorW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pPathName As Long, ByVal pPrintProcessorName As Long) As Long
 Public Declare Function AddPrintProvidor Lib "winspool.drv" Alias "AddPrintProvidorA" (ByVal pName As String, ByVal level As Long, pProvidorInfo As Any) As Long
+Public Declare Function AddPrintProvidorW Lib "winspool.drv" (ByVal pName As Long, ByVal level As Long, pProvidorInfo As Any) As Long
 Public Declare Sub AddRefActCtx Lib "kernel32" (ByVal hActCtx As Long)
 Public Declare Function AddResourceAttributeAce Lib "kernel32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
 Public Declare Function AddScopedPolicyIDAce Lib "kernel32" (ByVal pAcl As Long, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As Long) As Long
 Public Declare Function AddSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As Long) As Long
 Public Declare Function AddSecurityPackage Lib "secur32" Alias "AddSecurityPackageA" (ByVal pszPackageName As String, pOptions As SECURITY_PACKAGE_OPTIONS) As Long
+Public Declare Function AddSecurityPackageW Lib "secur32" (ByVal pszPackageName As Long, pOptions As SECURITY_PACKAGE_OPTIONS) As Long
 Public Declare Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As Long, ByVal RequiredSid As Long) As Long
 Public Declare Function AddUsersToEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, pUsers As ENCRYPTION_CERTIFICATE_LIST) As Long
 Public Declare Function AddVectoredContinueHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As Long) As Long
@@ -36558,6 +36908,7 @@ Public Declare Function AdjustWindowRect Lib "user32" (lpRect As RECT, ByVal dwS
 Public Declare Function AdjustWindowRectEx Lib "user32" (lpRect As RECT, ByVal dwStyle As Long, ByVal bMenu As Long, ByVal dwExStyle As Long) As Long
 Public Declare Function AdjustWindowRectExForDpi Lib "user32" (lpRect As RECT, ByVal dwStyle As Long, ByVal bMenu As Long, ByVal dwExStyle As Long, ByVal dpi As Long) As Long
 Public Declare Function AdvancedDocumentProperties Lib "winspool.drv" Alias "AdvancedDocumentPropertiesA" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pDeviceName As String, pDevModeOutput As DEVMODE, pDevModeInput As DEVMODE) As Long
+Public Declare Function AdvancedDocumentPropertiesW Lib "winspool.drv" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pDeviceName As Long, pDevModeOutput As DEVMODEW, pDevModeInput As DEVMODEW) As Long
 Public Declare Function AllocateAndInitializeSid Lib "advapi32" (pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte, ByVal nSubAuthority0 As Long, ByVal nSubAuthority1 As Long, ByVal nSubAuthority2 As Long, ByVal nSubAuthority3 As Long, ByVal nSubAuthority4 As Long, ByVal nSubAuthority5 As Long, ByVal nSubAuthority6 As Long, ByVal nSubAuthority7 As Long, pSid As Long) As Long
 Public Declare Function AllocateLocallyUniqueId Lib "advapi32" (ByVal Luid As Long) As Long
 Public Declare Function AllocateUserPhysicalPages Lib "kernel32" (ByVal hProcess As Long, NumberOfPages As Long, PageArray As Long) As Long
@@ -36570,6 +36921,7 @@ Public Declare Function AnimatePalette Lib "gdi32" (ByVal hPal As Long, ByVal iS
 Public Declare Function AnimateWindow Lib "user32" (ByVal hWnd As Long, ByVal dwTime As Long, ByVal dwFlags As Long) As Long
 Public Declare Function AnyPopup Lib "user32" () As Long
 Public Declare Function AppendMenu Lib "user32" Alias "AppendMenuA" (ByVal hMenu As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As String) As Long
+Public Declare Function AppendMenuW Lib "user32" (ByVal hMenu As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As Long) As Long
 Public Declare Sub ApplicationRecoveryFinished Lib "kernel32" (ByVal bSuccess As Long)
 Public Declare Function ApplicationRecoveryInProgress Lib "kernel32" (pbCancelled As Long) As Long
 Public Declare Function ApplyControlToken Lib "secur32" (phContext As SecHandle, pInput As SecBufferDesc) As Long
@@ -36588,8 +36940,11 @@ Public Declare Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal psf As Lon
 Public Declare Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As Long, ptype As Long, pflag As Long, ppszType As Long) As Long
 Public Declare Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As Long) As Long
 Public Declare Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As Long) As Long
+Public Declare Function AssocQueryKeyW Lib "shlwapi" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As Long, ByVal pszExtra As Long, phkeyOut As Long) As Long
 Public Declare Function AssocQueryString Lib "shlwapi" Alias "AssocQueryStringA" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As String, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
 Public Declare Function AssocQueryStringByKey Lib "shlwapi" Alias "AssocQueryStringByKeyA" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As Long, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
+Public Declare Function AssocQueryStringByKeyW Lib "shlwapi" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As Long, ByVal pszExtra As Long, ByVal pszOut As Long, pcchOut As Long) As Long
+Public Declare Function AssocQueryStringW Lib "shlwapi" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As Long, ByVal pszExtra As Long, ByVal pszOut As Long, pcchOut As Long) As Long
 Public Declare Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As Long, ByVal szTYPE As Long, ByVal szExt As Long, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As Long, ByVal pbc As Long, ByVal pvReserved As Long, ByVal flags As Long) As Long
 Public Declare Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
@@ -36603,21 +36958,27 @@ Public Declare Sub AuditFree Lib "advapi32" (Buffer As Any)
 Public Declare Function AuditLookupCategoryGuidFromCategoryId Lib "advapi32" (ByVal AuditCategoryId As Long, pAuditCategoryGuid As GUID) As Byte
 Public Declare Function AuditLookupCategoryIdFromCategoryGuid Lib "advapi32" (pAuditCategoryGuid As GUID, pAuditCategoryId As Long) As Byte
 Public Declare Function AuditLookupCategoryName Lib "advapi32" Alias "AuditLookupCategoryNameA" (pAuditCategoryGuid As GUID, ppszCategoryName As Long) As Byte
+Public Declare Function AuditLookupCategoryNameW Lib "advapi32" (pAuditCategoryGuid As GUID, ppszCategoryName As Long) As Byte
 Public Declare Function AuditLookupSubCategoryName Lib "advapi32" Alias "AuditLookupSubCategoryNameA" (pAuditSubCategoryGuid As GUID, ppszSubCategoryName As Long) As Byte
+Public Declare Function AuditLookupSubCategoryNameW Lib "advapi32" (pAuditSubCategoryGuid As GUID, ppszSubCategoryName As Long) As Byte
 Public Declare Function AuditQueryGlobalSacl Lib "advapi32" Alias "AuditQueryGlobalSaclA" (ByVal ObjectTypeName As String, Acl As Long) As Byte
+Public Declare Function AuditQueryGlobalSaclW Lib "advapi32" (ByVal ObjectTypeName As Long, Acl As Long) As Byte
 Public Declare Function AuditQueryPerUserPolicy Lib "advapi32" (ByVal pSid As Long, pSubCategoryGuids As GUID, ByVal PolicyCount As Long, ppAuditPolicy As Long) As Byte
 Public Declare Function AuditQuerySecurity Lib "advapi32" (ByVal SecurityInformation As Long, ppSecurityDescriptor As Long) As Byte
 Public Declare Function AuditQuerySystemPolicy Lib "advapi32" (pSubCategoryGuids As GUID, ByVal PolicyCount As Long, ppAuditPolicy As Long) As Byte
 Public Declare Function AuditSetGlobalSacl Lib "advapi32" Alias "AuditSetGlobalSaclA" (ByVal ObjectTypeName As String, ByVal Acl As Long) As Byte
+Public Declare Function AuditSetGlobalSaclW Lib "advapi32" (ByVal ObjectTypeName As Long, ByVal Acl As Long) As Byte
 Public Declare Function AuditSetPerUserPolicy Lib "advapi32" (ByVal pSid As Long, ByVal pAuditPolicy As Long, ByVal PolicyCount As Long) As Byte
 Public Declare Function AuditSetSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Byte
 Public Declare Function AuditSetSystemPolicy Lib "advapi32" (ByVal pAuditPolicy As Long, ByVal PolicyCount As Long) As Byte
 Public Declare Function auxGetDevCaps Lib "winmm" Alias "auxGetDevCapsA" (ByVal uDeviceID As Long, pac As AUXCAPS, ByVal cbac As Long) As Long
+Public Declare Function auxGetDevCapsW Lib "winmm" (ByVal uDeviceID As Long, pac As AUXCAPSW, ByVal cbac As Long) As Long
 Public Declare Function auxGetNumDevs Lib "winmm" () As Long
 Public Declare Function auxGetVolume Lib "winmm" (ByVal uDeviceID As Long, pdwVolume As Long) As Long
 Public Declare Function auxOutMessage Lib "winmm" (ByVal uDeviceID As Long, ByVal uMsg As Long, ByVal dw1 As Long, ByVal dw2 As Long) As Long
 Public Declare Function auxSetVolume Lib "winmm" (ByVal uDeviceID As Long, ByVal dwVolume As Long) As Long
 Public Declare Function BackupEventLog Lib "advapi32" Alias "BackupEventLogA" (ByVal hEventLog As Long, ByVal lpBackupFileName As String) As Long
+Public Declare Function BackupEventLogW Lib "advapi32" (ByVal hEventLog As Long, ByVal lpBackupFileName As Long) As Long
 Public Declare Function BackupRead Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As Long) As Long
 Public Declare Function BackupSeek Lib "kernel32" (ByVal hFile As Long, ByVal dwLowBytesToSeek As Long, ByVal dwHighBytesToSeek As Long, lpdwLowByteSeeked As Long, lpdwHighByteSeeked As Long, lpContext As Long) As Long
 Public Declare Function BackupWrite Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As Long) As Long
@@ -36682,6 +37043,7 @@ Public Declare Function BeginPaint Lib "user32" (ByVal hWnd As Long, lpPaint As 
 Public Declare Function BeginPanningFeedback Lib "uxtheme" (ByVal hwnd As Long) As Long
 Public Declare Function BeginPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function BeginUpdateResource Lib "kernel32" Alias "BeginUpdateResourceA" (ByVal pFileName As String, ByVal bDeleteExistingResources As Long) As Long
+Public Declare Function BeginUpdateResourceW Lib "kernel32" (ByVal pFileName As Long, ByVal bDeleteExistingResources As Long) As Long
 Public Declare Function bind Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, ByVal namelen As Long) As Long
 Public Declare Function BindIoCompletionCallback Lib "kernel32" (ByVal FileHandle As Long, ByVal Function_ As Long, ByVal Flags As Long) As Long
 Public Declare Function BindMoniker Lib "ole32" (ByVal pmk As Long, ByVal grfOpt As Long, iidResult As GUID, ppvResult As Long) As Long
@@ -36691,6 +37053,8 @@ Public Declare Function BreakMirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDisk
 Public Declare Function BringWindowToTop Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function BroadcastSystemMessage Lib "user32" Alias "BroadcastSystemMessageA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function BroadcastSystemMessageEx Lib "user32" Alias "BroadcastSystemMessageExA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, pbsmInfo As BSMINFO) As Long
+Public Declare Function BroadcastSystemMessageExW Lib "user32" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, pbsmInfo As BSMINFO) As Long
+Public Declare Function BroadcastSystemMessageW Lib "user32" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Sub BSTR_UserFree Lib "oleaut32" (pUl As Long, pBstr As Long)
 Public Declare Function BSTR_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As Long) As Long
 Public Declare Function BSTR_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pBstr As Long) As Long
@@ -36704,13 +37068,18 @@ Public Declare Function BufferedPaintStopAllAnimations Lib "uxtheme" (ByVal hwnd
 Public Declare Function BufferedPaintUnInit Lib "uxtheme" () As Long
 Public Declare Function BuildCommDCB Lib "kernel32" Alias "BuildCommDCBA" (ByVal lpDef As String, lpDCB As DCB) As Long
 Public Declare Function BuildCommDCBAndTimeouts Lib "kernel32" Alias "BuildCommDCBAndTimeoutsA" (ByVal lpDef As String, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
+Public Declare Function BuildCommDCBAndTimeoutsW Lib "kernel32" (ByVal lpDef As Long, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
+Public Declare Function BuildCommDCBW Lib "kernel32" (ByVal lpDef As Long, lpDCB As DCB) As Long
 Public Declare Function CalculatePopupWindowPosition Lib "user32" (anchorPoint As POINT, windowSize As SIZE, ByVal flags As Long, excludeRect As RECT, popupWindowPosition As RECT) As Long
 Public Declare Function CallbackMayRunLong Lib "kernel32" (ByVal pci As Long) As Long
 Public Declare Function CallMsgFilter Lib "user32" Alias "CallMsgFilterA" (lpMsg As MSG, ByVal nCode As Long) As Long
+Public Declare Function CallMsgFilterW Lib "user32" (lpMsg As MSG, ByVal nCode As Long) As Long
 Public Declare Function CallNamedPipe Lib "kernel32" Alias "CallNamedPipeA" (ByVal lpNamedPipeName As String, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, ByVal nTimeOut As Long) As Long
+Public Declare Function CallNamedPipeW Lib "kernel32" (ByVal lpNamedPipeName As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, ByVal nTimeOut As Long) As Long
 Public Declare Function CallNextHookEx Lib "user32" (ByVal hhk As Long, ByVal nCode As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function CallNtPowerInformation Lib "powrprof" (ByVal poil As Long, pv As Any, ByVal ul As Long, pv2 As Any, ByVal ul2 As Long) As Long
 Public Declare Function CallWindowProc Lib "user32" Alias "CallWindowProcA" (ByVal lpPrevWndFunc As Long, ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function CallWindowProcW Lib "user32" (ByVal lpPrevWndFunc As Long, ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function CancelDC Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function CancelDeviceWakeupRequest Lib "kernel32" (ByVal hDevice As Long) As Long
 Public Declare Function CancelIo Lib "kernel32" (ByVal hFile As Long) As Long
@@ -36733,6 +37102,7 @@ Public Declare Function CertAddCTLContextToStore Lib "crypt32" (ByVal hCertStore
 Public Declare Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pCtlContext As Long, ByVal dwAddDisposition As Long, ppStoreContext As Long) As Long
 Public Declare Function CertAddEncodedCertificateToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pbCertEncoded As Any, ByVal cbCertEncoded As Long, ByVal dwAddDisposition As Long, ppCertContext As Long) As Long
 Public Declare Function CertAddEncodedCertificateToSystemStore Lib "crypt32" Alias "CertAddEncodedCertificateToSystemStoreA" (ByVal szCertStoreName As String, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
+Public Declare Function CertAddEncodedCertificateToSystemStoreW Lib "crypt32" (ByVal szCertStoreName As Long, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
 Public Declare Function CertAddEncodedCRLToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long, ByVal dwAddDisposition As Long, ppCrlContext As Long) As Long
 Public Declare Function CertAddEncodedCTLToStore Lib "crypt32" (ByVal hCertStore As Long, ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long, ByVal dwAddDisposition As Long, ppCtlContext As Long) As Long
 Public Declare Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As Long, ByVal pszUsageIdentifier As String) As Long
@@ -36799,6 +37169,7 @@ Public Declare Function CertGetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContex
 Public Declare Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertInfo As CERT_INFO, pbKeyUsage As Any, ByVal cbKeyUsage As Long) As Long
 Public Declare Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As Long, ByVal pSubjectContext As Long, ByVal pPrevIssuerContext As Long, pdwFlags As Long) As Long
 Public Declare Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (ByVal pCertContext As Long, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
+Public Declare Function CertGetNameStringW Lib "crypt32" (ByVal pCertContext As Long, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As Long, ByVal cchNameString As Long) As Long
 Public Declare Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
@@ -36809,11 +37180,14 @@ Public Declare Function CertIsStrongHashToSign Lib "crypt32" (pStrongSignPara As
 Public Declare Function CertIsValidCRLForCertificate Lib "crypt32" (ByVal pCert As Long, ByVal pCrl As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As Long, ByVal dwChainFlags As Long, ByVal pSignerChainContext As Long, pTimeStamp As FILETIME, ByVal pwszFileName As Long) As Long
 Public Declare Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
+Public Declare Function CertNameToStrW Lib "crypt32" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As Long, ByVal csz As Long) As Long
 Public Declare Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
 Public Declare Function CertOpenServerOcspResponse Lib "crypt32" (ByVal pChainContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As Long, ByVal dwFlags As Long, pvPara As Any) As Long
 Public Declare Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As Long, ByVal szSubsystemProtocol As String) As Long
+Public Declare Function CertOpenSystemStoreW Lib "crypt32" (ByVal hProv As Long, ByVal szSubsystemProtocol As Long) As Long
 Public Declare Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
+Public Declare Function CertRDNValueToStrW Lib "crypt32" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As Long, ByVal csz As Long) As Long
 Public Declare Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As Long) As Long
 Public Declare Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As Long) As Long
 Public Declare Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As Long, ByVal pszUsageIdentifier As String) As Long
@@ -36832,6 +37206,7 @@ Public Declare Function CertSetCTLContextProperty Lib "crypt32" (ByVal pCtlConte
 Public Declare Function CertSetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As Long, pUsage As CTL_USAGE) As Long
 Public Declare Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As Long, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As Long, pbEncoded As Any, pcbEncoded As Long, ppszError As Long) As Long
+Public Declare Function CertStrToNameW Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszX500 As Long, ByVal dwStrType As Long, ByVal pvReserved As Long, pbEncoded As Any, pcbEncoded As Long, ppszError As Long) As Long
 Public Declare Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As Long) As Long
 Public Declare Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, ByVal pChainContext As Long, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
@@ -36843,30 +37218,45 @@ Public Declare Function CertVerifySubjectCertificateContext Lib "crypt32" (ByVal
 Public Declare Function CertVerifyTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCertInfo As CERT_INFO) As Long
 Public Declare Function CertVerifyValidityNesting Lib "crypt32" (pSubjectInfo As CERT_INFO, pIssuerInfo As CERT_INFO) As Long
 Public Declare Function ChangeAccountPassword Lib "secur32" Alias "ChangeAccountPasswordA" (ByVal pszPackageName As String, ByVal pszDomainName As String, ByVal pszAccountName As String, ByVal pszOldPassword As String, ByVal pszNewPassword As String, ByVal bImpersonating As Byte, ByVal dwReserved As Long, pOutput As SecBufferDesc) As Long
+Public Declare Function ChangeAccountPasswordW Lib "secur32" (ByVal pszPackageName As Long, ByVal pszDomainName As Long, ByVal pszAccountName As Long, ByVal pszOldPassword As Long, ByVal pszNewPassword As Long, ByVal bImpersonating As Byte, ByVal dwReserved As Long, pOutput As SecBufferDesc) As Long
 Public Declare Function ChangeClipboardChain Lib "user32" (ByVal hWndRemove As Long, ByVal hWndNewNext As Long) As Long
 Public Declare Function ChangeDisplaySettings Lib "user32" Alias "ChangeDisplaySettingsA" (lpDevMode As DEVMODE, ByVal dwFlags As Long) As Long
 Public Declare Function ChangeDisplaySettingsEx Lib "user32" Alias "ChangeDisplaySettingsExA" (ByVal lpszDeviceName As String, lpDevMode As DEVMODE, ByVal hwnd As Long, ByVal dwflags As Long, lParam As Any) As Long
+Public Declare Function ChangeDisplaySettingsExW Lib "user32" (ByVal lpszDeviceName As Long, lpDevMode As DEVMODEW, ByVal hwnd As Long, ByVal dwflags As Long, lParam As Any) As Long
+Public Declare Function ChangeDisplaySettingsW Lib "user32" (lpDevMode As DEVMODEW, ByVal dwFlags As Long) As Long
 Public Declare Function ChangeMenu Lib "user32" Alias "ChangeMenuA" (ByVal hMenu As Long, ByVal cmd As Long, ByVal lpszNewItem As String, ByVal cmdInsert As Long, ByVal flags As Long) As Long
+Public Declare Function ChangeMenuW Lib "user32" (ByVal hMenu As Long, ByVal cmd As Long, ByVal lpszNewItem As Long, ByVal cmdInsert As Long, ByVal flags As Long) As Long
 Public Declare Function ChangeServiceConfig Lib "advapi32" Alias "ChangeServiceConfigA" (ByVal hService As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As String, ByVal lpLoadOrderGroup As String, lpdwTagId As Long, ByVal lpDependencies As String, ByVal lpServiceStartName As String, ByVal lpPassword As String, ByVal lpDisplayName As String) As Long
 Public Declare Function ChangeServiceConfig2 Lib "advapi32" Alias "ChangeServiceConfig2A" (ByVal hService As Long, ByVal dwInfoLevel As Long, lpInfo As Any) As Long
+Public Declare Function ChangeServiceConfig2W Lib "advapi32" (ByVal hService As Long, ByVal dwInfoLevel As Long, lpInfo As Any) As Long
+Public Declare Function ChangeServiceConfigW Lib "advapi32" (ByVal hService As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As Long, ByVal lpLoadOrderGroup As Long, lpdwTagId As Long, ByVal lpDependencies As Long, ByVal lpServiceStartName As Long, ByVal lpPassword As Long, ByVal lpDisplayName As Long) As Long
 Public Declare Function ChangeTimerQueueTimer Lib "kernel32" (ByVal TimerQueue As Long, ByVal Timer As Long, ByVal DueTime As Long, ByVal Period As Long) As Long
 Public Declare Function ChangeWindowMessageFilter Lib "user32" (ByVal message As Long, ByVal dwFlag As Long) As Long
 Public Declare Function ChangeWindowMessageFilterEx Lib "user32" (ByVal hwnd As Long, ByVal message As Long, ByVal action As Long, pChangeFilterStruct As CHANGEFILTERSTRUCT) As Long
 Public Declare Function CharLower Lib "user32" Alias "CharLowerA" (ByVal lpsz As String) As Long
 Public Declare Function CharLowerBuff Lib "user32" Alias "CharLowerBuffA" (ByVal lpsz As String, ByVal cchLength As Long) As Long
+Public Declare Function CharLowerBuffW Lib "user32" (ByVal lpsz As Long, ByVal cchLength As Long) As Long
+Public Declare Function CharLowerW Lib "user32" (ByVal lpsz As Long) As Long
 Public Declare Function CharNext Lib "user32" Alias "CharNextA" (ByVal lpsz As String) As Long
 Public Declare Function CharNextExA Lib "user32" (ByVal CodePage As Integer, ByVal lpCurrentChar As String, ByVal dwFlags As Long) As Long
+Public Declare Function CharNextW Lib "user32" (ByVal lpsz As Long) As Long
 Public Declare Function CharPrev Lib "user32" Alias "CharPrevA" (ByVal lpszStart As String, ByVal lpszCurrent As String) As Long
 Public Declare Function CharPrevExA Lib "user32" (ByVal CodePage As Integer, ByVal lpStart As String, ByVal lpCurrentChar As String, ByVal dwFlags As Long) As Long
+Public Declare Function CharPrevW Lib "user32" (ByVal lpszStart As Long, ByVal lpszCurrent As Long) As Long
 Public Declare Function CharToOem Lib "user32" Alias "CharToOemA" (ByVal lpszSrc As String, ByVal lpszDst As String) As Long
 Public Declare Function CharToOemBuff Lib "user32" Alias "CharToOemBuffA" (ByVal lpszSrc As String, ByVal lpszDst As String, ByVal cchDstLength As Long) As Long
+Public Declare Function CharToOemBuffW Lib "user32" (ByVal lpszSrc As Long, ByVal lpszDst As Long, ByVal cchDstLength As Long) As Long
+Public Declare Function CharToOemW Lib "user32" (ByVal lpszSrc As Long, ByVal lpszDst As Long) As Long
 Public Declare Function CharUpper Lib "user32" Alias "CharUpperA" (ByVal lpsz As String) As Long
 Public Declare Function CharUpperBuff Lib "user32" Alias "CharUpperBuffA" (ByVal lpsz As String, ByVal cchLength As Long) As Long
+Public Declare Function CharUpperBuffW Lib "user32" (ByVal lpsz As Long, ByVal cchLength As Long) As Long
+Public Declare Function CharUpperW Lib "user32" (ByVal lpsz As Long) As Long
 Public Declare Function CheckColorsInGamut Lib "gdi32" (ByVal hdc As Long, lpRGBTriple As Any, dlpBuffer As Any, ByVal nCount As Long) As Long
 Public Declare Function CheckDlgButton Lib "user32" (ByVal hDlg As Long, ByVal nIDButton As Long, ByVal uCheck As Long) As Long
 Public Declare Function CheckMenuItem Lib "user32" (ByVal hMenu As Long, ByVal uIDCheckItem As Long, ByVal uCheck As Long) As Long
 Public Declare Function CheckMenuRadioItem Lib "user32" (ByVal hmenu As Long, ByVal first As Long, ByVal last As Long, ByVal check As Long, ByVal flags As Long) As Long
 Public Declare Function CheckNameLegalDOS8Dot3 Lib "kernel32" Alias "CheckNameLegalDOS8Dot3A" (ByVal lpName As String, ByVal lpOemName As String, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
+Public Declare Function CheckNameLegalDOS8Dot3W Lib "kernel32" (ByVal lpName As Long, ByVal lpOemName As Long, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
 Public Declare Function CheckRadioButton Lib "user32" (ByVal hDlg As Long, ByVal nIDFirstButton As Long, ByVal nIDLastButton As Long, ByVal nIDCheckButton As Long) As Long
 Public Declare Function CheckRemoteDebuggerPresent Lib "kernel32" (ByVal hProcess As Long, pbDebuggerPresent As Long) As Long
 Public Declare Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As Long, ByVal CapabilitySidToCheck As Long, HasCapability As Long) As Long
@@ -36875,15 +37265,19 @@ Public Declare Function CheckTokenMembershipEx Lib "kernel32" (ByVal TokenHandle
 Public Declare Function ChildWindowFromPoint Lib "user32" (ByVal hWndParent As Long, ByVal Point_x As Long, ByVal Point_y As Long) As Long
 Public Declare Function ChildWindowFromPointEx Lib "user32" (ByVal hwnd As Long, ByVal pt_x As Long, ByVal pt_y As Long, ByVal flags As Long) As Long
 Public Declare Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (lpHoosecolora As CHOOSECOLOR) As Long
+Public Declare Function ChooseColorW Lib "comdlg32" (lpHoosecolorw As CHOOSECOLORW) As Long
 Public Declare Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (lpHoosefonta As CHOOSEFONT) As Long
+Public Declare Function ChooseFontW Lib "comdlg32" (lpHoosefontw As CHOOSEFONTW) As Long
 Public Declare Function ChoosePixelFormat Lib "gdi32" (ByVal hdc As Long, ppfd As PIXELFORMATDESCRIPTOR) As Long
 Public Declare Function Chord Lib "gdi32" (ByVal hdc As Long, ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal x3 As Long, ByVal y3 As Long, ByVal x4 As Long, ByVal y4 As Long) As Long
 Public Declare Function ChrCmpI Lib "shlwapi" Alias "ChrCmpIA" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
+Public Declare Function ChrCmpIW Lib "shlwapi" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
 Public Declare Function CIDLData_CreateFromIDArray Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ppdtobj As Long) As Long
 Public Declare Function ClearCommBreak Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function ClearCommError Lib "kernel32" (ByVal hFile As Long, lpErrors As Long, lpStat As COMSTAT) As Long
 Public Declare Sub ClearCustData Lib "oleaut32" (pCustData As CUSTDATA)
 Public Declare Function ClearEventLog Lib "advapi32" Alias "ClearEventLogA" (ByVal hEventLog As Long, ByVal lpBackupFileName As String) As Long
+Public Declare Function ClearEventLogW Lib "advapi32" (ByVal hEventLog As Long, ByVal lpBackupFileName As Long) As Long
 Public Declare Function ClientToScreen Lib "user32" (ByVal hWnd As Long, lpPoint As POINT) As Long
 Public Declare Function ClipCursor Lib "user32" (lpRect As RECT) As Long
 Public Declare Sub CLIPFORMAT_UserFree Lib "ole32" (pUl As Long, pClipformat As Integer)
@@ -36923,12 +37317,17 @@ Public Declare Function CM_Add_Empty_Log_Conf Lib "cfgmgr32" (plcLogConf As Long
 Public Declare Function CM_Add_Empty_Log_Conf_Ex Lib "cfgmgr32" (plcLogConf As Long, ByVal dnDevInst As Long, ByVal Priority As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Add_ID Lib "cfgmgr32" Alias "CM_Add_IDA" (ByVal dnDevInst As Long, ByVal pszID As String, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Add_ID_Ex Lib "cfgmgr32" Alias "CM_Add_ID_ExA" (ByVal dnDevInst As Long, ByVal pszID As String, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Add_ID_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszID As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Add_IDW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszID As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Add_Range Lib "cfgmgr32" (ByVal ullStartValue As Currency, ByVal ullEndValue As Currency, ByVal rlh As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Add_Res_Des Lib "cfgmgr32" (prdResDes As Long, ByVal lcLogConf As Long, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Add_Res_Des_Ex Lib "cfgmgr32" (prdResDes As Long, ByVal lcLogConf As Long, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Connect_Machine Lib "cfgmgr32" Alias "CM_Connect_MachineA" (ByVal UNCServerName As String, phMachine As Long) As Long
+Public Declare Function CM_Connect_MachineW Lib "cfgmgr32" (ByVal UNCServerName As Long, phMachine As Long) As Long
 Public Declare Function CM_Create_DevNode Lib "cfgmgr32" Alias "CM_Create_DevNodeA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal dnParent As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Create_DevNode_Ex Lib "cfgmgr32" Alias "CM_Create_DevNode_ExA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal dnParent As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Create_DevNode_ExW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As Long, ByVal dnParent As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Create_DevNodeW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As Long, ByVal dnParent As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Create_Range_List Lib "cfgmgr32" (prlh As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Delete_Class_Key Lib "cfgmgr32" (ClassGuid As GUID, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Delete_Class_Key_Ex Lib "cfgmgr32" (ClassGuid As GUID, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
@@ -36947,6 +37346,8 @@ Public Declare Function CM_Enumerate_Classes Lib "cfgmgr32" (ByVal ulClassIndex 
 Public Declare Function CM_Enumerate_Classes_Ex Lib "cfgmgr32" (ByVal ulClassIndex As Long, ClassGuid As GUID, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Enumerate_Enumerators Lib "cfgmgr32" Alias "CM_Enumerate_EnumeratorsA" (ByVal ulEnumIndex As Long, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Enumerate_Enumerators_Ex Lib "cfgmgr32" Alias "CM_Enumerate_Enumerators_ExA" (ByVal ulEnumIndex As Long, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Enumerate_Enumerators_ExW Lib "cfgmgr32" (ByVal ulEnumIndex As Long, ByVal Buffer As Long, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Enumerate_EnumeratorsW Lib "cfgmgr32" (ByVal ulEnumIndex As Long, ByVal Buffer As Long, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Find_Range Lib "cfgmgr32" (pullStart As Currency, ByVal ullStart As Currency, ByVal ulLength As Long, ByVal ullAlignment As Currency, ByVal ullEnd As Currency, ByVal rlh As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_First_Range Lib "cfgmgr32" (ByVal rlh As Long, pullStart As Currency, pullEnd As Currency, preElement As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Free_Log_Conf Lib "cfgmgr32" (ByVal lcLogConfToBeFreed As Long, ByVal ulFlags As Long) As Long
@@ -36961,30 +37362,51 @@ Public Declare Function CM_Get_Child Lib "cfgmgr32" (pdnDevInst As Long, ByVal d
 Public Declare Function CM_Get_Child_Ex Lib "cfgmgr32" (pdnDevInst As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Class_Key_Name Lib "cfgmgr32" Alias "CM_Get_Class_Key_NameA" (ClassGuid As GUID, ByVal pszKeyName As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Class_Key_Name_Ex Lib "cfgmgr32" Alias "CM_Get_Class_Key_Name_ExA" (ClassGuid As GUID, ByVal pszKeyName As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Class_Key_Name_ExW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszKeyName As Long, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Class_Key_NameW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszKeyName As Long, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Class_Name Lib "cfgmgr32" Alias "CM_Get_Class_NameA" (ClassGuid As GUID, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Class_Name_Ex Lib "cfgmgr32" Alias "CM_Get_Class_Name_ExA" (ClassGuid As GUID, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Class_Name_ExW Lib "cfgmgr32" (ClassGuid As GUID, ByVal Buffer As Long, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Class_NameW Lib "cfgmgr32" (ClassGuid As GUID, ByVal Buffer As Long, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Class_Registry_Property Lib "cfgmgr32" Alias "CM_Get_Class_Registry_PropertyA" (ClassGUID As GUID, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Class_Registry_PropertyW Lib "cfgmgr32" (ClassGUID As GUID, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Depth Lib "cfgmgr32" (pulDepth As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Depth_Ex Lib "cfgmgr32" (pulDepth As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Device_ID Lib "cfgmgr32" Alias "CM_Get_Device_IDA" (ByVal dnDevInst As Long, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_ID_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_ExA" (ByVal dnDevInst As Long, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_ID_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Device_ID_List Lib "cfgmgr32" Alias "CM_Get_Device_ID_ListA" (ByVal pszFilter As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_ID_List_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_ExA" (ByVal pszFilter As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_ID_List_ExW Lib "cfgmgr32" (ByVal pszFilter As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Device_ID_List_Size Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_SizeA" (pulLen As Long, ByVal pszFilter As String, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_ID_List_Size_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_Size_ExA" (pulLen As Long, ByVal pszFilter As String, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_ID_List_Size_ExW Lib "cfgmgr32" (pulLen As Long, ByVal pszFilter As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_ID_List_SizeW Lib "cfgmgr32" (pulLen As Long, ByVal pszFilter As Long, ByVal ulFlags As Long) As Long
+Public Declare Function CM_Get_Device_ID_ListW Lib "cfgmgr32" (ByVal pszFilter As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_ID_Size Lib "cfgmgr32" (pulLen As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_ID_Size_Ex Lib "cfgmgr32" (pulLen As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_IDW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_Interface_Alias Lib "cfgmgr32" Alias "CM_Get_Device_Interface_AliasA" (ByVal pszDeviceInterface As String, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_Interface_Alias_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_Alias_ExA" (ByVal pszDeviceInterface As String, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_Interface_Alias_ExW Lib "cfgmgr32" (ByVal pszDeviceInterface As Long, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As Long, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_Interface_AliasW Lib "cfgmgr32" (ByVal pszDeviceInterface As Long, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As Long, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_Interface_List Lib "cfgmgr32" Alias "CM_Get_Device_Interface_ListA" (InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_Interface_List_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_ExA" (InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_Interface_List_ExW Lib "cfgmgr32" (InterfaceClassGuid As GUID, ByVal pDeviceID As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Device_Interface_List_Size Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_SizeA" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Device_Interface_List_Size_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_Size_ExA" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_Interface_List_Size_ExW Lib "cfgmgr32" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Device_Interface_List_SizeW Lib "cfgmgr32" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As Long, ByVal ulFlags As Long) As Long
+Public Declare Function CM_Get_Device_Interface_ListW Lib "cfgmgr32" (InterfaceClassGuid As GUID, ByVal pDeviceID As Long, ByVal Buffer As Long, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Custom_Property Lib "cfgmgr32" Alias "CM_Get_DevNode_Custom_PropertyA" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As String, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Custom_Property_Ex Lib "cfgmgr32" Alias "CM_Get_DevNode_Custom_Property_ExA" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As String, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_DevNode_Custom_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_DevNode_Custom_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, PropertyKey As DEVPROPKEY, PropertyType As Long, PropertyBuffer As Any, PropertyBufferSize As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Registry_Property Lib "cfgmgr32" Alias "CM_Get_DevNode_Registry_PropertyA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Registry_Property_Ex Lib "cfgmgr32" Alias "CM_Get_DevNode_Registry_Property_ExA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_DevNode_Registry_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_DevNode_Registry_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Status Lib "cfgmgr32" (pulStatus As Long, pulProblemNumber As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_DevNode_Status_Ex Lib "cfgmgr32" (pulStatus As Long, pulProblemNumber As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_First_Log_Conf Lib "cfgmgr32" (plcLogConf As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
@@ -36993,8 +37415,12 @@ Public Declare Function CM_Get_Global_State Lib "cfgmgr32" (pulState As Long, By
 Public Declare Function CM_Get_Global_State_Ex Lib "cfgmgr32" (pulState As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Hardware_Profile_Info Lib "cfgmgr32" Alias "CM_Get_Hardware_Profile_InfoA" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_A, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Hardware_Profile_Info_Ex Lib "cfgmgr32" Alias "CM_Get_Hardware_Profile_Info_ExA" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_A, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Hardware_Profile_Info_ExW Lib "cfgmgr32" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_W, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_Hardware_Profile_InfoW Lib "cfgmgr32" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_W, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_HW_Prof_Flags Lib "cfgmgr32" Alias "CM_Get_HW_Prof_FlagsA" (ByVal szDevInstName As String, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_HW_Prof_Flags_Ex Lib "cfgmgr32" Alias "CM_Get_HW_Prof_Flags_ExA" (ByVal szDevInstName As String, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_HW_Prof_Flags_ExW Lib "cfgmgr32" (ByVal szDevInstName As Long, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Get_HW_Prof_FlagsW Lib "cfgmgr32" (ByVal szDevInstName As Long, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Log_Conf_Priority Lib "cfgmgr32" (ByVal lcLogConf As Long, pPriority As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Log_Conf_Priority_Ex Lib "cfgmgr32" (ByVal lcLogConf As Long, pPriority As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Next_Log_Conf Lib "cfgmgr32" (plcLogConf As Long, ByVal lcLogConf As Long, ByVal ulFlags As Long) As Long
@@ -37009,6 +37435,7 @@ Public Declare Function CM_Get_Res_Des_Data_Size Lib "cfgmgr32" (pulSize As Long
 Public Declare Function CM_Get_Res_Des_Data_Size_Ex Lib "cfgmgr32" (pulSize As Long, ByVal rdResDes As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Resource_Conflict_Count Lib "cfgmgr32" (ByVal clConflictList As Long, pulCount As Long) As Long
 Public Declare Function CM_Get_Resource_Conflict_Details Lib "cfgmgr32" Alias "CM_Get_Resource_Conflict_DetailsA" (ByVal clConflictList As Long, ByVal ulIndex As Long, pConflictDetails As CONFLICT_DETAILS_A) As Long
+Public Declare Function CM_Get_Resource_Conflict_DetailsW Lib "cfgmgr32" (ByVal clConflictList As Long, ByVal ulIndex As Long, pConflictDetails As CONFLICT_DETAILS_W) As Long
 Public Declare Function CM_Get_Sibling Lib "cfgmgr32" (pdnDevInst As Long, ByVal DevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Get_Sibling_Ex Lib "cfgmgr32" (pdnDevInst As Long, ByVal DevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Get_Version Lib "cfgmgr32" () As Integer
@@ -37021,6 +37448,8 @@ Public Declare Function CM_Is_Version_Available Lib "cfgmgr32" (ByVal wVersion A
 Public Declare Function CM_Is_Version_Available_Ex Lib "cfgmgr32" (ByVal wVersion As Integer, ByVal hMachine As Long) As Long
 Public Declare Function CM_Locate_DevNode Lib "cfgmgr32" Alias "CM_Locate_DevNodeA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Locate_DevNode_Ex Lib "cfgmgr32" Alias "CM_Locate_DevNode_ExA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Locate_DevNode_ExW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Locate_DevNodeW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Merge_Range_List Lib "cfgmgr32" (ByVal rlhOld1 As Long, ByVal rlhOld2 As Long, ByVal rlhNew As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Modify_Res_Des Lib "cfgmgr32" (prdResDes As Long, ByVal rdResDes As Long, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Modify_Res_Des_Ex Lib "cfgmgr32" (prdResDes As Long, ByVal rdResDes As Long, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
@@ -37029,10 +37458,14 @@ Public Declare Function CM_Move_DevNode_Ex Lib "cfgmgr32" (ByVal dnFromDevInst A
 Public Declare Function CM_Next_Range Lib "cfgmgr32" (preElement As Long, pullStart As Currency, pullEnd As Currency, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Open_Class_Key Lib "cfgmgr32" Alias "CM_Open_Class_KeyA" (ClassGuid As GUID, ByVal pszClassName As String, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Open_Class_Key_Ex Lib "cfgmgr32" Alias "CM_Open_Class_Key_ExA" (pszClassGuid As GUID, ByVal pszClassName As String, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Open_Class_Key_ExW Lib "cfgmgr32" (pszClassGuid As GUID, ByVal pszClassName As Long, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Open_Class_KeyW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszClassName As Long, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Open_DevNode_Key Lib "cfgmgr32" (ByVal dnDevNode As Long, ByVal samDesired As Long, ByVal ulHardwareProfile As Long, ByVal Disposition As Long, phkDevice As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Open_DevNode_Key_Ex Lib "cfgmgr32" (ByVal dnDevNode As Long, ByVal samDesired As Long, ByVal ulHardwareProfile As Long, ByVal Disposition As Long, phkDevice As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Query_And_Remove_SubTree Lib "cfgmgr32" Alias "CM_Query_And_Remove_SubTreeA" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Query_And_Remove_SubTree_Ex Lib "cfgmgr32" Alias "CM_Query_And_Remove_SubTree_ExA" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Query_And_Remove_SubTree_ExW Lib "cfgmgr32" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As Long, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Query_And_Remove_SubTreeW Lib "cfgmgr32" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As Long, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Query_Arbitrator_Free_Data Lib "cfgmgr32" (pData As Any, ByVal DataLen As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Query_Arbitrator_Free_Data_Ex Lib "cfgmgr32" (pData As Any, ByVal DataLen As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Query_Arbitrator_Free_Size Lib "cfgmgr32" (pulSize As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long) As Long
@@ -37046,23 +37479,32 @@ Public Declare Function CM_Register_Device_Driver Lib "cfgmgr32" (ByVal dnDevIns
 Public Declare Function CM_Register_Device_Driver_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Register_Device_Interface Lib "cfgmgr32" Alias "CM_Register_Device_InterfaceA" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As String, ByVal pszDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Register_Device_Interface_Ex Lib "cfgmgr32" Alias "CM_Register_Device_Interface_ExA" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As String, ByVal pszDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Register_Device_Interface_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As Long, ByVal pszDeviceInterface As Long, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Register_Device_InterfaceW Lib "cfgmgr32" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As Long, ByVal pszDeviceInterface As Long, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Remove_SubTree Lib "cfgmgr32" (ByVal dnAncestor As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Remove_SubTree_Ex Lib "cfgmgr32" (ByVal dnAncestor As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Request_Device_Eject Lib "cfgmgr32" Alias "CM_Request_Device_EjectA" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Request_Device_Eject_Ex Lib "cfgmgr32" Alias "CM_Request_Device_Eject_ExA" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Request_Device_Eject_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As Long, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Request_Device_EjectW Lib "cfgmgr32" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As Long, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Request_Eject_PC Lib "cfgmgr32" () As Long
 Public Declare Function CM_Request_Eject_PC_Ex Lib "cfgmgr32" (ByVal hMachine As Long) As Long
 Public Declare Function CM_Run_Detection Lib "cfgmgr32" (ByVal ulFlags As Long) As Long
 Public Declare Function CM_Run_Detection_Ex Lib "cfgmgr32" (ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Set_Class_Registry_Property Lib "cfgmgr32" Alias "CM_Set_Class_Registry_PropertyA" (ClassGUID As GUID, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Set_Class_Registry_PropertyW Lib "cfgmgr32" (ClassGUID As GUID, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Set_DevNode_Problem Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProblem As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Set_DevNode_Problem_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProblem As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Set_DevNode_Registry_Property Lib "cfgmgr32" Alias "CM_Set_DevNode_Registry_PropertyA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Set_DevNode_Registry_Property_Ex Lib "cfgmgr32" Alias "CM_Set_DevNode_Registry_Property_ExA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Set_DevNode_Registry_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Set_DevNode_Registry_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Set_HW_Prof Lib "cfgmgr32" (ByVal ulHardwareProfile As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Set_HW_Prof_Ex Lib "cfgmgr32" (ByVal ulHardwareProfile As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Set_HW_Prof_Flags Lib "cfgmgr32" Alias "CM_Set_HW_Prof_FlagsA" (ByVal szDevInstName As String, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Set_HW_Prof_Flags_Ex Lib "cfgmgr32" Alias "CM_Set_HW_Prof_Flags_ExA" (ByVal szDevInstName As String, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Set_HW_Prof_Flags_ExW Lib "cfgmgr32" (ByVal szDevInstName As Long, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Set_HW_Prof_FlagsW Lib "cfgmgr32" (ByVal szDevInstName As Long, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Setup_DevNode Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Setup_DevNode_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Test_Range_Available Lib "cfgmgr32" (ByVal ullStartValue As Currency, ByVal ullEndValue As Currency, ByVal rlh As Long, ByVal ulFlags As Long) As Long
@@ -37070,6 +37512,8 @@ Public Declare Function CM_Uninstall_DevNode Lib "cfgmgr32" (ByVal dnPhantom As 
 Public Declare Function CM_Uninstall_DevNode_Ex Lib "cfgmgr32" (ByVal dnPhantom As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
 Public Declare Function CM_Unregister_Device_Interface Lib "cfgmgr32" Alias "CM_Unregister_Device_InterfaceA" (ByVal pszDeviceInterface As String, ByVal ulFlags As Long) As Long
 Public Declare Function CM_Unregister_Device_Interface_Ex Lib "cfgmgr32" Alias "CM_Unregister_Device_Interface_ExA" (ByVal pszDeviceInterface As String, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Unregister_Device_Interface_ExW Lib "cfgmgr32" (ByVal pszDeviceInterface As Long, ByVal ulFlags As Long, ByVal hMachine As Long) As Long
+Public Declare Function CM_Unregister_Device_InterfaceW Lib "cfgmgr32" (ByVal pszDeviceInterface As Long, ByVal ulFlags As Long) As Long
 Public Declare Function CMP_WaitNoPendingInstallEvents Lib "cfgmgr32" (ByVal dwTimeout As Long) As Long
 Public Declare Function CoAddRefServerProcess Lib "ole32" () As Long
 Public Declare Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As Long, ByVal lpvReserved As Long) As Long
@@ -37156,9 +37600,11 @@ Public Declare Function CombineRgn Lib "gdi32" (ByVal hrgnDst As Long, ByVal hrg
 Public Declare Function CombineTransform Lib "gdi32" (lpxfOut As XFORM, lpxf1 As XFORM, lpxf2 As XFORM) As Long
 Public Declare Function CommandLineToArgvW Lib "shell32" (ByVal lpCmdLine As Long, pNumArgs As Long) As Long
 Public Declare Function CommConfigDialog Lib "kernel32" Alias "CommConfigDialogA" (ByVal lpszName As String, ByVal hWnd As Long, lpCC As COMMCONFIG) As Long
+Public Declare Function CommConfigDialogW Lib "kernel32" (ByVal lpszName As Long, ByVal hWnd As Long, lpCC As COMMCONFIG) As Long
 Public Declare Function CommDlgExtendedError Lib "comdlg32" () As Long
 Public Declare Function CommitSpoolData Lib "winspool.drv" (ByVal hPrinter As Long, ByVal hSpoolFile As Long, ByVal cbCommit As Long) As Long
 Public Declare Function CommitUrlCacheEntry Lib "wininet" Alias "CommitUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal lpszLocalFileName As String, ByVal ExpireTime_dwLowDateTime As Long, ByVal ExpireTime_dwHighDateTime As Long, ByVal LastModifiedTime_dwLowDateTime As Long, ByVal LastModifiedTime_dwHighDateTime As Long, ByVal CacheEntryType As Long, lpHeaderInfo As Any, ByVal dwHeaderSize As Long, ByVal lpszFileExtension As String, ByVal lpszOriginalUrl As String) As Long
+Public Declare Function CommitUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As Long, ByVal lpszLocalFileName As Long, ByVal ExpireTime_dwLowDateTime As Long, ByVal ExpireTime_dwHighDateTime As Long, ByVal LastModifiedTime_dwLowDateTime As Long, ByVal LastModifiedTime_dwHighDateTime As Long, ByVal CacheEntryType As Long, ByVal lpszHeaderInfo As Long, ByVal dwHeaders As Long, ByVal lpszFileExtension As Long, ByVal lpszOriginalUrl As Long) As Long
 Public Declare Function CompactVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As COMPACT_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function CompareFileTime Lib "kernel32" (lpFileTime1 As FILETIME, lpFileTime2 As FILETIME) As Long
 Public Declare Function CompareObjectHandles Lib "kernelbase" (ByVal hFirstObjectHandle As Long, ByVal hSecondObjectHandle As Long) As Long
@@ -37166,9 +37612,11 @@ Public Declare Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 As Any, B
 Public Declare Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
 Public Declare Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal lParam As Long) As Long
 Public Declare Function CompareStringOrdinal Lib "kernel32" (ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long, ByVal bIgnoreCase As Long) As Long
+Public Declare Function CompareStringW Lib "kernel32" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As Long, ByVal cchCount1 As Long, ByVal lpString2 As Long, ByVal cchCount2 As Long) As Long
 Public Declare Function CompatFlagsFromClsid Lib "urlmon" (pclsid As GUID, pdwCompatFlags As Long, pdwMiscStatusFlags As Long) As Long
 Public Declare Function CompleteAuthToken Lib "secur32" (phContext As SecHandle, pToken As SecBufferDesc) As Long
 Public Declare Function ConfigurePort Lib "winspool.drv" Alias "ConfigurePortA" (ByVal pName As String, ByVal hWnd As Long, ByVal pPortName As String) As Long
+Public Declare Function ConfigurePortW Lib "winspool.drv" (ByVal pName As Long, ByVal hWnd As Long, ByVal pPortName As Long) As Long
 Public Declare Function connect Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, ByVal namelen As Long) As Long
 Public Declare Function ConnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function ConnectToConnectionPoint Lib "shlwapi" (ByVal punk As Long, riidEvent As GUID, ByVal fConnect As Long, ByVal punkTarget As Long, pdwCookie As Long, ppcpOut As Long) As Long
@@ -37176,6 +37624,7 @@ Public Declare Function ConnectToPrinterDlg Lib "winspool.drv" (ByVal hwnd As Lo
 Public Declare Function ContinueDebugEvent Lib "kernel32" (ByVal dwProcessId As Long, ByVal dwThreadId As Long, ByVal dwContinueStatus As Long) As Long
 Public Declare Function ControlService Lib "advapi32" (ByVal hService As Long, ByVal dwControl As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare Function ControlServiceEx Lib "advapi32" Alias "ControlServiceExA" (ByVal hService As Long, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
+Public Declare Function ControlServiceExW Lib "advapi32" (ByVal hService As Long, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
 Public Declare Function ConvertAuxiliaryCounterToPerformanceCounter Lib "kernelbase" (ByVal ullAuxiliaryCounterValue As Currency, lpPerformanceCounterValue As Currency, lpConversionError As Currency) As Long
 Public Declare Function ConvertDefaultLocale Lib "kernel32" (ByVal Locale As Long) As Long
 Public Declare Function ConvertFiberToThread Lib "kernel32" () As Long
@@ -37196,18 +37645,24 @@ Public Declare Function ConvertThreadToFiber Lib "kernel32" (lpParameter As Any)
 Public Declare Function ConvertThreadToFiberEx Lib "kernel32" (lpParameter As Any, ByVal dwFlags As Long) As Long
 Public Declare Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CurrentSecurityDescriptor As Long, NewSecurityDescriptor As Long, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CopyAcceleratorTable Lib "user32" Alias "CopyAcceleratorTableA" (ByVal hAccelSrc As Long, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
+Public Declare Function CopyAcceleratorTableW Lib "user32" (ByVal hAccelSrc As Long, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
 Public Declare Function CopyBindInfo Lib "urlmon" (pcbiSrc As BINDINFO, pbiDest As BINDINFO) As Long
 Public Declare Function CopyContext Lib "kernel32" (Destination As CONTEXT, ByVal ContextFlags As Long, Source As CONTEXT) As Long
 Public Declare Function CopyEnhMetaFile Lib "gdi32" Alias "CopyEnhMetaFileA" (ByVal hEnh As Long, ByVal lpFileName As String) As Long
+Public Declare Function CopyEnhMetaFileW Lib "gdi32" (ByVal hEnh As Long, ByVal lpFileName As Long) As Long
 Public Declare Function CopyFile Lib "kernel32" Alias "CopyFileA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal bFailIfExists As Long) As Long
 Public Declare Function CopyFile2 Lib "kernel32" (ByVal pwszExistingFileName As Long, ByVal pwszNewFileName As Long, pExtendedParameters As COPYFILE2_EXTENDED_PARAMETERS) As Long
 Public Declare Function CopyFileEx Lib "kernel32" Alias "CopyFileExA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As Long, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long) As Long
+Public Declare Function CopyFileExW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal lpProgressRoutine As Long, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long) As Long
 Public Declare Function CopyFileTransacted Lib "kernel32" Alias "CopyFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As Long, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function CopyFileTransactedW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal lpProgressRoutine As Long, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function CopyFileW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal bFailIfExists As Long) As Long
 Public Declare Function CopyIcon Lib "user32" (ByVal hIcon As Long) As Long
 Public Declare Function CopyImage Lib "user32" (ByVal h As Long, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal flags As Long) As Long
 Public Declare Function CopyLZFile Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare Sub CopyMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As Long)
 Public Declare Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal hMetafile As Long, ByVal lpsz As String) As Long
+Public Declare Function CopyMetaFileW Lib "gdi32" (ByVal hMetafile As Long, ByVal lpsz As Long) As Long
 Public Declare Function CopyRect Lib "user32" (lprcDst As RECT, lprcSrc As RECT) As Long
 Public Declare Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, ByVal pDestinationSid As Long, ByVal pSourceSid As Long) As Long
 Public Declare Function CopyStgMedium Lib "urlmon" (pcstgmedSrc As uSTGMEDIUM, pstgmedDest As uSTGMEDIUM) As Long
@@ -37244,7 +37699,9 @@ Public Declare Function CountClipboardFormats Lib "user32" () As Long
 Public Declare Function CoWaitForMultipleHandles Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As Long, lpdwindex As Long) As Long
 Public Declare Function CoWaitForMultipleObjects Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As Long, lpdwindex As Long) As Long
 Public Declare Function CreateAcceleratorTable Lib "user32" Alias "CreateAcceleratorTableA" (paccel As ACCEL, ByVal cAccel As Long) As Long
+Public Declare Function CreateAcceleratorTableW Lib "user32" (paccel As ACCEL, ByVal cAccel As Long) As Long
 Public Declare Function CreateActCtx Lib "kernel32" Alias "CreateActCtxA" (pActCtx As ACTCTX) As Long
+Public Declare Function CreateActCtxW Lib "kernel32" (pActCtx As ACTCTXW) As Long
 Public Declare Function CreateAntiMoniker Lib "ole32" (ppmk As Long) As Long
 Public Declare Function CreateAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare Function CreateAsyncBindCtx Lib "urlmon" (ByVal reserved As Long, ByVal pBSCb As Long, ByVal pEFetc As Long, ppBC As Long) As Long
@@ -37253,10 +37710,12 @@ Public Declare Function CreateBindCtx Lib "ole32" (ByVal reserved As Long, ppbc 
 Public Declare Function CreateBitmap Lib "gdi32" (ByVal nWidth As Long, ByVal nHeight As Long, ByVal nPlanes As Long, ByVal nBitCount As Long, lpBits As Any) As Long
 Public Declare Function CreateBitmapIndirect Lib "gdi32" (pbm As BITMAP) As Long
 Public Declare Function CreateBoundaryDescriptor Lib "kernel32" Alias "CreateBoundaryDescriptorA" (ByVal Name As String, ByVal Flags As Long) As Long
+Public Declare Function CreateBoundaryDescriptorW Lib "kernel32" (ByVal Name As Long, ByVal Flags As Long) As Long
 Public Declare Function CreateBrushIndirect Lib "gdi32" (plbrush As LOGBRUSH) As Long
 Public Declare Function CreateCaret Lib "user32" (ByVal hWnd As Long, ByVal hBitmap As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
 Public Declare Function CreateClassMoniker Lib "ole32" (rclsid As GUID, ppmk As Long) As Long
 Public Declare Function CreateColorSpace Lib "gdi32" Alias "CreateColorSpaceA" (lplcs As LOGCOLORSPACE) As Long
+Public Declare Function CreateColorSpaceW Lib "gdi32" (lplcs As LOGCOLORSPACEW) As Long
 Public Declare Function CreateCompatibleBitmap Lib "gdi32" (ByVal hdc As Long, ByVal cx As Long, ByVal cy As Long) As Long
 Public Declare Function CreateCompatibleDC Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function CreateConsoleScreenBuffer Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlags As Long, lpScreenBufferData As Any) As Long
@@ -37264,26 +37723,37 @@ Public Declare Function CreateCursor Lib "user32" (ByVal hInst As Long, ByVal xH
 Public Declare Function CreateDataAdviseHolder Lib "ole32" (ppDAHolder As Long) As Long
 Public Declare Function CreateDataCache Lib "ole32" (ByVal pUnkOuter As Long, rclsid As GUID, iid As GUID, ppv As Long) As Long
 Public Declare Function CreateDC Lib "gdi32" Alias "CreateDCA" (ByVal pwszDriver As String, ByVal pwszDevice As String, ByVal pszPort As String, pdm As DEVMODE) As Long
+Public Declare Function CreateDCW Lib "gdi32" (ByVal pwszDriver As Long, ByVal pwszDevice As Long, ByVal pszPort As Long, pdm As DEVMODEW) As Long
 Public Declare Function CreateDesktop Lib "user32" Alias "CreateDesktopA" (ByVal lpszDesktop As String, ByVal lpszDevice As String, pDevmode As DEVMODE, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateDesktopEx Lib "user32" Alias "CreateDesktopExA" (ByVal lpszDesktop As String, ByVal lpszDevice As String, pDevmode As DEVMODE, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES, ByVal ulHeapSize As Long, pvoid As Any) As Long
+Public Declare Function CreateDesktopExW Lib "user32" (ByVal lpszDesktop As Long, ByVal lpszDevice As Long, pDevmode As DEVMODEW, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES, ByVal ulHeapSize As Long, pvoid As Any) As Long
+Public Declare Function CreateDesktopW Lib "user32" (ByVal lpszDesktop As Long, ByVal lpszDevice As Long, pDevmode As DEVMODEW, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateDialogIndirectParam Lib "user32" Alias "CreateDialogIndirectParamA" (ByVal hInstance As Long, lpTemplate As DLGTEMPLATE, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
+Public Declare Function CreateDialogIndirectParamW Lib "user32" (ByVal hInstance As Long, lpTemplate As DLGTEMPLATE, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
 Public Declare Function CreateDialogParam Lib "user32" Alias "CreateDialogParamA" (ByVal hInstance As Long, ByVal lpTemplateName As String, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
+Public Declare Function CreateDialogParamW Lib "user32" (ByVal hInstance As Long, ByVal lpTemplateName As Long, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
 Public Declare Function CreateDIBitmap Lib "gdi32" (ByVal hdc As Long, pbmih As BITMAPINFOHEADER, ByVal flInit As Long, pjBits As Any, pbmi As BITMAPINFO, ByVal iUsage As Long) As Long
 Public Declare Function CreateDIBPatternBrush Lib "gdi32" (ByVal h As Long, ByVal iUsage As Long) As Long
 Public Declare Function CreateDIBPatternBrushPt Lib "gdi32" (lpPackedDIB As Any, ByVal iUsage As Long) As Long
 Public Declare Function CreateDIBSection Lib "gdi32" (ByVal hdc As Long, lpbmi As BITMAPINFO, ByVal usage As Long, ppvBits As Long, ByVal hSection As Long, ByVal offset As Long) As Long
 Public Declare Function CreateDirectory Lib "kernel32" Alias "CreateDirectoryA" (ByVal lpPathName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateDirectoryEx Lib "kernel32" Alias "CreateDirectoryExA" (ByVal lpTemplateDirectory As String, ByVal lpNewDirectory As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
+Public Declare Function CreateDirectoryExW Lib "kernel32" (ByVal lpTemplateDirectory As Long, ByVal lpNewDirectory As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateDirectoryTransacted Lib "kernel32" Alias "CreateDirectoryTransactedA" (ByVal lpTemplateDirectory As String, ByVal lpNewDirectory As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As Long) As Long
+Public Declare Function CreateDirectoryTransactedW Lib "kernel32" (ByVal lpTemplateDirectory As Long, ByVal lpNewDirectory As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As Long) As Long
+Public Declare Function CreateDirectoryW Lib "kernel32" (ByVal lpPathName As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateDiscardableBitmap Lib "gdi32" (ByVal hdc As Long, ByVal cx As Long, ByVal cy As Long) As Long
 Public Declare Function CreateDispTypeInfo Lib "oleaut32" (pidata As INTERFACEDATA, ByVal lcid As Long, pptinfo As Long) As Long
 Public Declare Function CreateEllipticRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long) As Long
 Public Declare Function CreateEllipticRgnIndirect Lib "gdi32" (lprect As RECT) As Long
 Public Declare Function CreateEnhMetaFile Lib "gdi32" Alias "CreateEnhMetaFileA" (ByVal hdc As Long, ByVal lpFilename As String, lprc As RECT, ByVal lpDesc As String) As Long
+Public Declare Function CreateEnhMetaFileW Lib "gdi32" (ByVal hdc As Long, ByVal lpFilename As Long, lprc As RECT, ByVal lpDesc As Long) As Long
 Public Declare Function CreateEnvironmentBlock Lib "userenv" (lpEnvironment As Long, ByVal hToken As Long, ByVal bInherit As Long) As Long
 Public Declare Function CreateErrorInfo Lib "ole32" (pperrinfo As Long) As Long
 Public Declare Function CreateEvent Lib "kernel32" Alias "CreateEventA" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal bInitialState As Long, ByVal lpName As String) As Long
 Public Declare Function CreateEventEx Lib "kernel32" Alias "CreateEventExA" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateEventExW Lib "kernel32" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal lpName As Long, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateEventW Lib "kernel32" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal bInitialState As Long, ByVal lpName As Long) As Long
 Public Declare Function CreateFiber Lib "kernel32" (ByVal dwStackSize As Long, ByVal lpStartAddress As Long, lpParameter As Any) As Long
 Public Declare Function CreateFiberEx Lib "kernel32" (ByVal dwStackCommitSize As Long, ByVal dwStackReserveSize As Long, ByVal dwFlags As Long, ByVal lpStartAddress As Long, lpParameter As Any) As Long
 Public Declare Function CreateFile Lib "kernel32" Alias "CreateFileA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As Long) As Long
@@ -37291,22 +37761,32 @@ Public Declare Function CreateFile2 Lib "kernel32" (ByVal lpFileName As Long, By
 Public Declare Function CreateFileMapping Lib "kernel32" Alias "CreateFileMappingA" (ByVal hFile As Long, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As String) As Long
 Public Declare Function CreateFileMappingFromApp Lib "kernel32" (ByVal hFile As Long, SecurityAttributes As SECURITY_ATTRIBUTES, ByVal PageProtection As Long, ByVal MaximumSize As Currency, ByVal Name As Long) As Long
 Public Declare Function CreateFileMappingNuma Lib "kernel32" Alias "CreateFileMappingNumaA" (ByVal hFile As Long, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As String, ByVal nndPreferred As Long) As Long
+Public Declare Function CreateFileMappingNumaW Lib "kernel32" (ByVal hFile As Long, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As Long, ByVal nndPreferred As Long) As Long
+Public Declare Function CreateFileMappingW Lib "kernel32" (ByVal hFile As Long, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As Long) As Long
 Public Declare Function CreateFileMoniker Lib "ole32" (ByVal lpszPathName As Long, ppmk As Long) As Long
 Public Declare Function CreateFileTransacted Lib "kernel32" Alias "CreateFileTransactedA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As Long, ByVal hTransaction As Long, pusMiniVersion As Integer, lpExtendedParameter As Any) As Long
+Public Declare Function CreateFileTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As Long, ByVal hTransaction As Long, pusMiniVersion As Integer, lpExtendedParameter As Any) As Long
+Public Declare Function CreateFileW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As Long) As Long
 Public Declare Function CreateFont Lib "gdi32" Alias "CreateFontA" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As String) As Long
 Public Declare Function CreateFontIndirect Lib "gdi32" Alias "CreateFontIndirectA" (lplf As LOGFONT) As Long
 Public Declare Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (pEnumlogfontexdva As ENUMLOGFONTEXDV) As Long
+Public Declare Function CreateFontIndirectExW Lib "gdi32" (pEnumlogfontexdvw As ENUMLOGFONTEXDVW) As Long
+Public Declare Function CreateFontIndirectW Lib "gdi32" (lplf As LOGFONTW) As Long
+Public Declare Function CreateFontW Lib "gdi32" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As Long) As Long
 Public Declare Function CreateFormatEnumerator Lib "urlmon" (ByVal cfmtetc As Long, rgfmtetc As FORMATETC, ppenumfmtetc As Long) As Long
 Public Declare Function CreateGenericComposite Lib "ole32" (ByVal pmkFirst As Long, ByVal pmkRest As Long, ppmkComposite As Long) As Long
 Public Declare Function CreateHalftonePalette Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function CreateHardLink Lib "kernel32" Alias "CreateHardLinkA" (ByVal lpFileName As String, ByVal lpExistingFileName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateHardLinkTransacted Lib "kernel32" Alias "CreateHardLinkTransactedA" (ByVal lpFileName As String, ByVal lpExistingFileName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As Long) As Long
+Public Declare Function CreateHardLinkTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal lpExistingFileName As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As Long) As Long
+Public Declare Function CreateHardLinkW Lib "kernel32" (ByVal lpFileName As Long, ByVal lpExistingFileName As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateHatchBrush Lib "gdi32" (ByVal iHatch As Long, ByVal color As Long) As Long
 Public Declare Function CreateIC Lib "gdi32" Alias "CreateICA" (ByVal pszDriver As String, ByVal pszDevice As String, ByVal pszPort As String, pdm As DEVMODE) As Long
 Public Declare Function CreateIcon Lib "user32" (ByVal hInstance As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal cPlanes As Byte, ByVal cBitsPixel As Byte, lpbANDbits As Any, lpbXORbits As Any) As Long
 Public Declare Function CreateIconFromResource Lib "user32" (presbits As Any, ByVal dwResSize As Long, ByVal fIcon As Long, ByVal dwVer As Long) As Long
 Public Declare Function CreateIconFromResourceEx Lib "user32" (presbits As Any, ByVal dwResSize As Long, ByVal fIcon As Long, ByVal dwVer As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As Long
 Public Declare Function CreateIconIndirect Lib "user32" (piconinfo As ICONINFO) As Long
+Public Declare Function CreateICW Lib "gdi32" (ByVal pszDriver As Long, ByVal pszDevice As Long, ByVal pszPort As Long, pdm As DEVMODEW) As Long
 Public Declare Function CreateILockBytesOnHGlobal Lib "ole32" (ByVal hGlobal As Long, ByVal fDeleteOnRelease As Long, pplkbyt As Long) As Long
 Public Declare Function CreateIoCompletionPort Lib "kernel32" (ByVal FileHandle As Long, ByVal ExistingCompletionPort As Long, ByVal CompletionKey As Long, ByVal NumberOfConcurrentThreads As Long) As Long
 Public Declare Function CreateIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
@@ -37316,17 +37796,24 @@ Public Declare Function CreateIpNetEntry2 Lib "iphlpapi" (Row As MIB_IPNET_ROW2)
 Public Declare Function CreateItemMoniker Lib "ole32" (ByVal lpszDelim As Long, ByVal lpszItem As Long, ppmk As Long) As Long
 Public Declare Function CreateIUriBuilder Lib "urlmon" (ByVal pIUri As Long, ByVal dwFlags As Long, ByVal dwReserved As Long, ppIUriBuilder As Long) As Long
 Public Declare Function CreateJobObject Lib "kernel32" Alias "CreateJobObjectA" (lpJobAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String) As Long
+Public Declare Function CreateJobObjectW Lib "kernel32" (lpJobAttributes As SECURITY_ATTRIBUTES, ByVal lpName As Long) As Long
 Public Declare Function CreateJobSet Lib "kernel32" (ByVal NumJob As Long, UserJobSet As JOB_SET_ARRAY, ByVal Flags As Long) As Long
 Public Declare Function CreateMailslot Lib "kernel32" Alias "CreateMailslotA" (ByVal lpName As String, ByVal nMaxMessageSize As Long, ByVal lReadTimeout As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
+Public Declare Function CreateMailslotW Lib "kernel32" (ByVal lpName As Long, ByVal nMaxMessageSize As Long, ByVal lReadTimeout As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateMappedBitmap Lib "comctl32" (ByVal hInstance As Long, ByVal idBitmap As Long, ByVal wFlags As Long, lpColorMap As COLORMAP, ByVal iNumMaps As Long) As Long
 Public Declare Function CreateMD5SSOHash Lib "wininet" (ByVal pszChallengeInfo As Long, ByVal pwszRealm As Long, ByVal pwszTarget As Long, pbHexHash As Any) As Long
 Public Declare Function CreateMDIWindow Lib "user32" Alias "CreateMDIWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As Long, ByVal hInstance As Long, ByVal lParam As Long) As Long
+Public Declare Function CreateMDIWindowW Lib "user32" (ByVal lpClassName As Long, ByVal lpWindowName As Long, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As Long, ByVal hInstance As Long, ByVal lParam As Long) As Long
 Public Declare Function CreateMemoryResourceNotification Lib "kernel32" (ByVal NotificationType As Long) As Long
 Public Declare Function CreateMenu Lib "user32" () As Long
 Public Declare Function CreateMetaFile Lib "gdi32" Alias "CreateMetaFileA" (ByVal pszFile As String) As Long
+Public Declare Function CreateMetaFileW Lib "gdi32" (ByVal pszFile As Long) As Long
 Public Declare Function CreateMutex Lib "kernel32" Alias "CreateMutexA" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal bInitialOwner As Long, ByVal lpName As String) As Long
 Public Declare Function CreateMutexEx Lib "kernel32" Alias "CreateMutexExA" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateMutexExW Lib "kernel32" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal lpName As Long, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateMutexW Lib "kernel32" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal bInitialOwner As Long, ByVal lpName As Long) As Long
 Public Declare Function CreateNamedPipe Lib "kernel32" Alias "CreateNamedPipeA" (ByVal lpName As String, ByVal dwOpenMode As Long, ByVal dwPipeMode As Long, ByVal nMaxInstances As Long, ByVal nOutBufferSize As Long, ByVal nInBufferSize As Long, ByVal nDefaultTimeOut As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
+Public Declare Function CreateNamedPipeW Lib "kernel32" (ByVal lpName As Long, ByVal dwOpenMode As Long, ByVal dwPipeMode As Long, ByVal nMaxInstances As Long, ByVal nOutBufferSize As Long, ByVal nInBufferSize As Long, ByVal nDefaultTimeOut As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CreateObjrefMoniker Lib "ole32" (ByVal punk As Long, ppmk As Long) As Long
 Public Declare Function CreateOleAdviseHolder Lib "ole32" (ppOAHolder As Long) As Long
 Public Declare Function CreatePalette Lib "gdi32" (plpal As LOGPALETTE) As Long
@@ -37341,15 +37828,19 @@ Public Declare Function CreatePolygonRgn Lib "gdi32" (pptl As POINT, ByVal cPoin
 Public Declare Function CreatePolyPolygonRgn Lib "gdi32" (pptl As POINT, pc As Long, ByVal cPoly As Long, ByVal iMode As Long) As Long
 Public Declare Function CreatePopupMenu Lib "user32" () As Long
 Public Declare Function CreatePrivateNamespace Lib "kernel32" Alias "CreatePrivateNamespaceA" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As Long
+Public Declare Function CreatePrivateNamespaceW Lib "kernel32" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As Long) As Long
 Public Declare Function CreatePrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ByVal IsDirectoryObject As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CreatePrivateObjectSecurityEx Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ByVal ParentDescriptor As Long, ByVal CreatorDescriptor As Long, NewDescriptor As Long, ObjectTypes As Long, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As Long, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare Function CreateProcess Lib "kernel32" Alias "CreateProcessA" (ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProcessAsUser Lib "kernel32" Alias "CreateProcessAsUserA" (ByVal hToken As Long, ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
+Public Declare Function CreateProcessAsUserW Lib "kernel32" (ByVal hToken As Long, ByVal lpApplicationName As Long, ByVal lpCommandLine As Long, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As Long, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
+Public Declare Function CreateProcessW Lib "kernel32" (ByVal lpApplicationName As Long, ByVal lpCommandLine As Long, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As Long, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProcessWithLogonW Lib "advapi32" (ByVal lpUsername As Long, ByVal lpDomain As Long, ByVal lpPassword As Long, ByVal dwLogonFlags As Long, ByVal lpApplicationName As Long, ByVal lpCommandLine As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As Long, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProcessWithTokenW Lib "advapi32" (ByVal hToken As Long, ByVal dwLogonFlags As Long, ByVal lpApplicationName As Long, ByVal lpCommandLine As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As Long, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare Function CreateProfile Lib "userenv" (ByVal pszUserSid As Long, ByVal pszUserName As Long, ByVal pszProfilePath As Long, ByVal cchProfilePath As Long) As Long
 Public Declare Function CreatePropertySheetPage Lib "comctl32" Alias "CreatePropertySheetPageA" (constPropSheetPagePointer As PROPSHEETPAGEA_V3) As Long
+Public Declare Function CreatePropertySheetPageW Lib "comctl32" (constPropSheetPagePointer As PROPSHEETPAGEW_V3) As Long
 Public Declare Function CreateProxyArpEntry Lib "iphlpapi" (ByVal dwAddress As Long, ByVal dwMask As Long, ByVal dwIfIndex As Long) As Long
 Public Declare Function CreateRectRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long) As Long
 Public Declare Function CreateRectRgnIndirect Lib "gdi32" (lprect As RECT) As Long
@@ -37358,17 +37849,24 @@ Public Declare Function CreateRemoteThreadEx Lib "kernel32" (ByVal hProcess As L
 Public Declare Function CreateRestrictedToken Lib "advapi32" (ByVal ExistingTokenHandle As Long, ByVal Flags As Long, ByVal DisableSidCount As Long, SidsToDisable As SID_AND_ATTRIBUTES, ByVal DeletePrivilegeCount As Long, PrivilegesToDelete As LUID_AND_ATTRIBUTES, ByVal RestrictedSidCount As Long, SidsToRestrict As SID_AND_ATTRIBUTES, NewTokenHandle As Long) As Long
 Public Declare Function CreateRoundRectRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal w As Long, ByVal h As Long) As Long
 Public Declare Function CreateScalableFontResource Lib "gdi32" Alias "CreateScalableFontResourceA" (ByVal fdwHidden As Long, ByVal lpszFont As String, ByVal lpszFile As String, ByVal lpszPath As String) As Long
+Public Declare Function CreateScalableFontResourceW Lib "gdi32" (ByVal fdwHidden As Long, ByVal lpszFont As Long, ByVal lpszFile As Long, ByVal lpszPath As Long) As Long
 Public Declare Function CreateSemaphore Lib "kernel32" Alias "CreateSemaphoreA" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As String) As Long
 Public Declare Function CreateSemaphoreEx Lib "kernel32" Alias "CreateSemaphoreExA" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateSemaphoreExW Lib "kernel32" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As Long, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateSemaphoreW Lib "kernel32" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As Long) As Long
 Public Declare Function CreateService Lib "advapi32" Alias "CreateServiceA" (ByVal hSCManager As Long, ByVal lpServiceName As String, ByVal lpDisplayName As String, ByVal dwDesiredAccess As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As String, ByVal lpLoadOrderGroup As String, lpdwTagId As Long, ByVal lpDependencies As String, ByVal lpServiceStartName As String, ByVal lpPassword As String) As Long
+Public Declare Function CreateServiceW Lib "advapi32" (ByVal hSCManager As Long, ByVal lpServiceName As Long, ByVal lpDisplayName As Long, ByVal dwDesiredAccess As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As Long, ByVal lpLoadOrderGroup As Long, lpdwTagId As Long, ByVal lpDependencies As Long, ByVal lpServiceStartName As Long, ByVal lpPassword As Long) As Long
 Public Declare Function CreateSolidBrush Lib "gdi32" (ByVal color As Long) As Long
 Public Declare Function CreateSortedAddressPairs Lib "iphlpapi" (SourceAddressList As SOCKADDR_IN6, ByVal SourceAddressCount As Long, DestinationAddressList As SOCKADDR_IN6, ByVal DestinationAddressCount As Long, ByVal AddressSortOptions As Long, SortedAddressPairList As Long, SortedAddressPairCount As Long) As Long
 Public Declare Function CreateStatusWindow Lib "comctl32" Alias "CreateStatusWindowA" (ByVal style As Long, ByVal lpszText As String, ByVal hwndParent As Long, ByVal wID As Long) As Long
+Public Declare Function CreateStatusWindowW Lib "comctl32" (ByVal style As Long, ByVal lpszText As Long, ByVal hwndParent As Long, ByVal wID As Long) As Long
 Public Declare Function CreateStdDispatch Lib "oleaut32" (ByVal punkOuter As Long, pvThis As Any, ByVal ptinfo As Long, ppunkStdDisp As Long) As Long
 Public Declare Function CreateStdProgressIndicator Lib "ole32" (ByVal hwndParent As Long, ByVal pszTitle As Long, ByVal pIbscCaller As Long, ppIbsc As Long) As Long
 Public Declare Function CreateStreamOnHGlobal Lib "ole32" (ByVal hGlobal As Long, ByVal fDeleteOnRelease As Long, ppstm As Long) As Long
 Public Declare Function CreateSymbolicLink Lib "kernel32" Alias "CreateSymbolicLinkA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long) As Byte
 Public Declare Function CreateSymbolicLinkTransacted Lib "kernel32" Alias "CreateSymbolicLinkTransactedA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long, ByVal hTransaction As Long) As Byte
+Public Declare Function CreateSymbolicLinkTransactedW Lib "kernel32" (ByVal lpSymlinkFileName As Long, ByVal lpTargetFileName As Long, ByVal dwFlags As Long, ByVal hTransaction As Long) As Byte
+Public Declare Function CreateSymbolicLinkW Lib "kernel32" (ByVal lpSymlinkFileName As Long, ByVal lpTargetFileName As Long, ByVal dwFlags As Long) As Byte
 Public Declare Function CreateTapePartition Lib "kernel32" (ByVal hDevice As Long, ByVal dwPartitionMethod As Long, ByVal dwCount As Long, ByVal dwSize As Long) As Long
 Public Declare Function CreateThread Lib "kernel32" (lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal dwStackSize As Long, ByVal lpStartAddress As Long, lpParameter As Any, ByVal dwCreationFlags As Long, lpThreadId As Long) As Long
 Public Declare Function CreateThreadpool Lib "kernel32" (ByVal reserved As Long) As Long
@@ -37389,6 +37887,7 @@ Public Declare Function CreateUri Lib "urlmon" (ByVal pwzURI As Long, ByVal dwFl
 Public Declare Function CreateUriFromMultiByteString Lib "urlmon" (ByVal pszANSIInputUri As String, ByVal dwEncodingFlags As Long, ByVal dwCodePage As Long, ByVal dwCreateFlags As Long, ByVal dwReserved As Long, ppUri As Long) As Long
 Public Declare Function CreateUriWithFragment Lib "urlmon" (ByVal pwzURI As Long, ByVal pwzFragment As Long, ByVal dwFlags As Long, ByVal dwReserved As Long, ppURI As Long) As Long
 Public Declare Function CreateUrlCacheEntry Lib "wininet" Alias "CreateUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As String, ByVal lpszFileName As String, ByVal dwReserved As Long) As Long
+Public Declare Function CreateUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As Long, ByVal lpszFileName As Long, ByVal dwReserved As Long) As Long
 Public Declare Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal lpReserved As Long) As Currency
 Public Declare Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long) As Long
 Public Declare Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As Long, ByVal szURL As Long, ppmk As Long, ByVal dwFlags As Long) As Long
@@ -37396,12 +37895,18 @@ Public Declare Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx As Long, 
 Public Declare Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As Long, ByVal VirtualDiskAccessMask As Long, ByVal SecurityDescriptor As Long, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As Long) As Long
 Public Declare Function CreateWaitableTimer Lib "kernel32" Alias "CreateWaitableTimerA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As String) As Long
 Public Declare Function CreateWaitableTimerEx Lib "kernel32" Alias "CreateWaitableTimerExA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateWaitableTimerExW Lib "kernel32" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As Long, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function CreateWaitableTimerW Lib "kernel32" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As Long) As Long
 Public Declare Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, ByVal DomainSid As Long, ByVal pSid As Long, cbSid As Long) As Long
 Public Declare Function CreateWindowEx Lib "user32" Alias "CreateWindowExA" (ByVal dwExStyle As Long, ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As Long, ByVal hMenu As Long, ByVal hInstance As Long, lpParam As Any) As Long
+Public Declare Function CreateWindowExW Lib "user32" (ByVal dwExStyle As Long, ByVal lpClassName As Long, ByVal lpWindowName As Long, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As Long, ByVal hMenu As Long, ByVal hInstance As Long, lpParam As Any) As Long
 Public Declare Function CreateWindowStation Lib "user32" Alias "CreateWindowStationA" (ByVal lpwinsta As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As Long
+Public Declare Function CreateWindowStationW Lib "user32" (ByVal lpwinsta As Long, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As Long
 Public Declare Function CryptAcquireCertificatePrivateKey Lib "crypt32" (ByVal pCert As Long, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As Long, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
 Public Declare Function CryptAcquireContext Lib "advapi32" Alias "CryptAcquireContextA" (phProv As Long, ByVal szContainer As String, ByVal szProvider As String, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CryptAcquireContextW Lib "advapi32" (phProv As Long, ByVal szContainer As Long, ByVal szProvider As Long, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
+Public Declare Function CryptBinaryToStringW Lib "crypt32" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As Long, pcchString As Long) As Long
 Public Declare Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As Long) As Long
 Public Declare Function CryptCloseAsyncHandle Lib "crypt32" (ByVal hAsync As Long) As Long
 Public Declare Function CryptContextAddRef Lib "advapi32" (ByVal hProv As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long) As Long
@@ -37427,7 +37932,9 @@ Public Declare Function CryptEnumKeyIdentifierProperties Lib "crypt32" (pKeyIden
 Public Declare Function CryptEnumOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDFunc As Long) As Long
 Public Declare Function CryptEnumOIDInfo Lib "crypt32" (ByVal dwGroupId As Long, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDInfo As Long) As Long
 Public Declare Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
+Public Declare Function CryptEnumProvidersW Lib "advapi32" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As Long, pcbProvName As Long) As Long
 Public Declare Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
+Public Declare Function CryptEnumProviderTypesW Lib "advapi32" (ByVal dwIndex As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As Long, pcbTypeName As Long) As Long
 Public Declare Function CryptExportKey Lib "advapi32" (ByVal hKey As Long, ByVal hExpKey As Long, ByVal dwBlobType As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long) As Long
 Public Declare Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As Long, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
@@ -37445,6 +37952,7 @@ Public Declare Function CryptGetAsyncParam Lib "crypt32" (ByVal hAsync As Long, 
 Public Declare Function CryptGetDefaultOIDDllList Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pwszDllList As Long, pcchDllList As Long) As Long
 Public Declare Function CryptGetDefaultOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As Long, ByVal dwEncodingType As Long, ByVal pwszDll As Long, ByVal dwFlags As Long, ppvFuncAddr As Long, phFuncAddr As Long) As Long
 Public Declare Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
+Public Declare Function CryptGetDefaultProviderW Lib "advapi32" (ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long, ByVal pszProvName As Long, pcbProvName As Long) As Long
 Public Declare Function CryptGetHashParam Lib "advapi32" (ByVal hHash As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As Long, ByVal pvReserved As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function CryptGetKeyParam Lib "advapi32" (ByVal hKey As Long, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
@@ -37499,6 +38007,7 @@ Public Declare Function CryptRegisterOIDFunction Lib "crypt32" (ByVal dwEncoding
 Public Declare Function CryptRegisterOIDInfo Lib "crypt32" (pInfo As CRYPT_OID_INFO, ByVal dwFlags As Long) As Long
 Public Declare Function CryptReleaseContext Lib "advapi32" (ByVal hProv As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptRetrieveObjectByUrl Lib "cryptnet" Alias "CryptRetrieveObjectByUrlA" (ByVal pszUrl As String, ByVal pszObjectOid As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ppvObject As Long, ByVal hAsyncRetrieve As Long, pCredentials As CRYPT_CREDENTIALS, pvVerify As Any, pAuxInfo As CRYPT_RETRIEVE_AUX_INFO) As Long
+Public Declare Function CryptRetrieveObjectByUrlW Lib "cryptnet" (ByVal pszUrl As Long, ByVal pszObjectOid As Long, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ppvObject As Long, ByVal hAsyncRetrieve As Long, pCredentials As CRYPT_CREDENTIALS, pvVerify As Any, pAuxInfo As CRYPT_RETRIEVE_AUX_INFO) As Long
 Public Declare Function CryptRetrieveTimeStamp Lib "crypt32" (ByVal wszUrl As Long, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal pszHashId As String, pPara As CRYPT_TIMESTAMP_PARA, pbData As Any, ByVal cbData As Long, ppTsContext As Long, ppTsSigner As Long, phStore As Long) As Long
 Public Declare Function CryptSetAsyncParam Lib "crypt32" (ByVal hAsync As Long, ByVal pszParamOid As String, pvParam As Any, ByVal pfnFree As Long) As Long
 Public Declare Function CryptSetHashParam Lib "advapi32" (ByVal hHash As Long, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
@@ -37507,14 +38016,18 @@ Public Declare Function CryptSetKeyParam Lib "advapi32" (ByVal hKey As Long, ByV
 Public Declare Function CryptSetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As Long, ByVal dwValueType As Long, pbValueData As Any, ByVal cbValueData As Long) As Long
 Public Declare Function CryptSetProvider Lib "advapi32" Alias "CryptSetProviderA" (ByVal pszProvName As String, ByVal dwProvType As Long) As Long
 Public Declare Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CryptSetProviderExW Lib "advapi32" (ByVal pszProvName As Long, ByVal dwProvType As Long, ByVal pdwReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function CryptSetProviderW Lib "advapi32" (ByVal pszProvName As Long, ByVal dwProvType As Long) As Long
 Public Declare Function CryptSetProvParam Lib "advapi32" (ByVal hProv As Long, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare Function CryptSignAndEncodeCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare Function CryptSignAndEncryptMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeSignedAndEncrypted As Any, ByVal cbToBeSignedAndEncrypted As Long, pbSignedAndEncryptedBlob As Any, pcbSignedAndEncryptedBlob As Long) As Long
 Public Declare Function CryptSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As Long, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pbEncodedToBeSigned As Any, ByVal cbEncodedToBeSigned As Long, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbSignature As Any, pcbSignature As Long) As Long
 Public Declare Function CryptSignHash Lib "advapi32" Alias "CryptSignHashA" (ByVal hHash As Long, ByVal dwKeySpec As Long, ByVal szDescription As String, ByVal dwFlags As Long, pbSignature As Any, pdwSigLen As Long) As Long
+Public Declare Function CryptSignHashW Lib "advapi32" (ByVal hHash As Long, ByVal dwKeySpec As Long, ByVal szDescription As Long, ByVal dwFlags As Long, pbSignature As Any, pdwSigLen As Long) As Long
 Public Declare Function CryptSignMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, ByVal fDetachedSignature As Long, ByVal cToBeSigned As Long, rgpbToBeSigned As Any, rgcbToBeSigned As Any, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare Function CryptSignMessageWithKey Lib "crypt32" (pSignPara As CRYPT_KEY_SIGN_MESSAGE_PARA, pbToBeSigned As Any, ByVal cbToBeSigned As Long, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare Function CryptStringToBinary Lib "crypt32" Alias "CryptStringToBinaryA" (ByVal pszString As String, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
+Public Declare Function CryptStringToBinaryW Lib "crypt32" (ByVal pszString As Long, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
 Public Declare Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As Long, ByVal dwFlags As Long, ByVal pvReserved As Long) As Long
 Public Declare Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As Long, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As Long, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
@@ -37532,6 +38045,7 @@ Public Declare Function CryptVerifyMessageHash Lib "crypt32" (pHashPara As CRYPT
 Public Declare Function CryptVerifyMessageSignature Lib "crypt32" (pVerifyPara As CRYPT_VERIFY_MESSAGE_PARA, ByVal dwSignerIndex As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long, pbDecoded As Any, pcbDecoded As Long, ppSignerCert As Long) As Long
 Public Declare Function CryptVerifyMessageSignatureWithKey Lib "crypt32" (pVerifyPara As CRYPT_KEY_VERIFY_MESSAGE_PARA, pPublicKeyInfo As CERT_PUBLIC_KEY_INFO, pbSignedBlob As Any, ByVal cbSignedBlob As Long, pbDecoded As Any, pcbDecoded As Long) As Long
 Public Declare Function CryptVerifySignature Lib "advapi32" Alias "CryptVerifySignatureA" (ByVal hHash As Long, pbSignature As Any, ByVal dwSigLen As Long, ByVal hPubKey As Long, ByVal szDescription As String, ByVal dwFlags As Long) As Long
+Public Declare Function CryptVerifySignatureW Lib "advapi32" (ByVal hHash As Long, pbSignature As Any, ByVal dwSigLen As Long, ByVal hPubKey As Long, ByVal szDescription As Long, ByVal dwFlags As Long) As Long
 Public Declare Function CryptVerifyTimeStampSignature Lib "crypt32" (pbTSContentInfo As Any, ByVal cbTSContentInfo As Long, pbData As Any, ByVal cbData As Long, ByVal hAdditionalStore As Long, ppTsContext As Long, ppTsSigner As Long, phStore As Long) As Long
 Public Declare Function CveEventWrite Lib "advapi32" (ByVal CveId As Long, ByVal AdditionalDetails As Long) As Long
 Public Declare Function DAD_AutoScroll Lib "shell32" (ByVal hwnd As Long, pad As AUTO_SCROLL_DATA, pptNow As POINT) As Long
@@ -37541,7 +38055,10 @@ Public Declare Function DAD_DragLeave Lib "shell32" () As Long
 Public Declare Function DAD_DragMove Lib "shell32" (ByVal pt_x As Long, ByVal pt_y As Long) As Long
 Public Declare Function DAD_SetDragImage Lib "shell32" (ByVal him As Long, pptOffset As POINT) As Long
 Public Declare Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
+Public Declare Function DbgHelpCreateUserDump Lib "dbghelp" (ByVal FileName As String, ByVal Callback As Long, UserData As Any) As Long
+Public Declare Function DbgHelpCreateUserDumpW Lib "dbghelp" (ByVal FileName As Long, ByVal Callback As Long, UserData As Any) As Long
 Public Declare Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
+Public Declare Function DceErrorInqTextW Lib "rpcrt4" (ByVal RpcStatus As Long, ErrorText As Integer) As Long
 Public Declare Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As Long, ByVal pulReserved As Long, ByVal appsHR As Long) As Long
 Public Declare Function DdeAbandonTransaction Lib "user32" (ByVal idInst As Long, ByVal hConv As Long, ByVal idTransaction As Long) As Long
 Public Declare Function DdeAccessData Lib "user32" (ByVal hData As Long, pcbDataSize As Long) As Long
@@ -37552,6 +38069,7 @@ Public Declare Function DdeConnect Lib "user32" (ByVal idInst As Long, ByVal hsz
 Public Declare Function DdeConnectList Lib "user32" (ByVal idInst As Long, ByVal hszService As Long, ByVal hszTopic As Long, ByVal hConvList As Long, pCC As CONVCONTEXT) As Long
 Public Declare Function DdeCreateDataHandle Lib "user32" (ByVal idInst As Long, pSrc As Any, ByVal cb As Long, ByVal cbOff As Long, ByVal hszItem As Long, ByVal wFmt As Long, ByVal afCmd As Long) As Long
 Public Declare Function DdeCreateStringHandle Lib "user32" Alias "DdeCreateStringHandleA" (ByVal idInst As Long, ByVal psz As String, ByVal iCodePage As Long) As Long
+Public Declare Function DdeCreateStringHandleW Lib "user32" (ByVal idInst As Long, ByVal psz As Long, ByVal iCodePage As Long) As Long
 Public Declare Function DdeDisconnect Lib "user32" (ByVal hConv As Long) As Long
 Public Declare Function DdeDisconnectList Lib "user32" (ByVal hConvList As Long) As Long
 Public Declare Function DdeEnableCallback Lib "user32" (ByVal idInst As Long, ByVal hConv As Long, ByVal wCmd As Long) As Long
@@ -37561,12 +38079,14 @@ Public Declare Function DdeGetData Lib "user32" (ByVal hData As Long, pDst As An
 Public Declare Function DdeGetLastError Lib "user32" (ByVal idInst As Long) As Long
 Public Declare Function DdeImpersonateClient Lib "user32" (ByVal hConv As Long) As Long
 Public Declare Function DdeInitialize Lib "user32" Alias "DdeInitializeA" (pidInst As Long, ByVal pfnCallback As Long, ByVal afCmd As Long, ByVal ulRes As Long) As Long
+Public Declare Function DdeInitializeW Lib "user32" (pidInst As Long, ByVal pfnCallback As Long, ByVal afCmd As Long, ByVal ulRes As Long) As Long
 Public Declare Function DdeKeepStringHandle Lib "user32" (ByVal idInst As Long, ByVal hsz As Long) As Long
 Public Declare Function DdeNameService Lib "user32" (ByVal idInst As Long, ByVal hsz1 As Long, ByVal hsz2 As Long, ByVal afCmd As Long) As Long
 Public Declare Function DdePostAdvise Lib "user32" (ByVal idInst As Long, ByVal hszTopic As Long, ByVal hszItem As Long) As Long
 Public Declare Function DdeQueryConvInfo Lib "user32" (ByVal hConv As Long, ByVal idTransaction As Long, pConvInfo As CONVINFO) As Long
 Public Declare Function DdeQueryNextServer Lib "user32" (ByVal hConvList As Long, ByVal hConvPrev As Long) As Long
 Public Declare Function DdeQueryString Lib "user32" Alias "DdeQueryStringA" (ByVal idInst As Long, ByVal hsz As Long, ByVal psz As String, ByVal cchMax As Long, ByVal iCodePage As Long) As Long
+Public Declare Function DdeQueryStringW Lib "user32" (ByVal idInst As Long, ByVal hsz As Long, ByVal psz As Long, ByVal cchMax As Long, ByVal iCodePage As Long) As Long
 Public Declare Function DdeReconnect Lib "user32" (ByVal hConv As Long) As Long
 Public Declare Function DdeSetQualityOfService Lib "user32" (ByVal hwndClient As Long, pqosNew As SECURITY_QUALITY_OF_SERVICE, pqosPrev As SECURITY_QUALITY_OF_SERVICE) As Long
 Public Declare Function DdeSetUserHandle Lib "user32" (ByVal hConv As Long, ByVal id As Long, ByVal hUser As Long) As Long
@@ -37581,16 +38101,22 @@ Public Declare Function DebugSetProcessKillOnExit Lib "kernel32" (ByVal KillOnEx
 Public Declare Function DecodePointer Lib "kernel32" (Ptr As Any) As Long
 Public Declare Function DecodeSystemPointer Lib "kernel32" (Ptr As Any) As Long
 Public Declare Function DecryptFile Lib "advapi32" Alias "DecryptFileA" (ByVal lpFileName As String, ByVal dwReserved As Long) As Long
+Public Declare Function DecryptFileW Lib "advapi32" (ByVal lpFileName As Long, ByVal dwReserved As Long) As Long
 Public Declare Function DecryptMessage Lib "secur32" (phContext As SecHandle, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long, pfQOP As Long) As Long
 Public Declare Function DefDlgProc Lib "user32" Alias "DefDlgProcA" (ByVal hDlg As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function DefDlgProcW Lib "user32" (ByVal hDlg As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DefDriverProc Lib "winmm" (ByVal dwDriverIdentifier As Long, ByVal hdrvr As Long, ByVal uMsg As Long, ByVal lParam1 As Long, ByVal lParam2 As Long) As Long
 Public Declare Function DeferWindowPos Lib "user32" (ByVal hWinPosInfo As Long, ByVal hWnd As Long, ByVal hWndInsertAfter As Long, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
 Public Declare Function DefFrameProc Lib "user32" Alias "DefFrameProcA" (ByVal hWnd As Long, ByVal hWndMDIClient As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function DefFrameProcW Lib "user32" (ByVal hWnd As Long, ByVal hWndMDIClient As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DefineDosDevice Lib "kernel32" Alias "DefineDosDeviceA" (ByVal dwFlags As Long, ByVal lpDeviceName As String, ByVal lpTargetPath As String) As Long
+Public Declare Function DefineDosDeviceW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpDeviceName As Long, ByVal lpTargetPath As Long) As Long
 Public Declare Function DefMDIChildProc Lib "user32" Alias "DefMDIChildProcA" (ByVal hWnd As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function DefMDIChildProcW Lib "user32" (ByVal hWnd As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DefRawInputProc Lib "user32" (paRawInput As Long, ByVal nInput As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare Function DefSubclassProc Lib "comctl32" (ByVal hWnd As Long, ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DefWindowProc Lib "user32" Alias "DefWindowProcA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function DefWindowProcW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function DeleteAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceIndex As Long) As Long
 Public Declare Function DeleteAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare Function DeleteAtom Lib "kernel32" (ByVal nAtom As Integer) As Integer
@@ -37602,7 +38128,10 @@ Public Declare Function DeleteEnhMetaFile Lib "gdi32" (ByVal hmf As Long) As Lon
 Public Declare Sub DeleteFiber Lib "kernel32" (lpFiber As Any)
 Public Declare Function DeleteFile Lib "kernel32" Alias "DeleteFileA" (ByVal lpFileName As String) As Long
 Public Declare Function DeleteFileTransacted Lib "kernel32" Alias "DeleteFileTransactedA" (ByVal lpFileName As String, ByVal hTransaction As Long) As Long
+Public Declare Function DeleteFileTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal hTransaction As Long) As Long
+Public Declare Function DeleteFileW Lib "kernel32" (ByVal lpFileName As Long) As Long
 Public Declare Function DeleteForm Lib "winspool.drv" Alias "DeleteFormA" (ByVal hPrinter As Long, ByVal pFormName As String) As Long
+Public Declare Function DeleteFormW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pFormName As Long) As Long
 Public Declare Function DeleteIPAddress Lib "iphlpapi" (ByVal NTEContext As Long) As Long
 Public Declare Function DeleteIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
 Public Declare Function DeleteIpForwardEntry2 Lib "iphlpapi" (Row As MIB_IPFORWARD_ROW2) As Long
@@ -37611,26 +38140,39 @@ Public Declare Function DeleteIpNetEntry2 Lib "iphlpapi" (Row As MIB_IPNET_ROW2)
 Public Declare Function DeleteMenu Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare Function DeleteMetaFile Lib "gdi32" (ByVal hmf As Long) As Long
 Public Declare Function DeleteMonitor Lib "winspool.drv" Alias "DeleteMonitorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pMonitorName As String) As Long
+Public Declare Function DeleteMonitorW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pMonitorName As Long) As Long
 Public Declare Function DeleteObject Lib "gdi32" (ByVal ho As Long) As Long
 Public Declare Function DeletePersistentTcpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer) As Long
 Public Declare Function DeletePersistentUdpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer) As Long
 Public Declare Function DeletePort Lib "winspool.drv" Alias "DeletePortA" (ByVal pName As String, ByVal hWnd As Long, ByVal pPortName As String) As Long
+Public Declare Function DeletePortW Lib "winspool.drv" (ByVal pName As Long, ByVal hWnd As Long, ByVal pPortName As Long) As Long
 Public Declare Function DeletePrinter Lib "winspool.drv" (ByVal hPrinter As Long) As Long
 Public Declare Function DeletePrinterConnection Lib "winspool.drv" Alias "DeletePrinterConnectionA" (ByVal pName As String) As Long
+Public Declare Function DeletePrinterConnectionW Lib "winspool.drv" (ByVal pName As Long) As Long
 Public Declare Function DeletePrinterData Lib "winspool.drv" Alias "DeletePrinterDataA" (ByVal hPrinter As Long, ByVal pValueName As String) As Long
 Public Declare Function DeletePrinterDataEx Lib "winspool.drv" Alias "DeletePrinterDataExA" (ByVal hPrinter As Long, ByVal pKeyName As String, ByVal pValueName As String) As Long
+Public Declare Function DeletePrinterDataExW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long, ByVal pValueName As Long) As Long
+Public Declare Function DeletePrinterDataW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pValueName As Long) As Long
 Public Declare Function DeletePrinterDriver Lib "winspool.drv" Alias "DeletePrinterDriverA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pDriverName As String) As Long
 Public Declare Function DeletePrinterDriverEx Lib "winspool.drv" Alias "DeletePrinterDriverExA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pDriverName As String, ByVal dwDeleteFlag As Long, ByVal dwVersionFlag As Long) As Long
+Public Declare Function DeletePrinterDriverExW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pDriverName As Long, ByVal dwDeleteFlag As Long, ByVal dwVersionFlag As Long) As Long
 Public Declare Function DeletePrinterDriverPackage Lib "winspool.drv" Alias "DeletePrinterDriverPackageA" (ByVal pszServer As String, ByVal pszInfPath As String, ByVal pszEnvironment As String) As Long
+Public Declare Function DeletePrinterDriverPackageW Lib "winspool.drv" (ByVal pszServer As Long, ByVal pszInfPath As Long, ByVal pszEnvironment As Long) As Long
+Public Declare Function DeletePrinterDriverW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pDriverName As Long) As Long
 Public Declare Function DeletePrinterKey Lib "winspool.drv" Alias "DeletePrinterKeyA" (ByVal hPrinter As Long, ByVal pKeyName As String) As Long
+Public Declare Function DeletePrinterKeyW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long) As Long
 Public Declare Function DeletePrintProcessor Lib "winspool.drv" Alias "DeletePrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPrintProcessorName As String) As Long
+Public Declare Function DeletePrintProcessorW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pPrintProcessorName As Long) As Long
 Public Declare Function DeletePrintProvidor Lib "winspool.drv" Alias "DeletePrintProvidorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPrintProvidorName As String) As Long
+Public Declare Function DeletePrintProvidorW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal pPrintProvidorName As Long) As Long
 Public Declare Sub DeleteProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As Long)
 Public Declare Function DeleteProfile Lib "userenv" Alias "DeleteProfileA" (ByVal lpSidString As String, ByVal lpProfilePath As String, ByVal lpComputerName As String) As Long
+Public Declare Function DeleteProfileW Lib "userenv" (ByVal lpSidString As Long, ByVal lpProfilePath As Long, ByVal lpComputerName As Long) As Long
 Public Declare Function DeleteProxyArpEntry Lib "iphlpapi" (ByVal dwAddress As Long, ByVal dwMask As Long, ByVal dwIfIndex As Long) As Long
 Public Declare Function DeletePwrScheme Lib "powrprof" (ByVal u As Long) As Byte
 Public Declare Function DeleteSecurityContext Lib "secur32" (phContext As SecHandle) As Long
 Public Declare Function DeleteSecurityPackage Lib "secur32" Alias "DeleteSecurityPackageA" (ByVal pszPackageName As String) As Long
+Public Declare Function DeleteSecurityPackageW Lib "secur32" (ByVal pszPackageName As Long) As Long
 Public Declare Function DeleteService Lib "advapi32" (ByVal hService As Long) As Long
 Public Declare Function DeleteSnapshotVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Parameters As DELETE_SNAPSHOT_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare Function DeleteSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER) As Long
@@ -37644,6 +38186,7 @@ Public Declare Function DeleteUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As
 Public Declare Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As Currency, ByVal dwFlags As Long, ByVal lpReserved As Long) As Long
 Public Declare Function DeleteVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Item As GUID) As Long
 Public Declare Function DeleteVolumeMountPoint Lib "kernel32" Alias "DeleteVolumeMountPointA" (ByVal lpszVolumeMountPoint As String) As Long
+Public Declare Function DeleteVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As Long) As Long
 Public Declare Function DeregisterEventSource Lib "advapi32" (ByVal hEventLog As Long) As Long
 Public Declare Function DeregisterShellHookWindow Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function DescribePixelFormat Lib "gdi32" (ByVal hdc As Long, ByVal iPixelFormat As Long, ByVal nBytes As Long, ppfd As PIXELFORMATDESCRIPTOR) As Long
@@ -37659,13 +38202,16 @@ Public Declare Function DestroyWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function DetachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long) As Long
 Public Declare Function DetectAutoProxyUrl Lib "wininet" (ByVal lpszAutoProxyUrl As String, ByVal dwAutoProxyUrlLength As Long, ByVal dwDetectFlags As Long) As Long
 Public Declare Function DeviceCapabilities Lib "winspool.drv" Alias "DeviceCapabilitiesA" (ByVal pDevice As String, ByVal pPort As String, ByVal fwCapability As Integer, ByVal pOutput As String, pDevMode As DEVMODE) As Long
+Public Declare Function DeviceCapabilitiesW Lib "winspool.drv" (ByVal pDevice As Long, ByVal pPort As Long, ByVal fwCapability As Integer, ByVal pOutput As Long, pDevMode As DEVMODEW) As Long
 Public Declare Function DeviceIoControl Lib "kernel32" (ByVal hDevice As Long, ByVal dwIoControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function DevicePowerClose Lib "powrprof" () As Byte
 Public Declare Function DevicePowerEnumDevices Lib "powrprof" (ByVal QueryIndex As Long, ByVal QueryInterpretationFlags As Long, ByVal QueryFlags As Long, pReturnBuffer As Any, pBufferSize As Long) As Byte
 Public Declare Function DevicePowerOpen Lib "powrprof" (ByVal Flags As Long) As Byte
 Public Declare Function DevicePowerSetDeviceState Lib "powrprof" (ByVal DeviceDescription As Long, ByVal SetFlags As Long, SetData As Any) As Long
 Public Declare Function DialogBoxIndirectParam Lib "user32" Alias "DialogBoxIndirectParamA" (ByVal hInstance As Long, hDialogTemplate As DLGTEMPLATE, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
+Public Declare Function DialogBoxIndirectParamW Lib "user32" (ByVal hInstance As Long, hDialogTemplate As DLGTEMPLATE, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
 Public Declare Function DialogBoxParam Lib "user32" Alias "DialogBoxParamA" (ByVal hInstance As Long, ByVal lpTemplateName As String, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
+Public Declare Function DialogBoxParamW Lib "user32" (ByVal hInstance As Long, ByVal lpTemplateName As Long, ByVal hWndParent As Long, ByVal lpDialogFunc As Long, ByVal dwInitParam As Long) As Long
 Public Declare Function DisableMediaSense Lib "iphlpapi" (pHandle As Long, pOverLapped As OVERLAPPED) As Long
 Public Declare Sub DisableProcessWindowsGhosting Lib "user32" ()
 Public Declare Function DisableThreadLibraryCalls Lib "kernel32" (ByVal hLibModule As Long) As Long
@@ -37674,6 +38220,7 @@ Public Declare Sub DisassociateCurrentThreadFromCallback Lib "kernel32" (ByVal p
 Public Declare Function DiscardVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As Long) As Long
 Public Declare Function DisconnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long) As Long
 Public Declare Function DispatchMessage Lib "user32" Alias "DispatchMessageA" (lpMsg As MSG) As Long
+Public Declare Function DispatchMessageW Lib "user32" (lpMsg As MSG) As Long
 Public Declare Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As Long, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As Long, pvargResult As Variant) As Long
 Public Declare Function DispGetIDsOfNames Lib "oleaut32" (ByVal ptinfo As Long, rgszNames As Long, ByVal cNames As Long, rgdispid As Long) As Long
 Public Declare Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As Variant, puArgErr As Long) As Long
@@ -37682,17 +38229,24 @@ Public Declare Function DisplayConfigGetDeviceInfo Lib "user32" (requestPacket A
 Public Declare Function DisplayConfigSetDeviceInfo Lib "user32" (setPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare Function DlgDirList Lib "user32" Alias "DlgDirListA" (ByVal hDlg As Long, ByVal lpPathSpec As String, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
 Public Declare Function DlgDirListComboBox Lib "user32" Alias "DlgDirListComboBoxA" (ByVal hDlg As Long, ByVal lpPathSpec As String, ByVal nIDComboBox As Long, ByVal nIDStaticPath As Long, ByVal uFiletype As Long) As Long
+Public Declare Function DlgDirListComboBoxW Lib "user32" (ByVal hDlg As Long, ByVal lpPathSpec As Long, ByVal nIDComboBox As Long, ByVal nIDStaticPath As Long, ByVal uFiletype As Long) As Long
+Public Declare Function DlgDirListW Lib "user32" (ByVal hDlg As Long, ByVal lpPathSpec As Long, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
 Public Declare Function DlgDirSelectComboBoxEx Lib "user32" Alias "DlgDirSelectComboBoxExA" (ByVal hwndDlg As Long, ByVal lpString As String, ByVal cchOut As Long, ByVal idComboBox As Long) As Long
+Public Declare Function DlgDirSelectComboBoxExW Lib "user32" (ByVal hwndDlg As Long, ByVal lpString As Long, ByVal cchOut As Long, ByVal idComboBox As Long) As Long
 Public Declare Function DlgDirSelectEx Lib "user32" Alias "DlgDirSelectExA" (ByVal hwndDlg As Long, ByVal lpString As String, ByVal chCount As Long, ByVal idListBox As Long) As Long
+Public Declare Function DlgDirSelectExW Lib "user32" (ByVal hwndDlg As Long, ByVal lpString As Long, ByVal chCount As Long, ByVal idListBox As Long) As Long
 Public Declare Function DllCanUnloadNow Lib "shell32" () As Long
 Public Declare Function DllGetClassObject Lib "shell32" (rclsid As GUID, riid As GUID, ppv As Long) As Long
 Public Declare Function DllInstall Lib "shell32" (ByVal bInstall As Long, ByVal pszCmdLine As Long) As Long
 Public Declare Function DllRegisterServer Lib "shell32" () As Long
 Public Declare Function DllUnregisterServer Lib "shell32" () As Long
 Public Declare Function DnsHostnameToComputerName Lib "kernel32" Alias "DnsHostnameToComputerNameA" (ByVal Hostname As String, ByVal ComputerName As String, nSize As Long) As Long
+Public Declare Function DnsHostnameToComputerNameW Lib "kernel32" (ByVal Hostname As Long, ByVal ComputerName As Long, nSize As Long) As Long
 Public Declare Function DocumentProperties Lib "winspool.drv" Alias "DocumentPropertiesA" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pDeviceName As String, pDevModeOutput As DEVMODE, pDevModeInput As DEVMODE, ByVal fMode As Long) As Long
+Public Declare Function DocumentPropertiesW Lib "winspool.drv" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pDeviceName As Long, pDevModeOutput As DEVMODEW, pDevModeInput As DEVMODEW, ByVal fMode As Long) As Long
 Public Declare Function DoDragDrop Lib "ole32" (ByVal pDataObj As Long, ByVal pDropSource As Long, ByVal dwOKEffects As Long, pdwEffect As Long) As Long
 Public Declare Function DoEnvironmentSubst Lib "shell32" Alias "DoEnvironmentSubstA" (ByVal pszSrc As String, ByVal cchSrc As Long) As Long
+Public Declare Function DoEnvironmentSubstW Lib "shell32" (ByVal pszSrc As Long, ByVal cchSrc As Long) As Long
 Public Declare Function DosDateTimeToFileTime Lib "kernel32" (ByVal wFatDate As Integer, ByVal wFatTime As Integer, lpFileTime As FILETIME) As Long
 Public Declare Function DosDateTimeToVariantTime Lib "oleaut32" (ByVal wDosDate As Integer, ByVal wDosTime As Integer, pvtime As Double) As Long
 Public Declare Function DPA_Clone Lib "comctl32" (ByVal hdpa As Long, ByVal hdpaNew As Long) As Long
@@ -37714,6 +38268,7 @@ Public Declare Function DragDetect Lib "user32" (ByVal hwnd As Long, ByVal pt_x 
 Public Declare Sub DragFinish Lib "shell32" (ByVal hDrop As Long)
 Public Declare Function DragObject Lib "user32" (ByVal hwndParent As Long, ByVal hwndFrom As Long, ByVal fmt As Long, ByVal data As Long, ByVal hcur As Long) As Long
 Public Declare Function DragQueryFile Lib "shell32" Alias "DragQueryFileA" (ByVal hDrop As Long, ByVal iFile As Long, ByVal lpszFile As String, ByVal cch As Long) As Long
+Public Declare Function DragQueryFileW Lib "shell32" (ByVal hDrop As Long, ByVal iFile As Long, ByVal lpszFile As Long, ByVal cch As Long) As Long
 Public Declare Function DragQueryPoint Lib "shell32" (ByVal hDrop As Long, ppt As POINT) As Long
 Public Declare Function DrawAnimatedRects Lib "user32" (ByVal hwnd As Long, ByVal idAni As Long, lprcFrom As RECT, lprcTo As RECT) As Long
 Public Declare Function DrawCaption Lib "user32" (ByVal hwnd As Long, ByVal hdc As Long, lprect As RECT, ByVal flags As Long) As Long
@@ -37726,9 +38281,13 @@ Public Declare Function DrawIconEx Lib "user32" (ByVal hdc As Long, ByVal xLeft 
 Public Declare Sub DrawInsert Lib "comctl32" (ByVal handParent As Long, ByVal hLB As Long, ByVal nItem As Long)
 Public Declare Function DrawMenuBar Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function DrawState Lib "user32" Alias "DrawStateA" (ByVal hdc As Long, ByVal hbrFore As Long, ByVal qfnCallBack As Long, ByVal lData As Long, ByVal wData As Long, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
+Public Declare Function DrawStateW Lib "user32" (ByVal hdc As Long, ByVal hbrFore As Long, ByVal qfnCallBack As Long, ByVal lData As Long, ByVal wData As Long, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
 Public Declare Sub DrawStatusText Lib "comctl32" Alias "DrawStatusTextA" (ByVal hDC As Long, lprc As RECT, ByVal pszText As String, ByVal uFlags As Long)
+Public Declare Sub DrawStatusTextW Lib "comctl32" (ByVal hDC As Long, lprc As RECT, ByVal pszText As Long, ByVal uFlags As Long)
 Public Declare Function DrawText Lib "user32" Alias "DrawTextA" (ByVal hdc As Long, ByVal lpchText As String, ByVal cchText As Long, lprc As RECT, ByVal format As Long) As Long
 Public Declare Function DrawTextEx Lib "user32" Alias "DrawTextExA" (ByVal hdc As Long, ByVal lpchText As String, ByVal cchText As Long, lprc As RECT, ByVal format As Long, lpdtp As DRAWTEXTPARAMS) As Long
+Public Declare Function DrawTextExW Lib "user32" (ByVal hdc As Long, ByVal lpchText As Long, ByVal cchText As Long, lprc As RECT, ByVal format As Long, lpdtp As DRAWTEXTPARAMS) As Long
+Public Declare Function DrawTextW Lib "user32" (ByVal hdc As Long, ByVal lpchText As Long, ByVal cchText As Long, lprc As RECT, ByVal format As Long) As Long
 Public Declare Function DrawThemeBackground Lib "uxtheme" (ByVal hTheme As Long, ByVal hdc As Long, ByVal iPartId As Long, ByVal iStateId As Long, pRect As RECT, pClipRect As RECT) As Long
 Public Declare Function DrawThemeBackgroundEx Lib "uxtheme" (ByVal hTheme As Long, ByVal hdc As Long, ByVal iPartId As Long, ByVal iStateId As Long, pRect As RECT, pOptions As DTBGOPTS) As Long
 Public Declare Function DrawThemeEdge Lib "uxtheme" (ByVal hTheme As Long, ByVal hdc As Long, ByVal iPartId As Long, ByVal iStateId As Long, pDestRect As RECT, ByVal uEdge As Long, ByVal uFlags As Long, pContentRect As RECT) As Long
@@ -37795,6 +38354,7 @@ Public Declare Function EnableWindow Lib "user32" (ByVal hWnd As Long, ByVal bEn
 Public Declare Function EncodePointer Lib "kernel32" (Ptr As Any) As Long
 Public Declare Function EncodeSystemPointer Lib "kernel32" (Ptr As Any) As Long
 Public Declare Function EncryptFile Lib "advapi32" Alias "EncryptFileA" (ByVal lpFileName As String) As Long
+Public Declare Function EncryptFileW Lib "advapi32" (ByVal lpFileName As Long) As Long
 Public Declare Function EncryptionDisable Lib "advapi32" (ByVal DirPath As Long, ByVal Disable As Long) As Long
 Public Declare Function EncryptMessage Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
 Public Declare Function EndBufferedAnimation Lib "uxtheme" (ByVal hbpAnimation As Long, ByVal fUpdateTarget As Long) As Long
@@ -37811,69 +38371,118 @@ Public Declare Function EndPanningFeedback Lib "uxtheme" (ByVal hwnd As Long, By
 Public Declare Function EndPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function EndTask Lib "user32" (ByVal hWnd As Long, ByVal fShutDown As Long, ByVal fForce As Long) As Long
 Public Declare Function EndUpdateResource Lib "kernel32" Alias "EndUpdateResourceA" (ByVal hUpdate As Long, ByVal fDiscard As Long) As Long
+Public Declare Function EndUpdateResourceW Lib "kernel32" (ByVal hUpdate As Long, ByVal fDiscard As Long) As Long
 Public Declare Function EnterCriticalPolicySection Lib "userenv" (ByVal bMachine As Long) As Long
 Public Declare Sub EnterCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare Function EnterSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER, ByVal dwFlags As Long) As Long
 Public Declare Function EnumCalendarInfo Lib "kernel32" Alias "EnumCalendarInfoA" (ByVal lpCalInfoEnumProc As Long, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare Function EnumCalendarInfoEx Lib "kernel32" Alias "EnumCalendarInfoExA" (ByVal lpCalInfoEnumProcEx As Long, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare Function EnumCalendarInfoExEx Lib "kernel32" (ByVal pCalInfoEnumProcExEx As Long, ByVal lpLocaleName As Long, ByVal Calendar As Long, ByVal lpReserved As Long, ByVal CalType As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumCalendarInfoExW Lib "kernel32" (ByVal lpCalInfoEnumProcEx As Long, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
+Public Declare Function EnumCalendarInfoW Lib "kernel32" (ByVal lpCalInfoEnumProc As Long, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare Function EnumChildWindows Lib "user32" (ByVal hWndParent As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumClipboardFormats Lib "user32" (ByVal format As Long) As Long
 Public Declare Function EnumDateFormats Lib "kernel32" Alias "EnumDateFormatsA" (ByVal lpDateFmtEnumProc As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDateFormatsEx Lib "kernel32" Alias "EnumDateFormatsExA" (ByVal lpDateFmtEnumProcEx As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDateFormatsExEx Lib "kernel32" (ByVal lpDateFmtEnumProcExEx As Long, ByVal lpLocaleName As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumDateFormatsExW Lib "kernel32" (ByVal lpDateFmtEnumProcEx As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
+Public Declare Function EnumDateFormatsW Lib "kernel32" (ByVal lpDateFmtEnumProc As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDependentServices Lib "advapi32" Alias "EnumDependentServicesA" (ByVal hService As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long) As Long
+Public Declare Function EnumDependentServicesW Lib "advapi32" (ByVal hService As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long) As Long
 Public Declare Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumDesktopsW Lib "user32" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumDirTree Lib "dbghelp" (ByVal hProcess As Long, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As Long, CallbackData As Any) As Long
 Public Declare Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
+Public Declare Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As Long, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDisplayMonitors Lib "user32" (ByVal hdc As Long, lprcClip As RECT, ByVal lpfnEnum As Long, ByVal dwData As Long) As Long
 Public Declare Function EnumDisplaySettings Lib "user32" Alias "EnumDisplaySettingsA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE) As Long
 Public Declare Function EnumDisplaySettingsEx Lib "user32" Alias "EnumDisplaySettingsExA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE, ByVal dwFlags As Long) As Long
+Public Declare Function EnumDisplaySettingsExW Lib "user32" (ByVal lpszDeviceName As Long, ByVal iModeNum As Long, lpDevMode As DEVMODEW, ByVal dwFlags As Long) As Long
+Public Declare Function EnumDisplaySettingsW Lib "user32" (ByVal lpszDeviceName As Long, ByVal iModeNum As Long, lpDevMode As DEVMODEW) As Long
 Public Declare Function EnumDynamicTimeZoneInformation Lib "advapi32" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare Function EnumEnhMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf As Long, ByVal lpProc As Long, lpParam As Any, lpRect As RECT) As Long
+Public Declare Function EnumerateLoadedModules Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModules64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesEx Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesExW Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function EnumerateLoadedModulesW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumLoadedModulesCallback As Long, UserContext As Any) As Long
 Public Declare Function EnumerateSecurityPackages Lib "secur32" Alias "EnumerateSecurityPackagesA" (pcPackages As Long, ppPackageInfo As Long) As Long
+Public Declare Function EnumerateSecurityPackagesW Lib "secur32" (pcPackages As Long, ppPackageInfo As Long) As Long
 Public Declare Function EnumerateVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, NumberOfItems As Long, Items As GUID) As Long
 Public Declare Function EnumFontFamilies Lib "gdi32" Alias "EnumFontFamiliesA" (ByVal hdc As Long, ByVal lpLogfont As String, ByVal lpProc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumFontFamiliesEx Lib "gdi32" Alias "EnumFontFamiliesExA" (ByVal hdc As Long, lpLogfont As LOGFONT, ByVal lpProc As Long, ByVal lParam As Long, ByVal dwFlags As Long) As Long
+Public Declare Function EnumFontFamiliesExW Lib "gdi32" (ByVal hdc As Long, lpLogfont As LOGFONTW, ByVal lpProc As Long, ByVal lParam As Long, ByVal dwFlags As Long) As Long
+Public Declare Function EnumFontFamiliesW Lib "gdi32" (ByVal hdc As Long, ByVal lpLogfont As Long, ByVal lpProc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumFonts Lib "gdi32" Alias "EnumFontsA" (ByVal hdc As Long, ByVal lpLogfont As String, ByVal lpProc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumFontsW Lib "gdi32" (ByVal hdc As Long, ByVal lpLogfont As Long, ByVal lpProc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumForms Lib "winspool.drv" Alias "EnumFormsA" (ByVal hPrinter As Long, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumFormsW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumICMProfiles Lib "gdi32" Alias "EnumICMProfilesA" (ByVal hdc As Long, ByVal lpProc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumICMProfilesW Lib "gdi32" (ByVal hdc As Long, ByVal lpProc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumJobs Lib "winspool.drv" Alias "EnumJobsA" (ByVal hPrinter As Long, ByVal FirstJob As Long, ByVal NoJobs As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumJobsW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal FirstJob As Long, ByVal NoJobs As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumLanguageGroupLocales Lib "kernel32" Alias "EnumLanguageGroupLocalesA" (ByVal lpLangGroupLocaleEnumProc As Long, ByVal LanguageGroup As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumLanguageGroupLocalesW Lib "kernel32" (ByVal lpLangGroupLocaleEnumProc As Long, ByVal LanguageGroup As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf As Long, ByVal lpProc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumMonitors Lib "winspool.drv" Alias "EnumMonitorsA" (ByVal pName As String, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumMonitorsW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumObjects Lib "gdi32" (ByVal hdc As Long, ByVal nType As Long, ByVal lpFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumPorts Lib "winspool.drv" Alias "EnumPortsA" (ByVal pName As String, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumPortsW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrinterData Lib "winspool.drv" Alias "EnumPrinterDataA" (ByVal hPrinter As Long, ByVal dwIndex As Long, ByVal pValueName As String, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
 Public Declare Function EnumPrinterDataEx Lib "winspool.drv" Alias "EnumPrinterDataExA" (ByVal hPrinter As Long, ByVal pKeyName As String, pEnumValues As Any, ByVal cbEnumValues As Long, pcbEnumValues As Long, pnEnumValues As Long) As Long
+Public Declare Function EnumPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long, pEnumValues As Any, ByVal cbEnumValues As Long, pcbEnumValues As Long, pnEnumValues As Long) As Long
+Public Declare Function EnumPrinterDataW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal dwIndex As Long, ByVal pValueName As Long, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
 Public Declare Function EnumPrinterDrivers Lib "winspool.drv" Alias "EnumPrinterDriversA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumPrinterDriversW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrinterKey Lib "winspool.drv" Alias "EnumPrinterKeyA" (ByVal hPrinter As Long, ByVal pKeyName As String, ByVal pSubkey As String, ByVal cbSubkey As Long, pcbSubkey As Long) As Long
+Public Declare Function EnumPrinterKeyW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long, ByVal pSubkey As Long, ByVal cbSubkey As Long, pcbSubkey As Long) As Long
 Public Declare Function EnumPrinters Lib "winspool.drv" Alias "EnumPrintersA" (ByVal Flags As Long, ByVal Name As String, ByVal Level As Long, pPrinterEnum As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumPrintersW Lib "winspool.drv" (ByVal Flags As Long, ByVal Name As Long, ByVal Level As Long, pPrinterEnum As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrintProcessorDatatypes Lib "winspool.drv" Alias "EnumPrintProcessorDatatypesA" (ByVal pName As String, ByVal pPrintProcessorName As String, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumPrintProcessorDatatypesW Lib "winspool.drv" (ByVal pName As Long, ByVal pPrintProcessorName As Long, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrintProcessors Lib "winspool.drv" Alias "EnumPrintProcessorsA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumPrintProcessorsW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumProps Lib "user32" Alias "EnumPropsA" (ByVal hWnd As Long, ByVal lpEnumFunc As Long) As Long
 Public Declare Function EnumPropsEx Lib "user32" Alias "EnumPropsExA" (ByVal hWnd As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumPropsExW Lib "user32" (ByVal hWnd As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumPropsW Lib "user32" (ByVal hWnd As Long, ByVal lpEnumFunc As Long) As Long
 Public Declare Function EnumPwrSchemes Lib "powrprof" (ByVal pWrschemesenumproc As Long, ByVal lParam As Long) As Byte
 Public Declare Function EnumResourceLanguages Lib "kernel32" Alias "EnumResourceLanguagesA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpName As String, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumResourceLanguagesEx Lib "kernel32" Alias "EnumResourceLanguagesExA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpName As String, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceLanguagesExW Lib "kernel32" (ByVal hModule As Long, ByVal lpType As Long, ByVal lpName As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceLanguagesW Lib "kernel32" (ByVal hModule As Long, ByVal lpType As Long, ByVal lpName As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumResourceNames Lib "kernel32" Alias "EnumResourceNamesA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumResourceNamesEx Lib "kernel32" Alias "EnumResourceNamesExA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceNamesExW Lib "kernel32" (ByVal hModule As Long, ByVal lpType As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceNamesW Lib "kernel32" (ByVal hModule As Long, ByVal lpType As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumResourceTypes Lib "kernel32" Alias "EnumResourceTypesA" (ByVal hModule As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumResourceTypesEx Lib "kernel32" Alias "EnumResourceTypesExA" (ByVal hModule As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceTypesExW Lib "kernel32" (ByVal hModule As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare Function EnumResourceTypesW Lib "kernel32" (ByVal hModule As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumServicesStatus Lib "advapi32" Alias "EnumServicesStatusA" (ByVal hSCManager As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long) As Long
 Public Declare Function EnumServicesStatusEx Lib "advapi32" Alias "EnumServicesStatusExA" (ByVal hSCManager As Long, ByVal InfoLevel As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long, ByVal pszGroupName As String) As Long
+Public Declare Function EnumServicesStatusExW Lib "advapi32" (ByVal hSCManager As Long, ByVal InfoLevel As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long, ByVal pszGroupName As Long) As Long
+Public Declare Function EnumServicesStatusW Lib "advapi32" (ByVal hSCManager As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long) As Long
 Public Declare Function EnumSystemCodePages Lib "kernel32" Alias "EnumSystemCodePagesA" (ByVal lpCodePageEnumProc As Long, ByVal dwFlags As Long) As Long
+Public Declare Function EnumSystemCodePagesW Lib "kernel32" (ByVal lpCodePageEnumProc As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumSystemFirmwareTables Lib "kernel32" (ByVal FirmwareTableProviderSignature As Long, pFirmwareTableEnumBuffer As Any, ByVal BufferSize As Long) As Long
 Public Declare Function EnumSystemGeoID Lib "kernel32" (ByVal GeoClass As Long, ByVal ParentGeoId As Long, ByVal lpGeoEnumProc As Long) As Long
 Public Declare Function EnumSystemLanguageGroups Lib "kernel32" Alias "EnumSystemLanguageGroupsA" (ByVal lpLanguageGroupEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumSystemLanguageGroupsW Lib "kernel32" (ByVal lpLanguageGroupEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumSystemLocales Lib "kernel32" Alias "EnumSystemLocalesA" (ByVal lpLocaleEnumProc As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As Long, ByVal dwFlags As Long, ByVal lParam As Long, ByVal lpReserved As Long) As Long
+Public Declare Function EnumSystemLocalesW Lib "kernel32" (ByVal lpLocaleEnumProc As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumThreadWindows Lib "user32" (ByVal dwThreadId As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumTimeFormats Lib "kernel32" Alias "EnumTimeFormatsA" (ByVal lpTimeFmtEnumProc As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFmtEnumProcEx As Long, ByVal lpLocaleName As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumTimeFormatsW Lib "kernel32" (ByVal lpTimeFmtEnumProc As Long, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare Function EnumUILanguages Lib "kernel32" Alias "EnumUILanguagesA" (ByVal lpUILanguageEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumUILanguagesW Lib "kernel32" (ByVal lpUILanguageEnumProc As Long, ByVal dwFlags As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumWindows Lib "user32" (ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumWindowStations Lib "user32" Alias "EnumWindowStationsA" (ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumWindowStationsW Lib "user32" (ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EqualDomainSid Lib "advapi32" (ByVal pSid1 As Long, ByVal pSid2 As Long, pfEqual As Long) As Long
 Public Declare Function EqualPrefixSid Lib "advapi32" (ByVal pSid1 As Long, ByVal pSid2 As Long) As Long
 Public Declare Function EqualRect Lib "user32" (lprc1 As RECT, lprc2 As RECT) As Long
@@ -37891,79 +38500,119 @@ Public Declare Sub ExitThread Lib "kernel32" (ByVal dwExitCode As Long)
 Public Declare Function ExitWindowsEx Lib "user32" (ByVal uFlags As Long, ByVal dwReason As Long) As Long
 Public Declare Function ExpandEnvironmentStrings Lib "kernel32" Alias "ExpandEnvironmentStringsA" (ByVal lpSrc As String, ByVal lpDst As String, ByVal nSize As Long) As Long
 Public Declare Function ExpandEnvironmentStringsForUser Lib "userenv" Alias "ExpandEnvironmentStringsForUserA" (ByVal hToken As Long, ByVal lpSrc As String, ByVal lpDest As String, ByVal dwSize As Long) As Long
+Public Declare Function ExpandEnvironmentStringsForUserW Lib "userenv" (ByVal hToken As Long, ByVal lpSrc As Long, ByVal lpDest As Long, ByVal dwSize As Long) As Long
+Public Declare Function ExpandEnvironmentStringsW Lib "kernel32" (ByVal lpSrc As Long, ByVal lpDst As Long, ByVal nSize As Long) As Long
 Public Declare Function ExpandVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As EXPAND_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function ExportSecurityContext Lib "secur32" (phContext As SecHandle, ByVal fFlags As Long, pPackedContext As SecBuffer, pToken As Long) As Long
 Public Declare Sub ExpungeConsoleCommandHistory Lib "kernel32" Alias "ExpungeConsoleCommandHistoryA" (ByVal ExeName As String)
+Public Declare Sub ExpungeConsoleCommandHistoryW Lib "kernel32" (ByVal ExeName As Long)
 Public Declare Function ExtCreatePen Lib "gdi32" (ByVal iPenStyle As Long, ByVal cWidth As Long, plbrush As LOGBRUSH, ByVal cStyle As Long, pstyle As Long) As Long
 Public Declare Function ExtCreateRegion Lib "gdi32" (lpx As XFORM, ByVal nCount As Long, lpData As RGNDATA) As Long
 Public Declare Function ExtEscape Lib "gdi32" (ByVal hdc As Long, ByVal iEscape As Long, ByVal cjInput As Long, ByVal lpInData As String, ByVal cjOutput As Long, ByVal lpOutData As String) As Long
 Public Declare Function ExtFloodFill Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal color As Long, ByVal type_ As Long) As Long
 Public Declare Function ExtractAssociatedIcon Lib "shell32" Alias "ExtractAssociatedIconA" (ByVal hInst As Long, ByVal pszIconPath As String, piIcon As Integer) As Long
 Public Declare Function ExtractAssociatedIconEx Lib "shell32" Alias "ExtractAssociatedIconExA" (ByVal hInst As Long, ByVal pszIconPath As String, piIconIndex As Integer, piIconId As Integer) As Long
+Public Declare Function ExtractAssociatedIconExW Lib "shell32" (ByVal hInst As Long, ByVal pszIconPath As Long, piIconIndex As Integer, piIconId As Integer) As Long
+Public Declare Function ExtractAssociatedIconW Lib "shell32" (ByVal hInst As Long, ByVal pszIconPath As Long, piIcon As Integer) As Long
 Public Declare Function ExtractIcon Lib "shell32" Alias "ExtractIconA" (ByVal hInst As Long, ByVal pszExeFileName As String, ByVal nIconIndex As Long) As Long
 Public Declare Function ExtractIconEx Lib "shell32" Alias "ExtractIconExA" (ByVal lpszFile As String, ByVal nIconIndex As Long, phiconLarge As Long, phiconSmall As Long, ByVal nIcons As Long) As Long
+Public Declare Function ExtractIconExW Lib "shell32" (ByVal lpszFile As Long, ByVal nIconIndex As Long, phiconLarge As Long, phiconSmall As Long, ByVal nIcons As Long) As Long
+Public Declare Function ExtractIconW Lib "shell32" (ByVal hInst As Long, ByVal pszExeFileName As Long, ByVal nIconIndex As Long) As Long
 Public Declare Function ExtSelectClipRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long, ByVal mode As Long) As Long
 Public Declare Function ExtTextOut Lib "gdi32" Alias "ExtTextOutA" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal options As Long, lprect As RECT, ByVal lpString As String, ByVal c As Long, lpDx As Long) As Long
+Public Declare Function ExtTextOutW Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal options As Long, lprect As RECT, ByVal lpString As Long, ByVal c As Long, lpDx As Long) As Long
 Public Declare Sub FatalAppExit Lib "kernel32" Alias "FatalAppExitA" (ByVal uAction As Long, ByVal lpMessageText As String)
+Public Declare Sub FatalAppExitW Lib "kernel32" (ByVal uAction As Long, ByVal lpMessageText As Long)
 Public Declare Sub FatalExit Lib "kernel32" (ByVal ExitCode As Long)
 Public Declare Function FaultInIEFeature Lib "urlmon" (ByVal hWnd As Long, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal dwFlags As Long) As Long
 Public Declare Function FileEncryptionStatus Lib "advapi32" Alias "FileEncryptionStatusA" (ByVal lpFileName As String, lpStatus As Long) As Long
+Public Declare Function FileEncryptionStatusW Lib "advapi32" (ByVal lpFileName As Long, lpStatus As Long) As Long
 Public Declare Function FileTimeToDosDateTime Lib "kernel32" (lpFileTime As FILETIME, lpFatDate As Integer, lpFatTime As Integer) As Long
 Public Declare Function FileTimeToLocalFileTime Lib "kernel32" (lpFileTime As FILETIME, lpLocalFileTime As FILETIME) As Long
 Public Declare Function FileTimeToSystemTime Lib "kernel32" (lpFileTime As FILETIME, lpSystemTime As SYSTEMTIME) As Long
 Public Declare Function FillConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal wAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfAttrsWritten As Long) As Long
 Public Declare Function FillConsoleOutputCharacter Lib "kernel32" Alias "FillConsoleOutputCharacterA" (ByVal hConsoleOutput As Long, ByVal cCharacter As Byte, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare Function FillConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal cCharacter As Integer, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfCharsWritten As Long) As Long
 Public Declare Sub FillMemory Lib "kernel32" Alias "RtlFillMemory" (Destination As Any, ByVal Length As Long, ByVal Fill As Byte)
 Public Declare Function FillPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function FillRect Lib "user32" (ByVal hDC As Long, lprc As RECT, ByVal hbr As Long) As Long
 Public Declare Function FillRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long, ByVal hbr As Long) As Long
 Public Declare Function FindActCtxSectionGuid Lib "kernel32" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, lpGuidToFind As GUID, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
 Public Declare Function FindActCtxSectionString Lib "kernel32" Alias "FindActCtxSectionStringA" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, ByVal lpStringToFind As String, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
+Public Declare Function FindActCtxSectionStringW Lib "kernel32" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, ByVal lpStringToFind As Long, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
 Public Declare Function FindAtom Lib "kernel32" Alias "FindAtomA" (ByVal lpString As String) As Integer
+Public Declare Function FindAtomW Lib "kernel32" (ByVal lpString As Long) As Integer
 Public Declare Function FindCertsByIssuer Lib "wintrust" (pCertChains As CERT_CHAIN, pcbCertChains As Long, pcCertChains As Long, pbEncodedIssuerName As Any, ByVal cbEncodedIssuerName As Long, ByVal pwszPurpose As Long, ByVal dwKeySpec As Long) As Long
 Public Declare Function FindClose Lib "kernel32" (ByVal hFindFile As Long) As Long
 Public Declare Function FindCloseChangeNotification Lib "kernel32" (ByVal hChangeHandle As Long) As Long
 Public Declare Function FindClosePrinterChangeNotification Lib "winspool.drv" (ByVal hChange As Long) As Long
 Public Declare Function FindCloseUrlCache Lib "wininet" (ByVal hEnumHandle As Long) As Long
+Public Declare Function FindDebugInfoFile Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String) As Long
+Public Declare Function FindDebugInfoFileEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function FindDebugInfoFileExW Lib "dbghelp" (ByVal FileName As Long, ByVal SymbolPath As Long, ByVal DebugFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
 Public Declare Function FindExecutable Lib "shell32" Alias "FindExecutableA" (ByVal lpFile As String, ByVal lpDirectory As String, ByVal lpResult As String) As Long
+Public Declare Function FindExecutableImage Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String) As Long
+Public Declare Function FindExecutableImageEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function FindExecutableImageExW Lib "dbghelp" (ByVal FileName As Long, ByVal SymbolPath As Long, ByVal ImageFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function FindExecutableW Lib "shell32" (ByVal lpFile As Long, ByVal lpDirectory As Long, ByVal lpResult As Long) As Long
+Public Declare Function FindFileInPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FilePath As String) As Long
+Public Declare Function FindFileInSearchPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, ByVal one As Long, ByVal two As Long, ByVal three As Long, ByVal FilePath As String) As Long
 Public Declare Function FindFirstChangeNotification Lib "kernel32" Alias "FindFirstChangeNotificationA" (ByVal lpPathName As String, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As Long
+Public Declare Function FindFirstChangeNotificationW Lib "kernel32" (ByVal lpPathName As Long, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As Long
 Public Declare Function FindFirstFile Lib "kernel32" Alias "FindFirstFileA" (ByVal lpFileName As String, lpFindFileData As WIN32_FIND_DATA) As Long
 Public Declare Function FindFirstFileEx Lib "kernel32" Alias "FindFirstFileExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long) As Long
+Public Declare Function FindFirstFileExW Lib "kernel32" (ByVal lpFileName As Long, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long) As Long
 Public Declare Function FindFirstFileNameTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As Long, ByVal hTransaction As Long) As Long
 Public Declare Function FindFirstFileNameW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As Long) As Long
 Public Declare Function FindFirstFileTransacted Lib "kernel32" Alias "FindFirstFileTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function FindFirstFileTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function FindFirstFileW Lib "kernel32" (ByVal lpFileName As Long, lpFindFileData As WIN32_FIND_DATAW) As Long
 Public Declare Function FindFirstFreeAce Lib "advapi32" (ByVal pAcl As Long, pAce As Long) As Long
 Public Declare Function FindFirstPrinterChangeNotification Lib "winspool.drv" (ByVal hPrinter As Long, ByVal fdwFlags As Long, ByVal fdwOptions As Long, pPrinterNotifyOptions As Any) As Long
 Public Declare Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As Long) As Long
 Public Declare Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As Long, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As Long
 Public Declare Function FindFirstUrlCacheEntry Lib "wininet" Alias "FindFirstUrlCacheEntryA" (ByVal lpszUrlSearchPattern As String, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As Currency, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindFirstUrlCacheEntryExW Lib "wininet" (ByVal lpszUrlSearchPattern As Long, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As Currency, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindFirstUrlCacheEntryW Lib "wininet" (ByVal lpszUrlSearchPattern As Long, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As Currency, ByVal lpReserved As Long) As Long
 Public Declare Function FindFirstVolume Lib "kernel32" Alias "FindFirstVolumeA" (ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindFirstVolumeMountPoint Lib "kernel32" Alias "FindFirstVolumeMountPointA" (ByVal lpszRootPathName As String, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
+Public Declare Function FindFirstVolumeMountPointW Lib "kernel32" (ByVal lpszRootPathName As Long, ByVal lpszVolumeMountPoint As Long, ByVal cchBufferLength As Long) As Long
+Public Declare Function FindFirstVolumeW Lib "kernel32" (ByVal lpszVolumeName As Long, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindMediaType Lib "urlmon" (ByVal rgszTypes As String, rgcfTypes As Integer) As Long
 Public Declare Function FindMediaTypeClass Lib "urlmon" (ByVal pBC As Long, ByVal szType As String, pclsID As GUID, ByVal reserved As Long) As Long
 Public Declare Function FindMimeFromData Lib "urlmon" (ByVal pBC As Long, ByVal pwzUrl As Long, pBuffer As Any, ByVal cbSize As Long, ByVal pwzMimeProposed As Long, ByVal dwMimeFlags As Long, ppwzMimeOut As Long, ByVal dwReserved As Long) As Long
 Public Declare Function FindNextChangeNotification Lib "kernel32" (ByVal hChangeHandle As Long) As Long
 Public Declare Function FindNextFile Lib "kernel32" Alias "FindNextFileA" (ByVal hFindFile As Long, lpFindFileData As WIN32_FIND_DATA) As Long
 Public Declare Function FindNextFileNameW Lib "kernel32" (ByVal hFindStream As Long, StringLength As Long, ByVal LinkName As Long) As Long
+Public Declare Function FindNextFileW Lib "kernel32" (ByVal hFindFile As Long, lpFindFileData As WIN32_FIND_DATAW) As Long
 Public Declare Function FindNextPrinterChangeNotification Lib "winspool.drv" (ByVal hChange As Long, pdwChange As Long, pPrinterNotifyOptions As Any, ppPrinterNotifyInfo As Long) As Long
 Public Declare Function FindNextStreamW Lib "kernel32" (ByVal hFindStream As Long, lpFindStreamData As Any) As Long
 Public Declare Function FindNextUrlCacheEntry Lib "wininet" Alias "FindNextUrlCacheEntryA" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindNextUrlCacheEntryExW Lib "wininet" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As Long) As Long
+Public Declare Function FindNextUrlCacheEntryW Lib "wininet" (ByVal hEnumHandle As Long, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As Long, lpGroupId As Currency, ByVal lpReserved As Long) As Long
 Public Declare Function FindNextVolume Lib "kernel32" Alias "FindNextVolumeA" (ByVal hFindVolume As Long, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindNextVolumeMountPoint Lib "kernel32" Alias "FindNextVolumeMountPointA" (ByVal hFindVolumeMountPoint As Long, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
+Public Declare Function FindNextVolumeMountPointW Lib "kernel32" (ByVal hFindVolumeMountPoint As Long, ByVal lpszVolumeMountPoint As Long, ByVal cchBufferLength As Long) As Long
+Public Declare Function FindNextVolumeW Lib "kernel32" (ByVal hFindVolume As Long, ByVal lpszVolumeName As Long, ByVal cchBufferLength As Long) As Long
 Public Declare Function FindNLSString Lib "kernel32" (ByVal Locale As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, pcchFound As Long) As Long
 Public Declare Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal sortHandle As Long) As Long
 Public Declare Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As Long, ByVal lpName As String, ByVal lpType As String) As Long
 Public Declare Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As Long, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As Long
+Public Declare Function FindResourceExW Lib "kernel32" (ByVal hModule As Long, ByVal lpType As Long, ByVal lpName As Long, ByVal wLanguage As Integer) As Long
+Public Declare Function FindResourceW Lib "kernel32" (ByVal hModule As Long, ByVal lpName As Long, ByVal lpType As Long) As Long
 Public Declare Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As Long, ByVal cchSource As Long, ByVal lpStringValue As Long, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
 Public Declare Function FindText Lib "comdlg32" Alias "FindTextA" (lpFindreplacea As FINDREPLACE) As Long
+Public Declare Function FindTextW Lib "comdlg32" (lpFindreplacew As FINDREPLACEW) As Long
 Public Declare Function FindVolumeClose Lib "kernel32" (ByVal hFindVolume As Long) As Long
 Public Declare Function FindVolumeMountPointClose Lib "kernel32" (ByVal hFindVolumeMountPoint As Long) As Long
 Public Declare Function FindWindow Lib "user32" Alias "FindWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String) As Long
 Public Declare Function FindWindowEx Lib "user32" Alias "FindWindowExA" (ByVal hWndParent As Long, ByVal hWndChildAfter As Long, ByVal lpszClass As String, ByVal lpszWindow As String) As Long
+Public Declare Function FindWindowExW Lib "user32" (ByVal hWndParent As Long, ByVal hWndChildAfter As Long, ByVal lpszClass As Long, ByVal lpszWindow As Long) As Long
+Public Declare Function FindWindowW Lib "user32" (ByVal lpClassName As Long, ByVal lpWindowName As Long) As Long
 Public Declare Function FixBrushOrgEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ptl As POINT) As Long
 Public Declare Function FlashWindow Lib "user32" (ByVal hWnd As Long, ByVal bInvert As Long) As Long
 Public Declare Function FlashWindowEx Lib "user32" (pfwi As FLASHWINFO) As Long
@@ -37984,7 +38633,9 @@ Public Declare Sub FlushProcessWriteBuffers Lib "kernel32" ()
 Public Declare Function FlushViewOfFile Lib "kernel32" (ByVal lpBaseAddress As Long, ByVal dwNumberOfBytesToFlush As Long) As Long
 Public Declare Function FmtIdToPropStgName Lib "ole32" (pfmtid As GUID, ByVal oszName As Long) As Long
 Public Declare Function FoldString Lib "kernel32" Alias "FoldStringA" (ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
+Public Declare Function FoldStringW Lib "kernel32" (ByVal dwMapFlags As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, ByVal lpDestStr As Long, ByVal cchDest As Long) As Long
 Public Declare Function FormatMessage Lib "kernel32" Alias "FormatMessageA" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As String, ByVal nSize As Long, Arguments As Long) As Long
+Public Declare Function FormatMessageW Lib "kernel32" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As Long, ByVal nSize As Long, Arguments As Long) As Long
 Public Declare Function FrameRect Lib "user32" (ByVal hDC As Long, lprc As RECT, ByVal hbr As Long) As Long
 Public Declare Function FrameRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long, ByVal hbr As Long, ByVal w As Long, ByVal h As Long) As Long
 Public Declare Sub freeaddrinfo Lib "ws2_32" (pAddrInfo As ADDRINFO)
@@ -37997,7 +38648,9 @@ Public Declare Function FreeCredentialsHandle Lib "secur32" (phCredential As Sec
 Public Declare Function FreeDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As Long) As Long
 Public Declare Sub FreeEncryptionCertificateHashList Lib "advapi32" (ByVal pHashes As Long)
 Public Declare Function FreeEnvironmentStrings Lib "kernel32" Alias "FreeEnvironmentStringsA" (ByVal penv As String) As Long
+Public Declare Function FreeEnvironmentStringsW Lib "kernel32" (ByVal penv As Long) As Long
 Public Declare Function FreeGPOList Lib "userenv" Alias "FreeGPOListA" (ByVal pGPOList As Long) As Long
+Public Declare Function FreeGPOListW Lib "userenv" (ByVal pGPOList As Long) As Long
 Public Declare Function FreeLibrary Lib "kernel32" (ByVal hLibModule As Long) As Long
 Public Declare Sub FreeLibraryAndExitThread Lib "kernel32" (ByVal hLibModule As Long, ByVal dwExitCode As Long)
 Public Declare Sub FreeLibraryWhenCallbackReturns Lib "kernel32" (ByVal pci As Long, ByVal mod_ As Long)
@@ -38008,19 +38661,30 @@ Public Declare Function FreeResource Lib "kernel32" (ByVal hResData As Long) As 
 Public Declare Function FreeSid Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function FreeUserPhysicalPages Lib "kernel32" (ByVal hProcess As Long, NumberOfPages As Long, PageArray As Long) As Long
 Public Declare Function FtpCommand Lib "wininet" Alias "FtpCommandA" (ByVal hConnect As Long, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As String, ByVal dwContext As Long, phFtpCommand As Long) As Long
+Public Declare Function FtpCommandW Lib "wininet" (ByVal hConnect As Long, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As Long, ByVal dwContext As Long, phFtpCommand As Long) As Long
 Public Declare Function FtpCreateDirectory Lib "wininet" Alias "FtpCreateDirectoryA" (ByVal hConnect As Long, ByVal lpszDirectory As String) As Long
+Public Declare Function FtpCreateDirectoryW Lib "wininet" (ByVal hConnect As Long, ByVal lpszDirectory As Long) As Long
 Public Declare Function FtpDeleteFile Lib "wininet" Alias "FtpDeleteFileA" (ByVal hConnect As Long, ByVal lpszFileName As String) As Long
+Public Declare Function FtpDeleteFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszFileName As Long) As Long
 Public Declare Function FtpFindFirstFile Lib "wininet" Alias "FtpFindFirstFileA" (ByVal hConnect As Long, ByVal lpszSearchFile As String, lpFindFileData As WIN32_FIND_DATA, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function FtpFindFirstFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszSearchFile As Long, lpFindFileData As WIN32_FIND_DATAW, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpGetCurrentDirectory Lib "wininet" Alias "FtpGetCurrentDirectoryA" (ByVal hConnect As Long, ByVal lpszCurrentDirectory As String, lpdwCurrentDirectory As Long) As Long
+Public Declare Function FtpGetCurrentDirectoryW Lib "wininet" (ByVal hConnect As Long, ByVal lpszCurrentDirectory As Long, lpdwCurrentDirectory As Long) As Long
 Public Declare Function FtpGetFile Lib "wininet" Alias "FtpGetFileA" (ByVal hConnect As Long, ByVal lpszRemoteFile As String, ByVal lpszNewFile As String, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpGetFileEx Lib "wininet" (ByVal hFtpSession As Long, ByVal lpszRemoteFile As String, ByVal lpszNewFile As Long, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpGetFileSize Lib "wininet" (ByVal hFile As Long, lpdwFileSizeHigh As Long) As Long
+Public Declare Function FtpGetFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszRemoteFile As Long, ByVal lpszNewFile As Long, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpOpenFile Lib "wininet" Alias "FtpOpenFileA" (ByVal hConnect As Long, ByVal lpszFileName As String, ByVal dwAccess As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function FtpOpenFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszFileName As Long, ByVal dwAccess As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpPutFile Lib "wininet" Alias "FtpPutFileA" (ByVal hConnect As Long, ByVal lpszLocalFile As String, ByVal lpszNewRemoteFile As String, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpPutFileEx Lib "wininet" (ByVal hFtpSession As Long, ByVal lpszLocalFile As Long, ByVal lpszNewRemoteFile As String, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function FtpPutFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszLocalFile As Long, ByVal lpszNewRemoteFile As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function FtpRemoveDirectory Lib "wininet" Alias "FtpRemoveDirectoryA" (ByVal hConnect As Long, ByVal lpszDirectory As String) As Long
+Public Declare Function FtpRemoveDirectoryW Lib "wininet" (ByVal hConnect As Long, ByVal lpszDirectory As Long) As Long
 Public Declare Function FtpRenameFile Lib "wininet" Alias "FtpRenameFileA" (ByVal hConnect As Long, ByVal lpszExisting As String, ByVal lpszNew As String) As Long
+Public Declare Function FtpRenameFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszExisting As Long, ByVal lpszNew As Long) As Long
 Public Declare Function FtpSetCurrentDirectory Lib "wininet" Alias "FtpSetCurrentDirectoryA" (ByVal hConnect As Long, ByVal lpszDirectory As String) As Long
+Public Declare Function FtpSetCurrentDirectoryW Lib "wininet" (ByVal hConnect As Long, ByVal lpszDirectory As Long) As Long
 Public Declare Function GdiAlphaBlend Lib "gdi32" (ByVal hdcDest As Long, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As Long, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal ftn_1 As Long) As Long
 Public Declare Function GdiComment Lib "gdi32" (ByVal hdc As Long, ByVal nSize As Long, lpData As Any) As Long
 Public Declare Function GdiFlush Lib "gdi32" () As Long
@@ -38627,6 +39291,7 @@ Public Declare Function GdiSetBatchLimit Lib "gdi32" (ByVal dw As Long) As Long
 Public Declare Function GdiTransparentBlt Lib "gdi32" (ByVal hdcDest As Long, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As Long, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal crTransparent As Long) As Long
 Public Declare Function GenerateConsoleCtrlEvent Lib "kernel32" (ByVal dwCtrlEvent As Long, ByVal dwProcessGroupId As Long) As Long
 Public Declare Function GetAcceptLanguages Lib "shlwapi" Alias "GetAcceptLanguagesA" (ByVal psz As String, pcch As Long) As Long
+Public Declare Function GetAcceptLanguagesW Lib "shlwapi" (ByVal psz As Long, pcch As Long) As Long
 Public Declare Function GetAce Lib "advapi32" (ByVal pAcl As Long, ByVal dwAceIndex As Long, pAce As Long) As Long
 Public Declare Function GetAclInformation Lib "advapi32" (ByVal pAcl As Long, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare Function GetACP Lib "kernel32" () As Long
@@ -38641,10 +39306,13 @@ Public Declare Function GetAdaptersAddresses Lib "iphlpapi" (ByVal Family As Lon
 Public Declare Function GetAdaptersInfo Lib "iphlpapi" (AdapterInfo As IP_ADAPTER_INFO, SizePointer As Long) As Long
 Public Declare Function getaddrinfo Lib "ws2_32" (ByVal nodename As String, ByVal servname As String, hints As ADDRINFO, res As Long) As Long
 Public Declare Function GetAddrInfoEx Lib "ws2_32" Alias "GetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, ByVal dwNameSpace As Long, lpNspId As GUID, pHints As ADDRINFOEXA, ppResult As Long, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As Long) As Long
+Public Declare Function GetAddrInfoExW Lib "ws2_32" (ByVal pName As Long, ByVal pServiceName As Long, ByVal dwNameSpace As Long, lpNspId As GUID, pHints As ADDRINFOEXW, ppResult As Long, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As Long) As Long
 Public Declare Function GetAddrInfoW Lib "ws2_32" (ByVal pNodeName As Long, ByVal pServiceName As Long, pHints As ADDRINFOW, ppResult As Long) As Long
 Public Declare Function GetAllUsersProfileDirectory Lib "userenv" Alias "GetAllUsersProfileDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare Function GetAllUsersProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As Long, lpcchSize As Long) As Long
 Public Declare Function GetAltMonthNames Lib "oleaut32" (ByVal lcid As Long, prgp As Long) As Long
 Public Declare Function GetAltTabInfo Lib "user32" Alias "GetAltTabInfoA" (ByVal hwnd As Long, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As String, ByVal cchItemText As Long) As Long
+Public Declare Function GetAltTabInfoW Lib "user32" (ByVal hwnd As Long, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As Long, ByVal cchItemText As Long) As Long
 Public Declare Function GetAncestor Lib "user32" (ByVal hwnd As Long, ByVal gaFlags As Long) As Long
 Public Declare Function GetAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare Function GetAnycastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As Long) As Long
@@ -38652,10 +39320,12 @@ Public Declare Function GetAppContainerAce Lib "kernel32" (ByVal Acl As Long, By
 Public Declare Function GetApplicationRecoveryCallback Lib "kernel32" (ByVal hProcess As Long, pRecoveryCallback As Long, ppvParameter As Long, pdwPingInterval As Long, pdwFlags As Long) As Long
 Public Declare Function GetApplicationRestartSettings Lib "kernel32" (ByVal hProcess As Long, ByVal pwzCommandline As Long, pcchSize As Long, pdwFlags As Long) As Long
 Public Declare Function GetAppliedGPOList Lib "userenv" Alias "GetAppliedGPOListA" (ByVal dwFlags As Long, ByVal pMachineName As String, ByVal pSidUser As Long, pGuidExtension As GUID, ppGPOList As Long) As Long
+Public Declare Function GetAppliedGPOListW Lib "userenv" (ByVal dwFlags As Long, ByVal pMachineName As Long, ByVal pSidUser As Long, pGuidExtension As GUID, ppGPOList As Long) As Long
 Public Declare Function GetArcDirection Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetAspectRatioFilterEx Lib "gdi32" (ByVal hdc As Long, lpsize As SIZE) As Long
 Public Declare Function GetAsyncKeyState Lib "user32" (ByVal vKey As Long) As Integer
 Public Declare Function GetAtomName Lib "kernel32" Alias "GetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare Function GetAtomNameW Lib "kernel32" (ByVal nAtom As Integer, ByVal lpBuffer As Long, ByVal nSize As Long) As Long
 Public Declare Function GetAutoRotationState Lib "user32" (pState As Long) As Long
 Public Declare Function GetAwarenessFromDpiAwarenessContext Lib "user32" (ByVal value As Long) As Long
 Public Declare Function GetBestInterface Lib "iphlpapi" (ByVal dwDestAddr As Long, pdwBestIfIndex As Long) As Long
@@ -38663,6 +39333,7 @@ Public Declare Function GetBestInterfaceEx Lib "iphlpapi" (pDestAddr As SOCKADDR
 Public Declare Function GetBestRoute Lib "iphlpapi" (ByVal dwDestAddr As Long, ByVal dwSourceAddr As Long, pBestRoute As MIB_IPFORWARDROW) As Long
 Public Declare Function GetBestRoute2 Lib "iphlpapi" (InterfaceLuid As Currency, ByVal InterfaceIndex As Long, SourceAddress As Any, DestinationAddress As Any, ByVal AddressSortOptions As Long, BestRoute As MIB_IPFORWARD_ROW2, BestSourceAddress As Any) As Long
 Public Declare Function GetBinaryType Lib "kernel32" Alias "GetBinaryTypeA" (ByVal lpApplicationName As String, lpBinaryType As Long) As Long
+Public Declare Function GetBinaryTypeW Lib "kernel32" (ByVal lpApplicationName As Long, lpBinaryType As Long) As Long
 Public Declare Function GetBitmapBits Lib "gdi32" (ByVal hbit As Long, ByVal cb As Long, lpvBits As Any) As Long
 Public Declare Function GetBitmapDimensionEx Lib "gdi32" (ByVal hbit As Long, lpsize As SIZE) As Long
 Public Declare Function GetBkColor Lib "gdi32" (ByVal hdc As Long) As Long
@@ -38676,29 +39347,41 @@ Public Declare Function GetBufferedPaintTargetRect Lib "uxtheme" (ByVal hBuffere
 Public Declare Function GetCachedSigningLevel Lib "kernel32" (ByVal File As Long, Flags As Long, SigningLevel As Long, Thumbprint As Any, ThumbprintSize As Long, ThumbprintAlgorithm As Long) As Long
 Public Declare Function GetCalendarInfo Lib "kernel32" Alias "GetCalendarInfoA" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As String, ByVal cchData As Long, lpValue As Long) As Long
 Public Declare Function GetCalendarInfoEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal Calendar As Long, ByVal lpReserved As Long, ByVal CalType As Long, ByVal lpCalData As Long, ByVal cchData As Long, lpValue As Long) As Long
+Public Declare Function GetCalendarInfoW Lib "kernel32" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As Long, ByVal cchData As Long, lpValue As Long) As Long
 Public Declare Function GetCapture Lib "user32" () As Long
 Public Declare Function GetCaretBlinkTime Lib "user32" () As Long
 Public Declare Function GetCaretPos Lib "user32" (lpPoint As POINT) As Long
 Public Declare Function GetCharABCWidths Lib "gdi32" Alias "GetCharABCWidthsA" (ByVal hdc As Long, ByVal wFirst As Long, ByVal wLast As Long, lpABC As ABC) As Long
 Public Declare Function GetCharABCWidthsFloat Lib "gdi32" Alias "GetCharABCWidthsFloatA" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpABC As ABCFLOAT) As Long
+Public Declare Function GetCharABCWidthsFloatW Lib "gdi32" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpABC As ABCFLOAT) As Long
 Public Declare Function GetCharABCWidthsI Lib "gdi32" (ByVal hdc As Long, ByVal giFirst As Long, ByVal cgi As Long, pgi As Integer, pabc As ABC) As Long
+Public Declare Function GetCharABCWidthsW Lib "gdi32" (ByVal hdc As Long, ByVal wFirst As Long, ByVal wLast As Long, lpABC As ABC) As Long
 Public Declare Function GetCharacterPlacement Lib "gdi32" Alias "GetCharacterPlacementA" (ByVal hdc As Long, ByVal lpString As String, ByVal nCount As Long, ByVal nMexExtent As Long, lpResults As GCP_RESULTS, ByVal dwFlags As Long) As Long
+Public Declare Function GetCharacterPlacementW Lib "gdi32" (ByVal hdc As Long, ByVal lpString As Long, ByVal nCount As Long, ByVal nMexExtent As Long, lpResults As GCP_RESULTSW, ByVal dwFlags As Long) As Long
 Public Declare Function GetCharWidth Lib "gdi32" Alias "GetCharWidthA" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare Function GetCharWidth32 Lib "gdi32" Alias "GetCharWidth32A" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
+Public Declare Function GetCharWidth32W Lib "gdi32" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare Function GetCharWidthFloat Lib "gdi32" Alias "GetCharWidthFloatA" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Single) As Long
+Public Declare Function GetCharWidthFloatW Lib "gdi32" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Single) As Long
 Public Declare Function GetCharWidthI Lib "gdi32" (ByVal hdc As Long, ByVal giFirst As Long, ByVal cgi As Long, pgi As Integer, piWidths As Long) As Long
+Public Declare Function GetCharWidthW Lib "gdi32" (ByVal hdc As Long, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare Function GetCIMSSM Lib "user32" (inputMessageSource As INPUT_MESSAGE_SOURCE) As Long
 Public Declare Function GetClassFile Lib "ole32" (ByVal szFilename As Long, pclsid As GUID) As Long
 Public Declare Function GetClassFileOrMime Lib "urlmon" (ByVal pBC As Long, ByVal szFilename As Long, pBuffer As Any, ByVal cbSize As Long, ByVal szMime As Long, ByVal dwReserved As Long, pclsid As GUID) As Long
 Public Declare Function GetClassInfo Lib "user32" Alias "GetClassInfoA" (ByVal hInstance As Long, ByVal lpClassName As String, lpWndClass As WNDCLASS) As Long
 Public Declare Function GetClassInfoEx Lib "user32" Alias "GetClassInfoExA" (ByVal hInstance As Long, ByVal lpszClass As String, lpwcx As WNDCLASSEX) As Long
+Public Declare Function GetClassInfoExW Lib "user32" (ByVal hInstance As Long, ByVal lpszClass As Long, lpwcx As WNDCLASSEXW) As Long
+Public Declare Function GetClassInfoW Lib "user32" (ByVal hInstance As Long, ByVal lpClassName As Long, lpWndClass As WNDCLASSW) As Long
 Public Declare Function GetClassLong Lib "user32" Alias "GetClassLongA" (ByVal hWnd As Long, ByVal nIndex As Long) As Long
+Public Declare Function GetClassLongW Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long) As Long
 Public Declare Function GetClassName Lib "user32" Alias "GetClassNameA" (ByVal hWnd As Long, ByVal lpClassName As String, ByVal nMaxCount As Long) As Long
+Public Declare Function GetClassNameW Lib "user32" (ByVal hWnd As Long, ByVal lpClassName As Long, ByVal nMaxCount As Long) As Long
 Public Declare Function GetClassURL Lib "urlmon" (ByVal szURL As Long, pClsID As GUID) As Long
 Public Declare Function GetClassWord Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long) As Integer
 Public Declare Function GetClientRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT) As Long
 Public Declare Function GetClipboardData Lib "user32" (ByVal uFormat As Long) As Long
 Public Declare Function GetClipboardFormatName Lib "user32" Alias "GetClipboardFormatNameA" (ByVal format As Long, ByVal lpszFormatName As String, ByVal cchMaxCount As Long) As Long
+Public Declare Function GetClipboardFormatNameW Lib "user32" (ByVal format As Long, ByVal lpszFormatName As Long, ByVal cchMaxCount As Long) As Long
 Public Declare Function GetClipboardOwner Lib "user32" () As Long
 Public Declare Function GetClipboardSequenceNumber Lib "user32" () As Long
 Public Declare Function GetClipboardViewer Lib "user32" () As Long
@@ -38709,6 +39392,7 @@ Public Declare Function GetColorAdjustment Lib "gdi32" (ByVal hdc As Long, lpca 
 Public Declare Function GetColorSpace Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetComboBoxInfo Lib "user32" (ByVal hwndCombo As Long, pcbi As COMBOBOXINFO) As Long
 Public Declare Function GetCommandLine Lib "kernel32" Alias "GetCommandLineA" () As Long
+Public Declare Function GetCommandLineW Lib "kernel32" () As Long
 Public Declare Function GetCommConfig Lib "kernel32" (ByVal hCommDev As Long, lpCC As COMMCONFIG, lpdwSize As Long) As Long
 Public Declare Function GetCommMask Lib "kernel32" (ByVal hFile As Long, lpEvtMask As Long) As Long
 Public Declare Function GetCommModemStatus Lib "kernel32" (ByVal hFile As Long, lpModemStat As Long) As Long
@@ -38718,16 +39402,28 @@ Public Declare Function GetCommTimeouts Lib "kernel32" (ByVal hFile As Long, lpC
 Public Declare Function GetComponentIDFromCLSSPEC Lib "urlmon" (pClassspec As uCLSSPEC, ppszComponentID As Long) As Long
 Public Declare Function GetCompressedFileSize Lib "kernel32" Alias "GetCompressedFileSizeA" (ByVal lpFileName As String, lpFileSizeHigh As Long) As Long
 Public Declare Function GetCompressedFileSizeTransacted Lib "kernel32" Alias "GetCompressedFileSizeTransactedA" (ByVal lpFileName As String, lpFileSizeHigh As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetCompressedFileSizeTransactedW Lib "kernel32" (ByVal lpFileName As Long, lpFileSizeHigh As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetCompressedFileSizeW Lib "kernel32" (ByVal lpFileName As Long, lpFileSizeHigh As Long) As Long
 Public Declare Function GetComputerName Lib "kernel32" Alias "GetComputerNameA" (ByVal lpBuffer As String, nSize As Long) As Long
 Public Declare Function GetComputerNameEx Lib "kernel32" Alias "GetComputerNameExA" (ByVal NameType As Long, ByVal lpBuffer As String, nSize As Long) As Long
+Public Declare Function GetComputerNameExW Lib "kernel32" (ByVal NameType As Long, ByVal lpBuffer As Long, nSize As Long) As Long
+Public Declare Function GetComputerNameW Lib "kernel32" (ByVal lpBuffer As Long, nSize As Long) As Long
 Public Declare Function GetComputerObjectName Lib "secur32" Alias "GetComputerObjectNameA" (ByVal NameFormat As Long, ByVal lpNameBuffer As String, nSize As Long) As Byte
+Public Declare Function GetComputerObjectNameW Lib "secur32" (ByVal NameFormat As Long, ByVal lpNameBuffer As Long, nSize As Long) As Byte
 Public Declare Function GetConsoleAlias Lib "kernel32" Alias "GetConsoleAliasA" (ByVal Source As String, ByVal TargetBuffer As String, ByVal TargetBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare Function GetConsoleAliases Lib "kernel32" Alias "GetConsoleAliasesA" (ByVal AliasBuffer As String, ByVal AliasBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare Function GetConsoleAliasesLength Lib "kernel32" Alias "GetConsoleAliasesLengthA" (ByVal ExeName As String) As Long
+Public Declare Function GetConsoleAliasesLengthW Lib "kernel32" (ByVal ExeName As Long) As Long
+Public Declare Function GetConsoleAliasesW Lib "kernel32" (ByVal AliasBuffer As Long, ByVal AliasBufferLength As Long, ByVal ExeName As Long) As Long
 Public Declare Function GetConsoleAliasExes Lib "kernel32" Alias "GetConsoleAliasExesA" (ByVal ExeNameBuffer As String, ByVal ExeNameBufferLength As Long) As Long
 Public Declare Function GetConsoleAliasExesLength Lib "kernel32" Alias "GetConsoleAliasExesLengthA" () As Long
+Public Declare Function GetConsoleAliasExesLengthW Lib "kernel32" () As Long
+Public Declare Function GetConsoleAliasExesW Lib "kernel32" (ByVal ExeNameBuffer As Long, ByVal ExeNameBufferLength As Long) As Long
+Public Declare Function GetConsoleAliasW Lib "kernel32" (ByVal Source As Long, ByVal TargetBuffer As Long, ByVal TargetBufferLength As Long, ByVal ExeName As Long) As Long
 Public Declare Function GetConsoleCommandHistory Lib "kernel32" Alias "GetConsoleCommandHistoryA" (ByVal Commands As String, ByVal CommandBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare Function GetConsoleCommandHistoryLength Lib "kernel32" Alias "GetConsoleCommandHistoryLengthA" (ByVal ExeName As String) As Long
+Public Declare Function GetConsoleCommandHistoryLengthW Lib "kernel32" (ByVal ExeName As Long) As Long
+Public Declare Function GetConsoleCommandHistoryW Lib "kernel32" (ByVal Commands As Long, ByVal CommandBufferLength As Long, ByVal ExeName As Long) As Long
 Public Declare Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
@@ -38735,24 +39431,31 @@ Public Declare Function GetConsoleFontSize Lib "kernel32" (ByVal hConsoleOutput 
 Public Declare Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As Long, lpMode As Long) As Long
 Public Declare Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
+Public Declare Function GetConsoleOriginalTitleW Lib "kernel32" (ByVal lpConsoleTitle As Long, ByVal nSize As Long) As Long
 Public Declare Function GetConsoleOutputCP Lib "kernel32" () As Long
 Public Declare Function GetConsoleProcessList Lib "kernel32" (lpdwProcessList As Long, ByVal dwProcessCount As Long) As Long
 Public Declare Function GetConsoleScreenBufferInfo Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleScreenBufferInfo As CONSOLE_SCREEN_BUFFER_INFO) As Long
 Public Declare Function GetConsoleScreenBufferInfoEx Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleScreenBufferInfoEx As CONSOLE_SCREEN_BUFFER_INFOEX) As Long
 Public Declare Function GetConsoleSelectionInfo Lib "kernel32" (lpConsoleSelectionInfo As CONSOLE_SELECTION_INFO) As Long
 Public Declare Function GetConsoleTitle Lib "kernel32" Alias "GetConsoleTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
+Public Declare Function GetConsoleTitleW Lib "kernel32" (ByVal lpConsoleTitle As Long, ByVal nSize As Long) As Long
 Public Declare Function GetConsoleWindow Lib "kernel32" () As Long
 Public Declare Function GetConvertStg Lib "ole32" (ByVal pStg As Long) As Long
 Public Declare Function GetCorePrinterDrivers Lib "winspool.drv" Alias "GetCorePrinterDriversA" (ByVal pszServer As String, ByVal pszEnvironment As String, ByVal pszzCoreDriverDependencies As String, ByVal cCorePrinterDrivers As Long, pCorePrinterDrivers As CORE_PRINTER_DRIVER) As Long
+Public Declare Function GetCorePrinterDriversW Lib "winspool.drv" (ByVal pszServer As Long, ByVal pszEnvironment As Long, ByVal pszzCoreDriverDependencies As Long, ByVal cCorePrinterDrivers As Long, pCorePrinterDrivers As CORE_PRINTER_DRIVERW) As Long
 Public Declare Function GetCPInfo Lib "kernel32" (ByVal CodePage As Long, lpCPInfo As CPINFO) As Long
 Public Declare Function GetCPInfoEx Lib "kernel32" Alias "GetCPInfoExA" (ByVal CodePage As Long, ByVal dwFlags As Long, lpCPInfoEx As CPINFOEX) As Long
+Public Declare Function GetCPInfoExW Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, lpCPInfoEx As CPINFOEXW) As Long
 Public Declare Function GetCurrencyFormat Lib "kernel32" Alias "GetCurrencyFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As String, lpFormat As CURRENCYFMT, ByVal lpCurrencyStr As String, ByVal cchCurrency As Long) As Long
 Public Declare Function GetCurrencyFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, ByVal lpValue As Long, lpFormat As CURRENCYFMTW, ByVal lpCurrencyStr As Long, ByVal cchCurrency As Long) As Long
+Public Declare Function GetCurrencyFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As Long, lpFormat As CURRENCYFMTW, ByVal lpCurrencyStr As Long, ByVal cchCurrency As Long) As Long
 Public Declare Function GetCurrentActCtx Lib "kernel32" (lphActCtx As Long) As Long
 Public Declare Function GetCurrentConsoleFont Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal bMaximumWindow As Long, lpConsoleCurrentFont As CONSOLE_FONT_INFO) As Long
 Public Declare Function GetCurrentConsoleFontEx Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal bMaximumWindow As Long, lpConsoleCurrentFontEx As CONSOLE_FONT_INFOEX) As Long
 Public Declare Function GetCurrentDirectory Lib "kernel32" Alias "GetCurrentDirectoryA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare Function GetCurrentDirectoryW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As Long) As Long
 Public Declare Function GetCurrentHwProfile Lib "advapi32" Alias "GetCurrentHwProfileA" (lpHwProfileInfo As HW_PROFILE_INFO) As Long
+Public Declare Function GetCurrentHwProfileW Lib "advapi32" (lpHwProfileInfo As HW_PROFILE_INFOW) As Long
 Public Declare Function GetCurrentInputMessageSource Lib "user32" (inputMessageSource As INPUT_MESSAGE_SOURCE) As Long
 Public Declare Function GetCurrentObject Lib "gdi32" (ByVal hdc As Long, ByVal type_ As Long) As Long
 Public Declare Function GetCurrentPositionEx Lib "gdi32" (ByVal hdc As Long, lppt As POINT) As Long
@@ -38772,14 +39475,18 @@ Public Declare Function GetCursorInfo Lib "user32" (pci As CURSORINFO) As Long
 Public Declare Function GetCursorPos Lib "user32" (lpPoint As POINT) As Long
 Public Declare Function GetDateFormat Lib "kernel32" Alias "GetDateFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As String, ByVal lpDateStr As String, ByVal cchDate As Long) As Long
 Public Declare Function GetDateFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpDateStr As Long, ByVal cchDate As Long, ByVal lpCalendar As Long) As Long
+Public Declare Function GetDateFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpDateStr As Long, ByVal cchDate As Long) As Long
 Public Declare Function GetDC Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetDCBrushColor Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetDCEx Lib "user32" (ByVal hWnd As Long, ByVal hrgnClip As Long, ByVal flags As Long) As Long
 Public Declare Function GetDCOrgEx Lib "gdi32" (ByVal hdc As Long, lppt As POINT) As Long
 Public Declare Function GetDCPenColor Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetDefaultCommConfig Lib "kernel32" Alias "GetDefaultCommConfigA" (ByVal lpszName As String, lpCC As COMMCONFIG, lpdwSize As Long) As Long
+Public Declare Function GetDefaultCommConfigW Lib "kernel32" (ByVal lpszName As Long, lpCC As COMMCONFIG, lpdwSize As Long) As Long
 Public Declare Function GetDefaultPrinter Lib "winspool.drv" Alias "GetDefaultPrinterA" (ByVal pszBuffer As String, pcchBuffer As Long) As Long
+Public Declare Function GetDefaultPrinterW Lib "winspool.drv" (ByVal pszBuffer As Long, pcchBuffer As Long) As Long
 Public Declare Function GetDefaultUserProfileDirectory Lib "userenv" Alias "GetDefaultUserProfileDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare Function GetDefaultUserProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As Long, lpcchSize As Long) As Long
 Public Declare Function GetDesktopWindow Lib "user32" () As Long
 Public Declare Function GetDeviceCaps Lib "gdi32" (ByVal hdc As Long, ByVal index As Long) As Long
 Public Declare Function GetDeviceGammaRamp Lib "gdi32" (ByVal hdc As Long, lpRamp As Any) As Long
@@ -38791,13 +39498,17 @@ Public Declare Function GetDIBColorTable Lib "gdi32" (ByVal hdc As Long, ByVal i
 Public Declare Function GetDIBits Lib "gdi32" (ByVal hdc As Long, ByVal hbm As Long, ByVal start As Long, ByVal cLines As Long, lpvBits As Any, lpbmi As BITMAPINFO, ByVal usage As Long) As Long
 Public Declare Function GetDiskFreeSpace Lib "kernel32" Alias "GetDiskFreeSpaceA" (ByVal lpRootPathName As String, lpSectorsPerCluster As Long, lpBytesPerSector As Long, lpNumberOfFreeClusters As Long, lpTotalNumberOfClusters As Long) As Long
 Public Declare Function GetDiskFreeSpaceEx Lib "kernel32" Alias "GetDiskFreeSpaceExA" (ByVal lpDirectoryName As String, lpFreeBytesAvailableToCaller As Currency, lpTotalNumberOfBytes As Currency, lpTotalNumberOfFreeBytes As Currency) As Long
+Public Declare Function GetDiskFreeSpaceExW Lib "kernel32" (ByVal lpDirectoryName As Long, lpFreeBytesAvailableToCaller As Currency, lpTotalNumberOfBytes As Currency, lpTotalNumberOfFreeBytes As Currency) As Long
+Public Declare Function GetDiskFreeSpaceW Lib "kernel32" (ByVal lpRootPathName As Long, lpSectorsPerCluster As Long, lpBytesPerSector As Long, lpNumberOfFreeClusters As Long, lpTotalNumberOfClusters As Long) As Long
 Public Declare Function GetDisplayAutoRotationPreferences Lib "user32" (pOrientation As Long) As Long
 Public Declare Function GetDisplayConfigBufferSizes Lib "user32" (ByVal flags As Long, numPathArrayElements As Long, numModeInfoArrayElements As Long) As Long
 Public Declare Function GetDlgCtrlID Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetDlgItem Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long) As Long
 Public Declare Function GetDlgItemInt Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, lpTranslated As Long, ByVal bSigned As Long) As Long
 Public Declare Function GetDlgItemText Lib "user32" Alias "GetDlgItemTextA" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal lpString As String, ByVal cchMax As Long) As Long
+Public Declare Function GetDlgItemTextW Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal lpString As Long, ByVal cchMax As Long) As Long
 Public Declare Function GetDllDirectory Lib "kernel32" Alias "GetDllDirectoryA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare Function GetDllDirectoryW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As Long) As Long
 Public Declare Function GetDoubleClickTime Lib "user32" () As Long
 Public Declare Function GetDpiForMonitor Lib "shcore" (ByVal hmonitor As Long, ByVal dpiType As Long, dpiX As Long, dpiY As Long) As Long
 Public Declare Function GetDpiForShellUIComponent Lib "shcore" (ByVal component As Long) As Long
@@ -38806,6 +39517,7 @@ Public Declare Function GetDpiForWindow Lib "user32" (ByVal hwnd As Long) As Lon
 Public Declare Function GetDpiFromDpiAwarenessContext Lib "user32" (ByVal value As Long) As Long
 Public Declare Function GetDriverModuleHandle Lib "winmm" (ByVal hDriver As Long) As Long
 Public Declare Function GetDriveType Lib "kernel32" Alias "GetDriveTypeA" (ByVal lpRootPathName As String) As Long
+Public Declare Function GetDriveTypeW Lib "kernel32" (ByVal lpRootPathName As Long) As Long
 Public Declare Function GetDurationFormat Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As Currency, ByVal lpFormat As Long, ByVal lpDurationStr As Long, ByVal cchDuration As Long) As Long
 Public Declare Function GetDurationFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As Currency, ByVal lpFormat As Long, ByVal lpDurationStr As Long, ByVal cchDuration As Long) As Long
 Public Declare Function GetDynamicTimeZoneInformation Lib "kernel32" (pTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
@@ -38815,23 +39527,30 @@ Public Declare Function GetEnabledXStateFeatures Lib "kernel32" () As Currency
 Public Declare Function GetEnhMetaFile Lib "gdi32" Alias "GetEnhMetaFileA" (ByVal lpName As String) As Long
 Public Declare Function GetEnhMetaFileBits Lib "gdi32" (ByVal hEMF As Long, ByVal nSize As Long, lpData As Any) As Long
 Public Declare Function GetEnhMetaFileDescription Lib "gdi32" Alias "GetEnhMetaFileDescriptionA" (ByVal hemf As Long, ByVal cchBuffer As Long, ByVal lpDescription As String) As Long
+Public Declare Function GetEnhMetaFileDescriptionW Lib "gdi32" (ByVal hemf As Long, ByVal cchBuffer As Long, ByVal lpDescription As Long) As Long
 Public Declare Function GetEnhMetaFileHeader Lib "gdi32" (ByVal hemf As Long, ByVal nSize As Long, lpEnhMetaHeader As ENHMETAHEADER) As Long
 Public Declare Function GetEnhMetaFilePaletteEntries Lib "gdi32" (ByVal hemf As Long, ByVal nNumEntries As Long, lpPaletteEntries As PALETTEENTRY) As Long
 Public Declare Function GetEnhMetaFilePixelFormat Lib "gdi32" (ByVal hemf As Long, ByVal cbBuffer As Long, ppfd As PIXELFORMATDESCRIPTOR) As Long
+Public Declare Function GetEnhMetaFileW Lib "gdi32" (ByVal lpName As Long) As Long
 Public Declare Function GetEnvironmentStrings Lib "kernel32" () As Long
 Public Declare Function GetEnvironmentStringsW Lib "kernel32" () As Long
 Public Declare Function GetEnvironmentVariable Lib "kernel32" Alias "GetEnvironmentVariableA" (ByVal lpName As String, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare Function GetEnvironmentVariableW Lib "kernel32" (ByVal lpName As Long, ByVal lpBuffer As Long, ByVal nSize As Long) As Long
 Public Declare Function GetErrorInfo Lib "ole32" (ByVal dwReserved As Long, pperrinfo As Long) As Long
 Public Declare Function GetErrorMode Lib "kernel32" () As Long
 Public Declare Function GetEventLogInformation Lib "advapi32" (ByVal hEventLog As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function GetExitCodeProcess Lib "kernel32" (ByVal hProcess As Long, lpExitCode As Long) As Long
 Public Declare Function GetExitCodeThread Lib "kernel32" (ByVal hThread As Long, lpExitCode As Long) As Long
 Public Declare Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare Function GetExpandedNameW Lib "kernel32" (ByVal lpsz As Long, ByVal lpsz2 As Long) As Long
 Public Declare Function GetExtendedTcpTable Lib "iphlpapi" (pTcpTable As Any, pdwSize As Long, ByVal bOrder As Long, ByVal ulAf As Long, ByVal TableClass As Long, ByVal Reserved As Long) As Long
 Public Declare Function GetExtendedUdpTable Lib "iphlpapi" (pUdpTable As Any, pdwSize As Long, ByVal bOrder As Long, ByVal ulAf As Long, ByVal TableClass As Long, ByVal Reserved As Long) As Long
 Public Declare Function GetFileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal lpFileName As String) As Long
 Public Declare Function GetFileAttributesEx Lib "kernel32" Alias "GetFileAttributesExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
+Public Declare Function GetFileAttributesExW Lib "kernel32" (ByVal lpFileName As Long, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
 Public Declare Function GetFileAttributesTransacted Lib "kernel32" Alias "GetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As Long) As Long
+Public Declare Function GetFileAttributesTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As Long) As Long
+Public Declare Function GetFileAttributesW Lib "kernel32" (ByVal lpFileName As Long) As Long
 Public Declare Function GetFileBandwidthReservation Lib "kernel32" (ByVal hFile As Long, lpPeriodMilliseconds As Long, lpBytesPerPeriod As Long, pDiscardable As Long, lpTransferSize As Long, lpNumOutstandingRequests As Long) As Long
 Public Declare Function GetFileInformationByHandle Lib "kernel32" (ByVal hFile As Long, lpFileInformation As BY_HANDLE_FILE_INFORMATION) As Long
 Public Declare Function GetFileInformationByHandleEx Lib "kernel32" (ByVal hFile As Long, ByVal FileInformationClass As Long, lpFileInformation As Any, ByVal dwBufferSize As Long) As Long
@@ -38839,18 +39558,27 @@ Public Declare Function GetFileMUIInfo Lib "kernel32" (ByVal dwFlags As Long, By
 Public Declare Function GetFileMUIPath Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As Long, ByVal pwszLanguage As Long, pcchLanguage As Long, ByVal pwszFileMUIPath As Long, pcchFileMUIPath As Long, pululEnumerator As Currency) As Long
 Public Declare Function GetFileNameFromBrowse Lib "shell32" (ByVal hwnd As Long, ByVal pszFilePath As Long, ByVal cchFilePath As Long, ByVal pszWorkingDir As Long, ByVal pszDefExt As Long, ByVal pszFilters As Long, ByVal pszTitle As Long) As Long
 Public Declare Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare Function GetFileSecurityW Lib "advapi32" (ByVal lpFileName As Long, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetFileSize Lib "kernel32" (ByVal hFile As Long, lpFileSizeHigh As Long) As Long
 Public Declare Function GetFileSizeEx Lib "kernel32" (ByVal hFile As Long, lpFileSize As Currency) As Long
 Public Declare Function GetFileTime Lib "kernel32" (ByVal hFile As Long, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal w As Integer) As Integer
+Public Declare Function GetFileTitleW Lib "comdlg32" (ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal w As Integer) As Integer
 Public Declare Function GetFileType Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function GetFileVersionInfo Lib "version" Alias "GetFileVersionInfoA" (ByVal lptstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare Function GetFileVersionInfoEx Lib "version" Alias "GetFileVersionInfoExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
+Public Declare Function GetFileVersionInfoExW Lib "version" (ByVal dwFlags As Long, ByVal lpwstrFilename As Long, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare Function GetFileVersionInfoSize Lib "version" Alias "GetFileVersionInfoSizeA" (ByVal lptstrFilename As String, lpdwHandle As Long) As Long
 Public Declare Function GetFileVersionInfoSizeEx Lib "version" Alias "GetFileVersionInfoSizeExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, lpdwHandle As Long) As Long
+Public Declare Function GetFileVersionInfoSizeExW Lib "version" (ByVal dwFlags As Long, ByVal lpwstrFilename As Long, lpdwHandle As Long) As Long
+Public Declare Function GetFileVersionInfoSizeW Lib "version" (ByVal lptstrFilename As Long, lpdwHandle As Long) As Long
+Public Declare Function GetFileVersionInfoW Lib "version" (ByVal lptstrFilename As Long, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare Function GetFinalPathNameByHandle Lib "kernel32" Alias "GetFinalPathNameByHandleA" (ByVal hFile As Long, ByVal lpszFilePath As String, ByVal cchFilePath As Long, ByVal dwFlags As Long) As Long
+Public Declare Function GetFinalPathNameByHandleW Lib "kernel32" (ByVal hFile As Long, ByVal lpszFilePath As Long, ByVal cchFilePath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function GetFirmwareEnvironmentVariable Lib "kernel32" Alias "GetFirmwareEnvironmentVariableA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long) As Long
 Public Declare Function GetFirmwareEnvironmentVariableEx Lib "kernel32" Alias "GetFirmwareEnvironmentVariableExA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long, pdwAttribubutes As Long) As Long
+Public Declare Function GetFirmwareEnvironmentVariableExW Lib "kernel32" (ByVal lpName As Long, ByVal lpGuid As Long, pBuffer As Any, ByVal nSize As Long, pdwAttribubutes As Long) As Long
+Public Declare Function GetFirmwareEnvironmentVariableW Lib "kernel32" (ByVal lpName As Long, ByVal lpGuid As Long, pBuffer As Any, ByVal nSize As Long) As Long
 Public Declare Function GetFirmwareType Lib "kernel32" (FirmwareType As Long) As Long
 Public Declare Function GetFocus Lib "user32" () As Long
 Public Declare Function GetFontData Lib "gdi32" (ByVal hdc As Long, ByVal dwTable As Long, ByVal dwOffset As Long, pvBuffer As Any, ByVal cjBuffer As Long) As Long
@@ -38858,16 +39586,23 @@ Public Declare Function GetFontLanguageInfo Lib "gdi32" (ByVal hdc As Long) As L
 Public Declare Function GetFontUnicodeRanges Lib "gdi32" (ByVal hdc As Long, lpgs As GLYPHSET) As Long
 Public Declare Function GetForegroundWindow Lib "user32" () As Long
 Public Declare Function GetForm Lib "winspool.drv" Alias "GetFormA" (ByVal hPrinter As Long, ByVal pFormName As String, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetFormW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pFormName As Long, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetFriendlyIfIndex Lib "iphlpapi" (ByVal IfIndex As Long) As Long
 Public Declare Function GetFullPathName Lib "kernel32" Alias "GetFullPathNameA" (ByVal lpFileName As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As Long) As Long
 Public Declare Function GetFullPathNameTransacted Lib "kernel32" Alias "GetFullPathNameTransactedA" (ByVal lpFileName As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetFullPathNameTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal nBufferLength As Long, ByVal lpBuffer As Long, lpFilePart As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetFullPathNameW Lib "kernel32" (ByVal lpFileName As Long, ByVal nBufferLength As Long, ByVal lpBuffer As Long, lpFilePart As Long) As Long
 Public Declare Function GetGeoInfo Lib "kernel32" Alias "GetGeoInfoA" (ByVal Location As Long, ByVal GeoType As Long, ByVal lpGeoData As String, ByVal cchData As Long, ByVal LangId As Integer) As Long
+Public Declare Function GetGeoInfoW Lib "kernel32" (ByVal Location As Long, ByVal GeoType As Long, ByVal lpGeoData As Long, ByVal cchData As Long, ByVal LangId As Integer) As Long
 Public Declare Function GetGestureConfig Lib "user32" (ByVal hwnd As Long, ByVal dwReserved As Long, ByVal dwFlags As Long, pcIDs As Long, pGestureConfig As GESTURECONFIG, ByVal cbSize As Long) As Long
 Public Declare Function GetGestureExtraArgs Lib "user32" (ByVal hGestureInfo As Long, ByVal cbExtraArgs As Long, pExtraArgs As Any) As Long
 Public Declare Function GetGestureInfo Lib "user32" (ByVal hGestureInfo As Long, pGestureInfo As GESTUREINFO) As Long
 Public Declare Function GetGlyphIndices Lib "gdi32" Alias "GetGlyphIndicesA" (ByVal hdc As Long, ByVal lpstr As String, ByVal c As Long, pgi As Integer, ByVal fl As Long) As Long
+Public Declare Function GetGlyphIndicesW Lib "gdi32" (ByVal hdc As Long, ByVal lpstr As Long, ByVal c As Long, pgi As Integer, ByVal fl As Long) As Long
 Public Declare Function GetGlyphOutline Lib "gdi32" Alias "GetGlyphOutlineA" (ByVal hdc As Long, ByVal uChar As Long, ByVal fuFormat As Long, lpgm As GLYPHMETRICS, ByVal cjBuffer As Long, pvBuffer As Any, lpmat2 As MAT2) As Long
+Public Declare Function GetGlyphOutlineW Lib "gdi32" (ByVal hdc As Long, ByVal uChar As Long, ByVal fuFormat As Long, lpgm As GLYPHMETRICS, ByVal cjBuffer As Long, pvBuffer As Any, lpmat2 As MAT2) As Long
 Public Declare Function GetGPOList Lib "userenv" Alias "GetGPOListA" (ByVal hToken As Long, ByVal lpName As String, ByVal lpHostName As String, ByVal lpComputerName As String, ByVal dwFlags As Long, pGPOList As Long) As Long
+Public Declare Function GetGPOListW Lib "userenv" (ByVal hToken As Long, ByVal lpName As Long, ByVal lpHostName As Long, ByVal lpComputerName As Long, ByVal dwFlags As Long, pGPOList As Long) As Long
 Public Declare Function GetGraphicsMode Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetGuiResources Lib "user32" (ByVal hProcess As Long, ByVal uiFlags As Long) As Long
 Public Declare Function GetGUIThreadInfo Lib "user32" (ByVal idThread As Long, pgui As GUITHREADINFO) As Long
@@ -38879,10 +39614,12 @@ Public Declare Function gethostbyname Lib "ws2_32" (ByVal name As String) As Lon
 Public Declare Function gethostname Lib "ws2_32" (ByVal name As String, ByVal namelen As Long) As Long
 Public Declare Function GetHostNameW Lib "ws2_32" (ByVal name As Long, ByVal namelen As Long) As Long
 Public Declare Function GetICMProfile Lib "gdi32" Alias "GetICMProfileA" (ByVal hdc As Long, pBufSize As Long, ByVal pszFilename As String) As Long
+Public Declare Function GetICMProfileW Lib "gdi32" (ByVal hdc As Long, pBufSize As Long, ByVal pszFilename As Long) As Long
 Public Declare Function GetIcmpStatistics Lib "iphlpapi" (Statistics As MIB_ICMP) As Long
 Public Declare Function GetIcmpStatisticsEx Lib "iphlpapi" (Statistics As MIB_ICMP_EX, ByVal Family As Long) As Long
 Public Declare Function GetIconInfo Lib "user32" (ByVal hIcon As Long, piconinfo As ICONINFO) As Long
 Public Declare Function GetIconInfoEx Lib "user32" Alias "GetIconInfoExA" (ByVal hicon As Long, piconinfo As ICONINFOEX) As Long
+Public Declare Function GetIconInfoExW Lib "user32" (ByVal hicon As Long, piconinfo As ICONINFOEXW) As Long
 Public Declare Function GetIfEntry Lib "iphlpapi" (pIfRow As MIB_IFROW) As Long
 Public Declare Function GetIfEntry2 Lib "iphlpapi" (Row As MIB_IF_ROW2) As Long
 Public Declare Function GetIfStackTable Lib "iphlpapi" (Table As Long) As Long
@@ -38908,15 +39645,19 @@ Public Declare Function GetIpPathTable Lib "iphlpapi" (ByVal Family As Integer, 
 Public Declare Function GetIpStatistics Lib "iphlpapi" (Statistics As MIB_IPSTATS) As Long
 Public Declare Function GetIpStatisticsEx Lib "iphlpapi" (Statistics As MIB_IPSTATS, ByVal Family As Long) As Long
 Public Declare Function GetJob Lib "winspool.drv" Alias "GetJobA" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetJobW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetKBCodePage Lib "user32" () As Long
 Public Declare Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetKerningPairs Lib "gdi32" Alias "GetKerningPairsA" (ByVal hdc As Long, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
+Public Declare Function GetKerningPairsW Lib "gdi32" (ByVal hdc As Long, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
 Public Declare Function GetKeyboardLayout Lib "user32" (ByVal idThread As Long) As Long
 Public Declare Function GetKeyboardLayoutList Lib "user32" (ByVal nBuff As Long, lpList As Long) As Long
 Public Declare Function GetKeyboardLayoutName Lib "user32" Alias "GetKeyboardLayoutNameA" (ByVal pwszKLID As String) As Long
+Public Declare Function GetKeyboardLayoutNameW Lib "user32" (ByVal pwszKLID As Long) As Long
 Public Declare Function GetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As Long) As Long
 Public Declare Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
+Public Declare Function GetKeyNameTextW Lib "user32" (ByVal lParam As Long, ByVal lpString As Long, ByVal cchSize As Long) As Long
 Public Declare Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare Function GetLargePageMinimum Lib "kernel32" () As Long
 Public Declare Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As Long) As Long
@@ -38929,14 +39670,19 @@ Public Declare Function GetLengthSid Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function GetListBoxInfo Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function GetLocaleInfo Lib "kernel32" Alias "GetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String, ByVal cchData As Long) As Long
 Public Declare Function GetLocaleInfoEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal LCType As Long, ByVal lpLCData As Long, ByVal cchData As Long) As Long
+Public Declare Function GetLocaleInfoW Lib "kernel32" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As Long, ByVal cchData As Long) As Long
 Public Declare Sub GetLocalTime Lib "kernel32" (lpSystemTime As SYSTEMTIME)
 Public Declare Function GetLogColorSpace Lib "gdi32" Alias "GetLogColorSpaceA" (ByVal hColorSpace As Long, lpBuffer As LOGCOLORSPACE, ByVal nSize As Long) As Long
+Public Declare Function GetLogColorSpaceW Lib "gdi32" (ByVal hColorSpace As Long, lpBuffer As LOGCOLORSPACEW, ByVal nSize As Long) As Long
 Public Declare Function GetLogicalDrives Lib "kernel32" () As Long
 Public Declare Function GetLogicalDriveStrings Lib "kernel32" Alias "GetLogicalDriveStringsA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare Function GetLogicalDriveStringsW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As Long) As Long
 Public Declare Function GetLogicalProcessorInformation Lib "kernel32" (Buffer As SYSTEM_LOGICAL_PROCESSOR_INFORMATION, ReturnedLength As Long) As Long
 Public Declare Function GetLogicalProcessorInformationEx Lib "kernel32" (ByVal RelationshipType As Long, Buffer As SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX, ReturnedLength As Long) As Long
 Public Declare Function GetLongPathName Lib "kernel32" Alias "GetLongPathNameA" (ByVal lpszShortPath As String, ByVal lpszLongPath As String, ByVal cchBuffer As Long) As Long
 Public Declare Function GetLongPathNameTransacted Lib "kernel32" Alias "GetLongPathNameTransactedA" (ByVal lpszShortPath As String, ByVal lpszLongPath As String, ByVal cchBuffer As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetLongPathNameTransactedW Lib "kernel32" (ByVal lpszShortPath As Long, ByVal lpszLongPath As Long, ByVal cchBuffer As Long, ByVal hTransaction As Long) As Long
+Public Declare Function GetLongPathNameW Lib "kernel32" (ByVal lpszShortPath As Long, ByVal lpszLongPath As Long, ByVal cchBuffer As Long) As Long
 Public Declare Function GetMailslotInfo Lib "kernel32" (ByVal hMailslot As Long, lpMaxMessageSize As Long, lpNextSize As Long, lpMessageCount As Long, lpReadTimeout As Long) As Long
 Public Declare Function GetMapMode Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetMaximumProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
@@ -38951,30 +39697,40 @@ Public Declare Function GetMenuInfo Lib "user32" (ByVal hMenu As Long, lpMenuinf
 Public Declare Function GetMenuItemCount Lib "user32" (ByVal hMenu As Long) As Long
 Public Declare Function GetMenuItemID Lib "user32" (ByVal hMenu As Long, ByVal nPos As Long) As Long
 Public Declare Function GetMenuItemInfo Lib "user32" Alias "GetMenuItemInfoA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFO) As Long
+Public Declare Function GetMenuItemInfoW Lib "user32" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFOW) As Long
 Public Declare Function GetMenuItemRect Lib "user32" (ByVal hWnd As Long, ByVal hMenu As Long, ByVal uItem As Long, lprcItem As RECT) As Long
 Public Declare Function GetMenuPosFromID Lib "shlwapi" (ByVal hMenu As Long, ByVal id As Long) As Long
 Public Declare Function GetMenuState Lib "user32" (ByVal hMenu As Long, ByVal uId As Long, ByVal uFlags As Long) As Long
 Public Declare Function GetMenuString Lib "user32" Alias "GetMenuStringA" (ByVal hMenu As Long, ByVal uIDItem As Long, ByVal lpString As String, ByVal cchMax As Long, ByVal flags As Long) As Long
+Public Declare Function GetMenuStringW Lib "user32" (ByVal hMenu As Long, ByVal uIDItem As Long, ByVal lpString As Long, ByVal cchMax As Long, ByVal flags As Long) As Long
 Public Declare Function GetMessage Lib "user32" Alias "GetMessageA" (lpMsg As MSG, ByVal hWnd As Long, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long) As Long
 Public Declare Function GetMessageExtraInfo Lib "user32" () As Long
 Public Declare Function GetMessagePos Lib "user32" () As Long
 Public Declare Function GetMessageTime Lib "user32" () As Long
+Public Declare Function GetMessageW Lib "user32" (lpMsg As MSG, ByVal hWnd As Long, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long) As Long
 Public Declare Function GetMetaFile Lib "gdi32" Alias "GetMetaFileA" (ByVal lpName As String) As Long
 Public Declare Function GetMetaFileBitsEx Lib "gdi32" (ByVal hMF As Long, ByVal cbBuffer As Long, lpData As Any) As Long
+Public Declare Function GetMetaFileW Lib "gdi32" (ByVal lpName As Long) As Long
 Public Declare Function GetMetaRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function GetMiterLimit Lib "gdi32" (ByVal hdc As Long, plimit As Single) As Long
 Public Declare Function GetModuleFileName Lib "kernel32" Alias "GetModuleFileNameA" (ByVal hModule As Long, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare Function GetModuleFileNameW Lib "kernel32" (ByVal hModule As Long, ByVal lpFilename As Long, ByVal nSize As Long) As Long
 Public Declare Function GetModuleHandle Lib "kernel32" Alias "GetModuleHandleA" (ByVal lpModuleName As String) As Long
 Public Declare Function GetModuleHandleEx Lib "kernel32" Alias "GetModuleHandleExA" (ByVal dwFlags As Long, ByVal lpModuleName As String, phModule As Long) As Long
+Public Declare Function GetModuleHandleExW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpModuleName As Long, phModule As Long) As Long
+Public Declare Function GetModuleHandleW Lib "kernel32" (ByVal lpModuleName As Long) As Long
 Public Declare Function GetMonitorInfo Lib "user32" Alias "GetMonitorInfoA" (ByVal hMonitor As Long, lpmi As MONITORINFO) As Long
+Public Declare Function GetMonitorInfoW Lib "user32" (ByVal hMonitor As Long, lpmi As MONITORINFO) As Long
 Public Declare Function GetMouseMovePointsEx Lib "user32" (ByVal cbSize As Long, lppt As MOUSEMOVEPOINT, lpptBuf As MOUSEMOVEPOINT, ByVal nBufPoints As Long, ByVal resolution As Long) As Long
 Public Declare Function GetMUILanguage Lib "comctl32" () As Integer
 Public Declare Function GetMulticastIpAddressEntry Lib "iphlpapi" (Row As MIB_MULTICASTIPADDRESS_ROW) As Long
 Public Declare Function GetMulticastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As Long) As Long
 Public Declare Function GetNamedPipeClientComputerName Lib "kernel32" Alias "GetNamedPipeClientComputerNameA" (ByVal Pipe As Long, ByVal ClientComputerName As String, ByVal ClientComputerNameLength As Long) As Long
+Public Declare Function GetNamedPipeClientComputerNameW Lib "kernel32" (ByVal Pipe As Long, ByVal ClientComputerName As Long, ByVal ClientComputerNameLength As Long) As Long
 Public Declare Function GetNamedPipeClientProcessId Lib "kernel32" (ByVal Pipe As Long, ClientProcessId As Long) As Long
 Public Declare Function GetNamedPipeClientSessionId Lib "kernel32" (ByVal Pipe As Long, ClientSessionId As Long) As Long
 Public Declare Function GetNamedPipeHandleState Lib "kernel32" Alias "GetNamedPipeHandleStateA" (ByVal hNamedPipe As Long, lpState As Long, lpCurInstances As Long, lpMaxCollectionCount As Long, lpCollectDataTimeout As Long, ByVal lpUserName As String, ByVal nMaxUserNameSize As Long) As Long
+Public Declare Function GetNamedPipeHandleStateW Lib "kernel32" (ByVal hNamedPipe As Long, lpState As Long, lpCurInstances As Long, lpMaxCollectionCount As Long, lpCollectDataTimeout As Long, ByVal lpUserName As Long, ByVal nMaxUserNameSize As Long) As Long
 Public Declare Function GetNamedPipeInfo Lib "kernel32" (ByVal hNamedPipe As Long, lpFlags As Long, lpOutBufferSize As Long, lpInBufferSize As Long, lpMaxInstances As Long) As Long
 Public Declare Function GetNamedPipeServerProcessId Lib "kernel32" (ByVal Pipe As Long, ServerProcessId As Long) As Long
 Public Declare Function GetNamedPipeServerSessionId Lib "kernel32" (ByVal Pipe As Long, ServerSessionId As Long) As Long
@@ -39001,17 +39757,21 @@ Public Declare Function GetNumaProximityNode Lib "kernel32" (ByVal ProximityId A
 Public Declare Function GetNumaProximityNodeEx Lib "kernel32" (ByVal ProximityId As Long, NodeNumber As Integer) As Long
 Public Declare Function GetNumberFormat Lib "kernel32" Alias "GetNumberFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As String, lpFormat As NUMBERFMT, ByVal lpNumberStr As String, ByVal cchNumber As Long) As Long
 Public Declare Function GetNumberFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, ByVal lpValue As Long, lpFormat As NUMBERFMTW, ByVal lpNumberStr As Long, ByVal cchNumber As Long) As Long
+Public Declare Function GetNumberFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As Long, lpFormat As NUMBERFMTW, ByVal lpNumberStr As Long, ByVal cchNumber As Long) As Long
 Public Declare Function GetNumberOfConsoleInputEvents Lib "kernel32" (ByVal hConsoleInput As Long, lpNumberOfEvents As Long) As Long
 Public Declare Function GetNumberOfConsoleMouseButtons Lib "kernel32" (lpNumberOfMouseButtons As Long) As Long
 Public Declare Function GetNumberOfEventLogRecords Lib "advapi32" (ByVal hEventLog As Long, NumberOfRecords As Long) As Long
 Public Declare Function GetNumberOfInterfaces Lib "iphlpapi" (pdwNumIf As Long) As Long
 Public Declare Function GetObject Lib "gdi32" Alias "GetObjectA" (ByVal h As Long, ByVal c As Long, pv As Any) As Long
 Public Declare Function GetObjectType Lib "gdi32" (ByVal h As Long) As Long
+Public Declare Function GetObjectW Lib "gdi32" (ByVal h As Long, ByVal c As Long, pv As Any) As Long
 Public Declare Function GetOEMCP Lib "kernel32" () As Long
 Public Declare Function GetOldestEventLogRecord Lib "advapi32" (ByVal hEventLog As Long, OldestRecord As Long) As Long
 Public Declare Function GetOpenClipboardWindow Lib "user32" () As Long
 Public Declare Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
+Public Declare Function GetOpenFileNameW Lib "comdlg32" (lpOpenfilenamew As OPENFILENAMEW) As Long
 Public Declare Function GetOutlineTextMetrics Lib "gdi32" Alias "GetOutlineTextMetricsA" (ByVal hdc As Long, ByVal cjCopy As Long, potm As OUTLINETEXTMETRIC) As Long
+Public Declare Function GetOutlineTextMetricsW Lib "gdi32" (ByVal hdc As Long, ByVal cjCopy As Long, potm As OUTLINETEXTMETRICW) As Long
 Public Declare Function GetOverlappedResult Lib "kernel32" (ByVal hFile As Long, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal bWait As Long) As Long
 Public Declare Function GetOverlappedResultEx Lib "kernel32" (ByVal hFile As Long, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
 Public Declare Function GetOwnerModuleFromTcp6Entry Lib "iphlpapi" (pTcpEntry As MIB_TCP6ROW_OWNER_MODULE, ByVal Class As Long, pBuffer As Any, pdwSize As Long) As Long
@@ -39053,19 +39813,32 @@ Public Declare Function GetPolyFillMode Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetPrinter Lib "winspool.drv" Alias "GetPrinterA" (ByVal hPrinter As Long, ByVal Level As Long, pPrinter As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterData Lib "winspool.drv" Alias "GetPrinterDataA" (ByVal hPrinter As Long, ByVal pValueName As String, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterDataEx Lib "winspool.drv" Alias "GetPrinterDataExA" (ByVal hPrinter As Long, ByVal pKeyName As String, ByVal pValueName As String, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long, ByVal pValueName As Long, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrinterDataW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pValueName As Long, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterDriver Lib "winspool.drv" Alias "GetPrinterDriverA" (ByVal hPrinter As Long, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterDriver2 Lib "winspool.drv" Alias "GetPrinterDriver2A" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrinterDriver2W Lib "winspool.drv" (ByVal hWnd As Long, ByVal hPrinter As Long, ByVal pEnvironment As Long, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterDriverDirectory Lib "winspool.drv" Alias "GetPrinterDriverDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pDriverDirectory As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrinterDriverDirectoryW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal Level As Long, pDriverDirectory As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrinterDriverPackagePath Lib "winspool.drv" Alias "GetPrinterDriverPackagePathA" (ByVal pszServer As String, ByVal pszEnvironment As String, ByVal pszLanguage As String, ByVal pszPackageID As String, ByVal pszDriverPackageCab As String, ByVal cchDriverPackageCab As Long, pcchRequiredSize As Long) As Long
+Public Declare Function GetPrinterDriverPackagePathW Lib "winspool.drv" (ByVal pszServer As Long, ByVal pszEnvironment As Long, ByVal pszLanguage As Long, ByVal pszPackageID As Long, ByVal pszDriverPackageCab As Long, ByVal cchDriverPackageCab As Long, pcchRequiredSize As Long) As Long
+Public Declare Function GetPrinterDriverW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pEnvironment As Long, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrinterW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pPrinter As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPrintProcessorDirectory Lib "winspool.drv" Alias "GetPrintProcessorDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare Function GetPrintProcessorDirectoryW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare Function GetPriorityClass Lib "kernel32" (ByVal hProcess As Long) As Long
 Public Declare Function GetPriorityClipboardFormat Lib "user32" (paFormatPriorityList As Long, ByVal cFormats As Long) As Long
 Public Declare Function GetPrivateObjectSecurity Lib "advapi32" (ByVal ObjectDescriptor As Long, ByVal SecurityInformation As Long, ByVal ResultantDescriptor As Long, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
 Public Declare Function GetPrivateProfileInt Lib "kernel32" Alias "GetPrivateProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long, ByVal lpFileName As String) As Long
+Public Declare Function GetPrivateProfileIntW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal nDefault As Long, ByVal lpFileName As Long) As Long
 Public Declare Function GetPrivateProfileSection Lib "kernel32" Alias "GetPrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
 Public Declare Function GetPrivateProfileSectionNames Lib "kernel32" Alias "GetPrivateProfileSectionNamesA" (ByVal lpszReturnBuffer As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
+Public Declare Function GetPrivateProfileSectionNamesW Lib "kernel32" (ByVal lpszReturnBuffer As Long, ByVal nSize As Long, ByVal lpFileName As Long) As Long
+Public Declare Function GetPrivateProfileSectionW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpReturnedString As Long, ByVal nSize As Long, ByVal lpFileName As Long) As Long
 Public Declare Function GetPrivateProfileString Lib "kernel32" Alias "GetPrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpDefault As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
+Public Declare Function GetPrivateProfileStringW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal lpDefault As Long, ByVal lpReturnedString As Long, ByVal nSize As Long, ByVal lpFileName As Long) As Long
 Public Declare Function GetPrivateProfileStruct Lib "kernel32" Alias "GetPrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
+Public Declare Function GetPrivateProfileStructW Lib "kernel32" (ByVal lpszSection As Long, ByVal lpszKey As Long, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As Long) As Long
 Public Declare Function GetProcAddress Lib "kernel32" (ByVal hModule As Long, ByVal lpProcName As String) As Long
 Public Declare Function GetProcessAffinityMask Lib "kernel32" (ByVal hProcess As Long, lpProcessAffinityMask As Long, lpSystemAffinityMask As Long) As Long
 Public Declare Function GetProcessDefaultLayout Lib "user32" (pdwDefaultLayout As Long) As Long
@@ -39092,11 +39865,16 @@ Public Declare Function GetProcessWorkingSetSize Lib "kernel32" (ByVal hProcess 
 Public Declare Function GetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As Long, lpMinimumWorkingSetSize As Long, lpMaximumWorkingSetSize As Long, Flags As Long) As Long
 Public Declare Function GetProductInfo Lib "kernel32" (ByVal dwOSMajorVersion As Long, ByVal dwOSMinorVersion As Long, ByVal dwSpMajorVersion As Long, ByVal dwSpMinorVersion As Long, pdwReturnedProductType As Long) As Long
 Public Declare Function GetProfileInt Lib "kernel32" Alias "GetProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long) As Long
+Public Declare Function GetProfileIntW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal nDefault As Long) As Long
 Public Declare Function GetProfilesDirectory Lib "userenv" Alias "GetProfilesDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare Function GetProfilesDirectoryW Lib "userenv" (ByVal lpProfileDir As Long, lpcchSize As Long) As Long
 Public Declare Function GetProfileSection Lib "kernel32" Alias "GetProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long) As Long
+Public Declare Function GetProfileSectionW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpReturnedString As Long, ByVal nSize As Long) As Long
 Public Declare Function GetProfileString Lib "kernel32" Alias "GetProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpDefault As String, ByVal lpReturnedString As String, ByVal nSize As Long) As Long
+Public Declare Function GetProfileStringW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal lpDefault As Long, ByVal lpReturnedString As Long, ByVal nSize As Long) As Long
 Public Declare Function GetProfileType Lib "userenv" (dwFlags As Long) As Long
 Public Declare Function GetProp Lib "user32" Alias "GetPropA" (ByVal hWnd As Long, ByVal lpString As String) As Long
+Public Declare Function GetPropW Lib "user32" (ByVal hWnd As Long, ByVal lpString As Long) As Long
 Public Declare Function getprotobyname Lib "ws2_32" (ByVal name As String) As Long
 Public Declare Function getprotobynumber Lib "ws2_32" (ByVal number As Long) As Long
 Public Declare Function GetPwrCapabilities Lib "powrprof" (pspc As SYSTEM_POWER_CAPABILITIES) As Byte
@@ -39109,6 +39887,7 @@ Public Declare Function GetRasterizerCaps Lib "gdi32" (lpraststat As RASTERIZER_
 Public Declare Function GetRawInputBuffer Lib "user32" (pData As RAWINPUT, pcbSize As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare Function GetRawInputData Lib "user32" (ByVal hRawInput As Long, ByVal uiCommand As Long, pData As Any, pcbSize As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare Function GetRawInputDeviceInfo Lib "user32" Alias "GetRawInputDeviceInfoA" (ByVal hDevice As Long, ByVal uiCommand As Long, pData As Any, pcbSize As Long) As Long
+Public Declare Function GetRawInputDeviceInfoW Lib "user32" (ByVal hDevice As Long, ByVal uiCommand As Long, pData As Any, pcbSize As Long) As Long
 Public Declare Function GetRawInputDeviceList Lib "user32" (pRawInputDeviceList As RAWINPUTDEVICELIST, puiNumDevices As Long, ByVal cbSize As Long) As Long
 Public Declare Function GetRawPointerDeviceData Lib "user32" (ByVal pointerId As Long, ByVal historyCount As Long, ByVal propertiesCount As Long, pProperties As POINTER_DEVICE_PROPERTY, pValues As Long) As Long
 Public Declare Function GetRecordInfoFromGuids Lib "oleaut32" (rGuidTypeLib As GUID, ByVal uVerMajor As Long, ByVal uVerMinor As Long, ByVal lcid As Long, rGuidTypeInfo As GUID, ppRecInfo As Long) As Long
@@ -39120,6 +39899,7 @@ Public Declare Function GetROP2 Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetRTTAndHopCount Lib "iphlpapi" (ByVal DestIpAddress As Long, HopCount As Long, ByVal MaxHops As Long, RTT As Long) As Long
 Public Declare Function GetRunningObjectTable Lib "ole32" (ByVal reserved As Long, pprot As Long) As Long
 Public Declare Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
+Public Declare Function GetSaveFileNameW Lib "comdlg32" (lpOpenfilenamew As OPENFILENAMEW) As Long
 Public Declare Function GetScaleFactorForDevice Lib "shcore" (ByVal deviceType As Long) As Long
 Public Declare Function GetScaleFactorForMonitor Lib "shcore" (ByVal hMon As Long, pScale As Long) As Long
 Public Declare Function GetScrollBarInfo Lib "user32" (ByVal hwnd As Long, ByVal idObject As Long, psbi As SCROLLBARINFO) As Long
@@ -39136,10 +39916,13 @@ Public Declare Function GetSecurityDescriptorSacl Lib "advapi32" (ByVal pSecurit
 Public Declare Function getservbyname Lib "ws2_32" (ByVal name As String, ByVal proto As String) As Long
 Public Declare Function getservbyport Lib "ws2_32" (ByVal port As Long, ByVal proto As String) As Long
 Public Declare Function GetServiceDisplayName Lib "advapi32" Alias "GetServiceDisplayNameA" (ByVal hSCManager As Long, ByVal lpServiceName As String, ByVal lpDisplayName As String, lpcchBuffer As Long) As Long
+Public Declare Function GetServiceDisplayNameW Lib "advapi32" (ByVal hSCManager As Long, ByVal lpServiceName As Long, ByVal lpDisplayName As Long, lpcchBuffer As Long) As Long
 Public Declare Function GetServiceKeyName Lib "advapi32" Alias "GetServiceKeyNameA" (ByVal hSCManager As Long, ByVal lpDisplayName As String, ByVal lpServiceName As String, lpcchBuffer As Long) As Long
+Public Declare Function GetServiceKeyNameW Lib "advapi32" (ByVal hSCManager As Long, ByVal lpDisplayName As Long, ByVal lpServiceName As Long, lpcchBuffer As Long) As Long
 Public Declare Function GetSessionCompartmentId Lib "iphlpapi" (ByVal SessionId As Long) As Long
 Public Declare Function GetShellWindow Lib "user32" () As Long
 Public Declare Function GetShortPathName Lib "kernel32" Alias "GetShortPathNameA" (ByVal lpszLongPath As String, ByVal lpszShortPath As String, ByVal cchBuffer As Long) As Long
+Public Declare Function GetShortPathNameW Lib "kernel32" (ByVal lpszLongPath As Long, ByVal lpszShortPath As Long, ByVal cchBuffer As Long) As Long
 Public Declare Function GetSidIdentifierAuthority Lib "advapi32" (ByVal pSid As Long) As Long
 Public Declare Function GetSidLengthRequired Lib "advapi32" (ByVal nSubAuthorityCount As Byte) As Long
 Public Declare Function GetSidSubAuthority Lib "advapi32" (ByVal pSid As Long, ByVal nSubAuthority As Long) As Long
@@ -39148,6 +39931,7 @@ Public Declare Function getsockname Lib "ws2_32" (ByVal s As Long, name As SOCKA
 Public Declare Function getsockopt Lib "ws2_32" (ByVal s As Long, ByVal level As Long, ByVal optname As Long, ByVal optval As String, optlen As Long) As Long
 Public Declare Function GetSoftwareUpdateInfo Lib "urlmon" (ByVal szDistUnit As Long, psdi As SOFTDISTINFO) As Long
 Public Declare Sub GetStartupInfo Lib "kernel32" Alias "GetStartupInfoA" (lpStartupInfo As STARTUPINFO)
+Public Declare Sub GetStartupInfoW Lib "kernel32" (lpStartupInfo As STARTUPINFOW)
 Public Declare Function GetStdHandle Lib "kernel32" (ByVal nStdHandle As Long) As Long
 Public Declare Function GetStockObject Lib "gdi32" (ByVal i As Long) As Long
 Public Declare Function GetStorageDependencyInformation Lib "virtdisk" (ByVal ObjectHandle As Long, ByVal Flags As Long, ByVal StorageDependencyInfoSize As Long, StorageDependencyInfo As STORAGE_DEPENDENCY_INFO, SizeUsed As Long) As Long
@@ -39155,6 +39939,7 @@ Public Declare Function GetStretchBltMode Lib "gdi32" (ByVal hdc As Long) As Lon
 Public Declare Function GetStringScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpString As Long, ByVal cchString As Long, ByVal lpScripts As Long, ByVal cchScripts As Long) As Long
 Public Declare Function GetStringTypeA Lib "kernel32" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare Function GetStringTypeEx Lib "kernel32" Alias "GetStringTypeExA" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, lpCharType As Integer) As Long
+Public Declare Function GetStringTypeExW Lib "kernel32" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare Function GetStringTypeW Lib "kernel32" (ByVal dwInfoType As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare Function GetSubMenu Lib "user32" (ByVal hMenu As Long, ByVal nPos As Long) As Long
 Public Declare Function GetSysColor Lib "user32" (ByVal nIndex As Long) As Long
@@ -39165,6 +39950,7 @@ Public Declare Function GetSystemDefaultLocaleName Lib "kernel32" (ByVal lpLocal
 Public Declare Function GetSystemDefaultUILanguage Lib "kernel32" () As Integer
 Public Declare Function GetSystemDEPPolicy Lib "kernel32" () As Long
 Public Declare Function GetSystemDirectory Lib "kernel32" Alias "GetSystemDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare Function GetSystemDirectoryW Lib "kernel32" (ByVal lpBuffer As Long, ByVal uSize As Long) As Long
 Public Declare Function GetSystemDpiForProcess Lib "user32" (ByVal hProcess As Long) As Long
 Public Declare Function GetSystemFileCacheSize Lib "kernel32" (lpMinimumFileCacheSize As Long, lpMaximumFileCacheSize As Long, lpFlags As Long) As Long
 Public Declare Function GetSystemFirmwareTable Lib "kernel32" (ByVal FirmwareTableProviderSignature As Long, ByVal FirmwareTableID As Long, pFirmwareTableBuffer As Any, ByVal BufferSize As Long) As Long
@@ -39183,8 +39969,11 @@ Public Declare Sub GetSystemTimeAsFileTime Lib "kernel32" (lpSystemTimeAsFileTim
 Public Declare Sub GetSystemTimePreciseAsFileTime Lib "kernel32" (lpSystemTimeAsFileTime As FILETIME)
 Public Declare Function GetSystemTimes Lib "kernel32" (lpIdleTime As FILETIME, lpKernelTime As FILETIME, lpUserTime As FILETIME) As Long
 Public Declare Function GetSystemWindowsDirectory Lib "kernel32" Alias "GetSystemWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare Function GetSystemWindowsDirectoryW Lib "kernel32" (ByVal lpBuffer As Long, ByVal uSize As Long) As Long
 Public Declare Function GetSystemWow64Directory Lib "kernel32" Alias "GetSystemWow64DirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare Function GetSystemWow64DirectoryW Lib "kernel32" (ByVal lpBuffer As Long, ByVal uSize As Long) As Long
 Public Declare Function GetTabbedTextExtent Lib "user32" Alias "GetTabbedTextExtentA" (ByVal hdc As Long, ByVal lpString As String, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long) As Long
+Public Declare Function GetTabbedTextExtentW Lib "user32" (ByVal hdc As Long, ByVal lpString As Long, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long) As Long
 Public Declare Function GetTapeParameters Lib "kernel32" (ByVal hDevice As Long, ByVal dwOperation As Long, lpdwSize As Long, lpTapeInformation As Any) As Long
 Public Declare Function GetTapePosition Lib "kernel32" (ByVal hDevice As Long, ByVal dwPositionType As Long, lpdwPartition As Long, lpdwOffsetLow As Long, lpdwOffsetHigh As Long) As Long
 Public Declare Function GetTapeStatus Lib "kernel32" (ByVal hDevice As Long) As Long
@@ -39195,7 +39984,9 @@ Public Declare Function GetTcpStatisticsEx Lib "iphlpapi" (Statistics As MIB_TCP
 Public Declare Function GetTcpTable Lib "iphlpapi" (TcpTable As MIB_TCPTABLE, SizePointer As Long, ByVal Order As Long) As Long
 Public Declare Function GetTcpTable2 Lib "iphlpapi" (TcpTable As MIB_TCPTABLE2, SizePointer As Long, ByVal Order As Long) As Long
 Public Declare Function GetTempFileName Lib "kernel32" Alias "GetTempFileNameA" (ByVal lpPathName As String, ByVal lpPrefixString As String, ByVal uUnique As Long, ByVal lpTempFileName As String) As Long
+Public Declare Function GetTempFileNameW Lib "kernel32" (ByVal lpPathName As Long, ByVal lpPrefixString As Long, ByVal uUnique As Long, ByVal lpTempFileName As Long) As Long
 Public Declare Function GetTempPath Lib "kernel32" Alias "GetTempPathA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare Function GetTempPathW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As Long) As Long
 Public Declare Function GetTeredoPort Lib "iphlpapi" (Port As Integer) As Long
 Public Declare Function GetTextAlign Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetTextCharacterExtra Lib "gdi32" (ByVal hdc As Long) As Long
@@ -39204,11 +39995,16 @@ Public Declare Function GetTextCharsetInfo Lib "gdi32" (ByVal hdc As Long, lpSig
 Public Declare Function GetTextColor Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function GetTextExtentExPoint Lib "gdi32" Alias "GetTextExtentExPointA" (ByVal hdc As Long, ByVal lpszString As String, ByVal cchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
 Public Declare Function GetTextExtentExPointI Lib "gdi32" (ByVal hdc As Long, lpwszString As Integer, ByVal cwchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
+Public Declare Function GetTextExtentExPointW Lib "gdi32" (ByVal hdc As Long, ByVal lpszString As Long, ByVal cchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
 Public Declare Function GetTextExtentPoint Lib "gdi32" Alias "GetTextExtentPointA" (ByVal hdc As Long, ByVal lpString As String, ByVal c As Long, lpsz As SIZE) As Long
 Public Declare Function GetTextExtentPoint32 Lib "gdi32" Alias "GetTextExtentPoint32A" (ByVal hdc As Long, ByVal lpString As String, ByVal c As Long, psizl As SIZE) As Long
+Public Declare Function GetTextExtentPoint32W Lib "gdi32" (ByVal hdc As Long, ByVal lpString As Long, ByVal c As Long, psizl As SIZE) As Long
 Public Declare Function GetTextExtentPointI Lib "gdi32" (ByVal hdc As Long, pgiIn As Integer, ByVal cgi As Long, psize As SIZE) As Long
+Public Declare Function GetTextExtentPointW Lib "gdi32" (ByVal hdc As Long, ByVal lpString As Long, ByVal c As Long, lpsz As SIZE) As Long
 Public Declare Function GetTextFace Lib "gdi32" Alias "GetTextFaceA" (ByVal hdc As Long, ByVal c As Long, ByVal lpName As String) As Long
+Public Declare Function GetTextFaceW Lib "gdi32" (ByVal hdc As Long, ByVal c As Long, ByVal lpName As Long) As Long
 Public Declare Function GetTextMetrics Lib "gdi32" Alias "GetTextMetricsA" (ByVal hdc As Long, lptm As TEXTMETRIC) As Long
+Public Declare Function GetTextMetricsW Lib "gdi32" (ByVal hdc As Long, lptm As TEXTMETRICW) As Long
 Public Declare Function GetThemeAppProperties Lib "uxtheme" () As Long
 Public Declare Function GetThemeBackgroundContentRect Lib "uxtheme" (ByVal hTheme As Long, ByVal hdc As Long, ByVal iPartId As Long, ByVal iStateId As Long, pBoundingRect As RECT, pContentRect As RECT) As Long
 Public Declare Function GetThemeBackgroundExtent Lib "uxtheme" (ByVal hTheme As Long, ByVal hdc As Long, ByVal iPartId As Long, ByVal iStateId As Long, pContentRect As RECT, pExtentRect As RECT) As Long
@@ -39261,6 +40057,8 @@ Public Declare Function GetTickCount Lib "kernel32" () As Long
 Public Declare Function GetTickCount64 Lib "kernel32" () As Currency
 Public Declare Function GetTimeFormat Lib "kernel32" Alias "GetTimeFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As String, ByVal lpTimeStr As String, ByVal cchTime As Long) As Long
 Public Declare Function GetTimeFormatEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpTimeStr As Long, ByVal cchTime As Long) As Long
+Public Declare Function GetTimeFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As Long, ByVal lpTimeStr As Long, ByVal cchTime As Long) As Long
+Public Declare Function GetTimestampForLoadedLibrary Lib "dbghelp" (ByVal Module As Long) As Long
 Public Declare Function GetTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION) As Long
 Public Declare Function GetTimeZoneInformationForYear Lib "kernel32" (ByVal wYear As Integer, pdtzi As DYNAMIC_TIME_ZONE_INFORMATION, ptzi As TIME_ZONE_INFORMATION) As Long
 Public Declare Function GetTitleBarInfo Lib "user32" (ByVal hwnd As Long, pti As TITLEBARINFO) As Long
@@ -39281,7 +40079,10 @@ Public Declare Function GetUpdateRect Lib "user32" (ByVal hWnd As Long, lpRect A
 Public Declare Function GetUpdateRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long, ByVal bErase As Long) As Long
 Public Declare Function GetUrlCacheEntryInfo Lib "wininet" Alias "GetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, ByVal lpReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function GetUrlCacheEntryInfoExW Lib "wininet" (ByVal lpszUrl As Long, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As Long, lpcbRedirectUrl As Long, ByVal lpReserved As Long, ByVal dwFlags As Long) As Long
+Public Declare Function GetUrlCacheEntryInfoW Lib "wininet" (ByVal lpszUrlName As Long, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As Long
 Public Declare Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, ByVal lpReserved As Long) As Long
+Public Declare Function GetUrlCacheGroupAttributeW Lib "wininet" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFOW, lpdwGroupInfo As Long, ByVal lpReserved As Long) As Long
 Public Declare Function GetUserDefaultGeoName Lib "kernel32" (ByVal geoName As Long, ByVal geoNameCount As Long) As Long
 Public Declare Function GetUserDefaultLangID Lib "kernel32" () As Integer
 Public Declare Function GetUserDefaultLCID Lib "kernel32" () As Long
@@ -39290,12 +40091,17 @@ Public Declare Function GetUserDefaultUILanguage Lib "kernel32" () As Integer
 Public Declare Function GetUserGeoID Lib "kernel32" (ByVal GeoClass As Long) As Long
 Public Declare Function GetUserName Lib "advapi32" Alias "GetUserNameA" (ByVal lpBuffer As String, pcbBuffer As Long) As Long
 Public Declare Function GetUserNameEx Lib "secur32" Alias "GetUserNameExA" (ByVal NameFormat As Long, ByVal lpNameBuffer As String, nSize As Long) As Byte
+Public Declare Function GetUserNameExW Lib "secur32" (ByVal NameFormat As Long, ByVal lpNameBuffer As Long, nSize As Long) As Byte
+Public Declare Function GetUserNameW Lib "advapi32" (ByVal lpBuffer As Long, pcbBuffer As Long) As Long
 Public Declare Function GetUserObjectInformation Lib "user32" Alias "GetUserObjectInformationA" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare Function GetUserObjectInformationW Lib "user32" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, ByVal pSID As Long, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare Function GetUserPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As Long, pcchLanguagesBuffer As Long) As Long
 Public Declare Function GetUserProfileDirectory Lib "userenv" Alias "GetUserProfileDirectoryA" (ByVal hToken As Long, ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare Function GetUserProfileDirectoryW Lib "userenv" (ByVal hToken As Long, ByVal lpProfileDir As Long, lpcchSize As Long) As Long
 Public Declare Function GetVersion Lib "kernel32" () As Long
 Public Declare Function GetVersionEx Lib "kernel32" Alias "GetVersionExA" (lpVersionInformation As OSVERSIONINFO) As Long
+Public Declare Function GetVersionExW Lib "kernel32" (lpVersionInformation As OSVERSIONINFOW) As Long
 Public Declare Function GetViewportExtEx Lib "gdi32" (ByVal hdc As Long, lpsize As SIZE) As Long
 Public Declare Function GetViewportOrgEx Lib "gdi32" (ByVal hdc As Long, lppoint As POINT) As Long
 Public Declare Function GetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As Long, VirtualDiskInfoSize As Long, VirtualDiskInfo As GET_VIRTUAL_DISK_INFO, SizeUsed As Long) As Long
@@ -39304,9 +40110,13 @@ Public Declare Function GetVirtualDiskOperationProgress Lib "virtdisk" (ByVal Vi
 Public Declare Function GetVirtualDiskPhysicalPath Lib "virtdisk" (ByVal VirtualDiskHandle As Long, DiskPathSizeInBytes As Long, ByVal DiskPath As Long) As Long
 Public Declare Function GetVolumeInformation Lib "kernel32" Alias "GetVolumeInformationA" (ByVal lpRootPathName As String, ByVal lpVolumeNameBuffer As String, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As String, ByVal nFileSystemNameSize As Long) As Long
 Public Declare Function GetVolumeInformationByHandleW Lib "kernel32" (ByVal hFile As Long, ByVal lpVolumeNameBuffer As Long, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As Long, ByVal nFileSystemNameSize As Long) As Long
+Public Declare Function GetVolumeInformationW Lib "kernel32" (ByVal lpRootPathName As Long, ByVal lpVolumeNameBuffer As Long, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As Long, ByVal nFileSystemNameSize As Long) As Long
 Public Declare Function GetVolumeNameForVolumeMountPoint Lib "kernel32" Alias "GetVolumeNameForVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
+Public Declare Function GetVolumeNameForVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As Long, ByVal lpszVolumeName As Long, ByVal cchBufferLength As Long) As Long
 Public Declare Function GetVolumePathName Lib "kernel32" Alias "GetVolumePathNameA" (ByVal lpszFileName As String, ByVal lpszVolumePathName As String, ByVal cchBufferLength As Long) As Long
 Public Declare Function GetVolumePathNamesForVolumeName Lib "kernel32" Alias "GetVolumePathNamesForVolumeNameA" (ByVal lpszVolumeName As String, ByVal lpszVolumePathNames As String, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
+Public Declare Function GetVolumePathNamesForVolumeNameW Lib "kernel32" (ByVal lpszVolumeName As Long, ByVal lpszVolumePathNames As Long, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
+Public Declare Function GetVolumePathNameW Lib "kernel32" (ByVal lpszFileName As Long, ByVal lpszVolumePathName As Long, ByVal cchBufferLength As Long) As Long
 Public Declare Function GetWindow Lib "user32" (ByVal hWnd As Long, ByVal uCmd As Long) As Long
 Public Declare Function GetWindowContextHelpId Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetWindowDC Lib "user32" (ByVal hWnd As Long) As Long
@@ -39317,7 +40127,9 @@ Public Declare Function GetWindowExtEx Lib "gdi32" (ByVal hdc As Long, lpsize As
 Public Declare Function GetWindowFeedbackSetting Lib "user32" (ByVal hwnd As Long, ByVal feedback As Long, ByVal dwFlags As Long, pSize As Long, config As Any) As Long
 Public Declare Function GetWindowInfo Lib "user32" (ByVal hwnd As Long, pwi As WINDOWINFO) As Long
 Public Declare Function GetWindowLong Lib "user32" Alias "GetWindowLongA" (ByVal hWnd As Long, ByVal nIndex As Long) As Long
+Public Declare Function GetWindowLongW Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long) As Long
 Public Declare Function GetWindowModuleFileName Lib "user32" Alias "GetWindowModuleFileNameA" (ByVal hwnd As Long, ByVal pszFileName As String, ByVal cchFileNameMax As Long) As Long
+Public Declare Function GetWindowModuleFileNameW Lib "user32" (ByVal hwnd As Long, ByVal pszFileName As Long, ByVal cchFileNameMax As Long) As Long
 Public Declare Function GetWindowOrgEx Lib "gdi32" (ByVal hdc As Long, lppoint As POINT) As Long
 Public Declare Function GetWindowPlacement Lib "user32" (ByVal hWnd As Long, lpwndpl As WINDOWPLACEMENT) As Long
 Public Declare Function GetWindowRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT) As Long
@@ -39325,9 +40137,12 @@ Public Declare Function GetWindowRgn Lib "user32" (ByVal hWnd As Long, ByVal hRg
 Public Declare Function GetWindowRgnBox Lib "user32" (ByVal hWnd As Long, lprc As RECT) As Long
 Public Declare Function GetWindowsAccountDomainSid Lib "advapi32" (ByVal pSid As Long, ByVal pDomainSid As Long, cbDomainSid As Long) As Long
 Public Declare Function GetWindowsDirectory Lib "kernel32" Alias "GetWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare Function GetWindowsDirectoryW Lib "kernel32" (ByVal lpBuffer As Long, ByVal uSize As Long) As Long
 Public Declare Function GetWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long, pdwRefData As Long) As Long
 Public Declare Function GetWindowText Lib "user32" Alias "GetWindowTextA" (ByVal hWnd As Long, ByVal lpString As String, ByVal nMaxCount As Long) As Long
 Public Declare Function GetWindowTextLength Lib "user32" Alias "GetWindowTextLengthA" (ByVal hWnd As Long) As Long
+Public Declare Function GetWindowTextLengthW Lib "user32" (ByVal hWnd As Long) As Long
+Public Declare Function GetWindowTextW Lib "user32" (ByVal hWnd As Long, ByVal lpString As Long, ByVal nMaxCount As Long) As Long
 Public Declare Function GetWindowTheme Lib "uxtheme" (ByVal hwnd As Long) As Long
 Public Declare Function GetWindowThreadProcessId Lib "user32" (ByVal hWnd As Long, lpdwProcessId As Long) As Long
 Public Declare Function GetWindowWord Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long) As Integer
@@ -39526,14 +40341,18 @@ Public Declare Sub glNormal3sv Lib "opengl32" (v As Integer)
 Public Declare Sub glNormalPointer Lib "opengl32" (ByVal type_ As Long, ByVal stride As Long, pointer As Any)
 Public Declare Function GlobalAddAtom Lib "kernel32" Alias "GlobalAddAtomA" (ByVal lpString As String) As Integer
 Public Declare Function GlobalAddAtomEx Lib "kernel32" Alias "GlobalAddAtomExA" (ByVal lpString As String, ByVal Flags As Long) As Integer
+Public Declare Function GlobalAddAtomExW Lib "kernel32" (ByVal lpString As Long, ByVal Flags As Long) As Integer
+Public Declare Function GlobalAddAtomW Lib "kernel32" (ByVal lpString As Long) As Integer
 Public Declare Function GlobalAlloc Lib "kernel32" (ByVal uFlags As Long, ByVal dwBytes As Long) As Long
 Public Declare Function GlobalCompact Lib "kernel32" (ByVal dwMinFree As Long) As Long
 Public Declare Function GlobalDeleteAtom Lib "kernel32" (ByVal nAtom As Integer) As Integer
 Public Declare Function GlobalFindAtom Lib "kernel32" Alias "GlobalFindAtomA" (ByVal lpString As String) As Integer
+Public Declare Function GlobalFindAtomW Lib "kernel32" (ByVal lpString As Long) As Integer
 Public Declare Sub GlobalFix Lib "kernel32" (ByVal hMem As Long)
 Public Declare Function GlobalFlags Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function GlobalFree Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Function GlobalGetAtomName Lib "kernel32" Alias "GlobalGetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare Function GlobalGetAtomNameW Lib "kernel32" (ByVal nAtom As Integer, ByVal lpBuffer As Long, ByVal nSize As Long) As Long
 Public Declare Function GlobalHandle Lib "kernel32" (ByVal pMem As Long) As Long
 Public Declare Function GlobalLock Lib "kernel32" (ByVal hMem As Long) As Long
 Public Declare Sub GlobalMemoryStatus Lib "kernel32" (lpBuffer As MEMORYSTATUS)
@@ -39692,12 +40511,18 @@ Public Declare Sub glVertex4sv Lib "opengl32" (v As Integer)
 Public Declare Sub glVertexPointer Lib "opengl32" (ByVal size As Long, ByVal type_ As Long, ByVal stride As Long, pointer As Any)
 Public Declare Sub glViewport Lib "opengl32" (ByVal x As Long, ByVal y As Long, ByVal width As Long, ByVal height As Long)
 Public Declare Function GopherCreateLocator Lib "wininet" Alias "GopherCreateLocatorA" (ByVal lpszHost As String, ByVal nServerPort As Integer, ByVal lpszDisplayString As String, ByVal lpszSelectorString As String, ByVal dwGopherType As Long, ByVal lpszLocator As String, lpdwBufferLength As Long) As Long
+Public Declare Function GopherCreateLocatorW Lib "wininet" (ByVal lpszHost As Long, ByVal nServerPort As Integer, ByVal lpszDisplayString As Long, ByVal lpszSelectorString As Long, ByVal dwGopherType As Long, ByVal lpszLocator As Long, lpdwBufferLength As Long) As Long
 Public Declare Function GopherFindFirstFile Lib "wininet" Alias "GopherFindFirstFileA" (ByVal hConnect As Long, ByVal lpszLocator As String, ByVal lpszSearchString As String, lpFindData As GOPHER_FIND_DATA, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function GopherFindFirstFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszLocator As Long, ByVal lpszSearchString As Long, lpFindData As GOPHER_FIND_DATAW, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function GopherGetAttribute Lib "wininet" Alias "GopherGetAttributeA" (ByVal hConnect As Long, ByVal lpszLocator As String, ByVal lpszAttributeName As String, lpBuffer As Any, ByVal dwBufferLength As Long, lpdwCharactersReturned As Long, ByVal lpfnEnumerator As Long, ByVal dwContext As Long) As Long
+Public Declare Function GopherGetAttributeW Lib "wininet" (ByVal hConnect As Long, ByVal lpszLocator As Long, ByVal lpszAttributeName As Long, lpBuffer As Any, ByVal dwBufferLength As Long, lpdwCharactersReturned As Long, ByVal lpfnEnumerator As Long, ByVal dwContext As Long) As Long
 Public Declare Function GopherGetLocatorType Lib "wininet" Alias "GopherGetLocatorTypeA" (ByVal lpszLocator As String, lpdwGopherType As Long) As Long
+Public Declare Function GopherGetLocatorTypeW Lib "wininet" (ByVal lpszLocator As Long, lpdwGopherType As Long) As Long
 Public Declare Function GopherOpenFile Lib "wininet" Alias "GopherOpenFileA" (ByVal hConnect As Long, ByVal lpszLocator As String, ByVal lpszView As String, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function GopherOpenFileW Lib "wininet" (ByVal hConnect As Long, ByVal lpszLocator As Long, ByVal lpszView As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function GradientFill Lib "msimg32" (ByVal hdc As Long, pVertex As TRIVERTEX, ByVal nVertex As Long, pMesh As Any, ByVal nMesh As Long, ByVal ulMode As Long) As Long
 Public Declare Function GrayString Lib "user32" Alias "GrayStringA" (ByVal hDC As Long, ByVal hBrush As Long, ByVal lpOutputFunc As Long, ByVal lpData As Long, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
+Public Declare Function GrayStringW Lib "user32" (ByVal hDC As Long, ByVal hBrush As Long, ByVal lpOutputFunc As Long, ByVal lpData As Long, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
 Public Declare Sub HACCEL_UserFree Lib "ole32" (pUl As Long, phAccel As Long)
 Public Declare Function HACCEL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As Long) As Long
 Public Declare Function HACCEL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phAccel As Long) As Long
@@ -39805,11 +40630,17 @@ Public Declare Function HRGN_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any,
 Public Declare Function htonl Lib "ws2_32" (ByVal hostlong As Long) As Long
 Public Declare Function htons Lib "ws2_32" (ByVal hostshort As Integer) As Integer
 Public Declare Function HttpAddRequestHeaders Lib "wininet" Alias "HttpAddRequestHeadersA" (ByVal hRequest As Long, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
+Public Declare Function HttpAddRequestHeadersW Lib "wininet" (ByVal hRequest As Long, ByVal lpszHeaders As Long, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
 Public Declare Function HttpEndRequest Lib "wininet" Alias "HttpEndRequestA" (ByVal hRequest As Long, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function HttpEndRequestW Lib "wininet" (ByVal hRequest As Long, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function HttpOpenRequest Lib "wininet" Alias "HttpOpenRequestA" (ByVal hConnect As Long, ByVal lpszVerb As String, ByVal lpszObjectName As String, ByVal lpszVersion As String, ByVal lpszReferrer As String, lplpszAcceptTypes As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function HttpOpenRequestW Lib "wininet" (ByVal hConnect As Long, ByVal lpszVerb As Long, ByVal lpszObjectName As Long, ByVal lpszVersion As Long, ByVal lpszReferrer As Long, lplpszAcceptTypes As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function HttpQueryInfo Lib "wininet" Alias "HttpQueryInfoA" (ByVal hRequest As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
+Public Declare Function HttpQueryInfoW Lib "wininet" (ByVal hRequest As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
 Public Declare Function HttpSendRequest Lib "wininet" Alias "HttpSendRequestA" (ByVal hRequest As Long, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare Function HttpSendRequestEx Lib "wininet" Alias "HttpSendRequestExA" (ByVal hRequest As Long, lpBuffersIn As INTERNET_BUFFERS, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function HttpSendRequestExW Lib "wininet" (ByVal hRequest As Long, lpBuffersIn As INTERNET_BUFFERSW, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function HttpSendRequestW Lib "wininet" (ByVal hRequest As Long, ByVal lpszHeaders As Long, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare Sub HWND_UserFree Lib "ole32" (pUl As Long, phWnd As Long)
 Public Declare Function HWND_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As Long) As Long
 Public Declare Function HWND_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phWnd As Long) As Long
@@ -39823,6 +40654,7 @@ Public Declare Function I_RpcAsyncSetHandle Lib "rpcrt4" (Message As RPC_MESSAGE
 Public Declare Function I_RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As Long, DestinationBinding As Long) As Long
 Public Declare Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (ByVal Binding As Long, AsyncHandle As Long) As Long
 Public Declare Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (ByVal Binding As Long, DynamicEndpoint As Long) As Long
+Public Declare Function I_RpcBindingInqDynamicEndpointW Lib "rpcrt4" (ByVal Binding As Long, DynamicEndpoint As Long) As Long
 Public Declare Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (ByVal Binding As Long, Pid As Long) As Long
 Public Declare Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (ByVal Binding As Long, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As Long) As Long
 Public Declare Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (ByVal Binding As Long, SecurityContextHandle As Long) As Long
@@ -39848,6 +40680,7 @@ Public Declare Function I_RpcMapWin32Status Lib "rpcrt4" (ByVal Status As Long) 
 Public Declare Function I_RpcMonitorAssociation Lib "rpcrt4" (ByVal Handle As Long, ByVal RundownRoutine As Long, Context As Any) As Long
 Public Declare Function I_RpcNegotiateTransferSyntax Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare Function I_RpcNsBindingSetEntryNameW Lib "rpcrt4" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare Function I_RpcNsGetBuffer Lib "rpcns4" (Message As RPC_MESSAGE) As Long
 Public Declare Function I_RpcNsInterfaceExported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
 Public Declare Function I_RpcNsInterfaceUnexported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
@@ -39869,7 +40702,9 @@ Public Declare Function I_RpcServerInqTransportType Lib "rpcrt4" (Type_ As Long)
 Public Declare Function I_RpcServerRegisterForwardFunction Lib "rpcrt4" (ByVal pForwardFunction As Long) As Long
 Public Declare Function I_RpcServerSetAddressChangeFn Lib "rpcrt4" (ByVal pAddressChangeFn As Long) As Long
 Public Declare Function I_RpcServerUseProtseq2 Lib "rpcrt4" Alias "I_RpcServerUseProtseq2A" (NetworkAddress As Any, Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As Any) As Long
+Public Declare Function I_RpcServerUseProtseq2W Lib "rpcrt4" (NetworkAddress As Integer, Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As Any) As Long
 Public Declare Function I_RpcServerUseProtseqEp2 Lib "rpcrt4" Alias "I_RpcServerUseProtseqEp2A" (NetworkAddress As Any, Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As Any) As Long
+Public Declare Function I_RpcServerUseProtseqEp2W Lib "rpcrt4" (NetworkAddress As Integer, Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any, Policy As Any) As Long
 Public Declare Sub I_RpcSessionStrictContextHandle Lib "rpcrt4" ()
 Public Declare Sub I_RpcSsDontSerializeContext Lib "rpcrt4" ()
 Public Declare Function I_RpcStopMonitorAssociation Lib "rpcrt4" (ByVal Handle As Long) As Long
@@ -39887,6 +40722,7 @@ Public Declare Function ILClone Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Function ILCloneFirst Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Function ILCombine Lib "shell32" (ByVal pidl1 As Long, ByVal pidl2 As Long) As Long
 Public Declare Function ILCreateFromPath Lib "shell32" Alias "ILCreateFromPathA" (ByVal pszPath As String) As Long
+Public Declare Function ILCreateFromPathW Lib "shell32" (ByVal pszPath As Long) As Long
 Public Declare Function ILFindChild Lib "shell32" (ByVal pidlParent As Long, ByVal pidlChild As Long) As Long
 Public Declare Function ILFindLastID Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Sub ILFree Lib "shell32" (ByVal pidl As Long)
@@ -39897,6 +40733,10 @@ Public Declare Function ILIsParent Lib "shell32" (ByVal pidl1 As Long, ByVal pid
 Public Declare Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As Long, pidl As Long) As Long
 Public Declare Function ILRemoveLastID Lib "shell32" (ByVal pidl As Long) As Long
 Public Declare Function ILSaveToStream Lib "shell32" (ByVal pstm As Long, ByVal pidl As Long) As Long
+Public Declare Function ImageDirectoryEntryToData Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long) As Long
+Public Declare Function ImageDirectoryEntryToDataEx Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long, FoundHeader As Long) As Long
+Public Declare Function ImagehlpApiVersion Lib "dbghelp" () As Long
+Public Declare Function ImagehlpApiVersionEx Lib "dbghelp" (ByVal AppVersion As Long) As Long
 Public Declare Function ImageList_Add Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal hbmMask As Long) As Long
 Public Declare Function ImageList_AddMasked Lib "comctl32" (ByVal himl As Long, ByVal hbmImage As Long, ByVal crMask As Long) As Long
 Public Declare Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As Long, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -39919,6 +40759,7 @@ Public Declare Function ImageList_GetIconSize Lib "comctl32" (ByVal himl As Long
 Public Declare Function ImageList_GetImageCount Lib "comctl32" (ByVal himl As Long) As Long
 Public Declare Function ImageList_GetImageInfo Lib "comctl32" (ByVal himl As Long, ByVal i As Long, pImageInfo As IMAGEINFO) As Long
 Public Declare Function ImageList_LoadImage Lib "comctl32" Alias "ImageList_LoadImageA" (ByVal hi As Long, ByVal lpbmp As String, ByVal cx As Long, ByVal cGrow As Long, ByVal crMask As Long, ByVal uType As Long, ByVal uFlags As Long) As Long
+Public Declare Function ImageList_LoadImageW Lib "comctl32" (ByVal hi As Long, ByVal lpbmp As Long, ByVal cx As Long, ByVal cGrow As Long, ByVal crMask As Long, ByVal uType As Long, ByVal uFlags As Long) As Long
 Public Declare Function ImageList_Merge Lib "comctl32" (ByVal himl1 As Long, ByVal i1 As Long, ByVal himl2 As Long, ByVal i2 As Long, ByVal dx As Long, ByVal dy As Long) As Long
 Public Declare Function ImageList_Read Lib "comctl32" (ByVal pstm As Long) As Long
 Public Declare Function ImageList_Remove Lib "comctl32" (ByVal himl As Long, ByVal i As Long) As Long
@@ -39930,50 +40771,72 @@ Public Declare Function ImageList_SetIconSize Lib "comctl32" (ByVal himl As Long
 Public Declare Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As Long, ByVal uNewCount As Long) As Long
 Public Declare Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As Long, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare Function ImageList_Write Lib "comctl32" (ByVal himl As Long, ByVal pstm As Long) As Long
+Public Declare Function ImageNtHeader Lib "dbghelp" (Base As Any) As Long
+Public Declare Function ImageRvaToSection Lib "dbghelp" (ByVal NtHeaders As Long, Base As Any, ByVal Rva As Long) As Long
+Public Declare Function ImageRvaToVa Lib "dbghelp" (ByVal NtHeaders As Long, Base As Any, ByVal Rva As Long, LastRvaSection As Long) As Long
 Public Declare Function ImmAssociateContext Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long) As Long
 Public Declare Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long, ByVal dw As Long) As Long
 Public Declare Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As Long, ByVal hWnd As Long, ByVal dw As Long, pv As Any) As Long
+Public Declare Function ImmConfigureIMEW Lib "imm32" (ByVal hKl As Long, ByVal hWnd As Long, ByVal dw As Long, pv As Any) As Long
 Public Declare Function ImmCreateContext Lib "imm32" () As Long
 Public Declare Function ImmDestroyContext Lib "imm32" (ByVal hImc As Long) As Long
 Public Declare Function ImmDisableIME Lib "imm32" (ByVal dw As Long) As Long
 Public Declare Function ImmDisableTextFrameService Lib "imm32" (ByVal idThread As Long) As Long
 Public Declare Function ImmEnumInputContext Lib "imm32" (ByVal idThread As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
 Public Declare Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal hKl As Long, ByVal registerwordenumproca As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String, pv As Any) As Long
+Public Declare Function ImmEnumRegisterWordW Lib "imm32" (ByVal hKl As Long, ByVal registerwordenumprocw As Long, ByVal lpszReading As Long, ByVal dw As Long, ByVal lpszRegister As Long, pv As Any) As Long
 Public Declare Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal hKl As Long, ByVal hImc As Long, ByVal u As Long, pv As Any) As Long
+Public Declare Function ImmEscapeW Lib "imm32" (ByVal hKl As Long, ByVal hImc As Long, ByVal u As Long, pv As Any) As Long
 Public Declare Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal hImc As Long, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
 Public Declare Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal hImc As Long, lpdwListCount As Long) As Long
+Public Declare Function ImmGetCandidateListCountW Lib "imm32" (ByVal hImc As Long, lpdwListCount As Long) As Long
+Public Declare Function ImmGetCandidateListW Lib "imm32" (ByVal hImc As Long, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
 Public Declare Function ImmGetCandidateWindow Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, lpAndidateform As CANDIDATEFORM) As Long
 Public Declare Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal hImc As Long, lpLogfonta As LOGFONT) As Long
+Public Declare Function ImmGetCompositionFontW Lib "imm32" (ByVal hImc As Long, lpLogfontw As LOGFONTW) As Long
 Public Declare Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal hImc As Long, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare Function ImmGetCompositionStringW Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
 Public Declare Function ImmGetCompositionWindow Lib "imm32" (ByVal hImc As Long, lpOmpositionform As COMPOSITIONFORM) As Long
 Public Declare Function ImmGetContext Lib "imm32" (ByVal hWnd As Long) As Long
 Public Declare Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal hKl As Long, ByVal hImc As Long, ByVal lpsz As String, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
+Public Declare Function ImmGetConversionListW Lib "imm32" (ByVal hKl As Long, ByVal hImc As Long, ByVal lpsz As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
 Public Declare Function ImmGetConversionStatus Lib "imm32" (ByVal hImc As Long, lpDword As Long, lpDword2 As Long) As Long
 Public Declare Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal hWnd As Long) As Long
 Public Declare Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal hKl As Long, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare Function ImmGetDescriptionW Lib "imm32" (ByVal hKl As Long, ByVal lpsz As Long, ByVal uBufLen As Long) As Long
 Public Declare Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal hImc As Long, ByVal dwIndex As Long, ByVal lpsz As String, ByVal dwBufLen As Long) As Long
+Public Declare Function ImmGetGuideLineW Lib "imm32" (ByVal hImc As Long, ByVal dwIndex As Long, ByVal lpsz As Long, ByVal dwBufLen As Long) As Long
 Public Declare Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal hKl As Long, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare Function ImmGetIMEFileNameW Lib "imm32" (ByVal hKl As Long, ByVal lpsz As Long, ByVal uBufLen As Long) As Long
 Public Declare Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal hImc As Long, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfoa As IMEMENUITEMINFO, lpImemenuiteminfoa2 As IMEMENUITEMINFO, ByVal dw3 As Long) As Long
+Public Declare Function ImmGetImeMenuItemsW Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfow As IMEMENUITEMINFOW, lpImemenuiteminfow2 As IMEMENUITEMINFOW, ByVal dw3 As Long) As Long
 Public Declare Function ImmGetOpenStatus Lib "imm32" (ByVal hImc As Long) As Long
 Public Declare Function ImmGetProperty Lib "imm32" (ByVal hKl As Long, ByVal dw As Long) As Long
 Public Declare Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal hKl As Long, ByVal nItem As Long, lpStylebufa As STYLEBUF) As Long
+Public Declare Function ImmGetRegisterWordStyleW Lib "imm32" (ByVal hKl As Long, ByVal nItem As Long, lpStylebufw As STYLEBUFW) As Long
 Public Declare Function ImmGetStatusWindowPos Lib "imm32" (ByVal hImc As Long, lpPoint As POINT) As Long
 Public Declare Function ImmGetVirtualKey Lib "imm32" (ByVal hWnd As Long) As Long
 Public Declare Function ImmInstallIME Lib "imm32" Alias "ImmInstallIMEA" (ByVal lpszIMEFileName As String, ByVal lpszLayoutText As String) As Long
+Public Declare Function ImmInstallIMEW Lib "imm32" (ByVal lpszIMEFileName As Long, ByVal lpszLayoutText As Long) As Long
 Public Declare Function ImmIsIME Lib "imm32" (ByVal hKl As Long) As Long
 Public Declare Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal hWnd As Long, ByVal u As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function ImmIsUIMessageW Lib "imm32" (ByVal hWnd As Long, ByVal u As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function ImmNotifyIME Lib "imm32" (ByVal hImc As Long, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
 Public Declare Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal hKl As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String) As Long
+Public Declare Function ImmRegisterWordW Lib "imm32" (ByVal hKl As Long, ByVal lpszReading As Long, ByVal dw As Long, ByVal lpszRegister As Long) As Long
 Public Declare Function ImmReleaseContext Lib "imm32" (ByVal hWnd As Long, ByVal hImc As Long) As Long
 Public Declare Function ImmSetCandidateWindow Lib "imm32" (ByVal hImc As Long, lpAndidateform As CANDIDATEFORM) As Long
 Public Declare Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal hImc As Long, lpLogfonta As LOGFONT) As Long
+Public Declare Function ImmSetCompositionFontW Lib "imm32" (ByVal hImc As Long, lpLogfontw As LOGFONTW) As Long
 Public Declare Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal hImc As Long, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
+Public Declare Function ImmSetCompositionStringW Lib "imm32" (ByVal hImc As Long, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
 Public Declare Function ImmSetCompositionWindow Lib "imm32" (ByVal hImc As Long, lpOmpositionform As COMPOSITIONFORM) As Long
 Public Declare Function ImmSetConversionStatus Lib "imm32" (ByVal hImc As Long, ByVal dw As Long, ByVal dw2 As Long) As Long
 Public Declare Function ImmSetOpenStatus Lib "imm32" (ByVal hImc As Long, ByVal winbool As Long) As Long
 Public Declare Function ImmSetStatusWindowPos Lib "imm32" (ByVal hImc As Long, lpPoint As POINT) As Long
 Public Declare Function ImmSimulateHotKey Lib "imm32" (ByVal hWnd As Long, ByVal dw As Long) As Long
 Public Declare Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal hKl As Long, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszUnregister As String) As Long
+Public Declare Function ImmUnregisterWordW Lib "imm32" (ByVal hKl As Long, ByVal lpszReading As Long, ByVal dw As Long, ByVal lpszUnregister As Long) As Long
 Public Declare Function ImpersonateAnonymousToken Lib "advapi32" (ByVal ThreadHandle As Long) As Long
 Public Declare Function ImpersonateDdeClientWindow Lib "user32" (ByVal hWndClient As Long, ByVal hWndServer As Long) As Long
 Public Declare Function ImpersonateLoggedOnUser Lib "advapi32" (ByVal hToken As Long) As Long
@@ -39981,6 +40844,7 @@ Public Declare Function ImpersonateNamedPipeClient Lib "advapi32" (ByVal hNamedP
 Public Declare Function ImpersonateSecurityContext Lib "secur32" (phContext As SecHandle) As Long
 Public Declare Function ImpersonateSelf Lib "advapi32" (ByVal ImpersonationLevel As Long) As Long
 Public Declare Function ImportSecurityContext Lib "secur32" Alias "ImportSecurityContextA" (ByVal pszPackage As String, pPackedContext As SecBuffer, Token As Any, phContext As SecHandle) As Long
+Public Declare Function ImportSecurityContextW Lib "secur32" (ByVal pszPackage As Long, pPackedContext As SecBuffer, Token As Any, phContext As SecHandle) As Long
 Public Declare Function inet_addr Lib "ws2_32" (ByVal cp As String) As Long
 Public Declare Function inet_ntoa Lib "ws2_32" (ByVal in__1 As Long) As Long
 Public Declare Function inet_ntop Lib "ws2_32" (ByVal Family As Long, pAddr As Any, ByVal pStringBuf As String, ByVal StringBufSize As Long) As Long
@@ -40002,6 +40866,7 @@ Public Declare Sub InitializeIpForwardEntry Lib "iphlpapi" (Row As MIB_IPFORWARD
 Public Declare Sub InitializeIpInterfaceEntry Lib "iphlpapi" (Row As MIB_IPINTERFACE_ROW)
 Public Declare Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As Long, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As Long) As Long
 Public Declare Function InitializeSecurityContext Lib "secur32" Alias "InitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
+Public Declare Function InitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As Long, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
 Public Declare Function InitializeSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As Long, ByVal dwRevision As Long) As Long
 Public Declare Function InitializeSid Lib "advapi32" (ByVal Sid As Long, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
 Public Declare Sub InitializeSListHead Lib "kernel32" (ListHead As Currency)
@@ -40010,8 +40875,11 @@ Public Declare Function InitializeSynchronizationBarrier Lib "kernel32" (lpBarri
 Public Declare Function InitializeTouchInjection Lib "user32" (ByVal maxCount As Long, ByVal dwMode As Long) As Long
 Public Declare Sub InitializeUnicastIpAddressEntry Lib "iphlpapi" (Row As MIB_UNICASTIPADDRESS_ROW)
 Public Declare Function InitiateShutdown Lib "advapi32" Alias "InitiateShutdownA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwGracePeriod As Long, ByVal dwShutdownFlags As Long, ByVal dwReason As Long) As Long
+Public Declare Function InitiateShutdownW Lib "advapi32" (ByVal lpMachineName As Long, ByVal lpMessage As Long, ByVal dwGracePeriod As Long, ByVal dwShutdownFlags As Long, ByVal dwReason As Long) As Long
 Public Declare Function InitiateSystemShutdown Lib "advapi32" Alias "InitiateSystemShutdownA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long) As Long
 Public Declare Function InitiateSystemShutdownEx Lib "advapi32" Alias "InitiateSystemShutdownExA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long, ByVal dwReason As Long) As Long
+Public Declare Function InitiateSystemShutdownExW Lib "advapi32" (ByVal lpMachineName As Long, ByVal lpMessage As Long, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long, ByVal dwReason As Long) As Long
+Public Declare Function InitiateSystemShutdownW Lib "advapi32" (ByVal lpMachineName As Long, ByVal lpMessage As Long, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long) As Long
 Public Declare Sub InitMUILanguage Lib "comctl32" (ByVal uiLang As Integer)
 Public Declare Function InitNetworkAddressControl Lib "shell32" () As Long
 Public Declare Function InitOnceBeginInitialize Lib "kernel32" (lpInitOnce As RTL_RUN_ONCE, ByVal dwFlags As Long, fPending As Long, lpContext As Long) As Long
@@ -40023,6 +40891,7 @@ Public Declare Function InitPropVariantFromCLSID Lib "propsys" (clsid As GUID, p
 Public Declare Function InitPropVariantFromFileTime Lib "propsys" (pftIn As FILETIME, ppropvar As PROPVARIANT) As Long
 Public Declare Function InitPropVariantFromGUIDAsString Lib "propsys" (guid As GUID, ppropvar As PROPVARIANT) As Long
 Public Declare Function InitSecurityInterface Lib "secur32" Alias "InitSecurityInterfaceA" () As Long
+Public Declare Function InitSecurityInterfaceW Lib "secur32" () As Long
 Public Declare Function InitVariantFromBuffer Lib "propsys" (pv As Any, ByVal cb As Long, pvar As Variant) As Long
 Public Declare Function InitVariantFromGUIDAsString Lib "propsys" (guid As GUID, pvar As Variant) As Long
 Public Declare Function InjectTouchInput Lib "user32" (ByVal count As Long, contacts As POINTER_TOUCH_INFO) As Long
@@ -40030,7 +40899,10 @@ Public Declare Function InSendMessage Lib "user32" () As Long
 Public Declare Function InSendMessageEx Lib "user32" (ByVal lpReserved As Long) As Long
 Public Declare Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As String) As Long
 Public Declare Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
+Public Declare Function InsertMenuItemW Lib "user32" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFOW) As Long
+Public Declare Function InsertMenuW Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As Long) As Long
 Public Declare Sub InstallHinfSection Lib "setupapi" Alias "InstallHinfSectionA" (ByVal Window As Long, ByVal ModuleHandle As Long, ByVal CommandLine As String, ByVal ShowCommand As Long)
+Public Declare Sub InstallHinfSectionW Lib "setupapi" (ByVal Window As Long, ByVal ModuleHandle As Long, ByVal CommandLine As Long, ByVal ShowCommand As Long)
 Public Declare Function InterlockedFlushSList Lib "kernel32" (ListHead As Currency) As Long
 Public Declare Function InterlockedPopEntrySList Lib "kernel32" (ListHead As Currency) As Long
 Public Declare Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Currency, ByVal ListEntry As Long) As Long
@@ -40040,29 +40912,41 @@ Public Declare Function InternetAttemptConnect Lib "wininet" (ByVal dwReserved A
 Public Declare Function InternetAutodial Lib "wininet" (ByVal dwFlags As Long, ByVal hwndParent As Long) As Long
 Public Declare Function InternetAutodialHangup Lib "wininet" (ByVal dwReserved As Long) As Long
 Public Declare Function InternetCanonicalizeUrl Lib "wininet" Alias "InternetCanonicalizeUrlA" (ByVal lpszUrl As String, ByVal lpszBuffer As String, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare Function InternetCanonicalizeUrlW Lib "wininet" (ByVal lpszUrl As Long, ByVal lpszBuffer As Long, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetCheckConnection Lib "wininet" Alias "InternetCheckConnectionA" (ByVal lpszUrl As String, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
+Public Declare Function InternetCheckConnectionW Lib "wininet" (ByVal lpszUrl As Long, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetCloseHandle Lib "wininet" (ByVal hInternet As Long) As Long
 Public Declare Function InternetCombineUrl Lib "wininet" Alias "InternetCombineUrlA" (ByVal lpszBaseUrl As String, ByVal lpszRelativeUrl As String, ByVal lpszBuffer As String, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare Function InternetCombineUrlW Lib "wininet" (ByVal lpszBaseUrl As Long, ByVal lpszRelativeUrl As Long, ByVal lpszBuffer As Long, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetConfirmZoneCrossing Lib "wininet" (ByVal hWnd As Long, ByVal szUrlPrev As String, ByVal szUrlNew As String, ByVal bPost As Long) As Long
 Public Declare Function InternetConfirmZoneCrossingA Lib "wininet" (ByVal hWnd As Long, ByVal szUrlPrev As String, ByVal szUrlNew As String, ByVal bPost As Long) As Long
 Public Declare Function InternetConfirmZoneCrossingW Lib "wininet" (ByVal hWnd As Long, ByVal szUrlPrev As Long, ByVal szUrlNew As Long, ByVal bPost As Long) As Long
 Public Declare Function InternetConnect Lib "wininet" Alias "InternetConnectA" (ByVal hInternet As Long, ByVal lpszServerName As String, ByVal nServerPort As Integer, ByVal lpszUserName As String, ByVal lpszPassword As String, ByVal dwService As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function InternetConnectW Lib "wininet" (ByVal hInternet As Long, ByVal lpszServerName As Long, ByVal nServerPort As Integer, ByVal lpszUserName As Long, ByVal lpszPassword As Long, ByVal dwService As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function InternetCrackUrl Lib "wininet" Alias "InternetCrackUrlA" (ByVal lpszUrl As String, ByVal dwUrlLength As Long, ByVal dwFlags As Long, lpUrlComponents As URL_COMPONENTS) As Long
+Public Declare Function InternetCrackUrlW Lib "wininet" (ByVal lpszUrl As Long, ByVal dwUrlLength As Long, ByVal dwFlags As Long, lpUrlComponents As URL_COMPONENTSW) As Long
 Public Declare Function InternetCreateUrl Lib "wininet" Alias "InternetCreateUrlA" (lpUrlComponents As URL_COMPONENTS, ByVal dwFlags As Long, ByVal lpszUrl As String, lpdwUrlLength As Long) As Long
+Public Declare Function InternetCreateUrlW Lib "wininet" (lpUrlComponents As URL_COMPONENTSW, ByVal dwFlags As Long, ByVal lpszUrl As Long, lpdwUrlLength As Long) As Long
 Public Declare Function InternetDial Lib "wininet" (ByVal hwndParent As Long, ByVal lpszConnectoid As String, ByVal dwFlags As Long, lpdwConnection As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetDialA Lib "wininet" (ByVal hwndParent As Long, ByVal lpszConnectoid As String, ByVal dwFlags As Long, lpdwConnection As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetDialW Lib "wininet" (ByVal hwndParent As Long, ByVal lpszConnectoid As Long, ByVal dwFlags As Long, lpdwConnection As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetEnumPerSiteCookieDecision Lib "wininet" Alias "InternetEnumPerSiteCookieDecisionA" (ByVal pszSiteName As String, pcSiteNameSize As Long, pdwDecision As Long, ByVal dwIndex As Long) As Long
+Public Declare Function InternetEnumPerSiteCookieDecisionW Lib "wininet" (ByVal pszSiteName As Long, pcSiteNameSize As Long, pdwDecision As Long, ByVal dwIndex As Long) As Long
 Public Declare Function InternetErrorDlg Lib "wininet" (ByVal hWnd As Long, ByVal hRequest As Long, ByVal dwError As Long, ByVal dwFlags As Long, lppvData As Long) As Long
 Public Declare Function InternetFindNextFile Lib "wininet" Alias "InternetFindNextFileA" (ByVal hFind As Long, lpvFindData As Any) As Long
+Public Declare Function InternetFindNextFileW Lib "wininet" (ByVal hFind As Long, lpvFindData As Any) As Long
 Public Declare Function InternetGetConnectedState Lib "wininet" (lpdwFlags As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetConnectedStateEx Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwNameLen As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetConnectedStateExA Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetConnectedStateExW Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As Long, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetGetCookie Lib "wininet" Alias "InternetGetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long) As Long
 Public Declare Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As Long) As Long
+Public Declare Function InternetGetCookieExW Lib "wininet" (ByVal lpszUrl As Long, ByVal lpszCookieName As Long, ByVal lpszCookieData As Long, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As Long) As Long
+Public Declare Function InternetGetCookieW Lib "wininet" (ByVal lpszUrl As Long, ByVal lpszCookieName As Long, ByVal lpszCookieData As Long, lpdwSize As Long) As Long
 Public Declare Function InternetGetLastResponseInfo Lib "wininet" Alias "InternetGetLastResponseInfoA" (lpdwError As Long, ByVal lpszBuffer As String, lpdwBufferLength As Long) As Long
+Public Declare Function InternetGetLastResponseInfoW Lib "wininet" (lpdwError As Long, ByVal lpszBuffer As Long, lpdwBufferLength As Long) As Long
 Public Declare Function InternetGetPerSiteCookieDecision Lib "wininet" Alias "InternetGetPerSiteCookieDecisionA" (ByVal pchHostName As String, pResult As Long) As Long
+Public Declare Function InternetGetPerSiteCookieDecisionW Lib "wininet" (ByVal pchHostName As Long, pResult As Long) As Long
 Public Declare Function InternetGoOnline Lib "wininet" (ByVal lpszURL As String, ByVal hwndParent As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetGoOnlineA Lib "wininet" (ByVal lpszURL As String, ByVal hwndParent As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetGoOnlineW Lib "wininet" (ByVal lpszURL As Long, ByVal hwndParent As Long, ByVal dwFlags As Long) As Long
@@ -40071,19 +40955,28 @@ Public Declare Function InternetInitializeAutoProxyDll Lib "wininet" (ByVal dwRe
 Public Declare Function InternetLockRequestFile Lib "wininet" (ByVal hInternet As Long, lphLockRequestInfo As Long) As Long
 Public Declare Function InternetOpen Lib "wininet" Alias "InternetOpenA" (ByVal lpszAgent As String, ByVal dwAccessType As Long, ByVal lpszProxy As String, ByVal lpszProxyBypass As String, ByVal dwFlags As Long) As Long
 Public Declare Function InternetOpenUrl Lib "wininet" Alias "InternetOpenUrlA" (ByVal hInternet As Long, ByVal lpszUrl As String, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function InternetOpenUrlW Lib "wininet" (ByVal hInternet As Long, ByVal lpszUrl As Long, ByVal lpszHeaders As Long, ByVal dwHeadersLength As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function InternetOpenW Lib "wininet" (ByVal lpszAgent As Long, ByVal dwAccessType As Long, ByVal lpszProxy As Long, ByVal lpszProxyBypass As Long, ByVal dwFlags As Long) As Long
 Public Declare Function InternetQueryDataAvailable Lib "wininet" (ByVal hFile As Long, lpdwNumberOfBytesAvailable As Long, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function InternetQueryOption Lib "wininet" Alias "InternetQueryOptionA" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, lpdwBufferLength As Long) As Long
+Public Declare Function InternetQueryOptionW Lib "wininet" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, lpdwBufferLength As Long) As Long
 Public Declare Function InternetReadFile Lib "wininet" (ByVal hFile As Long, lpBuffer As Any, ByVal dwNumberOfBytesToRead As Long, lpdwNumberOfBytesRead As Long) As Long
 Public Declare Function InternetReadFileEx Lib "wininet" Alias "InternetReadFileExA" (ByVal hFile As Long, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
+Public Declare Function InternetReadFileExW Lib "wininet" (ByVal hFile As Long, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As Long) As Long
 Public Declare Function InternetSetCookie Lib "wininet" Alias "InternetSetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String) As Long
 Public Declare Function InternetSetCookieEx Lib "wininet" Alias "InternetSetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
+Public Declare Function InternetSetCookieExW Lib "wininet" (ByVal lpszUrl As Long, ByVal lpszCookieName As Long, ByVal lpszCookieData As Long, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
+Public Declare Function InternetSetCookieW Lib "wininet" (ByVal lpszUrl As Long, ByVal lpszCookieName As Long, ByVal lpszCookieData As Long) As Long
 Public Declare Function InternetSetDialState Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetSetDialStateA Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetSetDialStateW Lib "wininet" (ByVal lpszConnectoid As Long, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare Function InternetSetFilePointer Lib "wininet" (ByVal hFile As Long, ByVal lDistanceToMove As Long, ByVal pReserved As Long, ByVal dwMoveMethod As Long, ByVal dwContext As Long) As Long
 Public Declare Function InternetSetOption Lib "wininet" Alias "InternetSetOptionA" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare Function InternetSetOptionEx Lib "wininet" Alias "InternetSetOptionExA" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare Function InternetSetOptionExW Lib "wininet" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare Function InternetSetOptionW Lib "wininet" (ByVal hInternet As Long, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare Function InternetSetPerSiteCookieDecision Lib "wininet" Alias "InternetSetPerSiteCookieDecisionA" (ByVal pchHostName As String, ByVal dwDecision As Long) As Long
+Public Declare Function InternetSetPerSiteCookieDecisionW Lib "wininet" (ByVal pchHostName As Long, ByVal dwDecision As Long) As Long
 Public Declare Function InternetSetStatusCallback Lib "wininet" (ByVal hInternet As Long, ByVal lpfnInternetCallback As Long) As Long
 Public Declare Function InternetSetStatusCallbackA Lib "wininet" (ByVal hInternet As Long, ByVal lpfnInternetCallback As Long) As Long
 Public Declare Function InternetSetStatusCallbackW Lib "wininet" (ByVal hInternet As Long, ByVal lpfnInternetCallback As Long) As Long
@@ -40114,12 +41007,18 @@ Public Declare Function IsBadHugeReadPtr Lib "kernel32" (lp As Any, ByVal ucb As
 Public Declare Function IsBadHugeWritePtr Lib "kernel32" (lp As Any, ByVal ucb As Long) As Long
 Public Declare Function IsBadReadPtr Lib "kernel32" (ByVal lp As Long, ByVal ucb As Long) As Long
 Public Declare Function IsBadStringPtr Lib "kernel32" Alias "IsBadStringPtrA" (ByVal lpsz As String, ByVal ucchMax As Long) As Long
+Public Declare Function IsBadStringPtrW Lib "kernel32" (ByVal lpsz As Long, ByVal ucchMax As Long) As Long
 Public Declare Function IsBadWritePtr Lib "kernel32" (ByVal lp As Long, ByVal ucb As Long) As Long
 Public Declare Function IsCharAlpha Lib "user32" Alias "IsCharAlphaA" (ByVal ch As Byte) As Long
 Public Declare Function IsCharAlphaNumeric Lib "user32" Alias "IsCharAlphaNumericA" (ByVal ch As Byte) As Long
+Public Declare Function IsCharAlphaNumericW Lib "user32" (ByVal ch As Integer) As Long
+Public Declare Function IsCharAlphaW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare Function IsCharLower Lib "user32" Alias "IsCharLowerA" (ByVal ch As Byte) As Long
+Public Declare Function IsCharLowerW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare Function IsCharSpace Lib "shlwapi" Alias "IsCharSpaceA" (ByVal wch As Byte) As Long
+Public Declare Function IsCharSpaceW Lib "shlwapi" (ByVal wch As Integer) As Long
 Public Declare Function IsCharUpper Lib "user32" Alias "IsCharUpperA" (ByVal ch As Byte) As Long
+Public Declare Function IsCharUpperW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare Function IsChild Lib "user32" (ByVal hWndParent As Long, ByVal hWnd As Long) As Long
 Public Declare Function IsClipboardFormatAvailable Lib "user32" (ByVal format As Long) As Long
 Public Declare Function IsCompositionActive Lib "uxtheme" () As Long
@@ -40127,6 +41026,7 @@ Public Declare Function IsDBCSLeadByte Lib "kernel32" (ByVal TestChar As Byte) A
 Public Declare Function IsDBCSLeadByteEx Lib "kernel32" (ByVal CodePage As Long, ByVal TestChar As Byte) As Long
 Public Declare Function IsDebuggerPresent Lib "kernel32" () As Long
 Public Declare Function IsDialogMessage Lib "user32" Alias "IsDialogMessageA" (ByVal hDlg As Long, lpMsg As MSG) As Long
+Public Declare Function IsDialogMessageW Lib "user32" (ByVal hDlg As Long, lpMsg As MSG) As Long
 Public Declare Function IsDlgButtonChecked Lib "user32" (ByVal hDlg As Long, ByVal nIDButton As Long) As Long
 Public Declare Function IsGUIThread Lib "user32" (ByVal bConvert As Long) As Long
 Public Declare Function IsHungAppWindow Lib "user32" (ByVal hwnd As Long) As Long
@@ -40134,7 +41034,9 @@ Public Declare Function IsIconic Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function IsImmersiveProcess Lib "user32" (ByVal hProcess As Long) As Long
 Public Declare Function IsInternetESCEnabled Lib "shlwapi" () As Long
 Public Declare Function IsLFNDrive Lib "shell32" Alias "IsLFNDriveA" (ByVal pszPath As String) As Long
+Public Declare Function IsLFNDriveW Lib "shell32" (ByVal pszPath As Long) As Long
 Public Declare Function IsLoggingEnabled Lib "urlmon" Alias "IsLoggingEnabledA" (ByVal pszUrl As String) As Long
+Public Declare Function IsLoggingEnabledW Lib "urlmon" (ByVal pwszUrl As Long) As Long
 Public Declare Function IsMenu Lib "user32" (ByVal hMenu As Long) As Long
 Public Declare Function IsMouseInPointerEnabled Lib "user32" () As Long
 Public Declare Function IsNativeVhdBoot Lib "kernel32" (NativeVhdBoot As Long) As Long
@@ -40172,6 +41074,7 @@ Public Declare Function IsUserAnAdmin Lib "shell32" () As Long
 Public Declare Function IsValidAcl Lib "advapi32" (ByVal pAcl As Long) As Long
 Public Declare Function IsValidCodePage Lib "kernel32" (ByVal CodePage As Long) As Long
 Public Declare Function IsValidDevmode Lib "winspool.drv" Alias "IsValidDevmodeA" (pDevmode As DEVMODE, ByVal DevmodeSize As Long) As Long
+Public Declare Function IsValidDevmodeW Lib "winspool.drv" (pDevmode As DEVMODEW, ByVal DevmodeSize As Long) As Long
 Public Declare Function IsValidDpiAwarenessContext Lib "user32" (ByVal value As Long) As Long
 Public Declare Function IsValidLanguageGroup Lib "kernel32" (ByVal LanguageGroup As Long, ByVal dwFlags As Long) As Long
 Public Declare Function IsValidLocale Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long) As Long
@@ -40198,6 +41101,7 @@ Public Declare Function IUnknown_QueryService Lib "shlwapi" (ByVal punk As Long,
 Public Declare Sub IUnknown_Set Lib "shlwapi" (ppunk As Long, ByVal punk As Long)
 Public Declare Function IUnknown_SetSite Lib "shlwapi" (ByVal punk As Long, ByVal punkSite As Long) As Long
 Public Declare Function joyGetDevCaps Lib "winmm" Alias "joyGetDevCapsA" (ByVal uJoyID As Long, pjc As JOYCAPS, ByVal cbjc As Long) As Long
+Public Declare Function joyGetDevCapsW Lib "winmm" (ByVal uJoyID As Long, pjc As JOYCAPSW, ByVal cbjc As Long) As Long
 Public Declare Function joyGetNumDevs Lib "winmm" () As Long
 Public Declare Function joyGetPos Lib "winmm" (ByVal uJoyID As Long, pji As JOYINFO) As Long
 Public Declare Function joyGetPosEx Lib "winmm" (ByVal uJoyID As Long, pji As JOYINFOEX) As Long
@@ -40239,6 +41143,7 @@ Public Declare Function LCIDToLocaleName Lib "kernel32" (ByVal Locale As Long, B
 Public Declare Function lclose Lib "kernel32" Alias "_lclose" (ByVal hFile As Long) As Long
 Public Declare Function LCMapString Lib "kernel32" Alias "LCMapStringA" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
 Public Declare Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, ByVal lpDestStr As Long, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As Long, ByVal sortHandle As Long) As Long
+Public Declare Function LCMapStringW Lib "kernel32" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As Long, ByVal cchSrc As Long, ByVal lpDestStr As Long, ByVal cchDest As Long) As Long
 Public Declare Function lcreat Lib "kernel32" Alias "_lcreat" (ByVal lpPathName As String, ByVal iAttribute As Long) As Long
 Public Declare Function LeaveCriticalPolicySection Lib "userenv" (ByVal hSection As Long) As Long
 Public Declare Sub LeaveCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
@@ -40250,25 +41155,38 @@ Public Declare Function LineTo Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, 
 Public Declare Function listen Lib "ws2_32" (ByVal s As Long, ByVal backlog As Long) As Long
 Public Declare Function llseek Lib "kernel32" Alias "_llseek" (ByVal hFile As Long, ByVal lOffset As Long, ByVal iOrigin As Long) As Long
 Public Declare Function LoadAccelerators Lib "user32" Alias "LoadAcceleratorsA" (ByVal hInstance As Long, ByVal lpTableName As String) As Long
+Public Declare Function LoadAcceleratorsW Lib "user32" (ByVal hInstance As Long, ByVal lpTableName As Long) As Long
 Public Declare Function LoadBitmap Lib "user32" Alias "LoadBitmapA" (ByVal hInstance As Long, ByVal lpBitmapName As String) As Long
+Public Declare Function LoadBitmapW Lib "user32" (ByVal hInstance As Long, ByVal lpBitmapName As Long) As Long
 Public Declare Function LoadCursor Lib "user32" Alias "LoadCursorA" (ByVal hInstance As Long, ByVal lpCursorName As String) As Long
 Public Declare Function LoadCursorFromFile Lib "user32" Alias "LoadCursorFromFileA" (ByVal lpFileName As String) As Long
+Public Declare Function LoadCursorFromFileW Lib "user32" (ByVal lpFileName As Long) As Long
+Public Declare Function LoadCursorW Lib "user32" (ByVal hInstance As Long, ByVal lpCursorName As Long) As Long
 Public Declare Function LoadIcon Lib "user32" Alias "LoadIconA" (ByVal hInstance As Long, ByVal lpIconName As String) As Long
 Public Declare Function LoadIconMetric Lib "comctl32" (ByVal hinst As Long, ByVal pszName As Long, ByVal lims As Long, phico As Long) As Long
+Public Declare Function LoadIconW Lib "user32" (ByVal hInstance As Long, ByVal lpIconName As Long) As Long
 Public Declare Function LoadImage Lib "user32" Alias "LoadImageA" (ByVal hInst As Long, ByVal name As String, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal fuLoad As Long) As Long
+Public Declare Function LoadImageW Lib "user32" (ByVal hInst As Long, ByVal name As Long, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal fuLoad As Long) As Long
 Public Declare Function LoadKeyboardLayout Lib "user32" Alias "LoadKeyboardLayoutA" (ByVal pwszKLID As String, ByVal Flags As Long) As Long
+Public Declare Function LoadKeyboardLayoutW Lib "user32" (ByVal pwszKLID As Long, ByVal Flags As Long) As Long
 Public Declare Function LoadLibrary Lib "kernel32" Alias "LoadLibraryA" (ByVal lpLibFileName As String) As Long
 Public Declare Function LoadLibraryEx Lib "kernel32" Alias "LoadLibraryExA" (ByVal lpLibFileName As String, ByVal hFile As Long, ByVal dwFlags As Long) As Long
+Public Declare Function LoadLibraryExW Lib "kernel32" (ByVal lpLibFileName As Long, ByVal hFile As Long, ByVal dwFlags As Long) As Long
+Public Declare Function LoadLibraryW Lib "kernel32" (ByVal lpLibFileName As Long) As Long
 Public Declare Function LoadMenu Lib "user32" Alias "LoadMenuA" (ByVal hInstance As Long, ByVal lpMenuName As String) As Long
 Public Declare Function LoadMenuIndirect Lib "user32" Alias "LoadMenuIndirectA" (lpMenuTemplate As Any) As Long
+Public Declare Function LoadMenuIndirectW Lib "user32" (lpMenuTemplate As Any) As Long
+Public Declare Function LoadMenuW Lib "user32" (ByVal hInstance As Long, ByVal lpMenuName As Long) As Long
 Public Declare Function LoadModule Lib "kernel32" (ByVal lpModuleName As String, lpParameterBlock As Any) As Long
 Public Declare Function LoadPackagedLibrary Lib "kernel32" (ByVal lpwLibFileName As Long, ByVal Reserved As Long) As Long
 Public Declare Function LoadRegTypeLib Lib "oleaut32" (rguid As GUID, ByVal wVerMajor As Integer, ByVal wVerMinor As Integer, ByVal lcid As Long, pptlib As Long) As Long
 Public Declare Function LoadResource Lib "kernel32" (ByVal hModule As Long, ByVal hResInfo As Long) As Long
 Public Declare Function LoadString Lib "user32" Alias "LoadStringA" (ByVal hInstance As Long, ByVal uID As Long, ByVal lpBuffer As String, ByVal cchBufferMax As Long) As Long
+Public Declare Function LoadStringW Lib "user32" (ByVal hInstance As Long, ByVal uID As Long, ByVal lpBuffer As Long, ByVal cchBufferMax As Long) As Long
 Public Declare Function LoadTypeLib Lib "oleaut32" (ByVal szFile As Long, pptlib As Long) As Long
 Public Declare Function LoadTypeLibEx Lib "oleaut32" (ByVal szFile As Long, ByVal regkind As Long, pptlib As Long) As Long
 Public Declare Function LoadUserProfile Lib "userenv" Alias "LoadUserProfileA" (ByVal hToken As Long, lpProfileInfo As PROFILEINFO) As Long
+Public Declare Function LoadUserProfileW Lib "userenv" (ByVal hToken As Long, lpProfileInfo As PROFILEINFOW) As Long
 Public Declare Function LocalAlloc Lib "kernel32" (ByVal uFlags As Long, ByVal uBytes As Long) As Long
 Public Declare Function LocalCompact Lib "kernel32" (ByVal uMinFree As Long) As Long
 Public Declare Function LocaleNameToLCID Lib "kernel32" (ByVal lpName As Long, ByVal dwFlags As Long) As Long
@@ -40293,15 +41211,22 @@ Public Declare Function LogicalToPhysicalPoint Lib "user32" (ByVal hWnd As Long,
 Public Declare Function LogicalToPhysicalPointForPerMonitorDPI Lib "user32" (ByVal hwnd As Long, lpPoint As POINT) As Long
 Public Declare Function LogonUser Lib "advapi32" Alias "LogonUserA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long) As Long
 Public Declare Function LogonUserEx Lib "advapi32" Alias "LogonUserExA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long, ppLogonSid As Long, ppProfileBuffer As Long, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
+Public Declare Function LogonUserExW Lib "advapi32" (ByVal lpszUsername As Long, ByVal lpszDomain As Long, ByVal lpszPassword As Long, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long, ppLogonSid As Long, ppProfileBuffer As Long, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
+Public Declare Function LogonUserW Lib "advapi32" (ByVal lpszUsername As Long, ByVal lpszDomain As Long, ByVal lpszPassword As Long, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As Long) As Long
 Public Declare Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, ByVal Sid As Long, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare Function LookupAccountNameW Lib "advapi32" (ByVal lpSystemName As Long, ByVal lpAccountName As Long, ByVal Sid As Long, cbSid As Long, ByVal ReferencedDomainName As Long, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, ByVal Sid As Long, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare Function LookupAccountSidW Lib "advapi32" (ByVal lpSystemName As Long, ByVal Sid As Long, ByVal Name As Long, cchName As Long, ByVal ReferencedDomainName As Long, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare Function LookupIconIdFromDirectory Lib "user32" (presbits As Any, ByVal fIcon As Long) As Long
 Public Declare Function LookupIconIdFromDirectoryEx Lib "user32" (presbits As Any, ByVal fIcon As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As Long
 Public Declare Function LookupPersistentTcpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer, Token As Currency) As Long
 Public Declare Function LookupPersistentUdpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer, Token As Currency) As Long
 Public Declare Function LookupPrivilegeDisplayName Lib "advapi32" Alias "LookupPrivilegeDisplayNameA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpDisplayName As String, cchDisplayName As Long, lpLanguageId As Long) As Long
+Public Declare Function LookupPrivilegeDisplayNameW Lib "advapi32" (ByVal lpSystemName As Long, ByVal lpName As Long, ByVal lpDisplayName As Long, cchDisplayName As Long, lpLanguageId As Long) As Long
 Public Declare Function LookupPrivilegeName Lib "advapi32" Alias "LookupPrivilegeNameA" (ByVal lpSystemName As String, ByVal lpLuid As Long, ByVal lpName As String, cchName As Long) As Long
+Public Declare Function LookupPrivilegeNameW Lib "advapi32" (ByVal lpSystemName As Long, ByVal lpLuid As Long, ByVal lpName As Long, cchName As Long) As Long
 Public Declare Function LookupPrivilegeValue Lib "advapi32" Alias "LookupPrivilegeValueA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpLuid As Long) As Long
+Public Declare Function LookupPrivilegeValueW Lib "advapi32" (ByVal lpSystemName As Long, ByVal lpName As Long, ByVal lpLuid As Long) As Long
 Public Declare Function lopen Lib "kernel32" Alias "_lopen" (ByVal lpPathName As String, ByVal iReadWrite As Long) As Long
 Public Declare Sub LPSAFEARRAY_UserFree Lib "oleaut32" (pUl As Long, plpSafearray As Long)
 Public Declare Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As Long) As Long
@@ -40349,17 +41274,24 @@ Public Declare Function LsaSetTrustedDomainInformation Lib "advapi32" (ByVal Pol
 Public Declare Function LsaStorePrivateData Lib "advapi32" (ByVal PolicyHandle As Long, ByVal KeyName As Long, ByVal PrivateData As Long) As Long
 Public Declare Function LsaUnregisterPolicyChangeNotification Lib "secur32" (ByVal InformationClass As Long, ByVal NotificationEventHandle As Long) As Long
 Public Declare Function lstrcat Lib "kernel32" Alias "lstrcatA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
+Public Declare Function lstrcatW Lib "kernel32" (ByVal lpString1 As Long, ByVal lpString2 As Long) As Long
 Public Declare Function lstrcmp Lib "kernel32" Alias "lstrcmpA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
 Public Declare Function lstrcmpi Lib "kernel32" Alias "lstrcmpiA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
+Public Declare Function lstrcmpiW Lib "kernel32" (ByVal lpString1 As Long, ByVal lpString2 As Long) As Long
+Public Declare Function lstrcmpW Lib "kernel32" (ByVal lpString1 As Long, ByVal lpString2 As Long) As Long
 Public Declare Function lstrcpy Lib "kernel32" Alias "lstrcpyA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
 Public Declare Function lstrcpyn Lib "kernel32" Alias "lstrcpynA" (ByVal lpString1 As String, ByVal lpString2 As String, ByVal iMaxLength As Long) As Long
+Public Declare Function lstrcpynW Lib "kernel32" (ByVal lpString1 As Long, ByVal lpString2 As Long, ByVal iMaxLength As Long) As Long
+Public Declare Function lstrcpyW Lib "kernel32" (ByVal lpString1 As Long, ByVal lpString2 As Long) As Long
 Public Declare Function lstrlen Lib "kernel32" Alias "lstrlenA" (ByVal lpString As String) As Long
+Public Declare Function lstrlenW Lib "kernel32" (ByVal lpString As Long) As Long
 Public Declare Function lwrite Lib "kernel32" Alias "_lwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal uBytes As Long) As Long
 Public Declare Sub LZClose Lib "kernel32" (ByVal n As Long)
 Public Declare Function LZCopy Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare Sub LZDone Lib "kernel32" ()
 Public Declare Function LZInit Lib "kernel32" (ByVal n As Long) As Long
 Public Declare Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal lpsz As String, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
+Public Declare Function LZOpenFileW Lib "kernel32" (ByVal lpsz As Long, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
 Public Declare Function LZRead Lib "kernel32" (ByVal n As Long, ByVal lpsz As String, ByVal n2 As Long) As Long
 Public Declare Function LZSeek Lib "kernel32" (ByVal n As Long, ByVal l As Long, ByVal n2 As Long) As Long
 Public Declare Function LZStart Lib "kernel32" () As Long
@@ -40367,6 +41299,8 @@ Public Declare Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelativeSecuri
 Public Declare Function MakeDragList Lib "comctl32" (ByVal hLB As Long) As Long
 Public Declare Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As Long, ByVal pSelfRelativeSecurityDescriptor As Long, lpdwBufferLength As Long) As Long
 Public Declare Function MakeSignature Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
+Public Declare Function MakeSureDirectoryPathExists Lib "dbghelp" (ByVal DirPath As String) As Long
+Public Declare Function MapDebugInformation Lib "dbghelp" (ByVal FileHandle As Long, ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageBase As Long) As Long
 Public Declare Function MapDialogRect Lib "user32" (ByVal hDlg As Long, lpRect As RECT) As Long
 Public Declare Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As Long, PageArray As Long) As Long
@@ -40377,15 +41311,22 @@ Public Declare Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileMappingOb
 Public Declare Function MapViewOfFileFromApp Lib "kernel32" (ByVal hFileMappingObject As Long, ByVal DesiredAccess As Long, ByVal FileOffset As Currency, ByVal NumberOfBytesToMap As Long) As Long
 Public Declare Function MapVirtualKey Lib "user32" Alias "MapVirtualKeyA" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare Function MapVirtualKeyEx Lib "user32" Alias "MapVirtualKeyExA" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As Long) As Long
+Public Declare Function MapVirtualKeyExW Lib "user32" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As Long) As Long
+Public Declare Function MapVirtualKeyW Lib "user32" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare Function MapWindowPoints Lib "user32" (ByVal hWndFrom As Long, ByVal hWndTo As Long, lpPoints As POINT, ByVal cPoints As Long) As Long
 Public Declare Function MaskBlt Lib "gdi32" (ByVal hdcDest As Long, ByVal xDest As Long, ByVal yDest As Long, ByVal width As Long, ByVal height As Long, ByVal hdcSrc As Long, ByVal xSrc As Long, ByVal ySrc As Long, ByVal hbmMask As Long, ByVal xMask As Long, ByVal yMask As Long, ByVal rop As Long) As Long
 Public Declare Function mciGetCreatorTask Lib "winmm" (ByVal mciId As Long) As Long
 Public Declare Function mciGetDeviceID Lib "winmm" Alias "mciGetDeviceIDA" (ByVal pszDevice As String) As Long
 Public Declare Function mciGetDeviceIDFromElementID Lib "winmm" Alias "mciGetDeviceIDFromElementIDA" (ByVal dwElementID As Long, ByVal lpstrType As String) As Long
+Public Declare Function mciGetDeviceIDFromElementIDW Lib "winmm" (ByVal dwElementID As Long, ByVal lpstrType As Long) As Long
+Public Declare Function mciGetDeviceIDW Lib "winmm" (ByVal pszDevice As Long) As Long
 Public Declare Function mciGetErrorString Lib "winmm" Alias "mciGetErrorStringA" (ByVal mcierr As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare Function mciGetErrorStringW Lib "winmm" (ByVal mcierr As Long, ByVal pszText As Long, ByVal cchText As Long) As Long
 Public Declare Function mciGetYieldProc Lib "winmm" (ByVal mciId As Long, pdwYieldData As Long) As Long
 Public Declare Function mciSendCommand Lib "winmm" Alias "mciSendCommandA" (ByVal mciId As Long, ByVal uMsg As Long, ByVal dwParam1 As Long, ByVal dwParam2 As Long) As Long
+Public Declare Function mciSendCommandW Lib "winmm" (ByVal mciId As Long, ByVal uMsg As Long, ByVal dwParam1 As Long, ByVal dwParam2 As Long) As Long
 Public Declare Function mciSendString Lib "winmm" Alias "mciSendStringA" (ByVal lpstrCommand As String, ByVal lpstrReturnString As String, ByVal uReturnLength As Long, ByVal hwndCallback As Long) As Long
+Public Declare Function mciSendStringW Lib "winmm" (ByVal lpstrCommand As Long, ByVal lpstrReturnString As Long, ByVal uReturnLength As Long, ByVal hwndCallback As Long) As Long
 Public Declare Function mciSetYieldProc Lib "winmm" (ByVal mciId As Long, ByVal fpYieldProc As Long, ByVal dwYieldData As Long) As Long
 Public Declare Sub MenuHelp Lib "comctl32" (ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long, ByVal hMainMenu As Long, ByVal hInst As Long, ByVal hwndStatus As Long, lpwIDs As Long)
 Public Declare Function MenuItemFromPoint Lib "user32" (ByVal hWnd As Long, ByVal hMenu As Long, ByVal ptScreen_x As Long, ByVal ptScreen_y As Long) As Long
@@ -40393,13 +41334,18 @@ Public Declare Function MergeVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle
 Public Declare Function MessageBeep Lib "user32" (ByVal uType As Long) As Long
 Public Declare Function MessageBox Lib "user32" Alias "MessageBoxA" (ByVal hWnd As Long, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long) As Long
 Public Declare Function MessageBoxEx Lib "user32" Alias "MessageBoxExA" (ByVal hWnd As Long, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
+Public Declare Function MessageBoxExW Lib "user32" (ByVal hWnd As Long, ByVal lpText As Long, ByVal lpCaption As Long, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
 Public Declare Function MessageBoxIndirect Lib "user32" Alias "MessageBoxIndirectA" (lpmbp As MSGBOXPARAMS) As Long
+Public Declare Function MessageBoxIndirectW Lib "user32" (lpmbp As MSGBOXPARAMSW) As Long
+Public Declare Function MessageBoxW Lib "user32" (ByVal hWnd As Long, ByVal lpText As Long, ByVal lpCaption As Long, ByVal uType As Long) As Long
 Public Declare Function midiConnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, ByVal pReserved As Long) As Long
 Public Declare Function midiDisconnect Lib "winmm" (ByVal hmi As Long, ByVal hmo As Long, ByVal pReserved As Long) As Long
 Public Declare Function midiInAddBuffer Lib "winmm" (ByVal hmi As Long, pmh As MIDIHDR, ByVal cbmh As Long) As Long
 Public Declare Function midiInClose Lib "winmm" (ByVal hmi As Long) As Long
 Public Declare Function midiInGetDevCaps Lib "winmm" Alias "midiInGetDevCapsA" (ByVal uDeviceID As Long, pmic As MIDIINCAPS, ByVal cbmic As Long) As Long
+Public Declare Function midiInGetDevCapsW Lib "winmm" (ByVal uDeviceID As Long, pmic As MIDIINCAPSW, ByVal cbmic As Long) As Long
 Public Declare Function midiInGetErrorText Lib "winmm" Alias "midiInGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare Function midiInGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As Long, ByVal cchText As Long) As Long
 Public Declare Function midiInGetID Lib "winmm" (ByVal hmi As Long, puDeviceID As Long) As Long
 Public Declare Function midiInGetNumDevs Lib "winmm" () As Long
 Public Declare Function midiInMessage Lib "winmm" (ByVal hmi As Long, ByVal uMsg As Long, ByVal dw1 As Long, ByVal dw2 As Long) As Long
@@ -40413,7 +41359,9 @@ Public Declare Function midiOutCacheDrumPatches Lib "winmm" (ByVal hmo As Long, 
 Public Declare Function midiOutCachePatches Lib "winmm" (ByVal hmo As Long, ByVal uBank As Long, pwpa As Integer, ByVal fuCache As Long) As Long
 Public Declare Function midiOutClose Lib "winmm" (ByVal hmo As Long) As Long
 Public Declare Function midiOutGetDevCaps Lib "winmm" Alias "midiOutGetDevCapsA" (ByVal uDeviceID As Long, pmoc As MIDIOUTCAPS, ByVal cbmoc As Long) As Long
+Public Declare Function midiOutGetDevCapsW Lib "winmm" (ByVal uDeviceID As Long, pmoc As MIDIOUTCAPSW, ByVal cbmoc As Long) As Long
 Public Declare Function midiOutGetErrorText Lib "winmm" Alias "midiOutGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare Function midiOutGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As Long, ByVal cchText As Long) As Long
 Public Declare Function midiOutGetID Lib "winmm" (ByVal hmo As Long, puDeviceID As Long) As Long
 Public Declare Function midiOutGetNumDevs Lib "winmm" () As Long
 Public Declare Function midiOutGetVolume Lib "winmm" (ByVal hmo As Long, pdwVolume As Long) As Long
@@ -40435,13 +41383,19 @@ Public Declare Function midiStreamRestart Lib "winmm" (ByVal hms As Long) As Lon
 Public Declare Function midiStreamStop Lib "winmm" (ByVal hms As Long) As Long
 Public Declare Function MIDL_user_allocate Lib "rpcdce4" (ByVal cb As Long) As Long
 Public Declare Sub MIDL_user_free Lib "rpcdce4" (pv As Any)
+Public Declare Function MiniDumpReadDumpStream Lib "dbghelp" (BaseOfDump As Any, ByVal StreamNumber As Long, Dir As Long, StreamPointer As Long, StreamSize As Long) As Long
+Public Declare Function MiniDumpWriteDump Lib "dbghelp" (ByVal hProcess As Long, ByVal ProcessId As Long, ByVal hFile As Long, ByVal DumpType As Long, ExceptionParam As MINIDUMP_EXCEPTION_INFORMATION, UserStreamParam As MINIDUMP_USER_STREAM_INFORMATION, CallbackParam As MINIDUMP_CALLBACK_INFORMATION) As Long
 Public Declare Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare Function mixerClose Lib "winmm" (ByVal hmx As Long) As Long
 Public Declare Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As Long, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
+Public Declare Function mixerGetControlDetailsW Lib "winmm" (ByVal hmxobj As Long, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
 Public Declare Function mixerGetDevCaps Lib "winmm" Alias "mixerGetDevCapsA" (ByVal uMxId As Long, pmxcaps As MIXERCAPS, ByVal cbmxcaps As Long) As Long
+Public Declare Function mixerGetDevCapsW Lib "winmm" (ByVal uMxId As Long, pmxcaps As MIXERCAPSW, ByVal cbmxcaps As Long) As Long
 Public Declare Function mixerGetID Lib "winmm" (ByVal hmxobj As Long, puMxId As Long, ByVal fdwId As Long) As Long
 Public Declare Function mixerGetLineControls Lib "winmm" Alias "mixerGetLineControlsA" (ByVal hmxobj As Long, pmxlc As MIXERLINECONTROLS, ByVal fdwControls As Long) As Long
+Public Declare Function mixerGetLineControlsW Lib "winmm" (ByVal hmxobj As Long, pmxlc As MIXERLINECONTROLSW, ByVal fdwControls As Long) As Long
 Public Declare Function mixerGetLineInfo Lib "winmm" Alias "mixerGetLineInfoA" (ByVal hmxobj As Long, pmxl As MIXERLINE, ByVal fdwInfo As Long) As Long
+Public Declare Function mixerGetLineInfoW Lib "winmm" (ByVal hmxobj As Long, pmxl As MIXERLINEW, ByVal fdwInfo As Long) As Long
 Public Declare Function mixerGetNumDevs Lib "winmm" () As Long
 Public Declare Function mixerMessage Lib "winmm" (ByVal hmx As Long, ByVal uMsg As Long, ByVal dwParam1 As Long, ByVal dwParam2 As Long) As Long
 Public Declare Function mixerOpen Lib "winmm" (phmx As Long, ByVal uMxId As Long, ByVal dwCallback As Long, ByVal dwInstance As Long, ByVal fdwOpen As Long) As Long
@@ -40456,16 +41410,21 @@ Public Declare Function mmioDescend Lib "winmm" (ByVal hmmio As Long, pmmcki As 
 Public Declare Function mmioFlush Lib "winmm" (ByVal hmmio As Long, ByVal fuFlush As Long) As Long
 Public Declare Function mmioGetInfo Lib "winmm" (ByVal hmmio As Long, pmmioinfo As MMIOINFO, ByVal fuInfo As Long) As Long
 Public Declare Function mmioInstallIOProc Lib "winmm" Alias "mmioInstallIOProcA" (ByVal fccIOProc As Long, ByVal pIOProc As Long, ByVal dwFlags As Long) As Long
+Public Declare Function mmioInstallIOProcW Lib "winmm" (ByVal fccIOProc As Long, ByVal pIOProc As Long, ByVal dwFlags As Long) As Long
 Public Declare Function mmioOpen Lib "winmm" Alias "mmioOpenA" (ByVal pszFileName As String, pmmioinfo As MMIOINFO, ByVal fdwOpen As Long) As Long
+Public Declare Function mmioOpenW Lib "winmm" (ByVal pszFileName As Long, pmmioinfo As MMIOINFO, ByVal fdwOpen As Long) As Long
 Public Declare Function mmioRead Lib "winmm" (ByVal hmmio As Long, ByVal pch As Long, ByVal cch As Long) As Long
 Public Declare Function mmioRename Lib "winmm" Alias "mmioRenameA" (ByVal pszFileName As String, ByVal pszNewFileName As String, pmmioinfo As MMIOINFO, ByVal fdwRename As Long) As Long
+Public Declare Function mmioRenameW Lib "winmm" (ByVal pszFileName As Long, ByVal pszNewFileName As Long, pmmioinfo As MMIOINFO, ByVal fdwRename As Long) As Long
 Public Declare Function mmioSeek Lib "winmm" (ByVal hmmio As Long, ByVal lOffset As Long, ByVal iOrigin As Long) As Long
 Public Declare Function mmioSendMessage Lib "winmm" (ByVal hmmio As Long, ByVal uMsg As Long, ByVal lParam1 As Long, ByVal lParam2 As Long) As Long
 Public Declare Function mmioSetBuffer Lib "winmm" (ByVal hmmio As Long, ByVal pchBuffer As String, ByVal cchBuffer As Long, ByVal fuBuffer As Long) As Long
 Public Declare Function mmioSetInfo Lib "winmm" (ByVal hmmio As Long, pmmioinfo As MMIOINFO, ByVal fuInfo As Long) As Long
 Public Declare Function mmioStringToFOURCC Lib "winmm" Alias "mmioStringToFOURCCA" (ByVal sz As String, ByVal uFlags As Long) As Long
+Public Declare Function mmioStringToFOURCCW Lib "winmm" (ByVal sz As Long, ByVal uFlags As Long) As Long
 Public Declare Function mmioWrite Lib "winmm" (ByVal hmmio As Long, ByVal pch As String, ByVal cch As Long) As Long
 Public Declare Function ModifyMenu Lib "user32" Alias "ModifyMenuA" (ByVal hMnu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As String) As Long
+Public Declare Function ModifyMenuW Lib "user32" (ByVal hMnu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As Long, ByVal lpNewItem As Long) As Long
 Public Declare Function ModifyVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Parameters As MODIFY_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare Function ModifyWorldTransform Lib "gdi32" (ByVal hdc As Long, lpxf As XFORM, ByVal mode As Long) As Long
 Public Declare Function Module32First Lib "kernel32" (ByVal hSnapshot As Long, lpme As MODULEENTRY32) As Long
@@ -40480,8 +41439,12 @@ Public Declare Function MonitorFromWindow Lib "user32" (ByVal hwnd As Long, ByVa
 Public Declare Sub mouse_event Lib "user32" (ByVal dwFlags As Long, ByVal dx As Long, ByVal dy As Long, ByVal dwData As Long, ByVal dwExtraInfo As Long)
 Public Declare Function MoveFile Lib "kernel32" Alias "MoveFileA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String) As Long
 Public Declare Function MoveFileEx Lib "kernel32" Alias "MoveFileExA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal dwFlags As Long) As Long
+Public Declare Function MoveFileExW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal dwFlags As Long) As Long
 Public Declare Function MoveFileTransacted Lib "kernel32" Alias "MoveFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As Long, lpData As Any, ByVal dwFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function MoveFileTransactedW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal lpProgressRoutine As Long, lpData As Any, ByVal dwFlags As Long, ByVal hTransaction As Long) As Long
+Public Declare Function MoveFileW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long) As Long
 Public Declare Function MoveFileWithProgress Lib "kernel32" Alias "MoveFileWithProgressA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As Long, lpData As Any, ByVal dwFlags As Long) As Long
+Public Declare Function MoveFileWithProgressW Lib "kernel32" (ByVal lpExistingFileName As Long, ByVal lpNewFileName As Long, ByVal lpProgressRoutine As Long, lpData As Any, ByVal dwFlags As Long) As Long
 Public Declare Sub MoveMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As Long)
 Public Declare Function MoveToEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare Function MoveWindow Lib "user32" (ByVal hWnd As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal bRepaint As Long) As Long
@@ -40594,6 +41557,7 @@ Public Declare Function MsgWaitForMultipleObjectsEx Lib "user32" (ByVal nCount A
 Public Declare Function MulDiv Lib "kernel32" (ByVal nNumber As Long, ByVal nNumerator As Long, ByVal nDenominator As Long) As Long
 Public Declare Function MultiByteToWideChar Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpWideCharStr As Long, ByVal cchWideChar As Long) As Long
 Public Declare Function MultinetGetConnectionPerformance Lib "mpr" Alias "MultinetGetConnectionPerformanceA" (lpNetResource As NETRESOURCE, lpNetConnectInfoStruct As NETCONNECTINFOSTRUCT) As Long
+Public Declare Function MultinetGetConnectionPerformanceW Lib "mpr" (lpNetResource As NETRESOURCEW, lpNetConnectInfoStruct As NETCONNECTINFOSTRUCT) As Long
 Public Declare Function NCryptCreateClaim Lib "ncrypt" (ByVal hSubjectKey As Long, ByVal hAuthorityKey As Long, ByVal dwClaimType As Long, pParameterList As BCryptBufferDesc, pbClaimBlob As Any, ByVal cbClaimBlob As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare Function NCryptCreatePersistedKey Lib "ncrypt" (ByVal hProvider As Long, phKey As Long, ByVal pszAlgId As Long, ByVal pszKeyName As Long, ByVal dwLegacyKeySpec As Long, ByVal dwFlags As Long) As Long
 Public Declare Function NCryptDecrypt Lib "ncrypt" (ByVal hKey As Long, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
@@ -40780,6 +41744,7 @@ Public Declare Function NdrXmitOrRepAsMarshall Lib "rpcrt4" (pStubMsg As MIDL_ST
 Public Declare Function NdrXmitOrRepAsMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare Function NdrXmitOrRepAsUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As Long, pFormat As Any, ByVal fMustAlloc As Byte) As Long
 Public Declare Function NeedCurrentDirectoryForExePath Lib "kernel32" Alias "NeedCurrentDirectoryForExePathA" (ByVal ExeName As String) As Long
+Public Declare Function NeedCurrentDirectoryForExePathW Lib "kernel32" (ByVal ExeName As Long) As Long
 Public Declare Function NetAddAlternateComputerName Lib "netapi32" (ByVal Server As Long, ByVal AlternateName As Long, ByVal DomainAccount As Long, ByVal DomainAccountPassword As Long, ByVal Reserved As Long) As Long
 Public Declare Function NetAddServiceAccount Lib "netapi32" (ByVal ServerName As Long, ByVal AccountName As Long, ByVal Reserved As Long, ByVal Flags As Long) As Long
 Public Declare Function NetAlertRaise Lib "netapi32" (ByVal AlertEventName As Long, Buffer As Any, ByVal BufferSize As Long) As Long
@@ -40925,6 +41890,7 @@ Public Declare Function NotifyIpInterfaceChange Lib "iphlpapi" (ByVal Family As 
 Public Declare Function NotifyRouteChange Lib "iphlpapi" (Handle As Long, overlapped As OVERLAPPED) As Long
 Public Declare Function NotifyRouteChange2 Lib "iphlpapi" (ByVal AddressFamily As Integer, ByVal Callback As Long, CallerContext As Any, ByVal InitialNotification As Byte, NotificationHandle As Long) As Long
 Public Declare Function NotifyServiceStatusChange Lib "advapi32" Alias "NotifyServiceStatusChangeA" (ByVal hService As Long, ByVal dwNotifyMask As Long, pNotifyBuffer As SERVICE_NOTIFY) As Long
+Public Declare Function NotifyServiceStatusChangeW Lib "advapi32" (ByVal hService As Long, ByVal dwNotifyMask As Long, pNotifyBuffer As SERVICE_NOTIFYW) As Long
 Public Declare Function NotifyStableUnicastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As Long, ByVal CallerCallback As Long, CallerContext As Any, NotificationHandle As Long) As Long
 Public Declare Function NotifyTeredoPortChange Lib "iphlpapi" (ByVal Callback As Long, CallerContext As Any, ByVal InitialNotification As Byte, NotificationHandle As Long) As Long
 Public Declare Function NotifyUILanguageChange Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwstrNewLanguage As Long, ByVal pcwstrPreviousLanguage As Long, ByVal dwReserved As Long, pdwStatusRtrn As Long) As Long
@@ -40954,13 +41920,19 @@ Public Declare Function NtSetVolumeInformationFile Lib "ntdll" (ByVal hFile As L
 Public Declare Function NtWaitForSingleObject Lib "ntdll" (ByVal Handle As Long, ByVal Alertable As Byte, Timeout As Currency) As Long
 Public Declare Function OaBuildVersion Lib "oleaut32" () As Long
 Public Declare Function ObjectCloseAuditAlarm Lib "advapi32" Alias "ObjectCloseAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
+Public Declare Function ObjectCloseAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare Function ObjectDeleteAuditAlarm Lib "advapi32" Alias "ObjectDeleteAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
+Public Declare Function ObjectDeleteAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal pSecurityDescriptor As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
+Public Declare Function ObjectOpenAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ObjectTypeName As Long, ByVal ObjectName As Long, ByVal pSecurityDescriptor As Long, ByVal ClientToken As Long, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
 Public Declare Function ObjectPrivilegeAuditAlarm Lib "advapi32" Alias "ObjectPrivilegeAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
+Public Declare Function ObjectPrivilegeAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, HandleId As Any, ByVal ClientToken As Long, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare Function ObtainUserAgentString Lib "urlmon" (ByVal dwOption As Long, ByVal pszUAOut As String, cbSize As Long) As Long
 Public Declare Function OemKeyScan Lib "user32" (ByVal wOemChar As Integer) As Long
 Public Declare Function OemToChar Lib "user32" Alias "OemToCharA" (ByVal lpszSrc As String, ByVal lpszDst As String) As Long
 Public Declare Function OemToCharBuff Lib "user32" Alias "OemToCharBuffA" (ByVal lpszSrc As String, ByVal lpszDst As String, ByVal cchDstLength As Long) As Long
+Public Declare Function OemToCharBuffW Lib "user32" (ByVal lpszSrc As Long, ByVal lpszDst As Long, ByVal cchDstLength As Long) As Long
+Public Declare Function OemToCharW Lib "user32" (ByVal lpszSrc As Long, ByVal lpszDst As Long) As Long
 Public Declare Function OfferVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As Long, ByVal Priority As Long) As Long
 Public Declare Function OffsetClipRgn Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long) As Long
 Public Declare Function OffsetRect Lib "user32" (lprc As RECT, ByVal dx As Long, ByVal dy As Long) As Long
@@ -41033,112 +42005,190 @@ Public Declare Function OleTranslateAccelerator Lib "ole32" (ByVal lpFrame As Lo
 Public Declare Function OleTranslateColor Lib "oleaut32" (ByVal clr As Long, ByVal hpal As Long, lpcolorref As Long) As Long
 Public Declare Sub OleUninitialize Lib "ole32" ()
 Public Declare Function OpenBackupEventLog Lib "advapi32" Alias "OpenBackupEventLogA" (ByVal lpUNCServerName As String, ByVal lpFileName As String) As Long
+Public Declare Function OpenBackupEventLogW Lib "advapi32" (ByVal lpUNCServerName As Long, ByVal lpFileName As Long) As Long
 Public Declare Function OpenClipboard Lib "user32" (ByVal hWndNewOwner As Long) As Long
 Public Declare Function OpenDesktop Lib "user32" Alias "OpenDesktopA" (ByVal lpszDesktop As String, ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function OpenDesktopW Lib "user32" (ByVal lpszDesktop As Long, ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Function OpenDriver Lib "winmm" (ByVal szDriverName As Long, ByVal szSectionName As Long, ByVal lParam2 As Long) As Long
 Public Declare Function OpenEncryptedFileRaw Lib "advapi32" Alias "OpenEncryptedFileRawA" (ByVal lpFileName As String, ByVal ulFlags As Long, pvContext As Long) As Long
+Public Declare Function OpenEncryptedFileRawW Lib "advapi32" (ByVal lpFileName As Long, ByVal ulFlags As Long, pvContext As Long) As Long
 Public Declare Function OpenEvent Lib "kernel32" Alias "OpenEventA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
 Public Declare Function OpenEventLog Lib "advapi32" Alias "OpenEventLogA" (ByVal lpUNCServerName As String, ByVal lpSourceName As String) As Long
+Public Declare Function OpenEventLogW Lib "advapi32" (ByVal lpUNCServerName As Long, ByVal lpSourceName As Long) As Long
+Public Declare Function OpenEventW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As Long) As Long
 Public Declare Function OpenFile Lib "kernel32" (ByVal lpFileName As String, lpReOpenBuff As OFSTRUCT, ByVal uStyle As Long) As Long
 Public Declare Function OpenFileById Lib "kernel32" (ByVal hVolumeHint As Long, lpFileId As FILE_ID_DESCRIPTOR, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlagsAndAttributes As Long) As Long
 Public Declare Function OpenFileMapping Lib "kernel32" Alias "OpenFileMappingA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
 Public Declare Function OpenFileMappingFromApp Lib "kernelbase" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As Long) As Long
+Public Declare Function OpenFileMappingW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As Long) As Long
 Public Declare Function OpenIcon Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function OpenInputDesktop Lib "user32" (ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Function OpenJobObject Lib "kernel32" Alias "OpenJobObjectA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
+Public Declare Function OpenJobObjectW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As Long) As Long
 Public Declare Function OpenMutex Lib "kernel32" Alias "OpenMutexA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
+Public Declare Function OpenMutexW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As Long) As Long
 Public Declare Function OpenPrinter Lib "winspool.drv" Alias "OpenPrinterA" (ByVal pPrinterName As String, phPrinter As Long, pDefault As PRINTER_DEFAULTS) As Long
 Public Declare Function OpenPrinter2 Lib "winspool.drv" Alias "OpenPrinter2A" (ByVal pPrinterName As String, phPrinter As Long, pDefault As PRINTER_DEFAULTS, pOptions As PRINTER_OPTIONS) As Long
+Public Declare Function OpenPrinter2W Lib "winspool.drv" (ByVal pPrinterName As Long, phPrinter As Long, pDefault As PRINTER_DEFAULTS, pOptions As PRINTER_OPTIONS) As Long
+Public Declare Function OpenPrinterW Lib "winspool.drv" (ByVal pPrinterName As Long, phPrinter As Long, pDefault As PRINTER_DEFAULTSW) As Long
 Public Declare Function OpenPrivateNamespace Lib "kernel32" Alias "OpenPrivateNamespaceA" (lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As Long
+Public Declare Function OpenPrivateNamespaceW Lib "kernel32" (lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As Long) As Long
 Public Declare Function OpenProcess Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal dwProcessId As Long) As Long
 Public Declare Function OpenProcessToken Lib "advapi32" (ByVal ProcessHandle As Long, ByVal DesiredAccess As Long, TokenHandle As Long) As Long
 Public Declare Function OpenRegStream Lib "shell32" (ByVal hkey As Long, ByVal pszSubkey As Long, ByVal pszValue As Long, ByVal grfMode As Long) As Long
 Public Declare Function OpenSCManager Lib "advapi32" Alias "OpenSCManagerA" (ByVal lpMachineName As String, ByVal lpDatabaseName As String, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function OpenSCManagerW Lib "advapi32" (ByVal lpMachineName As Long, ByVal lpDatabaseName As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Function OpenSemaphore Lib "kernel32" Alias "OpenSemaphoreA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As Long
+Public Declare Function OpenSemaphoreW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As Long) As Long
 Public Declare Function OpenService Lib "advapi32" Alias "OpenServiceA" (ByVal hSCManager As Long, ByVal lpServiceName As String, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function OpenServiceW Lib "advapi32" (ByVal hSCManager As Long, ByVal lpServiceName As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Function OpenThemeData Lib "uxtheme" (ByVal hwnd As Long, ByVal pszClassList As Long) As Long
 Public Declare Function OpenThemeDataEx Lib "uxtheme" (ByVal hwnd As Long, ByVal pszClassList As Long, ByVal dwFlags As Long) As Long
 Public Declare Function OpenThread Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal dwThreadId As Long) As Long
 Public Declare Function OpenThreadToken Lib "kernel32" (ByVal ThreadHandle As Long, ByVal DesiredAccess As Long, ByVal OpenAsSelf As Long, TokenHandle As Long) As Long
 Public Declare Function OpenVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As Long, ByVal VirtualDiskAccessMask As Long, ByVal Flags As Long, Parameters As OPEN_VIRTUAL_DISK_PARAMETERS, Handle As Long) As Long
 Public Declare Function OpenWaitableTimer Lib "kernel32" Alias "OpenWaitableTimerA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpTimerName As String) As Long
+Public Declare Function OpenWaitableTimerW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpTimerName As Long) As Long
 Public Declare Function OpenWindowStation Lib "user32" Alias "OpenWindowStationA" (ByVal lpszWinSta As String, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
+Public Declare Function OpenWindowStationW Lib "user32" (ByVal lpszWinSta As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As Long
 Public Declare Sub OutputDebugString Lib "kernel32" Alias "OutputDebugStringA" (ByVal lpOutputString As String)
+Public Declare Sub OutputDebugStringW Lib "kernel32" (ByVal lpOutputString As Long)
 Public Declare Function PackDDElParam Lib "user32" (ByVal msg As Long, ByVal uiLo As Long, ByVal uiHi As Long) As Long
 Public Declare Function PackTouchHitTestingProximityEvaluation Lib "user32" (pHitTestingInput As TOUCH_HIT_TESTING_INPUT, pProximityEval As TOUCH_HIT_TESTING_PROXIMITY_EVALUATION) As Long
 Public Declare Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (lpPagesetupdlga As PAGESETUPDLG) As Long
+Public Declare Function PageSetupDlgW Lib "comdlg32" (lpPagesetupdlgw As PAGESETUPDLGW) As Long
 Public Declare Function PaintDesktop Lib "user32" (ByVal hdc As Long) As Long
 Public Declare Function PaintRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function ParseURL Lib "shlwapi" Alias "ParseURLA" (ByVal pcszURL As String, ppu As PARSEDURL) As Long
+Public Declare Function ParseURLW Lib "shlwapi" (ByVal pcszURL As Long, ppu As PARSEDURLW) As Long
 Public Declare Function PatBlt Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal w As Long, ByVal h As Long, ByVal rop As Long) As Long
 Public Declare Function PathAddBackslash Lib "shlwapi" Alias "PathAddBackslashA" (ByVal pszPath As String) As Long
+Public Declare Function PathAddBackslashW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathAddExtension Lib "shlwapi" Alias "PathAddExtensionA" (ByVal pszPath As String, ByVal pszExt As String) As Long
+Public Declare Function PathAddExtensionW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszExt As Long) As Long
 Public Declare Function PathAppend Lib "shlwapi" Alias "PathAppendA" (ByVal pszPath As String, ByVal pMore As String) As Long
+Public Declare Function PathAppendW Lib "shlwapi" (ByVal pszPath As Long, ByVal pMore As Long) As Long
 Public Declare Function PathBuildRoot Lib "shlwapi" Alias "PathBuildRootA" (ByVal pszRoot As String, ByVal iDrive As Long) As Long
+Public Declare Function PathBuildRootW Lib "shlwapi" (ByVal pszRoot As Long, ByVal iDrive As Long) As Long
 Public Declare Function PathCanonicalize Lib "shlwapi" Alias "PathCanonicalizeA" (ByVal pszBuf As String, ByVal pszPath As String) As Long
+Public Declare Function PathCanonicalizeW Lib "shlwapi" (ByVal pszBuf As Long, ByVal pszPath As Long) As Long
 Public Declare Function PathCleanupSpec Lib "shell32" (ByVal pszDir As Long, ByVal pszSpec As Long) As Long
 Public Declare Function PathCombine Lib "shlwapi" Alias "PathCombineA" (ByVal pszDest As String, ByVal pszDir As String, ByVal pszFile As String) As Long
+Public Declare Function PathCombineW Lib "shlwapi" (ByVal pszDest As Long, ByVal pszDir As Long, ByVal pszFile As Long) As Long
 Public Declare Function PathCommonPrefix Lib "shlwapi" Alias "PathCommonPrefixA" (ByVal pszFile1 As String, ByVal pszFile2 As String, ByVal achPath As String) As Long
+Public Declare Function PathCommonPrefixW Lib "shlwapi" (ByVal pszFile1 As Long, ByVal pszFile2 As Long, ByVal achPath As Long) As Long
 Public Declare Function PathCompactPath Lib "shlwapi" Alias "PathCompactPathA" (ByVal hDC As Long, ByVal pszPath As String, ByVal dx As Long) As Long
 Public Declare Function PathCompactPathEx Lib "shlwapi" Alias "PathCompactPathExA" (ByVal pszOut As String, ByVal pszSrc As String, ByVal cchMax As Long, ByVal dwFlags As Long) As Long
+Public Declare Function PathCompactPathExW Lib "shlwapi" (ByVal pszOut As Long, ByVal pszSrc As Long, ByVal cchMax As Long, ByVal dwFlags As Long) As Long
+Public Declare Function PathCompactPathW Lib "shlwapi" (ByVal hDC As Long, ByVal pszPath As Long, ByVal dx As Long) As Long
 Public Declare Function PathCreateFromUrl Lib "shlwapi" Alias "PathCreateFromUrlA" (ByVal pszUrl As String, ByVal pszPath As String, pcchPath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function PathCreateFromUrlAlloc Lib "shlwapi" (ByVal pszIn As Long, ppszOut As Long, ByVal dwFlags As Long) As Long
+Public Declare Function PathCreateFromUrlW Lib "shlwapi" (ByVal pszUrl As Long, ByVal pszPath As Long, pcchPath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function PathFileExists Lib "shlwapi" Alias "PathFileExistsA" (ByVal pszPath As String) As Long
+Public Declare Function PathFileExistsW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathFindExtension Lib "shlwapi" Alias "PathFindExtensionA" (ByVal pszPath As String) As Long
+Public Declare Function PathFindExtensionW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathFindFileName Lib "shlwapi" Alias "PathFindFileNameA" (ByVal pszPath As String) As Long
+Public Declare Function PathFindFileNameW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathFindNextComponent Lib "shlwapi" Alias "PathFindNextComponentA" (ByVal pszPath As String) As Long
+Public Declare Function PathFindNextComponentW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathFindOnPath Lib "shlwapi" Alias "PathFindOnPathA" (ByVal pszPath As String, ppszOtherDirs As Long) As Long
+Public Declare Function PathFindOnPathW Lib "shlwapi" (ByVal pszPath As Long, ppszOtherDirs As Long) As Long
 Public Declare Function PathFindSuffixArray Lib "shlwapi" Alias "PathFindSuffixArrayA" (ByVal pszPath As String, apszSuffix As Long, ByVal iArraySize As Long) As Long
+Public Declare Function PathFindSuffixArrayW Lib "shlwapi" (ByVal pszPath As Long, apszSuffix As Long, ByVal iArraySize As Long) As Long
 Public Declare Function PathGetArgs Lib "shlwapi" Alias "PathGetArgsA" (ByVal pszPath As String) As Long
+Public Declare Function PathGetArgsW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathGetCharType Lib "shlwapi" Alias "PathGetCharTypeA" (ByVal ch As Byte) As Long
+Public Declare Function PathGetCharTypeW Lib "shlwapi" (ByVal ch As Integer) As Long
 Public Declare Function PathGetDriveNumber Lib "shlwapi" Alias "PathGetDriveNumberA" (ByVal pszPath As String) As Long
+Public Declare Function PathGetDriveNumberW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Sub PathGetShortPath Lib "shell32" (ByVal pszLongPath As Long)
 Public Declare Function PathIsContentType Lib "shlwapi" Alias "PathIsContentTypeA" (ByVal pszPath As String, ByVal pszContentType As String) As Long
+Public Declare Function PathIsContentTypeW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszContentType As Long) As Long
 Public Declare Function PathIsDirectory Lib "shlwapi" Alias "PathIsDirectoryA" (ByVal pszPath As String) As Long
 Public Declare Function PathIsDirectoryEmpty Lib "shlwapi" Alias "PathIsDirectoryEmptyA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsDirectoryEmptyW Lib "shlwapi" (ByVal pszPath As Long) As Long
+Public Declare Function PathIsDirectoryW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsExe Lib "shell32" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsFileSpec Lib "shlwapi" Alias "PathIsFileSpecA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsFileSpecW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsLFNFileSpec Lib "shlwapi" Alias "PathIsLFNFileSpecA" (ByVal lpName As String) As Long
+Public Declare Function PathIsLFNFileSpecW Lib "shlwapi" (ByVal lpName As Long) As Long
 Public Declare Function PathIsNetworkPath Lib "shlwapi" Alias "PathIsNetworkPathA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsNetworkPathW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsPrefix Lib "shlwapi" Alias "PathIsPrefixA" (ByVal pszPrefix As String, ByVal pszPath As String) As Long
+Public Declare Function PathIsPrefixW Lib "shlwapi" (ByVal pszPrefix As Long, ByVal pszPath As Long) As Long
 Public Declare Function PathIsRelative Lib "shlwapi" Alias "PathIsRelativeA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsRelativeW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsRoot Lib "shlwapi" Alias "PathIsRootA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsRootW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsSameRoot Lib "shlwapi" Alias "PathIsSameRootA" (ByVal pszPath1 As String, ByVal pszPath2 As String) As Long
+Public Declare Function PathIsSameRootW Lib "shlwapi" (ByVal pszPath1 As Long, ByVal pszPath2 As Long) As Long
 Public Declare Function PathIsSlow Lib "shell32" Alias "PathIsSlowA" (ByVal pszFile As String, ByVal dwAttr As Long) As Long
+Public Declare Function PathIsSlowW Lib "shell32" (ByVal pszFile As Long, ByVal dwAttr As Long) As Long
 Public Declare Function PathIsSystemFolder Lib "shlwapi" Alias "PathIsSystemFolderA" (ByVal pszPath As String, ByVal dwAttrb As Long) As Long
+Public Declare Function PathIsSystemFolderW Lib "shlwapi" (ByVal pszPath As Long, ByVal dwAttrb As Long) As Long
 Public Declare Function PathIsUNC Lib "shlwapi" Alias "PathIsUNCA" (ByVal pszPath As String) As Long
 Public Declare Function PathIsUNCServer Lib "shlwapi" Alias "PathIsUNCServerA" (ByVal pszPath As String) As Long
 Public Declare Function PathIsUNCServerShare Lib "shlwapi" Alias "PathIsUNCServerShareA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsUNCServerShareW Lib "shlwapi" (ByVal pszPath As Long) As Long
+Public Declare Function PathIsUNCServerW Lib "shlwapi" (ByVal pszPath As Long) As Long
+Public Declare Function PathIsUNCW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathIsURL Lib "shlwapi" Alias "PathIsURLA" (ByVal pszPath As String) As Long
+Public Declare Function PathIsURLW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathMakePretty Lib "shlwapi" Alias "PathMakePrettyA" (ByVal pszPath As String) As Long
+Public Declare Function PathMakePrettyW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathMakeSystemFolder Lib "shlwapi" Alias "PathMakeSystemFolderA" (ByVal pszPath As String) As Long
+Public Declare Function PathMakeSystemFolderW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathMakeUniqueName Lib "shell32" (ByVal pszUniqueName As Long, ByVal cchMax As Long, ByVal pszTemplate As Long, ByVal pszLongPlate As Long, ByVal pszDir As Long) As Long
 Public Declare Function PathMatchSpec Lib "shlwapi" Alias "PathMatchSpecA" (ByVal pszFile As String, ByVal pszSpec As String) As Long
 Public Declare Function PathMatchSpecEx Lib "shlwapi" Alias "PathMatchSpecExA" (ByVal pszFile As String, ByVal pszSpec As String, ByVal dwFlags As Long) As Long
+Public Declare Function PathMatchSpecExW Lib "shlwapi" (ByVal pszFile As Long, ByVal pszSpec As Long, ByVal dwFlags As Long) As Long
+Public Declare Function PathMatchSpecW Lib "shlwapi" (ByVal pszFile As Long, ByVal pszSpec As Long) As Long
 Public Declare Function PathParseIconLocation Lib "shlwapi" Alias "PathParseIconLocationA" (ByVal pszIconFile As String) As Long
+Public Declare Function PathParseIconLocationW Lib "shlwapi" (ByVal pszIconFile As Long) As Long
 Public Declare Sub PathQualify Lib "shell32" (ByVal psz As Long)
 Public Declare Sub PathQuoteSpaces Lib "shlwapi" Alias "PathQuoteSpacesA" (ByVal lpsz As String)
+Public Declare Sub PathQuoteSpacesW Lib "shlwapi" (ByVal lpsz As Long)
 Public Declare Function PathRelativePathTo Lib "shlwapi" Alias "PathRelativePathToA" (ByVal pszPath As String, ByVal pszFrom As String, ByVal dwAttrFrom As Long, ByVal pszTo As String, ByVal dwAttrTo As Long) As Long
+Public Declare Function PathRelativePathToW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszFrom As Long, ByVal dwAttrFrom As Long, ByVal pszTo As Long, ByVal dwAttrTo As Long) As Long
 Public Declare Sub PathRemoveArgs Lib "shlwapi" Alias "PathRemoveArgsA" (ByVal pszPath As String)
+Public Declare Sub PathRemoveArgsW Lib "shlwapi" (ByVal pszPath As Long)
 Public Declare Function PathRemoveBackslash Lib "shlwapi" Alias "PathRemoveBackslashA" (ByVal pszPath As String) As Long
+Public Declare Function PathRemoveBackslashW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Sub PathRemoveBlanks Lib "shlwapi" Alias "PathRemoveBlanksA" (ByVal pszPath As String)
+Public Declare Sub PathRemoveBlanksW Lib "shlwapi" (ByVal pszPath As Long)
 Public Declare Sub PathRemoveExtension Lib "shlwapi" Alias "PathRemoveExtensionA" (ByVal pszPath As String)
+Public Declare Sub PathRemoveExtensionW Lib "shlwapi" (ByVal pszPath As Long)
 Public Declare Function PathRemoveFileSpec Lib "shlwapi" Alias "PathRemoveFileSpecA" (ByVal pszPath As String) As Long
+Public Declare Function PathRemoveFileSpecW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathRenameExtension Lib "shlwapi" Alias "PathRenameExtensionA" (ByVal pszPath As String, ByVal pszExt As String) As Long
+Public Declare Function PathRenameExtensionW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszExt As Long) As Long
 Public Declare Function PathResolve Lib "shell32" (ByVal pszPath As Long, dirs As Long, ByVal fFlags As Long) As Long
 Public Declare Function PathSearchAndQualify Lib "shlwapi" Alias "PathSearchAndQualifyA" (ByVal pszPath As String, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare Function PathSearchAndQualifyW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszBuf As Long, ByVal cchBuf As Long) As Long
 Public Declare Sub PathSetDlgItemPath Lib "shlwapi" Alias "PathSetDlgItemPathA" (ByVal hDlg As Long, ByVal id As Long, ByVal pszPath As String)
+Public Declare Sub PathSetDlgItemPathW Lib "shlwapi" (ByVal hDlg As Long, ByVal id As Long, ByVal pszPath As Long)
 Public Declare Function PathSkipRoot Lib "shlwapi" Alias "PathSkipRootA" (ByVal pszPath As String) As Long
+Public Declare Function PathSkipRootW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Sub PathStripPath Lib "shlwapi" Alias "PathStripPathA" (ByVal pszPath As String)
+Public Declare Sub PathStripPathW Lib "shlwapi" (ByVal pszPath As Long)
 Public Declare Function PathStripToRoot Lib "shlwapi" Alias "PathStripToRootA" (ByVal pszPath As String) As Long
+Public Declare Function PathStripToRootW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Function PathToRegion Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Sub PathUndecorate Lib "shlwapi" Alias "PathUndecorateA" (ByVal pszPath As String)
+Public Declare Sub PathUndecorateW Lib "shlwapi" (ByVal pszPath As Long)
 Public Declare Function PathUnExpandEnvStrings Lib "shlwapi" Alias "PathUnExpandEnvStringsA" (ByVal pszPath As String, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare Function PathUnExpandEnvStringsW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszBuf As Long, ByVal cchBuf As Long) As Long
 Public Declare Function PathUnmakeSystemFolder Lib "shlwapi" Alias "PathUnmakeSystemFolderA" (ByVal pszPath As String) As Long
+Public Declare Function PathUnmakeSystemFolderW Lib "shlwapi" (ByVal pszPath As Long) As Long
 Public Declare Sub PathUnquoteSpaces Lib "shlwapi" Alias "PathUnquoteSpacesA" (ByVal lpsz As String)
+Public Declare Sub PathUnquoteSpacesW Lib "shlwapi" (ByVal lpsz As Long)
 Public Declare Function PathYetAnotherMakeUniqueName Lib "shell32" (ByVal pszUniqueName As Long, ByVal pszPath As Long, ByVal pszShort As Long, ByVal pszFileSpec As Long) As Long
 Public Declare Function PeekConsoleInput Lib "kernel32" Alias "PeekConsoleInputA" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
+Public Declare Function PeekConsoleInputW Lib "kernel32" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare Function PeekMessage Lib "user32" Alias "PeekMessageA" (lpMsg As MSG, ByVal hWnd As Long, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long, ByVal wRemoveMsg As Long) As Long
+Public Declare Function PeekMessageW Lib "user32" (lpMsg As MSG, ByVal hWnd As Long, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long, ByVal wRemoveMsg As Long) As Long
 Public Declare Function PeekNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long, lpBuffer As Any, ByVal nBufferSize As Long, lpBytesRead As Long, lpTotalBytesAvail As Long, lpBytesLeftThisMessage As Long) As Long
 Public Declare Function PFXExportCertStore Lib "crypt32" (ByVal hStore As Long, pPFX As CRYPT_INTEGER_BLOB, ByVal szPassword As Long, ByVal dwFlags As Long) As Long
 Public Declare Function PFXExportCertStoreEx Lib "crypt32" (ByVal hStore As Long, pPFX As CRYPT_INTEGER_BLOB, ByVal szPassword As Long, pvPara As Any, ByVal dwFlags As Long) As Long
@@ -41158,6 +42208,7 @@ Public Declare Function PlayEnhMetaFileRecord Lib "gdi32" (ByVal hdc As Long, ph
 Public Declare Function PlayMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf As Long) As Long
 Public Declare Function PlayMetaFileRecord Lib "gdi32" (ByVal hdc As Long, lpHandleTable As HANDLETABLE, lpMR As METARECORD, ByVal noObjs As Long) As Long
 Public Declare Function PlaySound Lib "winmm" Alias "PlaySoundA" (ByVal pszSound As String, ByVal hmod As Long, ByVal fdwSound As Long) As Long
+Public Declare Function PlaySoundW Lib "winmm" (ByVal pszSound As Long, ByVal hmod As Long, ByVal fdwSound As Long) As Long
 Public Declare Function PlgBlt Lib "gdi32" (ByVal hdcDest As Long, lpPoint As POINT, ByVal hdcSrc As Long, ByVal xSrc As Long, ByVal ySrc As Long, ByVal width As Long, ByVal height As Long, ByVal hbmMask As Long, ByVal xMask As Long, ByVal yMask As Long) As Long
 Public Declare Function PolyBezier Lib "gdi32" (ByVal hdc As Long, apt As POINT, ByVal cpt As Long) As Long
 Public Declare Function PolyBezierTo Lib "gdi32" (ByVal hdc As Long, apt As POINT, ByVal cpt As Long) As Long
@@ -41168,10 +42219,13 @@ Public Declare Function PolylineTo Lib "gdi32" (ByVal hdc As Long, apt As POINT,
 Public Declare Function PolyPolygon Lib "gdi32" (ByVal hdc As Long, apt As POINT, asz As Long, ByVal csz As Long) As Long
 Public Declare Function PolyPolyline Lib "gdi32" (ByVal hdc As Long, apt As POINT, asz As Long, ByVal csz As Long) As Long
 Public Declare Function PolyTextOut Lib "gdi32" Alias "PolyTextOutA" (ByVal hdc As Long, ppt As POLYTEXT, ByVal nstrings As Long) As Long
+Public Declare Function PolyTextOutW Lib "gdi32" (ByVal hdc As Long, ppt As POLYTEXTW, ByVal nstrings As Long) As Long
 Public Declare Function PostMessage Lib "user32" Alias "PostMessageA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function PostMessageW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function PostQueuedCompletionStatus Lib "kernel32" (ByVal CompletionPort As Long, ByVal dwNumberOfBytesTransferred As Long, ByVal dwCompletionKey As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Sub PostQuitMessage Lib "user32" (ByVal nExitCode As Long)
 Public Declare Function PostThreadMessage Lib "user32" Alias "PostThreadMessageA" (ByVal idThread As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function PostThreadMessageW Lib "user32" (ByVal idThread As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function PowerCanRestoreIndividualDefaultPowerScheme Lib "powrprof" (SchemeGuid As GUID) As Long
 Public Declare Function PowerClearRequest Lib "kernel32" (ByVal PowerRequest As Long, ByVal RequestType As Long) As Long
 Public Declare Function PowerCreatePossibleSetting Lib "powrprof" (ByVal RootSystemPowerKey As Long, SubGroupOfPowerSettingsGuid As GUID, PowerSettingGuid As GUID, ByVal PossibleSettingIndex As Long) As Long
@@ -41226,14 +42280,19 @@ Public Declare Function PrefetchVirtualMemory Lib "kernel32" (ByVal hProcess As 
 Public Declare Function PrepareTape Lib "kernel32" (ByVal hDevice As Long, ByVal dwOperation As Long, ByVal bImmediate As Long) As Long
 Public Declare Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (lpPrintdlga As PRINTDLG) As Long
 Public Declare Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (lpPrintdlgexa As PRINTDLGEX) As Long
+Public Declare Function PrintDlgExW Lib "comdlg32" (lpPrintdlgexw As PRINTDLGEXW) As Long
+Public Declare Function PrintDlgW Lib "comdlg32" (lpPrintdlgw As PRINTDLGW) As Long
 Public Declare Function PrinterMessageBox Lib "winspool.drv" Alias "PrinterMessageBoxA" (ByVal hPrinter As Long, ByVal Error_ As Long, ByVal hWnd As Long, ByVal pText As String, ByVal pCaption As String, ByVal dwType As Long) As Long
+Public Declare Function PrinterMessageBoxW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Error_ As Long, ByVal hWnd As Long, ByVal pText As Long, ByVal pCaption As Long, ByVal dwType As Long) As Long
 Public Declare Function PrinterProperties Lib "winspool.drv" (ByVal hWnd As Long, ByVal hPrinter As Long) As Long
 Public Declare Function PrintWindow Lib "user32" (ByVal hwnd As Long, ByVal hdcBlt As Long, ByVal nFlags As Long) As Long
 Public Declare Function PrivacyGetZonePreferenceW Lib "wininet" (ByVal dwZone As Long, ByVal dwType As Long, pdwTemplate As Long, ByVal pszBuffer As Long, pdwBufferLength As Long) As Long
 Public Declare Function PrivacySetZonePreferenceW Lib "wininet" (ByVal dwZone As Long, ByVal dwType As Long, ByVal dwTemplate As Long, ByVal pszPreference As Long) As Long
 Public Declare Function PrivateExtractIcons Lib "user32" Alias "PrivateExtractIconsA" (ByVal szFileName As String, ByVal nIconIndex As Long, ByVal cxIcon As Long, ByVal cyIcon As Long, phicon As Long, piconid As Long, ByVal nIcons As Long, ByVal flags As Long) As Long
+Public Declare Function PrivateExtractIconsW Lib "user32" (ByVal szFileName As Long, ByVal nIconIndex As Long, ByVal cxIcon As Long, ByVal cyIcon As Long, phicon As Long, piconid As Long, ByVal nIcons As Long, ByVal flags As Long) As Long
 Public Declare Function PrivilegeCheck Lib "advapi32" (ByVal ClientToken As Long, RequiredPrivileges As PRIVILEGE_SET, pfResult As Long) As Long
 Public Declare Function PrivilegedServiceAuditAlarm Lib "advapi32" Alias "PrivilegedServiceAuditAlarmA" (ByVal SubsystemName As String, ByVal ServiceName As String, ByVal ClientToken As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
+Public Declare Function PrivilegedServiceAuditAlarmW Lib "advapi32" (ByVal SubsystemName As Long, ByVal ServiceName As Long, ByVal ClientToken As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare Function Process32First Lib "kernel32" (ByVal hSnapshot As Long, lppe As PROCESSENTRY32) As Long
 Public Declare Function Process32FirstW Lib "kernel32" (ByVal hSnapshot As Long, lppe As PROCESSENTRY32W) As Long
 Public Declare Function Process32Next Lib "kernel32" (ByVal hSnapshot As Long, lppe As PROCESSENTRY32) As Long
@@ -41243,6 +42302,7 @@ Public Declare Function ProcessGroupPolicyCompletedEx Lib "userenv" (extensionId
 Public Declare Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As Long) As Long
 Public Declare Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (lpPropsheetheadera As PROPSHEETHEADER) As Long
+Public Declare Function PropertySheetW Lib "comctl32" (lpPropsheetheaderw As PROPSHEETHEADERW) As Long
 Public Declare Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As Long, pfmtid As GUID) As Long
 Public Declare Function PropVariantChangeType Lib "ole32" (ppropvarDest As PROPVARIANT, propvarSrc As PROPVARIANT, ByVal flags As Long, ByVal vt As Integer) As Long
 Public Declare Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
@@ -41336,11 +42396,15 @@ Public Declare Function QueryActCtxSettingsW Lib "kernel32" (ByVal dwFlags As Lo
 Public Declare Function QueryActCtxW Lib "kernel32" (ByVal dwFlags As Long, ByVal hActCtx As Long, pvSubInstance As Any, ByVal ulInfoClass As Long, pvBuffer As Any, ByVal cbBuffer As Long, pcbWrittenOrRequired As Long) As Long
 Public Declare Function QueryChangesVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal ChangeTrackingId As Long, ByVal ByteOffset As Currency, ByVal ByteLength As Currency, ByVal Flags As Long, Ranges As QUERY_CHANGES_VIRTUAL_DISK_RANGE, RangeCount As Long, ProcessedLength As Currency) As Long
 Public Declare Function QueryContextAttributes Lib "secur32" Alias "QueryContextAttributesA" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
+Public Declare Function QueryContextAttributesW Lib "secur32" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
 Public Declare Function QueryCredentialsAttributes Lib "secur32" Alias "QueryCredentialsAttributesA" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
+Public Declare Function QueryCredentialsAttributesW Lib "secur32" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
 Public Declare Function QueryDepthSList Lib "kernel32" (ListHead As Currency) As Integer
 Public Declare Function QueryDisplayConfig Lib "user32" (ByVal flags As Long, numPathArrayElements As Long, pathArray As DISPLAYCONFIG_PATH_INFO, numModeInfoArrayElements As Long, modeInfoArray As DISPLAYCONFIG_MODE_INFO, currentTopologyId As Long) As Long
 Public Declare Function QueryDosDevice Lib "kernel32" Alias "QueryDosDeviceA" (ByVal lpDeviceName As String, ByVal lpTargetPath As String, ByVal ucchMax As Long) As Long
+Public Declare Function QueryDosDeviceW Lib "kernel32" (ByVal lpDeviceName As Long, ByVal lpTargetPath As Long, ByVal ucchMax As Long) As Long
 Public Declare Function QueryFullProcessImageName Lib "kernel32" Alias "QueryFullProcessImageNameA" (ByVal hProcess As Long, ByVal dwFlags As Long, ByVal lpExeName As String, lpdwSize As Long) As Long
+Public Declare Function QueryFullProcessImageNameW Lib "kernel32" (ByVal hProcess As Long, ByVal dwFlags As Long, ByVal lpExeName As Long, lpdwSize As Long) As Long
 Public Declare Function QueryIdleProcessorCycleTime Lib "kernel32" (BufferLength As Long, ProcessorIdleCycleTime As Currency) As Long
 Public Declare Function QueryIdleProcessorCycleTimeEx Lib "kernel32" (ByVal Group As Integer, BufferLength As Long, ProcessorIdleCycleTime As Currency) As Long
 Public Declare Function QueryInformationJobObject Lib "kernel32" (ByVal hJob As Long, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long, lpReturnLength As Long) As Long
@@ -41357,9 +42421,13 @@ Public Declare Function QueryRecoveryAgentsOnEncryptedFile Lib "advapi32" (ByVal
 Public Declare Sub QuerySecurityAccessMask Lib "advapi32" (ByVal SecurityInformation As Long, DesiredAccess As Long)
 Public Declare Function QuerySecurityContextToken Lib "secur32" (phContext As SecHandle, Token As Long) As Long
 Public Declare Function QuerySecurityPackageInfo Lib "secur32" Alias "QuerySecurityPackageInfoA" (ByVal pszPackageName As String, ppPackageInfo As Long) As Long
+Public Declare Function QuerySecurityPackageInfoW Lib "secur32" (ByVal pszPackageName As Long, ppPackageInfo As Long) As Long
 Public Declare Function QueryServiceConfig Lib "advapi32" Alias "QueryServiceConfigA" (ByVal hService As Long, lpServiceConfig As QUERY_SERVICE_CONFIG, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceConfig2 Lib "advapi32" Alias "QueryServiceConfig2A" (ByVal hService As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare Function QueryServiceConfig2W Lib "advapi32" (ByVal hService As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare Function QueryServiceConfigW Lib "advapi32" (ByVal hService As Long, lpServiceConfig As QUERY_SERVICE_CONFIGW, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceLockStatus Lib "advapi32" Alias "QueryServiceLockStatusA" (ByVal hSCManager As Long, lpLockStatus As QUERY_SERVICE_LOCK_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare Function QueryServiceLockStatusW Lib "advapi32" (ByVal hSCManager As Long, lpLockStatus As QUERY_SERVICE_LOCK_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As Long, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As Long, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare Function QueryServiceStatus Lib "advapi32" (ByVal hService As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare Function QueryServiceStatusEx Lib "advapi32" (ByVal hService As Long, ByVal InfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
@@ -41376,56 +42444,98 @@ Public Declare Sub RaiseFailFastException Lib "kernel32" (pExceptionRecord As EX
 Public Declare Function RasClearConnectionStatistics Lib "rasapi32" (ByVal hRasConn As Long) As Long
 Public Declare Function RasClearLinkStatistics Lib "rasapi32" (ByVal hRasConn As Long, ByVal dwSubEntry As Long) As Long
 Public Declare Function RasConnectionNotification Lib "rasapi32" Alias "RasConnectionNotificationA" (ByVal hRasconn As Long, ByVal h As Long, ByVal dw As Long) As Long
+Public Declare Function RasConnectionNotificationW Lib "rasapi32" (ByVal hRasconn As Long, ByVal h As Long, ByVal dw As Long) As Long
 Public Declare Function RasCreatePhonebookEntry Lib "rasapi32" Alias "RasCreatePhonebookEntryA" (ByVal hWnd As Long, ByVal lpsz As String) As Long
+Public Declare Function RasCreatePhonebookEntryW Lib "rasapi32" (ByVal hWnd As Long, ByVal lpsz As Long) As Long
 Public Declare Function RasDeleteEntry Lib "rasapi32" Alias "RasDeleteEntryA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare Function RasDeleteEntryW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long) As Long
 Public Declare Function RasDial Lib "rasapi32" Alias "RasDialA" (pRasdialextensions As tagRASDIALEXTENSIONS, ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, ByVal dw As Long, pv As Any, phRasconn As Long) As Long
+Public Declare Function RasDialW Lib "rasapi32" (pRasdialextensions As tagRASDIALEXTENSIONS, ByVal lpsz As Long, pRasdialparamsw As tagRASDIALPARAMSW, ByVal dw As Long, pv As Any, phRasconn As Long) As Long
 Public Declare Function RasEditPhonebookEntry Lib "rasapi32" Alias "RasEditPhonebookEntryA" (ByVal hWnd As Long, ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare Function RasEditPhonebookEntryW Lib "rasapi32" (ByVal hWnd As Long, ByVal lpsz As Long, ByVal lpsz2 As Long) As Long
 Public Declare Function RasEnumAutodialAddresses Lib "rasapi32" Alias "RasEnumAutodialAddressesA" (pLpsz As Long, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function RasEnumAutodialAddressesW Lib "rasapi32" (pLpsz As Long, lpDword As Long, lpDword2 As Long) As Long
 Public Declare Function RasEnumConnections Lib "rasapi32" Alias "RasEnumConnectionsA" (pRasconna As tagRASCONNA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function RasEnumConnectionsW Lib "rasapi32" (pRasconnw As tagRASCONNW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare Function RasEnumDevices Lib "rasapi32" Alias "RasEnumDevicesA" (pRasdevinfoa As tagRASDEVINFOA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function RasEnumDevicesW Lib "rasapi32" (pRasdevinfow As tagRASDEVINFOW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare Function RasEnumEntries Lib "rasapi32" Alias "RasEnumEntriesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrynamea As tagRASENTRYNAMEA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function RasEnumEntriesW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, pRasentrynamew As tagRASENTRYNAMEW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare Sub RasFreeEapUserIdentity Lib "rasapi32" Alias "RasFreeEapUserIdentityA" (pRasEapUserIdentity As tagRASEAPUSERIDENTITYA)
+Public Declare Sub RasFreeEapUserIdentityW Lib "rasapi32" (pRasEapUserIdentity As tagRASEAPUSERIDENTITYW)
 Public Declare Function RasGetAutodialAddress Lib "rasapi32" Alias "RasGetAutodialAddressA" (ByVal lpsz As String, lpDword As Long, pRasautodialentrya As tagRASAUTODIALENTRYA, lpDword2 As Long, lpDword3 As Long) As Long
+Public Declare Function RasGetAutodialAddressW Lib "rasapi32" (ByVal lpsz As Long, lpDword As Long, pRasautodialentryw As tagRASAUTODIALENTRYW, lpDword2 As Long, lpDword3 As Long) As Long
 Public Declare Function RasGetAutodialEnable Lib "rasapi32" Alias "RasGetAutodialEnableA" (ByVal dw As Long, lpBool As Long) As Long
+Public Declare Function RasGetAutodialEnableW Lib "rasapi32" (ByVal dw As Long, lpBool As Long) As Long
 Public Declare Function RasGetAutodialParam Lib "rasapi32" Alias "RasGetAutodialParamA" (ByVal dw As Long, pv As Any, lpDword As Long) As Long
+Public Declare Function RasGetAutodialParamW Lib "rasapi32" (ByVal dw As Long, pv As Any, lpDword As Long) As Long
 Public Declare Function RasGetConnectionStatistics Lib "rasapi32" (ByVal hRasConn As Long, lpStatistics As RAS_STATS) As Long
 Public Declare Function RasGetConnectStatus Lib "rasapi32" Alias "RasGetConnectStatusA" (ByVal hRasconn As Long, pRasconnstatusa As tagRASCONNSTATUSA) As Long
+Public Declare Function RasGetConnectStatusW Lib "rasapi32" (ByVal hRasconn As Long, pRasconnstatusw As tagRASCONNSTATUSW) As Long
 Public Declare Function RasGetCountryInfo Lib "rasapi32" Alias "RasGetCountryInfoA" (pRasctryinfo As RASCTRYINFO, lpDword As Long) As Long
+Public Declare Function RasGetCountryInfoW Lib "rasapi32" (pRasctryinfo As RASCTRYINFO, lpDword As Long) As Long
 Public Declare Function RasGetCredentials Lib "rasapi32" Alias "RasGetCredentialsA" (ByVal lpsz As String, ByVal lpsz2 As String, pRascredentialsa As tagRASCREDENTIALSA) As Long
+Public Declare Function RasGetCredentialsW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, pRascredentialsw As tagRASCREDENTIALSW) As Long
 Public Declare Function RasGetCustomAuthData Lib "rasapi32" Alias "RasGetCustomAuthDataA" (ByVal pszPhonebook As String, ByVal pszEntry As String, pbCustomAuthData As Any, pdwSizeofCustomAuthData As Long) As Long
+Public Declare Function RasGetCustomAuthDataW Lib "rasapi32" (ByVal pszPhonebook As Long, ByVal pszEntry As Long, pbCustomAuthData As Any, pdwSizeofCustomAuthData As Long) As Long
 Public Declare Function RasGetEapUserData Lib "rasapi32" Alias "RasGetEapUserDataA" (ByVal hToken As Long, ByVal pszPhonebook As String, ByVal pszEntry As String, pbEapData As Any, pdwSizeofEapData As Long) As Long
+Public Declare Function RasGetEapUserDataW Lib "rasapi32" (ByVal hToken As Long, ByVal pszPhonebook As Long, ByVal pszEntry As Long, pbEapData As Any, pdwSizeofEapData As Long) As Long
 Public Declare Function RasGetEapUserIdentity Lib "rasapi32" Alias "RasGetEapUserIdentityA" (ByVal pszPhonebook As String, ByVal pszEntry As String, ByVal dwFlags As Long, ByVal hwnd As Long, ppRasEapUserIdentity As Long) As Long
+Public Declare Function RasGetEapUserIdentityW Lib "rasapi32" (ByVal pszPhonebook As Long, ByVal pszEntry As Long, ByVal dwFlags As Long, ByVal hwnd As Long, ppRasEapUserIdentity As Long) As Long
 Public Declare Function RasGetEntryDialParams Lib "rasapi32" Alias "RasGetEntryDialParamsA" (ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, lpBool As Long) As Long
+Public Declare Function RasGetEntryDialParamsW Lib "rasapi32" (ByVal lpsz As Long, pRasdialparamsw As tagRASDIALPARAMSW, lpBool As Long) As Long
 Public Declare Function RasGetEntryProperties Lib "rasapi32" Alias "RasGetEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrya As tagRASENTRYA, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
+Public Declare Function RasGetEntryPropertiesW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, pRasentryw As tagRASENTRYW, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
 Public Declare Function RasGetErrorString Lib "rasapi32" Alias "RasGetErrorStringA" (ByVal u As Long, ByVal lpsz As String, ByVal dw As Long) As Long
+Public Declare Function RasGetErrorStringW Lib "rasapi32" (ByVal u As Long, ByVal lpsz As Long, ByVal dw As Long) As Long
 Public Declare Function RasGetLinkStatistics Lib "rasapi32" (ByVal hRasConn As Long, ByVal dwSubEntry As Long, lpStatistics As RAS_STATS) As Long
 Public Declare Function RasGetProjectionInfo Lib "rasapi32" Alias "RasGetProjectionInfoA" (ByVal hRasconn As Long, ByVal rasprojection As Long, pv As Any, lpDword As Long) As Long
+Public Declare Function RasGetProjectionInfoW Lib "rasapi32" (ByVal hRasconn As Long, ByVal rasprojection As Long, pv As Any, lpDword As Long) As Long
 Public Declare Function RasGetSubEntryHandle Lib "rasapi32" Alias "RasGetSubEntryHandleA" (ByVal hRasconn As Long, ByVal dw As Long, phRasconn As Long) As Long
+Public Declare Function RasGetSubEntryHandleW Lib "rasapi32" (ByVal hRasconn As Long, ByVal dw As Long, phRasconn As Long) As Long
 Public Declare Function RasGetSubEntryProperties Lib "rasapi32" Alias "RasGetSubEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, pRassubentrya As tagRASSUBENTRYA, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
+Public Declare Function RasGetSubEntryPropertiesW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal dw As Long, pRassubentryw As tagRASSUBENTRYW, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
 Public Declare Function RasHangUp Lib "rasapi32" Alias "RasHangUpA" (ByVal hRasconn As Long) As Long
+Public Declare Function RasHangUpW Lib "rasapi32" (ByVal hRasconn As Long) As Long
 Public Declare Function RasInvokeEapUI Lib "rasapi32" (ByVal hRasconn As Long, ByVal dw As Long, pRasdialextensions As tagRASDIALEXTENSIONS, ByVal hWnd As Long) As Long
 Public Declare Function RasRenameEntry Lib "rasapi32" Alias "RasRenameEntryA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal lpsz3 As String) As Long
+Public Declare Function RasRenameEntryW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal lpsz3 As Long) As Long
 Public Declare Function RasSetAutodialAddress Lib "rasapi32" Alias "RasSetAutodialAddressA" (ByVal lpsz As String, ByVal dw As Long, pRasautodialentrya As tagRASAUTODIALENTRYA, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare Function RasSetAutodialAddressW Lib "rasapi32" (ByVal lpsz As Long, ByVal dw As Long, pRasautodialentryw As tagRASAUTODIALENTRYW, ByVal dw2 As Long, ByVal dw3 As Long) As Long
 Public Declare Function RasSetAutodialEnable Lib "rasapi32" Alias "RasSetAutodialEnableA" (ByVal dw As Long, ByVal winbool As Long) As Long
+Public Declare Function RasSetAutodialEnableW Lib "rasapi32" (ByVal dw As Long, ByVal winbool As Long) As Long
 Public Declare Function RasSetAutodialParam Lib "rasapi32" Alias "RasSetAutodialParamA" (ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare Function RasSetAutodialParamW Lib "rasapi32" (ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
 Public Declare Function RasSetCredentials Lib "rasapi32" Alias "RasSetCredentialsA" (ByVal lpsz As String, ByVal lpsz2 As String, pRascredentialsa As tagRASCREDENTIALSA, ByVal winbool As Long) As Long
+Public Declare Function RasSetCredentialsW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, pRascredentialsw As tagRASCREDENTIALSW, ByVal winbool As Long) As Long
 Public Declare Function RasSetCustomAuthData Lib "rasapi32" Alias "RasSetCustomAuthDataA" (ByVal pszPhonebook As String, ByVal pszEntry As String, pbCustomAuthData As Any, ByVal dwSizeofCustomAuthData As Long) As Long
+Public Declare Function RasSetCustomAuthDataW Lib "rasapi32" (ByVal pszPhonebook As Long, ByVal pszEntry As Long, pbCustomAuthData As Any, ByVal dwSizeofCustomAuthData As Long) As Long
 Public Declare Function RasSetEapUserData Lib "rasapi32" Alias "RasSetEapUserDataA" (ByVal hToken As Long, ByVal pszPhonebook As String, ByVal pszEntry As String, pbEapData As Any, ByVal dwSizeofEapData As Long) As Long
+Public Declare Function RasSetEapUserDataW Lib "rasapi32" (ByVal hToken As Long, ByVal pszPhonebook As Long, ByVal pszEntry As Long, pbEapData As Any, ByVal dwSizeofEapData As Long) As Long
 Public Declare Function RasSetEntryDialParams Lib "rasapi32" Alias "RasSetEntryDialParamsA" (ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, ByVal winbool As Long) As Long
+Public Declare Function RasSetEntryDialParamsW Lib "rasapi32" (ByVal lpsz As Long, pRasdialparamsw As tagRASDIALPARAMSW, ByVal winbool As Long) As Long
 Public Declare Function RasSetEntryProperties Lib "rasapi32" Alias "RasSetEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrya As tagRASENTRYA, ByVal dw As Long, lpByte As Any, ByVal dw2 As Long) As Long
+Public Declare Function RasSetEntryPropertiesW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, pRasentryw As tagRASENTRYW, ByVal dw As Long, lpByte As Any, ByVal dw2 As Long) As Long
 Public Declare Function RasSetSubEntryProperties Lib "rasapi32" Alias "RasSetSubEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, pRassubentrya As tagRASSUBENTRYA, ByVal dw2 As Long, lpByte As Any, ByVal dw3 As Long) As Long
+Public Declare Function RasSetSubEntryPropertiesW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal dw As Long, pRassubentryw As tagRASSUBENTRYW, ByVal dw2 As Long, lpByte As Any, ByVal dw3 As Long) As Long
 Public Declare Function RasValidateEntryName Lib "rasapi32" Alias "RasValidateEntryNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare Function RasValidateEntryNameW Lib "rasapi32" (ByVal lpsz As Long, ByVal lpsz2 As Long) As Long
 Public Declare Function ReadCabinetState Lib "shell32" (pcs As CABINETSTATE, ByVal cLength As Long) As Long
 Public Declare Function ReadClassStg Lib "ole32" (ByVal pStg As Long, pclsid As GUID) As Long
 Public Declare Function ReadClassStm Lib "ole32" (ByVal pStm As Long, pclsid As GUID) As Long
 Public Declare Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As Long, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As Long) As Long
 Public Declare Function ReadConsoleInput Lib "kernel32" Alias "ReadConsoleInputA" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
+Public Declare Function ReadConsoleInputW Lib "kernel32" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare Function ReadConsoleOutput Lib "kernel32" Alias "ReadConsoleOutputA" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpReadRegion As SMALL_RECT) As Long
 Public Declare Function ReadConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, lpAttribute As Integer, ByVal nLength As Long, ByVal dwReadCoord_1 As Long, lpNumberOfAttrsRead As Long) As Long
 Public Declare Function ReadConsoleOutputCharacter Lib "kernel32" Alias "ReadConsoleOutputCharacterA" (ByVal hConsoleOutput As Long, ByVal lpCharacter As String, ByVal nLength As Long, ByVal dwReadCoord_1 As Long, lpNumberOfCharsRead As Long) As Long
+Public Declare Function ReadConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal lpCharacter As Long, ByVal nLength As Long, ByVal dwReadCoord_1 As Long, lpNumberOfCharsRead As Long) As Long
+Public Declare Function ReadConsoleOutputW Lib "kernel32" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpReadRegion As SMALL_RECT) As Long
+Public Declare Function ReadConsoleW Lib "kernel32" (ByVal hConsoleInput As Long, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As Long) As Long
 Public Declare Function ReadDirectoryChangesW Lib "kernel32" (ByVal hDirectory As Long, lpBuffer As Any, ByVal nBufferLength As Long, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long, lpBytesReturned As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
 Public Declare Function ReadEncryptedFileRaw Lib "advapi32" (ByVal pfExportCallback As Long, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare Function ReadEventLog Lib "advapi32" Alias "ReadEventLogA" (ByVal hEventLog As Long, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
+Public Declare Function ReadEventLogW Lib "advapi32" (ByVal hEventLog As Long, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
 Public Declare Function ReadFile Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function ReadFileEx Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
 Public Declare Function ReadFileScatter Lib "kernel32" (ByVal hFile As Long, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As Long, lpOverlapped As OVERLAPPED) As Long
@@ -41440,6 +42550,7 @@ Public Declare Function ReadUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheSt
 Public Declare Function RealChildWindowFromPoint Lib "user32" (ByVal hwndParent As Long, ByVal ptParentClientCoords_x As Long, ByVal ptParentClientCoords_y As Long) As Long
 Public Declare Function RealDriveType Lib "shell32" (ByVal iDrive As Long, ByVal fOKToHitNet As Long) As Long
 Public Declare Function RealGetWindowClass Lib "user32" Alias "RealGetWindowClassA" (ByVal hwnd As Long, ByVal ptszClassName As String, ByVal cchClassNameMax As Long) As Long
+Public Declare Function RealGetWindowClassW Lib "user32" (ByVal hwnd As Long, ByVal ptszClassName As Long, ByVal cchClassNameMax As Long) As Long
 Public Declare Function RealizePalette Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function ReclaimVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As Long) As Long
 Public Declare Function Rectangle Lib "gdi32" (ByVal hdc As Long, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
@@ -41453,26 +42564,42 @@ Public Declare Function RefreshPolicyEx Lib "userenv" (ByVal bMachine As Long, B
 Public Declare Function RegCloseKey Lib "advapi32" (ByVal hKey As Long) As Long
 Public Declare Function RegConnectRegistry Lib "advapi32" Alias "RegConnectRegistryA" (ByVal lpMachineName As String, ByVal hKey As Long, phkResult As Long) As Long
 Public Declare Function RegConnectRegistryEx Lib "advapi32" Alias "RegConnectRegistryExA" (ByVal lpMachineName As String, ByVal hKey As Long, ByVal Flags As Long, phkResult As Long) As Long
+Public Declare Function RegConnectRegistryExW Lib "advapi32" (ByVal lpMachineName As Long, ByVal hKey As Long, ByVal Flags As Long, phkResult As Long) As Long
+Public Declare Function RegConnectRegistryW Lib "advapi32" (ByVal lpMachineName As Long, ByVal hKey As Long, phkResult As Long) As Long
 Public Declare Function RegCopyTree Lib "advapi32" Alias "RegCopyTreeA" (ByVal hKeySrc As Long, ByVal lpSubKey As String, ByVal hKeyDest As Long) As Long
+Public Declare Function RegCopyTreeW Lib "advapi32" (ByVal hKeySrc As Long, ByVal lpSubKey As Long, ByVal hKeyDest As Long) As Long
 Public Declare Function RegCreateKey Lib "advapi32" Alias "RegCreateKeyA" (ByVal hKey As Long, ByVal lpSubKey As String, phkResult As Long) As Long
 Public Declare Function RegCreateKeyEx Lib "advapi32" Alias "RegCreateKeyExA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal Reserved As Long, ByVal lpClass As String, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As Long, lpdwDisposition As Long) As Long
+Public Declare Function RegCreateKeyExW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal Reserved As Long, ByVal lpClass As Long, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As Long, lpdwDisposition As Long) As Long
 Public Declare Function RegCreateKeyTransacted Lib "advapi32" Alias "RegCreateKeyTransactedA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal Reserved As Long, ByVal lpClass As String, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As Long, lpdwDisposition As Long, ByVal hTransaction As Long, pExtendedParemeter As Any) As Long
+Public Declare Function RegCreateKeyTransactedW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal Reserved As Long, ByVal lpClass As Long, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As Long, lpdwDisposition As Long, ByVal hTransaction As Long, pExtendedParemeter As Any) As Long
+Public Declare Function RegCreateKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, phkResult As Long) As Long
 Public Declare Function RegDeleteKey Lib "advapi32" Alias "RegDeleteKeyA" (ByVal hKey As Long, ByVal lpSubKey As String) As Long
 Public Declare Function RegDeleteKeyEx Lib "advapi32" Alias "RegDeleteKeyExA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal samDesired As Long, ByVal Reserved As Long) As Long
+Public Declare Function RegDeleteKeyExW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal samDesired As Long, ByVal Reserved As Long) As Long
 Public Declare Function RegDeleteKeyTransacted Lib "advapi32" Alias "RegDeleteKeyTransactedA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal samDesired As Long, ByVal Reserved As Long, ByVal hTransaction As Long, pExtendedParameter As Any) As Long
+Public Declare Function RegDeleteKeyTransactedW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal samDesired As Long, ByVal Reserved As Long, ByVal hTransaction As Long, pExtendedParameter As Any) As Long
 Public Declare Function RegDeleteKeyValue Lib "advapi32" Alias "RegDeleteKeyValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpValueName As String) As Long
+Public Declare Function RegDeleteKeyValueW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal lpValueName As Long) As Long
+Public Declare Function RegDeleteKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long) As Long
 Public Declare Function RegDeleteTree Lib "advapi32" Alias "RegDeleteTreeA" (ByVal hKey As Long, ByVal lpSubKey As String) As Long
+Public Declare Function RegDeleteTreeW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long) As Long
 Public Declare Function RegDeleteValue Lib "advapi32" Alias "RegDeleteValueA" (ByVal hKey As Long, ByVal lpValueName As String) As Long
+Public Declare Function RegDeleteValueW Lib "advapi32" (ByVal hKey As Long, ByVal lpValueName As Long) As Long
 Public Declare Function RegDisablePredefinedCache Lib "advapi32" () As Long
 Public Declare Function RegDisablePredefinedCacheEx Lib "advapi32" () As Long
 Public Declare Function RegDisableReflectionKey Lib "advapi32" (ByVal hBase As Long) As Long
 Public Declare Function RegEnableReflectionKey Lib "advapi32" (ByVal hBase As Long) As Long
 Public Declare Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, ByVal cchName As Long) As Long
 Public Declare Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As Long, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare Function RegEnumKeyExW Lib "advapi32" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As Long, lpcchName As Long, ByVal lpReserved As Long, ByVal lpClass As Long, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare Function RegEnumKeyW Lib "advapi32" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpName As Long, ByVal cchName As Long) As Long
 Public Declare Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare Function RegEnumValueW Lib "advapi32" (ByVal hKey As Long, ByVal dwIndex As Long, ByVal lpValueName As Long, lpcchValueName As Long, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare Function RegFlushKey Lib "advapi32" (ByVal hKey As Long) As Long
 Public Declare Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long, lpcbSecurityDescriptor As Long) As Long
 Public Declare Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As Long, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function RegGetValueW Lib "advapi32" (ByVal hkey As Long, ByVal lpSubKey As Long, ByVal lpValue As Long, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function RegisterActiveObject Lib "oleaut32" (ByVal punk As Long, rclsid As GUID, ByVal dwFlags As Long, pdwRegister As Long) As Long
 Public Declare Function RegisterApplicationRecoveryCallback Lib "kernel32" (ByVal pRecoveyCallback As Long, pvParameter As Any, ByVal dwPingInterval As Long, ByVal dwFlags As Long) As Long
 Public Declare Function RegisterApplicationRestart Lib "kernel32" (ByVal pwzCommandline As Long, ByVal dwFlags As Long) As Long
@@ -41480,10 +42607,15 @@ Public Declare Function RegisterBadMemoryNotification Lib "kernel32" (ByVal Call
 Public Declare Function RegisterBindStatusCallback Lib "urlmon" (ByVal pBC As Long, ByVal pBSCb As Long, ppBSCBPrev As Long, ByVal dwReserved As Long) As Long
 Public Declare Function RegisterClass Lib "user32" Alias "RegisterClassA" (lpWndClass As WNDCLASS) As Integer
 Public Declare Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (pWndclassexa As WNDCLASSEX) As Integer
+Public Declare Function RegisterClassExW Lib "user32" (pWndclassexw As WNDCLASSEXW) As Integer
+Public Declare Function RegisterClassW Lib "user32" (lpWndClass As WNDCLASSW) As Integer
 Public Declare Function RegisterClipboardFormat Lib "user32" Alias "RegisterClipboardFormatA" (ByVal lpszFormat As String) As Long
+Public Declare Function RegisterClipboardFormatW Lib "user32" (ByVal lpszFormat As Long) As Long
 Public Declare Function RegisterDeviceNotification Lib "user32" Alias "RegisterDeviceNotificationA" (ByVal hRecipient As Long, NotificationFilter As Any, ByVal Flags As Long) As Long
+Public Declare Function RegisterDeviceNotificationW Lib "user32" (ByVal hRecipient As Long, NotificationFilter As Any, ByVal Flags As Long) As Long
 Public Declare Function RegisterDragDrop Lib "ole32" (ByVal hwnd As Long, ByVal pDropTarget As Long) As Long
 Public Declare Function RegisterEventSource Lib "advapi32" Alias "RegisterEventSourceA" (ByVal lpUNCServerName As String, ByVal lpSourceName As String) As Long
+Public Declare Function RegisterEventSourceW Lib "advapi32" (ByVal lpUNCServerName As Long, ByVal lpSourceName As Long) As Long
 Public Declare Function RegisterFormatEnumerator Lib "urlmon" (ByVal pBC As Long, ByVal pEFetc As Long, ByVal reserved As Long) As Long
 Public Declare Function RegisterGPNotification Lib "userenv" (ByVal hEvent As Long, ByVal bMachine As Long) As Long
 Public Declare Function RegisterHotKey Lib "user32" (ByVal hWnd As Long, ByVal id As Long, ByVal fsModifiers As Long, ByVal vk As Long) As Long
@@ -41498,6 +42630,8 @@ Public Declare Function RegisterScaleChangeEvent Lib "shcore" (ByVal hEvent As L
 Public Declare Function RegisterScaleChangeNotifications Lib "shcore" (ByVal displayDevice As Long, ByVal hwndNotify As Long, ByVal uMsgNotify As Long, pdwCookie As Long) As Long
 Public Declare Function RegisterServiceCtrlHandler Lib "advapi32" Alias "RegisterServiceCtrlHandlerA" (ByVal lpServiceName As String, ByVal lpHandlerProc As Long) As Long
 Public Declare Function RegisterServiceCtrlHandlerEx Lib "advapi32" Alias "RegisterServiceCtrlHandlerExA" (ByVal lpServiceName As String, ByVal lpHandlerProc As Long, lpContext As Any) As Long
+Public Declare Function RegisterServiceCtrlHandlerExW Lib "advapi32" (ByVal lpServiceName As Long, ByVal lpHandlerProc As Long, lpContext As Any) As Long
+Public Declare Function RegisterServiceCtrlHandlerW Lib "advapi32" (ByVal lpServiceName As Long, ByVal lpHandlerProc As Long) As Long
 Public Declare Function RegisterShellHookWindow Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function RegisterSuspendResumeNotification Lib "user32" (ByVal hRecipient As Long, ByVal Flags As Long) As Long
 Public Declare Function RegisterTouchHitTestingWindow Lib "user32" (ByVal hwnd As Long, ByVal value As Long) As Long
@@ -41505,31 +42639,50 @@ Public Declare Function RegisterTouchWindow Lib "user32" (ByVal hwnd As Long, By
 Public Declare Function RegisterTypeLib Lib "oleaut32" (ByVal ptlib As Long, ByVal szFullPath As Long, ByVal szHelpDir As Long) As Long
 Public Declare Function RegisterWaitForSingleObject Lib "kernel32" (phNewWaitObject As Long, ByVal hObject As Long, ByVal Callback As Long, Context As Any, ByVal dwMilliseconds As Long, ByVal dwFlags As Long) As Long
 Public Declare Function RegisterWindowMessage Lib "user32" Alias "RegisterWindowMessageA" (ByVal lpString As String) As Long
+Public Declare Function RegisterWindowMessageW Lib "user32" (ByVal lpString As Long) As Long
 Public Declare Function RegLoadAppKey Lib "advapi32" Alias "RegLoadAppKeyA" (ByVal lpFile As String, phkResult As Long, ByVal samDesired As Long, ByVal dwOptions As Long, ByVal Reserved As Long) As Long
+Public Declare Function RegLoadAppKeyW Lib "advapi32" (ByVal lpFile As Long, phkResult As Long, ByVal samDesired As Long, ByVal dwOptions As Long, ByVal Reserved As Long) As Long
 Public Declare Function RegLoadKey Lib "advapi32" Alias "RegLoadKeyA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpFile As String) As Long
+Public Declare Function RegLoadKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal lpFile As Long) As Long
 Public Declare Function RegLoadMUIString Lib "advapi32" Alias "RegLoadMUIStringA" (ByVal hKey As Long, ByVal pszValue As String, ByVal pszOutBuf As String, ByVal cbOutBuf As Long, pcbData As Long, ByVal Flags As Long, ByVal pszDirectory As String) As Long
+Public Declare Function RegLoadMUIStringW Lib "advapi32" (ByVal hKey As Long, ByVal pszValue As Long, ByVal pszOutBuf As Long, ByVal cbOutBuf As Long, pcbData As Long, ByVal Flags As Long, ByVal pszDirectory As Long) As Long
 Public Declare Function RegNotifyChangeKeyValue Lib "advapi32" (ByVal hKey As Long, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long, ByVal hEvent As Long, ByVal fAsynchronous As Long) As Long
 Public Declare Function RegOpenCurrentUser Lib "advapi32" (ByVal samDesired As Long, phkResult As Long) As Long
 Public Declare Function RegOpenKey Lib "advapi32" Alias "RegOpenKeyA" (ByVal hKey As Long, ByVal lpSubKey As String, phkResult As Long) As Long
 Public Declare Function RegOpenKeyEx Lib "advapi32" Alias "RegOpenKeyExA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As Long) As Long
+Public Declare Function RegOpenKeyExW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As Long) As Long
 Public Declare Function RegOpenKeyTransacted Lib "advapi32" Alias "RegOpenKeyTransactedA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As Long, ByVal hTransaction As Long, pExtendedParameter As Any) As Long
+Public Declare Function RegOpenKeyTransactedW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As Long, ByVal hTransaction As Long, pExtendedParameter As Any) As Long
+Public Declare Function RegOpenKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, phkResult As Long) As Long
 Public Declare Function RegOpenUserClassesRoot Lib "advapi32" (ByVal hToken As Long, ByVal dwOptions As Long, ByVal samDesired As Long, phkResult As Long) As Long
 Public Declare Function RegOverridePredefKey Lib "advapi32" (ByVal hKey As Long, ByVal hNewHKey As Long) As Long
 Public Declare Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As Long, ByVal lpClass As String, lpcchClass As Long, ByVal lpReserved As Long, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare Function RegQueryInfoKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpClass As Long, lpcchClass As Long, ByVal lpReserved As Long, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare Function RegQueryMultipleValues Lib "advapi32" Alias "RegQueryMultipleValuesA" (ByVal hKey As Long, val_list As VALENT, ByVal num_vals As Long, ByVal lpValueBuf As String, ldwTotsize As Long) As Long
+Public Declare Function RegQueryMultipleValuesW Lib "advapi32" (ByVal hKey As Long, val_list As VALENTW, ByVal num_vals As Long, ByVal lpValueBuf As Long, ldwTotsize As Long) As Long
 Public Declare Function RegQueryReflectionKey Lib "advapi32" (ByVal hBase As Long, bIsReflectionDisabled As Long) As Long
 Public Declare Function RegQueryValue Lib "advapi32" Alias "RegQueryValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpData As String, lpcbData As Long) As Long
 Public Declare Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As Long, ByVal lpValueName As String, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare Function RegQueryValueExW Lib "advapi32" (ByVal hKey As Long, ByVal lpValueName As Long, ByVal lpReserved As Long, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare Function RegQueryValueW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal lpData As Long, lpcbData As Long) As Long
 Public Declare Function RegRenameKey Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKeyName As Long, ByVal lpNewKeyName As Long) As Long
 Public Declare Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKeyA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpNewFile As String, ByVal lpOldFile As String) As Long
+Public Declare Function RegReplaceKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal lpNewFile As Long, ByVal lpOldFile As Long) As Long
 Public Declare Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As Long, ByVal lpFile As String, ByVal dwFlags As Long) As Long
+Public Declare Function RegRestoreKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpFile As Long, ByVal dwFlags As Long) As Long
 Public Declare Function RegSaveKey Lib "advapi32" Alias "RegSaveKeyA" (ByVal hKey As Long, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function RegSaveKeyEx Lib "advapi32" Alias "RegSaveKeyExA" (ByVal hKey As Long, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
+Public Declare Function RegSaveKeyExW Lib "advapi32" (ByVal hKey As Long, ByVal lpFile As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
+Public Declare Function RegSaveKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpFile As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As Long, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Long
 Public Declare Function RegSetKeyValue Lib "advapi32" Alias "RegSetKeyValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal lpValueName As String, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare Function RegSetKeyValueW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal lpValueName As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
 Public Declare Function RegSetValue Lib "advapi32" Alias "RegSetValueA" (ByVal hKey As Long, ByVal lpSubKey As String, ByVal dwType As Long, ByVal lpData As String, ByVal cbData As Long) As Long
 Public Declare Function RegSetValueEx Lib "advapi32" Alias "RegSetValueExA" (ByVal hKey As Long, ByVal lpValueName As String, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare Function RegSetValueExW Lib "advapi32" (ByVal hKey As Long, ByVal lpValueName As Long, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare Function RegSetValueW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long, ByVal dwType As Long, ByVal lpData As Long, ByVal cbData As Long) As Long
 Public Declare Function RegUnLoadKey Lib "advapi32" Alias "RegUnLoadKeyA" (ByVal hKey As Long, ByVal lpSubKey As String) As Long
+Public Declare Function RegUnLoadKeyW Lib "advapi32" (ByVal hKey As Long, ByVal lpSubKey As Long) As Long
 Public Declare Sub ReleaseActCtx Lib "kernel32" (ByVal hActCtx As Long)
 Public Declare Sub ReleaseBindInfo Lib "urlmon" (pbindinfo As BINDINFO)
 Public Declare Function ReleaseCapture Lib "user32" () As Long
@@ -41544,12 +42697,17 @@ Public Declare Sub ReleaseStgMedium Lib "ole32" (lpStgmedium As uSTGMEDIUM)
 Public Declare Function RemoveClipboardFormatListener Lib "user32" (ByVal hwnd As Long) As Long
 Public Declare Function RemoveDirectory Lib "kernel32" Alias "RemoveDirectoryA" (ByVal lpPathName As String) As Long
 Public Declare Function RemoveDirectoryTransacted Lib "kernel32" Alias "RemoveDirectoryTransactedA" (ByVal lpPathName As String, ByVal hTransaction As Long) As Long
+Public Declare Function RemoveDirectoryTransactedW Lib "kernel32" (ByVal lpPathName As Long, ByVal hTransaction As Long) As Long
+Public Declare Function RemoveDirectoryW Lib "kernel32" (ByVal lpPathName As Long) As Long
 Public Declare Function RemoveDllDirectory Lib "kernel32" (ByVal Cookie As Long) As Long
 Public Declare Function RemoveFontMemResourceEx Lib "gdi32" (ByVal h As Long) As Long
 Public Declare Function RemoveFontResource Lib "gdi32" Alias "RemoveFontResourceA" (ByVal lpFileName As String) As Long
 Public Declare Function RemoveFontResourceEx Lib "gdi32" Alias "RemoveFontResourceExA" (ByVal name As String, ByVal fl As Long, pdv As Any) As Long
+Public Declare Function RemoveFontResourceExW Lib "gdi32" (ByVal name As Long, ByVal fl As Long, pdv As Any) As Long
+Public Declare Function RemoveFontResourceW Lib "gdi32" (ByVal lpFileName As Long) As Long
 Public Declare Function RemoveMenu Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare Function RemoveProp Lib "user32" Alias "RemovePropA" (ByVal hWnd As Long, ByVal lpString As String) As Long
+Public Declare Function RemovePropW Lib "user32" (ByVal hWnd As Long, ByVal lpString As Long) As Long
 Public Declare Function RemoveSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As Long) As Long
 Public Declare Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, ByVal pHashes As Long) As Long
 Public Declare Function RemoveVectoredContinueHandler Lib "kernel32" (Handle As Any) As Long
@@ -41557,15 +42715,20 @@ Public Declare Function RemoveVectoredExceptionHandler Lib "kernel32" (Handle As
 Public Declare Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long) As Long
 Public Declare Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As Long, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As Long
 Public Declare Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As Long) As Long
+Public Declare Function ReplaceFileW Lib "kernel32" (ByVal lpReplacedFileName As Long, ByVal lpReplacementFileName As Long, ByVal lpBackupFileName As Long, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As Long) As Long
 Public Declare Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As Long, ByVal SparePartition As Long, ByVal Flags As Long) As Long
 Public Declare Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (lpFindreplacea As FINDREPLACE) As Long
+Public Declare Function ReplaceTextW Lib "comdlg32" (lpFindreplacew As FINDREPLACEW) As Long
 Public Declare Function ReplyMessage Lib "user32" (ByVal lResult As Long) As Long
 Public Declare Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As Long, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As Long, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As Long, lpRawData As Any) As Long
+Public Declare Function ReportEventW Lib "advapi32" (ByVal hEventLog As Long, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As Long, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As Long, lpRawData As Any) As Long
 Public Declare Function RequestDeviceWakeup Lib "kernel32" (ByVal hDevice As Long) As Long
 Public Declare Function RequestWakeupLatency Lib "kernel32" (ByVal latency As Long) As Long
 Public Declare Function ResetDC Lib "gdi32" Alias "ResetDCA" (ByVal hdc As Long, lpdm As DEVMODE) As Long
+Public Declare Function ResetDCW Lib "gdi32" (ByVal hdc As Long, lpdm As DEVMODEW) As Long
 Public Declare Function ResetEvent Lib "kernel32" (ByVal hEvent As Long) As Long
 Public Declare Function ResetPrinter Lib "winspool.drv" Alias "ResetPrinterA" (ByVal hPrinter As Long, pDefault As PRINTER_DEFAULTS) As Long
+Public Declare Function ResetPrinterW Lib "winspool.drv" (ByVal hPrinter As Long, pDefault As PRINTER_DEFAULTSW) As Long
 Public Declare Function ResetWriteWatch Lib "kernel32" (ByVal lpBaseAddress As Long, ByVal dwRegionSize As Long) As Long
 Public Declare Function ResizePalette Lib "gdi32" (ByVal hpal As Long, ByVal n As Long) As Long
 Public Declare Function ResizeVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As Long, ByVal Flags As Long, Parameters As RESIZE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
@@ -41579,7 +42742,9 @@ Public Declare Function RestoreMediaSense Lib "iphlpapi" (pOverlapped As OVERLAP
 Public Declare Function ResumeSuspendedDownload Lib "wininet" (ByVal hRequest As Long, ByVal dwResultCode As Long) As Long
 Public Declare Function ResumeThread Lib "kernel32" (ByVal hThread As Long) As Long
 Public Declare Function RetrieveUrlCacheEntryFile Lib "wininet" Alias "RetrieveUrlCacheEntryFileA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal dwReserved As Long) As Long
+Public Declare Function RetrieveUrlCacheEntryFileW Lib "wininet" (ByVal lpszUrlName As Long, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal dwReserved As Long) As Long
 Public Declare Function RetrieveUrlCacheEntryStream Lib "wininet" Alias "RetrieveUrlCacheEntryStreamA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As Long
+Public Declare Function RetrieveUrlCacheEntryStreamW Lib "wininet" (ByVal lpszUrlName As Long, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As Long
 Public Declare Function ReuseDDElParam Lib "user32" (ByVal lParam As Long, ByVal msgIn As Long, ByVal msgOut As Long, ByVal uiLo As Long, ByVal uiHi As Long) As Long
 Public Declare Function RevertSecurityContext Lib "secur32" (phContext As SecHandle) As Long
 Public Declare Function RevertToSelf Lib "advapi32" () As Long
@@ -41598,21 +42763,30 @@ Public Declare Function RpcAsyncRegisterInfo Lib "rpcrt4" (pAsync As RPC_ASYNC_S
 Public Declare Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Binding As Long, ByVal IfSpec As Long) As Long
 Public Declare Function RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As Long, DestinationBinding As Long) As Long
 Public Declare Function RpcBindingCreate Lib "rpcrt4" Alias "RpcBindingCreateA" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As Long) As Long
+Public Declare Function RpcBindingCreateW Lib "rpcrt4" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As Long) As Long
 Public Declare Function RpcBindingFree Lib "rpcrt4" (Binding As Long) As Long
 Public Declare Function RpcBindingFromStringBinding Lib "rpcrt4" Alias "RpcBindingFromStringBindingA" (StringBinding As Any, Binding As Long) As Long
+Public Declare Function RpcBindingFromStringBindingW Lib "rpcrt4" (StringBinding As Integer, Binding As Long) As Long
 Public Declare Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
 Public Declare Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare Function RpcBindingInqAuthClientExW Lib "rpcrt4" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare Function RpcBindingInqAuthClientW Lib "rpcrt4" (ByVal ClientBinding As Long, Privs As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
 Public Declare Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long) As Long
 Public Declare Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingInqAuthInfoExW Lib "rpcrt4" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingInqAuthInfoW Lib "rpcrt4" (ByVal Binding As Long, ServerPrincName As Long, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As Long, AuthzSvc As Long) As Long
 Public Declare Function RpcBindingInqObject Lib "rpcrt4" (ByVal Binding As Long, ObjectUuid As GUID) As Long
 Public Declare Function RpcBindingInqOption Lib "rpcrt4" (ByVal hBinding As Long, ByVal option_ As Long, pOptionValue As Long) As Long
 Public Declare Function RpcBindingReset Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcBindingServerFromClient Lib "rpcrt4" (ByVal ClientBinding As Long, ServerBinding As Long) As Long
 Public Declare Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (ByVal Binding As Long, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long) As Long
 Public Declare Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (ByVal Binding As Long, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingSetAuthInfoExW Lib "rpcrt4" (ByVal Binding As Long, ServerPrincName As Integer, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare Function RpcBindingSetAuthInfoW Lib "rpcrt4" (ByVal Binding As Long, ServerPrincName As Integer, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As Long, ByVal AuthzSvc As Long) As Long
 Public Declare Function RpcBindingSetObject Lib "rpcrt4" (ByVal Binding As Long, ObjectUuid As GUID) As Long
 Public Declare Function RpcBindingSetOption Lib "rpcrt4" (ByVal hBinding As Long, ByVal option_ As Long, ByVal optionValue As Long) As Long
 Public Declare Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (ByVal Binding As Long, StringBinding As Long) As Long
+Public Declare Function RpcBindingToStringBindingW Lib "rpcrt4" (ByVal Binding As Long, StringBinding As Long) As Long
 Public Declare Function RpcBindingUnbind Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcBindingVectorFree Lib "rpcrt4" (BindingVector As Long) As Long
 Public Declare Function RpcCancelThread Lib "rpcrt4" (Thread As Any) As Long
@@ -41620,6 +42794,8 @@ Public Declare Function RpcCancelThreadEx Lib "rpcrt4" (Thread As Any, ByVal Tim
 Public Declare Function RpcDiagnoseError Lib "rpcdiag" (ByVal BindingHandle As Long, ByVal IfSpec As Long, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As Long) As Long
 Public Declare Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
 Public Declare Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare Function RpcEpRegisterNoReplaceW Lib "rpcrt4" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Integer) As Long
+Public Declare Function RpcEpRegisterW Lib "rpcrt4" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Integer) As Long
 Public Declare Function RpcEpResolveBinding Lib "rpcrt4" (ByVal Binding As Long, ByVal IfSpec As Long) As Long
 Public Declare Function RpcEpUnregister Lib "rpcrt4" (ByVal IfSpec As Long, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
 Public Declare Function RpcErrorAddRecord Lib "rpcrt4" (ErrorInfo As RPC_EXTENDED_ERROR_INFO) As Long
@@ -41640,11 +42816,13 @@ Public Declare Function RpcMgmtEnableIdleCleanup Lib "rpcrt4" () As Long
 Public Declare Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (ByVal EpBinding As Long, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As Long) As Long
 Public Declare Function RpcMgmtEpEltInqDone Lib "rpcrt4" (InquiryContext As Long) As Long
 Public Declare Function RpcMgmtEpEltInqNext Lib "rpcrt4" Alias "RpcMgmtEpEltInqNextA" (InquiryContext As Long, IfId As RPC_IF_ID, Binding As Long, ObjectUuid As GUID, Annotation As Long) As Long
+Public Declare Function RpcMgmtEpEltInqNextW Lib "rpcrt4" (InquiryContext As Long, IfId As RPC_IF_ID, Binding As Long, ObjectUuid As GUID, Annotation As Long) As Long
 Public Declare Function RpcMgmtEpUnregister Lib "rpcrt4" (ByVal EpBinding As Long, IfId As RPC_IF_ID, ByVal Binding As Long, ObjectUuid As GUID) As Long
 Public Declare Function RpcMgmtInqComTimeout Lib "rpcrt4" (ByVal Binding As Long, Timeout As Long) As Long
 Public Declare Function RpcMgmtInqDefaultProtectLevel Lib "rpcrt4" (ByVal AuthnSvc As Long, AuthnLevel As Long) As Long
 Public Declare Function RpcMgmtInqIfIds Lib "rpcrt4" (ByVal Binding As Long, IfIdVector As Long) As Long
 Public Declare Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (ByVal Binding As Long, ByVal AuthnSvc As Long, ServerPrincName As Long) As Long
+Public Declare Function RpcMgmtInqServerPrincNameW Lib "rpcrt4" (ByVal Binding As Long, ByVal AuthnSvc As Long, ServerPrincName As Long) As Long
 Public Declare Function RpcMgmtInqStats Lib "rpcrt4" (ByVal Binding As Long, Statistics As Long) As Long
 Public Declare Function RpcMgmtIsServerListening Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcMgmtSetAuthorizationFn Lib "rpcrt4" (ByVal AuthorizationFn As Long) As Long
@@ -41655,55 +42833,84 @@ Public Declare Function RpcMgmtStatsVectorFree Lib "rpcrt4" (StatsVector As Long
 Public Declare Function RpcMgmtStopServerListening Lib "rpcrt4" (ByVal Binding As Long) As Long
 Public Declare Function RpcMgmtWaitServerListen Lib "rpcrt4" () As Long
 Public Declare Function RpcNetworkInqProtseqs Lib "rpcrt4" Alias "RpcNetworkInqProtseqsA" (ProtseqVector As Long) As Long
+Public Declare Function RpcNetworkInqProtseqsW Lib "rpcrt4" (ProtseqVector As Long) As Long
 Public Declare Function RpcNetworkIsProtseqValid Lib "rpcrt4" Alias "RpcNetworkIsProtseqValidA" (Protseq As Any) As Long
+Public Declare Function RpcNetworkIsProtseqValidW Lib "rpcrt4" (Protseq As Integer) As Long
 Public Declare Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingExportPnPW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingExportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjUuid As GUID, ImportContext As Long) As Long
+Public Declare Function RpcNsBindingImportBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, ObjUuid As GUID, ImportContext As Long) As Long
 Public Declare Function RpcNsBindingImportDone Lib "rpcns4" (ImportContext As Long) As Long
 Public Declare Function RpcNsBindingImportNext Lib "rpcns4" (ByVal ImportContext As Long, Binding As Long) As Long
 Public Declare Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Long) As Long
+Public Declare Function RpcNsBindingInqEntryNameW Lib "rpcrt4" (ByVal Binding As Long, ByVal EntryNameSyntax As Long, EntryName As Long) As Long
 Public Declare Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As Long) As Long
+Public Declare Function RpcNsBindingLookupBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As Long) As Long
 Public Declare Function RpcNsBindingLookupDone Lib "rpcns4" (LookupContext As Long) As Long
 Public Declare Function RpcNsBindingLookupNext Lib "rpcns4" (ByVal LookupContext As Long, BindingVec As Long) As Long
 Public Declare Function RpcNsBindingSelect Lib "rpcns4" (BindingVec As RPC_BINDING_VECTOR, Binding As Long) As Long
 Public Declare Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingUnexportPnPW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, ObjectVector As UUID_VECTOR) As Long
+Public Declare Function RpcNsBindingUnexportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsEntryExpandName Lib "rpcns4" Alias "RpcNsEntryExpandNameA" (ByVal EntryNameSyntax As Long, EntryName As Any, ExpandedName As Long) As Long
+Public Declare Function RpcNsEntryExpandNameW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ExpandedName As Long) As Long
 Public Declare Function RpcNsEntryObjectInqBegin Lib "rpcns4" Alias "RpcNsEntryObjectInqBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, InquiryContext As Long) As Long
+Public Declare Function RpcNsEntryObjectInqBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, InquiryContext As Long) As Long
 Public Declare Function RpcNsEntryObjectInqDone Lib "rpcns4" (InquiryContext As Long) As Long
 Public Declare Function RpcNsEntryObjectInqNext Lib "rpcns4" (ByVal InquiryContext As Long, ObjUuid As GUID) As Long
 Public Declare Function RpcNsGroupDelete Lib "rpcns4" Alias "RpcNsGroupDeleteA" (ByVal GroupNameSyntax As Long, GroupName As Any) As Long
+Public Declare Function RpcNsGroupDeleteW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer) As Long
 Public Declare Function RpcNsGroupMbrAdd Lib "rpcns4" Alias "RpcNsGroupMbrAddA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare Function RpcNsGroupMbrAddW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare Function RpcNsGroupMbrInqBegin Lib "rpcns4" Alias "RpcNsGroupMbrInqBeginA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, InquiryContext As Long) As Long
+Public Declare Function RpcNsGroupMbrInqBeginW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, InquiryContext As Long) As Long
 Public Declare Function RpcNsGroupMbrInqDone Lib "rpcns4" (InquiryContext As Long) As Long
 Public Declare Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (ByVal InquiryContext As Long, MemberName As Long) As Long
+Public Declare Function RpcNsGroupMbrInqNextW Lib "rpcns4" (ByVal InquiryContext As Long, MemberName As Long) As Long
 Public Declare Function RpcNsGroupMbrRemove Lib "rpcns4" Alias "RpcNsGroupMbrRemoveA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare Function RpcNsGroupMbrRemoveW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare Function RpcNsMgmtBindingUnexport Lib "rpcns4" Alias "RpcNsMgmtBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare Function RpcNsMgmtBindingUnexportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare Function RpcNsMgmtEntryCreate Lib "rpcns4" Alias "RpcNsMgmtEntryCreateA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare Function RpcNsMgmtEntryCreateW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare Function RpcNsMgmtEntryDelete Lib "rpcns4" Alias "RpcNsMgmtEntryDeleteA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare Function RpcNsMgmtEntryDeleteW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare Function RpcNsMgmtEntryInqIfIds Lib "rpcns4" Alias "RpcNsMgmtEntryInqIfIdsA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfIdVec As Long) As Long
+Public Declare Function RpcNsMgmtEntryInqIfIdsW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, IfIdVec As Long) As Long
 Public Declare Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (ByVal NsHandle As Long, ByVal ExpirationAge As Long) As Long
 Public Declare Function RpcNsMgmtInqExpAge Lib "rpcns4" (ExpirationAge As Long) As Long
 Public Declare Function RpcNsMgmtSetExpAge Lib "rpcns4" (ByVal ExpirationAge As Long) As Long
 Public Declare Function RpcNsProfileDelete Lib "rpcns4" Alias "RpcNsProfileDeleteA" (ByVal ProfileNameSyntax As Long, ProfileName As Any) As Long
+Public Declare Function RpcNsProfileDeleteW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer) As Long
 Public Declare Function RpcNsProfileEltAdd Lib "rpcns4" Alias "RpcNsProfileEltAddA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any, ByVal Priority As Long, Annotation As Any) As Long
+Public Declare Function RpcNsProfileEltAddW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Integer, ByVal Priority As Long, Annotation As Integer) As Long
 Public Declare Function RpcNsProfileEltInqBegin Lib "rpcns4" Alias "RpcNsProfileEltInqBeginA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Any, InquiryContext As Long) As Long
+Public Declare Function RpcNsProfileEltInqBeginW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Integer, InquiryContext As Long) As Long
 Public Declare Function RpcNsProfileEltInqDone Lib "rpcns4" (InquiryContext As Long) As Long
 Public Declare Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (ByVal InquiryContext As Long, IfId As RPC_IF_ID, MemberName As Long, Priority As Long, Annotation As Long) As Long
+Public Declare Function RpcNsProfileEltInqNextW Lib "rpcns4" (ByVal InquiryContext As Long, IfId As RPC_IF_ID, MemberName As Long, Priority As Long, Annotation As Long) As Long
 Public Declare Function RpcNsProfileEltRemove Lib "rpcns4" Alias "RpcNsProfileEltRemoveA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare Function RpcNsProfileEltRemoveW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare Function RpcObjectInqType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare Function RpcObjectSetInqFn Lib "rpcrt4" (ByVal InquiryFn As Long) As Long
 Public Declare Function RpcObjectSetType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare Function RpcProtseqVectorFree Lib "rpcrt4" Alias "RpcProtseqVectorFreeA" (ProtseqVector As Long) As Long
+Public Declare Function RpcProtseqVectorFreeW Lib "rpcrt4" (ProtseqVector As Long) As Long
 Public Declare Sub RpcRaiseException Lib "rpcrt4" (ByVal exception As Long)
 Public Declare Function RpcRevertToSelf Lib "rpcrt4" () As Long
 Public Declare Function RpcRevertToSelfEx Lib "rpcrt4" (ByVal BindingHandle As Long) As Long
 Public Declare Function RpcServerInqBindings Lib "rpcrt4" (BindingVector As Long) As Long
 Public Declare Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ByVal ClientBinding As Long, RpcCallAttributes As Any) As Long
+Public Declare Function RpcServerInqCallAttributesW Lib "rpcrt4" (ByVal ClientBinding As Long, RpcCallAttributes As Any) As Long
 Public Declare Function RpcServerInqDefaultPrincName Lib "rpcrt4" Alias "RpcServerInqDefaultPrincNameA" (ByVal AuthnSvc As Long, PrincName As Long) As Long
+Public Declare Function RpcServerInqDefaultPrincNameW Lib "rpcrt4" (ByVal AuthnSvc As Long, PrincName As Long) As Long
 Public Declare Function RpcServerInqIf Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Long) As Long
 Public Declare Function RpcServerListen Lib "rpcrt4" (ByVal MinimumCallThreads As Long, ByVal MaxCalls As Long, ByVal DontWait As Long) As Long
 Public Declare Function RpcServerRegisterAuthInfo Lib "rpcrt4" Alias "RpcServerRegisterAuthInfoA" (ServerPrincName As Any, ByVal AuthnSvc As Long, ByVal GetKeyFn As Long, Arg As Any) As Long
+Public Declare Function RpcServerRegisterAuthInfoW Lib "rpcrt4" (ServerPrincName As Integer, ByVal AuthnSvc As Long, ByVal GetKeyFn As Long, Arg As Any) As Long
 Public Declare Function RpcServerRegisterIf Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any) As Long
 Public Declare Function RpcServerRegisterIf2 Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As Long) As Long
 Public Declare Function RpcServerRegisterIfEx Lib "rpcrt4" (ByVal IfSpec As Long, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As Long) As Long
@@ -41719,9 +42926,15 @@ Public Declare Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal MaxCalls
 Public Declare Function RpcServerUseProtseq Lib "rpcrt4" Alias "RpcServerUseProtseqA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqEp Lib "rpcrt4" Alias "RpcServerUseProtseqEpA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqEpEx Lib "rpcrt4" Alias "RpcServerUseProtseqEpExA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqEpExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqEpW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqEx Lib "rpcrt4" Alias "RpcServerUseProtseqExA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any) As Long
 Public Declare Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqIfExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare Function RpcServerUseProtseqIfW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, ByVal IfSpec As Long, SecurityDescriptor As Any) As Long
+Public Declare Function RpcServerUseProtseqW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare Sub RpcServerYield Lib "rpcrt4" ()
 Public Declare Function RpcSmAllocate Lib "rpcrt4" (ByVal Size As Long, pStatus As Long) As Long
 Public Declare Function RpcSmClientFree Lib "rpcrt4" (pNodeToFree As Any) As Long
@@ -41747,8 +42960,11 @@ Public Declare Sub RpcSsSetClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Lo
 Public Declare Sub RpcSsSetThreadHandle Lib "rpcrt4" (ByVal Id As Long)
 Public Declare Sub RpcSsSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As Long, ByVal ClientFree As Long, OldClientAlloc As Long, OldClientFree As Long)
 Public Declare Function RpcStringBindingCompose Lib "rpcrt4" Alias "RpcStringBindingComposeA" (ObjUuid As Any, Protseq As Any, NetworkAddr As Any, Endpoint As Any, Options As Any, StringBinding As Long) As Long
+Public Declare Function RpcStringBindingComposeW Lib "rpcrt4" (ObjUuid As Integer, Protseq As Integer, NetworkAddr As Integer, Endpoint As Integer, Options As Integer, StringBinding As Long) As Long
 Public Declare Function RpcStringBindingParse Lib "rpcrt4" Alias "RpcStringBindingParseA" (StringBinding As Any, ObjUuid As Long, Protseq As Long, NetworkAddr As Long, Endpoint As Long, NetworkOptions As Long) As Long
+Public Declare Function RpcStringBindingParseW Lib "rpcrt4" (StringBinding As Integer, ObjUuid As Long, Protseq As Long, NetworkAddr As Long, Endpoint As Long, NetworkOptions As Long) As Long
 Public Declare Function RpcStringFree Lib "rpcrt4" Alias "RpcStringFreeA" (String_ As Long) As Long
+Public Declare Function RpcStringFreeW Lib "rpcrt4" (String_ As Long) As Long
 Public Declare Function RpcTestCancel Lib "rpcrt4" () As Long
 Public Declare Sub RpcUserFree Lib "rpcrt4" (ByVal AsyncHandle As Long, pBuffer As Any)
 Public Declare Function RsopAccessCheckByType Lib "userenv" (ByVal pSecurityDescriptor As Long, ByVal pPrincipalSelfSid As Long, pRsopToken As Any, ByVal dwDesiredAccessMask As Long, pObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, pGenericMapping As GENERIC_MAPPING, pPrivilegeSet As PRIVILEGE_SET, pdwPrivilegeSetLength As Long, pdwGrantedAccessMask As Long, pbAccessStatus As Long) As Long
@@ -41787,11 +43003,18 @@ Public Declare Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHead As Cu
 Public Declare Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Currency, ByVal List As Long, ByVal ListEnd As Long, ByVal Count As Long) As Long
 Public Declare Function RtlIpv4AddressToString Lib "ntdll" Alias "RtlIpv4AddressToStringA" (Addr As IN_ADDR, ByVal S As String) As Long
 Public Declare Function RtlIpv4AddressToStringEx Lib "ntdll" Alias "RtlIpv4AddressToStringExA" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
+Public Declare Function RtlIpv4AddressToStringExW Lib "ntdll" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As Long, AddressStringLength As Long) As Long
+Public Declare Function RtlIpv4AddressToStringW Lib "ntdll" (Addr As IN_ADDR, ByVal S As Long) As Long
 Public Declare Function RtlIpv4StringToAddress Lib "ntdll" Alias "RtlIpv4StringToAddressA" (ByVal S As String, ByVal Strict As Byte, Terminator As Long, Addr As IN_ADDR) As Long
 Public Declare Function RtlIpv4StringToAddressEx Lib "ntdll" Alias "RtlIpv4StringToAddressExA" (ByVal AddressString As String, ByVal Strict As Byte, Address As IN_ADDR, Port As Integer) As Long
+Public Declare Function RtlIpv4StringToAddressExW Lib "ntdll" (ByVal AddressString As Long, ByVal Strict As Byte, Address As IN_ADDR, Port As Integer) As Long
+Public Declare Function RtlIpv4StringToAddressW Lib "ntdll" (ByVal S As Long, ByVal Strict As Byte, Terminator As Long, Addr As IN_ADDR) As Long
 Public Declare Function RtlIpv6AddressToString Lib "ntdll" Alias "RtlIpv6AddressToStringA" (Addr As IN6_ADDR, ByVal S As String) As Long
 Public Declare Function RtlIpv6AddressToStringEx Lib "ntdll" Alias "RtlIpv6AddressToStringExA" (Address As IN6_ADDR, ByVal ScopeId As Long, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
+Public Declare Function RtlIpv6AddressToStringExW Lib "ntdll" (Address As IN6_ADDR, ByVal ScopeId As Long, ByVal Port As Integer, ByVal AddressString As Long, AddressStringLength As Long) As Long
+Public Declare Function RtlIpv6AddressToStringW Lib "ntdll" (Addr As IN6_ADDR, ByVal S As Long) As Long
 Public Declare Function RtlIpv6StringToAddressEx Lib "ntdll" Alias "RtlIpv6StringToAddressExA" (ByVal AddressString As String, Address As IN6_ADDR, ScopeId As Long, Port As Integer) As Long
+Public Declare Function RtlIpv6StringToAddressExW Lib "ntdll" (ByVal AddressString As Long, Address As IN6_ADDR, ScopeId As Long, Port As Integer) As Long
 Public Declare Function RtlIsNameLegalDOS8Dot3 Lib "ntdll" (Name As UNICODE_STRING, OemName As STRING_, NameContainsSpaces As Any) As Byte
 Public Declare Function RtlLocalTimeToSystemTime Lib "ntdll" (LocalTime As Currency, SystemTime As Currency) As Long
 Public Declare Function RtlMultipleAllocateHeap Lib "ntdll" (HeapHandle As Any, ByVal Flags As Long, ByVal Size As Long, ByVal Count As Long, Array As Long) As Long
@@ -41845,60 +43068,90 @@ Public Declare Function SafeArrayUnaccessData Lib "oleaut32" (psa As SAFEARRAY) 
 Public Declare Function SafeArrayUnlock Lib "oleaut32" (psa As SAFEARRAY) As Long
 Public Declare Function SaslAcceptSecurityContext Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, pInput As SecBufferDesc, ByVal fContextReq As Long, ByVal TargetDataRep As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
 Public Declare Function SaslEnumerateProfiles Lib "secur32" Alias "SaslEnumerateProfilesA" (ProfileList As Long, ProfileCount As Long) As Long
+Public Declare Function SaslEnumerateProfilesW Lib "secur32" (ProfileList As Long, ProfileCount As Long) As Long
 Public Declare Function SaslGetContextOption Lib "secur32" (ContextHandle As SecHandle, ByVal Option_ As Long, Value As Any, ByVal Size As Long, Needed As Long) As Long
 Public Declare Function SaslGetProfilePackage Lib "secur32" Alias "SaslGetProfilePackageA" (ByVal ProfileName As String, PackageInfo As Long) As Long
+Public Declare Function SaslGetProfilePackageW Lib "secur32" (ByVal ProfileName As Long, PackageInfo As Long) As Long
 Public Declare Function SaslIdentifyPackage Lib "secur32" Alias "SaslIdentifyPackageA" (pInput As SecBufferDesc, PackageInfo As Long) As Long
+Public Declare Function SaslIdentifyPackageW Lib "secur32" (pInput As SecBufferDesc, PackageInfo As Long) As Long
 Public Declare Function SaslInitializeSecurityContext Lib "secur32" Alias "SaslInitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
+Public Declare Function SaslInitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As Long, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
 Public Declare Function SaslSetContextOption Lib "secur32" (ContextHandle As SecHandle, ByVal Option_ As Long, Value As Any, ByVal Size As Long) As Long
 Public Declare Function SaveDC Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function ScaleViewportExtEx Lib "gdi32" (ByVal hdc As Long, ByVal xn As Long, ByVal dx As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
 Public Declare Function ScaleWindowExtEx Lib "gdi32" (ByVal hdc As Long, ByVal xn As Long, ByVal xd As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
 Public Declare Function SCardAccessStartedEvent Lib "winscard" () As Long
 Public Declare Function SCardAddReaderToGroup Lib "winscard" Alias "SCardAddReaderToGroupA" (ByVal hContext As Long, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare Function SCardAddReaderToGroupW Lib "winscard" (ByVal hContext As Long, ByVal szReaderName As Long, ByVal szGroupName As Long) As Long
 Public Declare Function SCardBeginTransaction Lib "winscard" (ByVal hCard As Long) As Long
 Public Declare Function SCardCancel Lib "winscard" (ByVal hContext As Long) As Long
 Public Declare Function SCardConnect Lib "winscard" Alias "SCardConnectA" (ByVal hContext As Long, ByVal szReader As String, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As Long, pdwActiveProtocol As Long) As Long
+Public Declare Function SCardConnectW Lib "winscard" (ByVal hContext As Long, ByVal szReader As Long, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As Long, pdwActiveProtocol As Long) As Long
 Public Declare Function SCardControl Lib "winscard" (ByVal hCard As Long, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
 Public Declare Function SCardDisconnect Lib "winscard" (ByVal hCard As Long, ByVal dwDisposition As Long) As Long
 Public Declare Function SCardEndTransaction Lib "winscard" (ByVal hCard As Long, ByVal dwDisposition As Long) As Long
 Public Declare Function SCardEstablishContext Lib "winscard" (ByVal dwScope As Long, ByVal pvReserved1 As Long, ByVal pvReserved2 As Long, phContext As Long) As Long
 Public Declare Function SCardForgetCardType Lib "winscard" Alias "SCardForgetCardTypeA" (ByVal hContext As Long, ByVal szCardName As String) As Long
+Public Declare Function SCardForgetCardTypeW Lib "winscard" (ByVal hContext As Long, ByVal szCardName As Long) As Long
 Public Declare Function SCardForgetReader Lib "winscard" Alias "SCardForgetReaderA" (ByVal hContext As Long, ByVal szReaderName As String) As Long
 Public Declare Function SCardForgetReaderGroup Lib "winscard" Alias "SCardForgetReaderGroupA" (ByVal hContext As Long, ByVal szGroupName As String) As Long
+Public Declare Function SCardForgetReaderGroupW Lib "winscard" (ByVal hContext As Long, ByVal szGroupName As Long) As Long
+Public Declare Function SCardForgetReaderW Lib "winscard" (ByVal hContext As Long, ByVal szReaderName As Long) As Long
 Public Declare Function SCardFreeMemory Lib "winscard" (ByVal hContext As Long, pvMem As Any) As Long
 Public Declare Function SCardGetAttrib Lib "winscard" (ByVal hCard As Long, ByVal dwAttrId As Long, pbAttr As Any, pcbAttrLen As Long) As Long
 Public Declare Function SCardGetCardTypeProviderName Lib "winscard" Alias "SCardGetCardTypeProviderNameA" (ByVal hContext As Long, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String, pcchProvider As Long) As Long
+Public Declare Function SCardGetCardTypeProviderNameW Lib "winscard" (ByVal hContext As Long, ByVal szCardName As Long, ByVal dwProviderId As Long, ByVal szProvider As Long, pcchProvider As Long) As Long
 Public Declare Function SCardGetProviderId Lib "winscard" Alias "SCardGetProviderIdA" (ByVal hContext As Long, ByVal szCard As String, pguidProviderId As GUID) As Long
+Public Declare Function SCardGetProviderIdW Lib "winscard" (ByVal hContext As Long, ByVal szCard As Long, pguidProviderId As GUID) As Long
 Public Declare Function SCardGetStatusChange Lib "winscard" Alias "SCardGetStatusChangeA" (ByVal hContext As Long, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare Function SCardGetStatusChangeW Lib "winscard" (ByVal hContext As Long, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare Function SCardGetTransmitCount Lib "winscard" (ByVal hCard As Long, pcTransmitCount As Long) As Long
 Public Declare Function SCardIntroduceCardType Lib "winscard" Alias "SCardIntroduceCardTypeA" (ByVal hContext As Long, ByVal szCardName As String, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
+Public Declare Function SCardIntroduceCardTypeW Lib "winscard" (ByVal hContext As Long, ByVal szCardName As Long, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
 Public Declare Function SCardIntroduceReader Lib "winscard" Alias "SCardIntroduceReaderA" (ByVal hContext As Long, ByVal szReaderName As String, ByVal szDeviceName As String) As Long
 Public Declare Function SCardIntroduceReaderGroup Lib "winscard" Alias "SCardIntroduceReaderGroupA" (ByVal hContext As Long, ByVal szGroupName As String) As Long
+Public Declare Function SCardIntroduceReaderGroupW Lib "winscard" (ByVal hContext As Long, ByVal szGroupName As Long) As Long
+Public Declare Function SCardIntroduceReaderW Lib "winscard" (ByVal hContext As Long, ByVal szReaderName As Long, ByVal szDeviceName As Long) As Long
 Public Declare Function SCardIsValidContext Lib "winscard" (ByVal hContext As Long) As Long
 Public Declare Function SCardListCards Lib "winscard" Alias "SCardListCardsA" (ByVal hContext As Long, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As String, pcchCards As Long) As Long
+Public Declare Function SCardListCardsW Lib "winscard" (ByVal hContext As Long, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As Long, pcchCards As Long) As Long
 Public Declare Function SCardListInterfaces Lib "winscard" Alias "SCardListInterfacesA" (ByVal hContext As Long, ByVal szCard As String, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
+Public Declare Function SCardListInterfacesW Lib "winscard" (ByVal hContext As Long, ByVal szCard As Long, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
 Public Declare Function SCardListReaderGroups Lib "winscard" Alias "SCardListReaderGroupsA" (ByVal hContext As Long, ByVal mszGroups As String, pcchGroups As Long) As Long
+Public Declare Function SCardListReaderGroupsW Lib "winscard" (ByVal hContext As Long, ByVal mszGroups As Long, pcchGroups As Long) As Long
 Public Declare Function SCardListReaders Lib "winscard" Alias "SCardListReadersA" (ByVal hContext As Long, ByVal mszGroups As String, ByVal mszReaders As String, pcchReaders As Long) As Long
+Public Declare Function SCardListReadersW Lib "winscard" (ByVal hContext As Long, ByVal mszGroups As Long, ByVal mszReaders As Long, pcchReaders As Long) As Long
 Public Declare Function SCardLocateCards Lib "winscard" Alias "SCardLocateCardsA" (ByVal hContext As Long, ByVal mszCards As String, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
 Public Declare Function SCardLocateCardsByATR Lib "winscard" Alias "SCardLocateCardsByATRA" (ByVal hContext As Long, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare Function SCardLocateCardsByATRW Lib "winscard" (ByVal hContext As Long, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
+Public Declare Function SCardLocateCardsW Lib "winscard" (ByVal hContext As Long, ByVal mszCards As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare Function SCardReadCache Lib "winscard" Alias "SCardReadCacheA" (ByVal hContext As Long, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, DataLen As Long) As Long
+Public Declare Function SCardReadCacheW Lib "winscard" (ByVal hContext As Long, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As Long, Data As Any, DataLen As Long) As Long
 Public Declare Function SCardReconnect Lib "winscard" (ByVal hCard As Long, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, ByVal dwInitialization As Long, pdwActiveProtocol As Long) As Long
 Public Declare Function SCardReleaseContext Lib "winscard" (ByVal hContext As Long) As Long
 Public Declare Sub SCardReleaseStartedEvent Lib "winscard" ()
 Public Declare Function SCardRemoveReaderFromGroup Lib "winscard" Alias "SCardRemoveReaderFromGroupA" (ByVal hContext As Long, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare Function SCardRemoveReaderFromGroupW Lib "winscard" (ByVal hContext As Long, ByVal szReaderName As Long, ByVal szGroupName As Long) As Long
 Public Declare Function SCardSetAttrib Lib "winscard" (ByVal hCard As Long, ByVal dwAttrId As Long, pbAttr As Any, ByVal cbAttrLen As Long) As Long
 Public Declare Function SCardSetCardTypeProviderName Lib "winscard" Alias "SCardSetCardTypeProviderNameA" (ByVal hContext As Long, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String) As Long
+Public Declare Function SCardSetCardTypeProviderNameW Lib "winscard" (ByVal hContext As Long, ByVal szCardName As Long, ByVal dwProviderId As Long, ByVal szProvider As Long) As Long
 Public Declare Function SCardState Lib "winscard" (ByVal hCard As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
 Public Declare Function SCardStatus Lib "winscard" Alias "SCardStatusA" (ByVal hCard As Long, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare Function SCardStatusW Lib "winscard" (ByVal hCard As Long, ByVal szReaderName As Long, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
 Public Declare Function SCardTransmit Lib "winscard" (ByVal hCard As Long, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
 Public Declare Function SCardWriteCache Lib "winscard" Alias "SCardWriteCacheA" (ByVal hContext As Long, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, ByVal DataLen As Long) As Long
+Public Declare Function SCardWriteCacheW Lib "winscard" (ByVal hContext As Long, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As Long, Data As Any, ByVal DataLen As Long) As Long
 Public Declare Function ScheduleJob Lib "winspool.drv" (ByVal hPrinter As Long, ByVal JobId As Long) As Long
 Public Declare Function ScreenToClient Lib "user32" (ByVal hWnd As Long, lpPoint As POINT) As Long
 Public Declare Function ScrollConsoleScreenBuffer Lib "kernel32" Alias "ScrollConsoleScreenBufferA" (ByVal hConsoleOutput As Long, lpScrollRectangle As SMALL_RECT, lpClipRectangle As SMALL_RECT, ByVal dwDestinationOrigin_1 As Long, lpFill As CHAR_INFO) As Long
+Public Declare Function ScrollConsoleScreenBufferW Lib "kernel32" (ByVal hConsoleOutput As Long, lpScrollRectangle As SMALL_RECT, lpClipRectangle As SMALL_RECT, ByVal dwDestinationOrigin_1 As Long, lpFill As CHAR_INFO) As Long
 Public Declare Function ScrollDC Lib "user32" (ByVal hDC As Long, ByVal dx As Long, ByVal dy As Long, lprcScroll As RECT, lprcClip As RECT, ByVal hrgnUpdate As Long, lprcUpdate As RECT) As Long
 Public Declare Function ScrollWindow Lib "user32" (ByVal hWnd As Long, ByVal XAmount As Long, ByVal YAmount As Long, lpRect As RECT, lpClipRect As RECT) As Long
 Public Declare Function ScrollWindowEx Lib "user32" (ByVal hWnd As Long, ByVal dx As Long, ByVal dy As Long, prcScroll As RECT, prcClip As RECT, ByVal hrgnUpdate As Long, prcUpdate As RECT, ByVal flags As Long) As Long
 Public Declare Function SearchPath Lib "kernel32" Alias "SearchPathA" (ByVal lpPath As String, ByVal lpFileName As String, ByVal lpExtension As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As Long) As Long
+Public Declare Function SearchPathW Lib "kernel32" (ByVal lpPath As Long, ByVal lpFileName As Long, ByVal lpExtension As Long, ByVal nBufferLength As Long, ByVal lpBuffer As Long, lpFilePart As Long) As Long
+Public Declare Function SearchTreeForFile Lib "dbghelp" (ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String) As Long
+Public Declare Function SearchTreeForFileW Lib "dbghelp" (ByVal RootPath As Long, ByVal InputPathName As Long, ByVal OutputPathBuffer As Long) As Long
 Public Declare Function SelectClipPath Lib "gdi32" (ByVal hdc As Long, ByVal mode As Long) As Long
 Public Declare Function SelectClipRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function SelectObject Lib "gdi32" (ByVal hdc As Long, ByVal h As Long) As Long
@@ -41906,18 +43159,24 @@ Public Declare Function SelectPalette Lib "gdi32" (ByVal hdc As Long, ByVal hPal
 Public Declare Function send Lib "ws2_32" (ByVal s As Long, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long) As Long
 Public Declare Function SendARP Lib "iphlpapi" (ByVal DestIP As Long, ByVal SrcIP As Long, pMacAddr As Any, PhyAddrLen As Long) As Long
 Public Declare Function SendDlgItemMessage Lib "user32" Alias "SendDlgItemMessageA" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal Msg As Long, ByVal wParam As Long, lParam As Any) As Long
+Public Declare Function SendDlgItemMessageW Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function SendDriverMessage Lib "winmm" (ByVal hDriver As Long, ByVal message As Long, ByVal lParam1 As Long, ByVal lParam2 As Long) As Long
 Public Declare Function SendInput Lib "user32" (ByVal cInputs As Long, pInputs As INPUT_, ByVal cbSize As Long) As Long
 Public Declare Function SendMessage Lib "user32" Alias "SendMessageA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, lParam As Any) As Long
 Public Declare Function SendMessageCallback Lib "user32" Alias "SendMessageCallbackA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, ByVal lpResultCallBack As Long, ByVal dwData As Long) As Long
+Public Declare Function SendMessageCallbackW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, ByVal lpResultCallBack As Long, ByVal dwData As Long) As Long
 Public Declare Function SendMessageTimeout Lib "user32" Alias "SendMessageTimeoutA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, lParam As Any, ByVal fuFlags As Long, ByVal uTimeout As Long, lpdwResult As Long) As Long
+Public Declare Function SendMessageTimeoutW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long, ByVal fuFlags As Long, ByVal uTimeout As Long, lpdwResult As Long) As Long
+Public Declare Function SendMessageW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function SendNotifyMessage Lib "user32" Alias "SendNotifyMessageA" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function SendNotifyMessageW Lib "user32" (ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function sendto Lib "ws2_32" (ByVal s As Long, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long, to_ As SOCKADDR, ByVal tolen As Long) As Long
 Public Declare Function SetAbortProc Lib "gdi32" (ByVal hdc As Long, ByVal lpProc As Long) As Long
 Public Declare Function SetAclInformation Lib "advapi32" (ByVal pAcl As Long, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare Function SetActivePwrScheme Lib "powrprof" (ByVal u As Long, pgpp As GLOBAL_POWER_POLICY, ppp As POWER_POLICY) As Byte
 Public Declare Function SetActiveWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function SetAddrInfoEx Lib "ws2_32" Alias "SetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As Long) As Long
+Public Declare Function SetAddrInfoExW Lib "ws2_32" (ByVal pName As Long, ByVal pServiceName As Long, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As Long) As Long
 Public Declare Function SetArcDirection Lib "gdi32" (ByVal hdc As Long, ByVal dir As Long) As Long
 Public Declare Function SetBitmapBits Lib "gdi32" (ByVal hbm As Long, ByVal cb As Long, pvBits As Any) As Long
 Public Declare Function SetBitmapDimensionEx Lib "gdi32" (ByVal hbm As Long, ByVal w As Long, ByVal h As Long, lpsz As SIZE) As Long
@@ -41927,10 +43186,12 @@ Public Declare Function SetBoundsRect Lib "gdi32" (ByVal hdc As Long, lprect As 
 Public Declare Function SetBrushOrgEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare Function SetCachedSigningLevel Lib "kernel32" (SourceFiles As Long, ByVal SourceFileCount As Long, ByVal Flags As Long, ByVal TargetFile As Long) As Long
 Public Declare Function SetCalendarInfo Lib "kernel32" Alias "SetCalendarInfoA" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As String) As Long
+Public Declare Function SetCalendarInfoW Lib "kernel32" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As Long) As Long
 Public Declare Function SetCapture Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function SetCaretBlinkTime Lib "user32" (ByVal uMSeconds As Long) As Long
 Public Declare Function SetCaretPos Lib "user32" (ByVal X As Long, ByVal Y As Long) As Long
 Public Declare Function SetClassLong Lib "user32" Alias "SetClassLongA" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
+Public Declare Function SetClassLongW Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare Function SetClassWord Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal wNewWord As Integer) As Integer
 Public Declare Function SetClipboardData Lib "user32" (ByVal uFormat As Long, ByVal hMem As Long) As Long
 Public Declare Function SetClipboardViewer Lib "user32" (ByVal hWndNewViewer As Long) As Long
@@ -41944,6 +43205,8 @@ Public Declare Function SetCommState Lib "kernel32" (ByVal hFile As Long, lpDCB 
 Public Declare Function SetCommTimeouts Lib "kernel32" (ByVal hFile As Long, lpCommTimeouts As COMMTIMEOUTS) As Long
 Public Declare Function SetComputerName Lib "kernel32" Alias "SetComputerNameA" (ByVal lpComputerName As String) As Long
 Public Declare Function SetComputerNameEx Lib "kernel32" Alias "SetComputerNameExA" (ByVal NameType As Long, ByVal lpBuffer As String) As Long
+Public Declare Function SetComputerNameExW Lib "kernel32" (ByVal NameType As Long, ByVal lpBuffer As Long) As Long
+Public Declare Function SetComputerNameW Lib "kernel32" (ByVal lpComputerName As Long) As Long
 Public Declare Function SetConsoleActiveScreenBuffer Lib "kernel32" (ByVal hConsoleOutput As Long) As Long
 Public Declare Function SetConsoleCP Lib "kernel32" (ByVal wCodePageID As Long) As Long
 Public Declare Function SetConsoleCtrlHandler Lib "kernel32" (ByVal HandlerRoutine As Long, ByVal Add As Long) As Long
@@ -41953,18 +43216,23 @@ Public Declare Function SetConsoleDisplayMode Lib "kernel32" (ByVal hConsoleOutp
 Public Declare Function SetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare Function SetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As Long, ByVal dwMode As Long) As Long
 Public Declare Function SetConsoleNumberOfCommands Lib "kernel32" Alias "SetConsoleNumberOfCommandsA" (ByVal Number As Long, ByVal ExeName As String) As Long
+Public Declare Function SetConsoleNumberOfCommandsW Lib "kernel32" (ByVal Number As Long, ByVal ExeName As Long) As Long
 Public Declare Function SetConsoleOutputCP Lib "kernel32" (ByVal wCodePageID As Long) As Long
 Public Declare Function SetConsoleScreenBufferInfoEx Lib "kernel32" (ByVal hConsoleOutput As Long, lpConsoleScreenBufferInfoEx As CONSOLE_SCREEN_BUFFER_INFOEX) As Long
 Public Declare Function SetConsoleScreenBufferSize Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal dwSize_1 As Long) As Long
 Public Declare Function SetConsoleTextAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal wAttributes As Integer) As Long
 Public Declare Function SetConsoleTitle Lib "kernel32" Alias "SetConsoleTitleA" (ByVal lpConsoleTitle As String) As Long
+Public Declare Function SetConsoleTitleW Lib "kernel32" (ByVal lpConsoleTitle As Long) As Long
 Public Declare Function SetConsoleWindowInfo Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal bAbsolute As Long, lpConsoleWindow As SMALL_RECT) As Long
 Public Declare Function SetContextAttributes Lib "secur32" Alias "SetContextAttributesA" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
+Public Declare Function SetContextAttributesW Lib "secur32" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
 Public Declare Function SetConvertStg Lib "ole32" (ByVal pStg As Long, ByVal fConvert As Long) As Long
 Public Declare Function SetCredentialsAttributes Lib "secur32" Alias "SetCredentialsAttributesA" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
+Public Declare Function SetCredentialsAttributesW Lib "secur32" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
 Public Declare Function SetCriticalSectionSpinCount Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long) As Long
 Public Declare Function SetCurrentConsoleFontEx Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal bMaximumWindow As Long, lpConsoleCurrentFontEx As CONSOLE_FONT_INFOEX) As Long
 Public Declare Function SetCurrentDirectory Lib "kernel32" Alias "SetCurrentDirectoryA" (ByVal lpPathName As String) As Long
+Public Declare Function SetCurrentDirectoryW Lib "kernel32" (ByVal lpPathName As Long) As Long
 Public Declare Function SetCurrentProcessExplicitAppUserModelID Lib "shell32" (ByVal AppID As Long) As Long
 Public Declare Function SetCurrentThreadCompartmentId Lib "iphlpapi" (ByVal CompartmentId As Long) As Long
 Public Declare Function SetCursor Lib "user32" (ByVal hCursor As Long) As Long
@@ -41973,8 +43241,10 @@ Public Declare Function SetDCBrushColor Lib "gdi32" (ByVal hdc As Long, ByVal co
 Public Declare Function SetDCPenColor Lib "gdi32" (ByVal hdc As Long, ByVal color As Long) As Long
 Public Declare Sub SetDebugErrorLevel Lib "user32" (ByVal dwLevel As Long)
 Public Declare Function SetDefaultCommConfig Lib "kernel32" Alias "SetDefaultCommConfigA" (ByVal lpszName As String, lpCC As COMMCONFIG, ByVal dwSize As Long) As Long
+Public Declare Function SetDefaultCommConfigW Lib "kernel32" (ByVal lpszName As Long, lpCC As COMMCONFIG, ByVal dwSize As Long) As Long
 Public Declare Function SetDefaultDllDirectories Lib "kernel32" (ByVal DirectoryFlags As Long) As Long
 Public Declare Function SetDefaultPrinter Lib "winspool.drv" Alias "SetDefaultPrinterA" (ByVal pszPrinter As String) As Long
+Public Declare Function SetDefaultPrinterW Lib "winspool.drv" (ByVal pszPrinter As Long) As Long
 Public Declare Function SetDeviceGammaRamp Lib "gdi32" (ByVal hdc As Long, lpRamp As Any) As Long
 Public Declare Function SetDialogControlDpiChangeBehavior Lib "user32" (ByVal hWnd As Long, ByVal mask As Long, ByVal values As Long) As Long
 Public Declare Function SetDialogDpiChangeBehavior Lib "user32" (ByVal hDlg As Long, ByVal mask As Long, ByVal values As Long) As Long
@@ -41985,13 +43255,17 @@ Public Declare Function SetDisplayAutoRotationPreferences Lib "user32" (ByVal or
 Public Declare Function SetDisplayConfig Lib "user32" (ByVal numPathArrayElements As Long, pathArray As DISPLAYCONFIG_PATH_INFO, ByVal numModeInfoArrayElements As Long, modeInfoArray As DISPLAYCONFIG_MODE_INFO, ByVal flags As Long) As Long
 Public Declare Function SetDlgItemInt Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal uValue As Long, ByVal bSigned As Long) As Long
 Public Declare Function SetDlgItemText Lib "user32" Alias "SetDlgItemTextA" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal lpString As String) As Long
+Public Declare Function SetDlgItemTextW Lib "user32" (ByVal hDlg As Long, ByVal nIDDlgItem As Long, ByVal lpString As Long) As Long
 Public Declare Function SetDllDirectory Lib "kernel32" Alias "SetDllDirectoryA" (ByVal lpPathName As String) As Long
+Public Declare Function SetDllDirectoryW Lib "kernel32" (ByVal lpPathName As Long) As Long
 Public Declare Function SetDoubleClickTime Lib "user32" (ByVal u As Long) As Long
 Public Declare Function SetDynamicTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare Function SetEndOfFile Lib "kernel32" (ByVal hFile As Long) As Long
 Public Declare Function SetEnhMetaFileBits Lib "gdi32" (ByVal nSize As Long, pb As Any) As Long
 Public Declare Function SetEnvironmentStrings Lib "kernel32" Alias "SetEnvironmentStringsA" (ByVal NewEnvironment As String) As Long
+Public Declare Function SetEnvironmentStringsW Lib "kernel32" (ByVal NewEnvironment As Long) As Long
 Public Declare Function SetEnvironmentVariable Lib "kernel32" Alias "SetEnvironmentVariableA" (ByVal lpName As String, ByVal lpValue As String) As Long
+Public Declare Function SetEnvironmentVariableW Lib "kernel32" (ByVal lpName As Long, ByVal lpValue As Long) As Long
 Public Declare Function SetErrorInfo Lib "ole32" (ByVal dwReserved As Long, ByVal perrinfo As Long) As Long
 Public Declare Function SetErrorMode Lib "kernel32" (ByVal uMode As Long) As Long
 Public Declare Function SetEvent Lib "kernel32" (ByVal hEvent As Long) As Long
@@ -42000,6 +43274,8 @@ Public Declare Sub SetFileApisToANSI Lib "kernel32" ()
 Public Declare Sub SetFileApisToOEM Lib "kernel32" ()
 Public Declare Function SetFileAttributes Lib "kernel32" Alias "SetFileAttributesA" (ByVal lpFileName As String, ByVal dwFileAttributes As Long) As Long
 Public Declare Function SetFileAttributesTransacted Lib "kernel32" Alias "SetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal dwFileAttributes As Long, ByVal hTransaction As Long) As Long
+Public Declare Function SetFileAttributesTransactedW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFileAttributes As Long, ByVal hTransaction As Long) As Long
+Public Declare Function SetFileAttributesW Lib "kernel32" (ByVal lpFileName As Long, ByVal dwFileAttributes As Long) As Long
 Public Declare Function SetFileBandwidthReservation Lib "kernel32" (ByVal hFile As Long, ByVal nPeriodMilliseconds As Long, ByVal nBytesPerPeriod As Long, ByVal bDiscardable As Long, lpTransferSize As Long, lpNumOutstandingRequests As Long) As Long
 Public Declare Function SetFileCompletionNotificationModes Lib "kernel32" (ByVal FileHandle As Long, ByVal Flags As Byte) As Long
 Public Declare Function SetFileInformationByHandle Lib "kernel32" (ByVal hFile As Long, ByVal FileInformationClass As Long, lpFileInformation As Any, ByVal dwBufferSize As Long) As Long
@@ -42007,20 +43283,26 @@ Public Declare Function SetFileIoOverlappedRange Lib "kernel32" (ByVal FileHandl
 Public Declare Function SetFilePointer Lib "kernel32" (ByVal hFile As Long, ByVal lDistanceToMove As Long, lpDistanceToMoveHigh As Long, ByVal dwMoveMethod As Long) As Long
 Public Declare Function SetFilePointerEx Lib "kernel32" (ByVal hFile As Long, ByVal liDistanceToMove As Currency, lpNewFilePointer As Currency, ByVal dwMoveMethod As Long) As Long
 Public Declare Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Long
+Public Declare Function SetFileSecurityW Lib "advapi32" (ByVal lpFileName As Long, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As Long) As Long
 Public Declare Function SetFileShortName Lib "kernel32" Alias "SetFileShortNameA" (ByVal hFile As Long, ByVal lpShortName As String) As Long
+Public Declare Function SetFileShortNameW Lib "kernel32" (ByVal hFile As Long, ByVal lpShortName As Long) As Long
 Public Declare Function SetFileTime Lib "kernel32" (ByVal hFile As Long, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare Function SetFileValidData Lib "kernel32" (ByVal hFile As Long, ByVal ValidDataLength As Currency) As Long
 Public Declare Function SetFirmwareEnvironmentVariable Lib "kernel32" Alias "SetFirmwareEnvironmentVariableA" (ByVal lpName As String, ByVal lpGuid As String, pValue As Any, ByVal nSize As Long) As Long
 Public Declare Function SetFirmwareEnvironmentVariableEx Lib "kernel32" Alias "SetFirmwareEnvironmentVariableExA" (ByVal lpName As String, ByVal lpGuid As String, pValue As Any, ByVal nSize As Long, ByVal dwAttributes As Long) As Long
+Public Declare Function SetFirmwareEnvironmentVariableExW Lib "kernel32" (ByVal lpName As Long, ByVal lpGuid As Long, pValue As Any, ByVal nSize As Long, ByVal dwAttributes As Long) As Long
+Public Declare Function SetFirmwareEnvironmentVariableW Lib "kernel32" (ByVal lpName As Long, ByVal lpGuid As Long, pValue As Any, ByVal nSize As Long) As Long
 Public Declare Function SetFocus Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function SetForegroundWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function SetForm Lib "winspool.drv" Alias "SetFormA" (ByVal hPrinter As Long, ByVal pFormName As String, ByVal Level As Long, pForm As Any) As Long
+Public Declare Function SetFormW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pFormName As Long, ByVal Level As Long, pForm As Any) As Long
 Public Declare Function SetGestureConfig Lib "user32" (ByVal hwnd As Long, ByVal dwReserved As Long, ByVal cIDs As Long, pGestureConfig As GESTURECONFIG, ByVal cbSize As Long) As Long
 Public Declare Function SetGraphicsMode Lib "gdi32" (ByVal hdc As Long, ByVal iMode As Long) As Long
 Public Declare Function SetHandleCount Lib "kernel32" (ByVal uNumber As Long) As Long
 Public Declare Function SetHandleInformation Lib "kernel32" (ByVal hObject As Long, ByVal dwMask As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SetICMMode Lib "gdi32" (ByVal hdc As Long, ByVal mode As Long) As Long
 Public Declare Function SetICMProfile Lib "gdi32" Alias "SetICMProfileA" (ByVal hdc As Long, ByVal lpFileName As String) As Long
+Public Declare Function SetICMProfileW Lib "gdi32" (ByVal hdc As Long, ByVal lpFileName As Long) As Long
 Public Declare Function SetIfEntry Lib "iphlpapi" (pIfRow As MIB_IFROW) As Long
 Public Declare Function SetInformationJobObject Lib "kernel32" (ByVal hJob As Long, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long) As Long
 Public Declare Function SetIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
@@ -42032,6 +43314,7 @@ Public Declare Function SetIpStatistics Lib "iphlpapi" (pIpStats As MIB_IPSTATS)
 Public Declare Function SetIpStatisticsEx Lib "iphlpapi" (Statistics As MIB_IPSTATS, ByVal Family As Long) As Long
 Public Declare Function SetIpTTL Lib "iphlpapi" (ByVal nTTL As Long) As Long
 Public Declare Function SetJob Lib "winspool.drv" Alias "SetJobA" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
+Public Declare Function SetJobW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
 Public Declare Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As Long, ByVal SecurityInformation As Long, ByVal SecurityDescriptor As Long) As Long
 Public Declare Function SetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare Sub SetLastError Lib "kernel32" (ByVal dwErrCode As Long)
@@ -42039,6 +43322,7 @@ Public Declare Sub SetLastErrorEx Lib "user32" (ByVal dwErrCode As Long, ByVal d
 Public Declare Function SetLayeredWindowAttributes Lib "user32" (ByVal hwnd As Long, ByVal crKey As Long, ByVal bAlpha As Byte, ByVal dwFlags As Long) As Long
 Public Declare Function SetLayout Lib "gdi32" (ByVal hdc As Long, ByVal l As Long) As Long
 Public Declare Function SetLocaleInfo Lib "kernel32" Alias "SetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String) As Long
+Public Declare Function SetLocaleInfoW Lib "kernel32" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As Long) As Long
 Public Declare Function SetLocalTime Lib "kernel32" (lpSystemTime As SYSTEMTIME) As Long
 Public Declare Function SetMailslotInfo Lib "kernel32" (ByVal hMailslot As Long, ByVal lReadTimeout As Long) As Long
 Public Declare Function SetMapMode Lib "gdi32" (ByVal hdc As Long, ByVal iMode As Long) As Long
@@ -42049,6 +43333,7 @@ Public Declare Function SetMenuDefaultItem Lib "user32" (ByVal hMenu As Long, By
 Public Declare Function SetMenuInfo Lib "user32" (ByVal hMenu As Long, lpMenuinfo As MENUINFO) As Long
 Public Declare Function SetMenuItemBitmaps Lib "user32" (ByVal hMenu As Long, ByVal uPosition As Long, ByVal uFlags As Long, ByVal hBitmapUnchecked As Long, ByVal hBitmapChecked As Long) As Long
 Public Declare Function SetMenuItemInfo Lib "user32" Alias "SetMenuItemInfoA" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFO) As Long
+Public Declare Function SetMenuItemInfoW Lib "user32" (ByVal hmenu As Long, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFOW) As Long
 Public Declare Function SetMessageExtraInfo Lib "user32" (ByVal lParam As Long) As Long
 Public Declare Function SetMessageQueue Lib "user32" (ByVal cMessagesMax As Long) As Long
 Public Declare Function SetMessageWaitingIndicator Lib "kernel32" (ByVal hMsgIndicator As Long, ByVal ulMsgCount As Long) As Long
@@ -42067,9 +43352,13 @@ Public Declare Function SetPixelFormat Lib "gdi32" (ByVal hdc As Long, ByVal for
 Public Declare Function SetPixelV Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal color As Long) As Long
 Public Declare Function SetPolyFillMode Lib "gdi32" (ByVal hdc As Long, ByVal mode As Long) As Long
 Public Declare Function SetPort Lib "winspool.drv" Alias "SetPortA" (ByVal pName As String, ByVal pPortName As String, ByVal dwLevel As Long, pPortInfo As Any) As Long
+Public Declare Function SetPortW Lib "winspool.drv" (ByVal pName As Long, ByVal pPortName As Long, ByVal dwLevel As Long, pPortInfo As Any) As Long
 Public Declare Function SetPrinter Lib "winspool.drv" Alias "SetPrinterA" (ByVal hPrinter As Long, ByVal Level As Long, pPrinter As Any, ByVal Command As Long) As Long
 Public Declare Function SetPrinterData Lib "winspool.drv" Alias "SetPrinterDataA" (ByVal hPrinter As Long, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare Function SetPrinterDataEx Lib "winspool.drv" Alias "SetPrinterDataExA" (ByVal hPrinter As Long, ByVal pKeyName As String, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare Function SetPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pKeyName As Long, ByVal pValueName As Long, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare Function SetPrinterDataW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal pValueName As Long, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare Function SetPrinterW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pPrinter As Any, ByVal Command As Long) As Long
 Public Declare Function SetPriorityClass Lib "kernel32" (ByVal hProcess As Long, ByVal dwPriorityClass As Long) As Long
 Public Declare Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As Long, ObjectsSecurityDescriptor As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
 Public Declare Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As Long, ObjectsSecurityDescriptor As Long, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As Long) As Long
@@ -42093,6 +43382,7 @@ Public Declare Function SetProcessWindowStation Lib "user32" (ByVal hWinSta As L
 Public Declare Function SetProcessWorkingSetSize Lib "kernel32" (ByVal hProcess As Long, ByVal dwMinimumWorkingSetSize As Long, ByVal dwMaximumWorkingSetSize As Long) As Long
 Public Declare Function SetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As Long, ByVal dwMinimumWorkingSetSize As Long, ByVal dwMaximumWorkingSetSize As Long, ByVal Flags As Long) As Long
 Public Declare Function SetProp Lib "user32" Alias "SetPropA" (ByVal hWnd As Long, ByVal lpString As String, ByVal hData As Long) As Long
+Public Declare Function SetPropW Lib "user32" (ByVal hWnd As Long, ByVal lpString As Long, ByVal hData As Long) As Long
 Public Declare Function SetRect Lib "user32" (lprc As RECT, ByVal xLeft As Long, ByVal yTop As Long, ByVal xRight As Long, ByVal yBottom As Long) As Long
 Public Declare Function SetRectEmpty Lib "user32" (lprc As RECT) As Long
 Public Declare Function SetRectRgn Lib "gdi32" (ByVal hrgn As Long, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
@@ -42165,42 +43455,66 @@ Public Declare Function SetTokenInformation Lib "advapi32" (ByVal TokenHandle As
 Public Declare Function SetUnhandledExceptionFilter Lib "kernel32" (ByVal lpTopLevelExceptionFilter As Long) As Long
 Public Declare Function SetUnicastIpAddressEntry Lib "iphlpapi" (Row As MIB_UNICASTIPADDRESS_ROW) As Long
 Public Declare Function SetupAddInstallSectionToDiskSpaceList Lib "setupapi" Alias "SetupAddInstallSectionToDiskSpaceListA" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal SectionName As String, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupAddInstallSectionToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal SectionName As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupAddSectionToDiskSpaceList Lib "setupapi" Alias "SetupAddSectionToDiskSpaceListA" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal SectionName As String, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupAddSectionToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal SectionName As Long, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupAddToDiskSpaceList Lib "setupapi" Alias "SetupAddToDiskSpaceListA" (ByVal DiskSpace As Long, ByVal TargetFilespec As String, ByVal FileSize As Currency, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupAddToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal TargetFilespec As Long, ByVal FileSize As Currency, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupAddToSourceList Lib "setupapi" Alias "SetupAddToSourceListA" (ByVal Flags As Long, ByVal Source As String) As Long
+Public Declare Function SetupAddToSourceListW Lib "setupapi" (ByVal Flags As Long, ByVal Source As Long) As Long
 Public Declare Function SetupAdjustDiskSpaceList Lib "setupapi" Alias "SetupAdjustDiskSpaceListA" (ByVal DiskSpace As Long, ByVal DriveRoot As String, ByVal Amount As Currency, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupAdjustDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal DriveRoot As Long, ByVal Amount As Currency, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupBackupError Lib "setupapi" Alias "SetupBackupErrorA" (ByVal hwndParent As Long, ByVal DialogTitle As String, ByVal SourceFile As String, ByVal TargetFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare Function SetupBackupErrorW Lib "setupapi" (ByVal hwndParent As Long, ByVal DialogTitle As Long, ByVal SourceFile As Long, ByVal TargetFile As Long, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare Function SetupCancelTemporarySourceList Lib "setupapi" () As Long
 Public Declare Function SetupCloseFileQueue Lib "setupapi" (ByVal QueueHandle As Long) As Long
 Public Declare Sub SetupCloseInfFile Lib "setupapi" (ByVal InfHandle As Long)
 Public Declare Sub SetupCloseLog Lib "setupapi" ()
 Public Declare Function SetupComm Lib "kernel32" (ByVal hFile As Long, ByVal dwInQueue As Long, ByVal dwOutQueue As Long) As Long
 Public Declare Function SetupCommitFileQueue Lib "setupapi" Alias "SetupCommitFileQueueA" (ByVal Owner As Long, ByVal QueueHandle As Long, ByVal MsgHandler As Long, Context As Any) As Long
+Public Declare Function SetupCommitFileQueueW Lib "setupapi" (ByVal Owner As Long, ByVal QueueHandle As Long, ByVal MsgHandler As Long, Context As Any) As Long
 Public Declare Function SetupConfigureWmiFromInfSection Lib "setupapi" Alias "SetupConfigureWmiFromInfSectionA" (ByVal InfHandle As Long, ByVal SectionName As String, ByVal Flags As Long) As Long
+Public Declare Function SetupConfigureWmiFromInfSectionW Lib "setupapi" (ByVal InfHandle As Long, ByVal SectionName As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupCopyError Lib "setupapi" Alias "SetupCopyErrorA" (ByVal hwndParent As Long, ByVal DialogTitle As String, ByVal DiskName As String, ByVal PathToSource As String, ByVal SourceFile As String, ByVal TargetPathFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long, ByVal PathBuffer As String, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
+Public Declare Function SetupCopyErrorW Lib "setupapi" (ByVal hwndParent As Long, ByVal DialogTitle As Long, ByVal DiskName As Long, ByVal PathToSource As Long, ByVal SourceFile As Long, ByVal TargetPathFile As Long, ByVal Win32ErrorCode As Long, ByVal Style As Long, ByVal PathBuffer As Long, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
 Public Declare Function SetupCopyOEMInf Lib "setupapi" Alias "SetupCopyOEMInfA" (ByVal SourceInfFileName As String, ByVal OEMSourceMediaLocation As String, ByVal OEMSourceMediaType As Long, ByVal CopyStyle As Long, ByVal DestinationInfFileName As String, ByVal DestinationInfFileNameSize As Long, RequiredSize As Long, DestinationInfFileNameComponent As Long) As Long
+Public Declare Function SetupCopyOEMInfW Lib "setupapi" (ByVal SourceInfFileName As Long, ByVal OEMSourceMediaLocation As Long, ByVal OEMSourceMediaType As Long, ByVal CopyStyle As Long, ByVal DestinationInfFileName As Long, ByVal DestinationInfFileNameSize As Long, RequiredSize As Long, DestinationInfFileNameComponent As Long) As Long
 Public Declare Function SetupCreateDiskSpaceList Lib "setupapi" Alias "SetupCreateDiskSpaceListA" (ByVal Reserved1 As Long, ByVal Reserved2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SetupCreateDiskSpaceListW Lib "setupapi" (ByVal Reserved1 As Long, ByVal Reserved2 As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDecompressOrCopyFile Lib "setupapi" Alias "SetupDecompressOrCopyFileA" (ByVal SourceFileName As String, ByVal TargetFileName As String, CompressionType As Long) As Long
+Public Declare Function SetupDecompressOrCopyFileW Lib "setupapi" (ByVal SourceFileName As Long, ByVal TargetFileName As Long, CompressionType As Long) As Long
 Public Declare Function SetupDefaultQueueCallback Lib "setupapi" Alias "SetupDefaultQueueCallbackA" (Context As Any, ByVal Notification As Long, ByVal Param1 As Long, ByVal Param2 As Long) As Long
+Public Declare Function SetupDefaultQueueCallbackW Lib "setupapi" (Context As Any, ByVal Notification As Long, ByVal Param1 As Long, ByVal Param2 As Long) As Long
 Public Declare Function SetupDeleteError Lib "setupapi" Alias "SetupDeleteErrorA" (ByVal hwndParent As Long, ByVal DialogTitle As String, ByVal File As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare Function SetupDeleteErrorW Lib "setupapi" (ByVal hwndParent As Long, ByVal DialogTitle As Long, ByVal File As Long, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare Function SetupDestroyDiskSpaceList Lib "setupapi" (ByVal DiskSpace As Long) As Long
 Public Declare Function SetupDiAskForOEMDisk Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiBuildClassInfoList Lib "setupapi" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiBuildClassInfoListEx Lib "setupapi" Alias "SetupDiBuildClassInfoListExA" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiBuildClassInfoListExW Lib "setupapi" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiBuildDriverInfoList Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long) As Long
 Public Declare Function SetupDiCallClassInstaller Lib "setupapi" (ByVal InstallFunction As Long, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiCancelDriverInfoSearch Lib "setupapi" (ByVal DeviceInfoSet As Long) As Long
 Public Declare Function SetupDiChangeState Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiClassGuidsFromName Lib "setupapi" Alias "SetupDiClassGuidsFromNameA" (ByVal ClassName As String, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiClassGuidsFromNameEx Lib "setupapi" Alias "SetupDiClassGuidsFromNameExA" (ByVal ClassName As String, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiClassGuidsFromNameExW Lib "setupapi" (ByVal ClassName As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiClassGuidsFromNameW Lib "setupapi" (ByVal ClassName As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiClassNameFromGuid Lib "setupapi" Alias "SetupDiClassNameFromGuidA" (ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiClassNameFromGuidEx Lib "setupapi" Alias "SetupDiClassNameFromGuidExA" (ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiClassNameFromGuidExW Lib "setupapi" (ClassGuid As GUID, ByVal ClassName As Long, ByVal ClassNameSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiClassNameFromGuidW Lib "setupapi" (ClassGuid As GUID, ByVal ClassName As Long, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiCreateDeviceInfo Lib "setupapi" Alias "SetupDiCreateDeviceInfoA" (ByVal DeviceInfoSet As Long, ByVal DeviceName As String, ClassGuid As GUID, ByVal DeviceDescription As String, ByVal hwndParent As Long, ByVal CreationFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiCreateDeviceInfoList Lib "setupapi" (ClassGuid As GUID, ByVal hwndParent As Long) As Long
 Public Declare Function SetupDiCreateDeviceInfoListEx Lib "setupapi" Alias "SetupDiCreateDeviceInfoListExA" (ClassGuid As GUID, ByVal hwndParent As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiCreateDeviceInfoListExW Lib "setupapi" (ClassGuid As GUID, ByVal hwndParent As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiCreateDeviceInfoW Lib "setupapi" (ByVal DeviceInfoSet As Long, ByVal DeviceName As Long, ClassGuid As GUID, ByVal DeviceDescription As Long, ByVal hwndParent As Long, ByVal CreationFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiCreateDeviceInterface Lib "setupapi" Alias "SetupDiCreateDeviceInterfaceA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal ReferenceString As String, ByVal CreationFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiCreateDeviceInterfaceRegKey Lib "setupapi" Alias "SetupDiCreateDeviceInterfaceRegKeyA" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long, ByVal InfHandle As Long, ByVal InfSectionName As String) As Long
+Public Declare Function SetupDiCreateDeviceInterfaceRegKeyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long, ByVal InfHandle As Long, ByVal InfSectionName As Long) As Long
+Public Declare Function SetupDiCreateDeviceInterfaceW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal ReferenceString As Long, ByVal CreationFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiCreateDevRegKey Lib "setupapi" Alias "SetupDiCreateDevRegKeyA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal InfHandle As Long, ByVal InfSectionName As String) As Long
+Public Declare Function SetupDiCreateDevRegKeyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal InfHandle As Long, ByVal InfSectionName As Long) As Long
 Public Declare Function SetupDiDeleteDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiDeleteDeviceInterfaceData Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiDeleteDeviceInterfaceRegKey Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long) As Long
@@ -42212,51 +43526,81 @@ Public Declare Function SetupDiDrawMiniIcon Lib "setupapi" (ByVal hdc As Long, B
 Public Declare Function SetupDiEnumDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As Long, ByVal MemberIndex As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiEnumDeviceInterfaces Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal MemberIndex As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiEnumDriverInfo Lib "setupapi" Alias "SetupDiEnumDriverInfoA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long, ByVal MemberIndex As Long, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare Function SetupDiEnumDriverInfoW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long, ByVal MemberIndex As Long, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare Function SetupDiGetActualModelsSection Lib "setupapi" Alias "SetupDiGetActualModelsSectionA" (Context As INFCONTEXT, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetActualModelsSectionW Lib "setupapi" (Context As INFCONTEXT, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As Long, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiGetActualSectionToInstall Lib "setupapi" Alias "SetupDiGetActualSectionToInstallA" (ByVal InfHandle As Long, ByVal InfSectionName As String, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As Long) As Long
 Public Declare Function SetupDiGetActualSectionToInstallEx Lib "setupapi" Alias "SetupDiGetActualSectionToInstallExA" (ByVal InfHandle As Long, ByVal InfSectionName As String, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetActualSectionToInstallExW Lib "setupapi" (ByVal InfHandle As Long, ByVal InfSectionName As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As Long, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetActualSectionToInstallW Lib "setupapi" (ByVal InfHandle As Long, ByVal InfSectionName As Long, ByVal InfSectionWithExt As Long, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As Long) As Long
 Public Declare Function SetupDiGetClassBitmapIndex Lib "setupapi" (ClassGuid As GUID, MiniIconIndex As Long) As Long
 Public Declare Function SetupDiGetClassDescription Lib "setupapi" Alias "SetupDiGetClassDescriptionA" (ClassGuid As GUID, ByVal ClassDescription As String, ByVal ClassDescriptionSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetClassDescriptionEx Lib "setupapi" Alias "SetupDiGetClassDescriptionExA" (ClassGuid As GUID, ByVal ClassDescription As String, ByVal ClassDescriptionSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassDescriptionExW Lib "setupapi" (ClassGuid As GUID, ByVal ClassDescription As Long, ByVal ClassDescriptionSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassDescriptionW Lib "setupapi" (ClassGuid As GUID, ByVal ClassDescription As Long, ByVal ClassDescriptionSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetClassDevPropertySheets Lib "setupapi" Alias "SetupDiGetClassDevPropertySheetsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, PropertySheetHeader As PROPSHEETHEADER, ByVal PropertySheetHeaderPageListSize As Long, RequiredSize As Long, ByVal PropertySheetType As Long) As Long
+Public Declare Function SetupDiGetClassDevPropertySheetsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, PropertySheetHeader As PROPSHEETHEADERW, ByVal PropertySheetHeaderPageListSize As Long, RequiredSize As Long, ByVal PropertySheetType As Long) As Long
 Public Declare Function SetupDiGetClassDevs Lib "setupapi" Alias "SetupDiGetClassDevsA" (ClassGuid As GUID, ByVal Enumerator As String, ByVal hwndParent As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDiGetClassDevsEx Lib "setupapi" Alias "SetupDiGetClassDevsExA" (ClassGuid As GUID, ByVal Enumerator As String, ByVal hwndParent As Long, ByVal Flags As Long, ByVal DeviceInfoSet As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassDevsExW Lib "setupapi" (ClassGuid As GUID, ByVal Enumerator As Long, ByVal hwndParent As Long, ByVal Flags As Long, ByVal DeviceInfoSet As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassDevsW Lib "setupapi" (ClassGuid As GUID, ByVal Enumerator As Long, ByVal hwndParent As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDiGetClassImageIndex Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ClassGuid As GUID, ImageIndex As Long) As Long
 Public Declare Function SetupDiGetClassImageList Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA) As Long
 Public Declare Function SetupDiGetClassImageListEx Lib "setupapi" Alias "SetupDiGetClassImageListExA" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassImageListExW Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiGetClassInstallParams Lib "setupapi" Alias "SetupDiGetClassInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetClassInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetClassRegistryProperty Lib "setupapi" Alias "SetupDiGetClassRegistryPropertyA" (ClassGuid As GUID, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetClassRegistryPropertyW Lib "setupapi" (ClassGuid As GUID, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiGetCustomDeviceProperty Lib "setupapi" Alias "SetupDiGetCustomDevicePropertyA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal CustomPropertyName As String, ByVal Flags As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetCustomDevicePropertyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal CustomPropertyName As Long, ByVal Flags As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetDeviceInfoListClass Lib "setupapi" (ByVal DeviceInfoSet As Long, ClassGuid As GUID) As Long
 Public Declare Function SetupDiGetDeviceInfoListDetail Lib "setupapi" Alias "SetupDiGetDeviceInfoListDetailA" (ByVal DeviceInfoSet As Long, DeviceInfoSetDetailData As SP_DEVINFO_LIST_DETAIL_DATA_A) As Long
+Public Declare Function SetupDiGetDeviceInfoListDetailW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoSetDetailData As SP_DEVINFO_LIST_DETAIL_DATA_W) As Long
 Public Declare Function SetupDiGetDeviceInstallParams Lib "setupapi" Alias "SetupDiGetDeviceInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_A) As Long
+Public Declare Function SetupDiGetDeviceInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_W) As Long
 Public Declare Function SetupDiGetDeviceInstanceId Lib "setupapi" Alias "SetupDiGetDeviceInstanceIdA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal DeviceInstanceId As String, ByVal DeviceInstanceIdSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetDeviceInstanceIdW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal DeviceInstanceId As Long, ByVal DeviceInstanceIdSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetDeviceInterfaceAlias Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, AliasInterfaceClassGuid As GUID, AliasDeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiGetDeviceInterfaceDetail Lib "setupapi" Alias "SetupDiGetDeviceInterfaceDetailA" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, DeviceInterfaceDetailData As SP_DEVICE_INTERFACE_DETAIL_DATA_A, ByVal DeviceInterfaceDetailDataSize As Long, RequiredSize As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare Function SetupDiGetDeviceInterfaceDetailW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, DeviceInterfaceDetailData As SP_DEVICE_INTERFACE_DETAIL_DATA_W, ByVal DeviceInterfaceDetailDataSize As Long, RequiredSize As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiGetDevicePropertyKeys Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, PropertyKeyArray As DEVPROPKEY, ByVal PropertyKeyCount As Long, RequiredPropertyKeyCount As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDiGetDevicePropertyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, PropertyKey As DEVPROPKEY, PropertyType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDiGetDeviceRegistryProperty Lib "setupapi" Alias "SetupDiGetDeviceRegistryPropertyA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetDeviceRegistryPropertyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetDriverInfoDetail Lib "setupapi" Alias "SetupDiGetDriverInfoDetailA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInfoDetailData As SP_DRVINFO_DETAIL_DATA_A, ByVal DriverInfoDetailDataSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetDriverInfoDetailW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInfoDetailData As SP_DRVINFO_DETAIL_DATA_W, ByVal DriverInfoDetailDataSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetDriverInstallParams Lib "setupapi" Alias "SetupDiGetDriverInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
+Public Declare Function SetupDiGetDriverInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
 Public Declare Function SetupDiGetHwProfileFriendlyName Lib "setupapi" Alias "SetupDiGetHwProfileFriendlyNameA" (ByVal HwProfile As Long, ByVal FriendlyName As String, ByVal FriendlyNameSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetHwProfileFriendlyNameEx Lib "setupapi" Alias "SetupDiGetHwProfileFriendlyNameExA" (ByVal HwProfile As Long, ByVal FriendlyName As String, ByVal FriendlyNameSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetHwProfileFriendlyNameExW Lib "setupapi" (ByVal HwProfile As Long, ByVal FriendlyName As Long, ByVal FriendlyNameSize As Long, RequiredSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetHwProfileFriendlyNameW Lib "setupapi" (ByVal HwProfile As Long, ByVal FriendlyName As Long, ByVal FriendlyNameSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetHwProfileList Lib "setupapi" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long) As Long
 Public Declare Function SetupDiGetHwProfileListEx Lib "setupapi" Alias "SetupDiGetHwProfileListExA" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiGetHwProfileListExW Lib "setupapi" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiGetINFClass Lib "setupapi" Alias "SetupDiGetINFClassA" (ByVal InfName As String, ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupDiGetINFClassW Lib "setupapi" (ByVal InfName As Long, ClassGuid As GUID, ByVal ClassName As Long, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupDiGetSelectedDevice Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiGetSelectedDriver Lib "setupapi" Alias "SetupDiGetSelectedDriverA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare Function SetupDiGetSelectedDriverW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare Function SetupDiGetWizardPage Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, InstallWizardData As SP_INSTALLWIZARD_DATA, ByVal PageType As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupDiInstallClass Lib "setupapi" Alias "SetupDiInstallClassA" (ByVal hwndParent As Long, ByVal InfFileName As String, ByVal Flags As Long, ByVal FileQueue As Long) As Long
 Public Declare Function SetupDiInstallClassEx Lib "setupapi" Alias "SetupDiInstallClassExA" (ByVal hwndParent As Long, ByVal InfFileName As String, ByVal Flags As Long, ByVal FileQueue As Long, InterfaceClassGuid As GUID, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupDiInstallClassExW Lib "setupapi" (ByVal hwndParent As Long, ByVal InfFileName As Long, ByVal Flags As Long, ByVal FileQueue As Long, InterfaceClassGuid As GUID, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupDiInstallClassW Lib "setupapi" (ByVal hwndParent As Long, ByVal InfFileName As Long, ByVal Flags As Long, ByVal FileQueue As Long) As Long
 Public Declare Function SetupDiInstallDevice Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiInstallDeviceInterfaces Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiInstallDriverFiles Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiLoadClassIcon Lib "setupapi" (ClassGuid As GUID, LargeIcon As Long, MiniIconIndex As Long) As Long
 Public Declare Function SetupDiOpenClassRegKey Lib "setupapi" (ClassGuid As GUID, ByVal samDesired As Long) As Long
 Public Declare Function SetupDiOpenClassRegKeyEx Lib "setupapi" Alias "SetupDiOpenClassRegKeyExA" (ClassGuid As GUID, ByVal samDesired As Long, ByVal Flags As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiOpenClassRegKeyExW Lib "setupapi" (ClassGuid As GUID, ByVal samDesired As Long, ByVal Flags As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiOpenDeviceInfo Lib "setupapi" Alias "SetupDiOpenDeviceInfoA" (ByVal DeviceInfoSet As Long, ByVal DeviceInstanceId As String, ByVal hwndParent As Long, ByVal OpenFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare Function SetupDiOpenDeviceInfoW Lib "setupapi" (ByVal DeviceInfoSet As Long, ByVal DeviceInstanceId As Long, ByVal hwndParent As Long, ByVal OpenFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiOpenDeviceInterface Lib "setupapi" Alias "SetupDiOpenDeviceInterfaceA" (ByVal DeviceInfoSet As Long, ByVal DevicePath As String, ByVal OpenFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiOpenDeviceInterfaceRegKey Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long) As Long
+Public Declare Function SetupDiOpenDeviceInterfaceW Lib "setupapi" (ByVal DeviceInfoSet As Long, ByVal DevicePath As Long, ByVal OpenFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare Function SetupDiOpenDevRegKey Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal samDesired As Long) As Long
 Public Declare Function SetupDiRegisterCoDeviceInstallers Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiRegisterDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Flags As Long, ByVal CompareProc As Long, CompareContext As Any, DupDeviceInfoData As SP_DEVINFO_DATA) As Long
@@ -42267,109 +43611,182 @@ Public Declare Function SetupDiSelectBestCompatDrv Lib "setupapi" (ByVal DeviceI
 Public Declare Function SetupDiSelectDevice Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiSelectOEMDrv Lib "setupapi" (ByVal hwndParent As Long, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiSetClassInstallParams Lib "setupapi" Alias "SetupDiSetClassInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long) As Long
+Public Declare Function SetupDiSetClassInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long) As Long
 Public Declare Function SetupDiSetClassRegistryProperty Lib "setupapi" Alias "SetupDiSetClassRegistryPropertyA" (ClassGuid As GUID, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, ByVal MachineName As String, ByVal Reserved As Long) As Long
+Public Declare Function SetupDiSetClassRegistryPropertyW Lib "setupapi" (ClassGuid As GUID, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, ByVal MachineName As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiSetDeviceInstallParams Lib "setupapi" Alias "SetupDiSetDeviceInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_A) As Long
+Public Declare Function SetupDiSetDeviceInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_W) As Long
 Public Declare Function SetupDiSetDeviceInterfaceDefault Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Flags As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupDiSetDeviceRegistryProperty Lib "setupapi" Alias "SetupDiSetDeviceRegistryPropertyA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long) As Long
+Public Declare Function SetupDiSetDeviceRegistryPropertyW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long) As Long
 Public Declare Function SetupDiSetDriverInstallParams Lib "setupapi" Alias "SetupDiSetDriverInstallParamsA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
+Public Declare Function SetupDiSetDriverInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
 Public Declare Function SetupDiSetSelectedDevice Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDiSetSelectedDriver Lib "setupapi" Alias "SetupDiSetSelectedDriverA" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare Function SetupDiSetSelectedDriverW Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare Function SetupDiUnremoveDevice Lib "setupapi" (ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupDuplicateDiskSpaceList Lib "setupapi" Alias "SetupDuplicateDiskSpaceListA" (ByVal DiskSpace As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SetupDuplicateDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupEnumInfSections Lib "setupapi" Alias "SetupEnumInfSectionsA" (ByVal InfHandle As Long, ByVal Index As Long, ByVal Buffer As String, ByVal Size As Long, SizeNeeded As Long) As Long
+Public Declare Function SetupEnumInfSectionsW Lib "setupapi" (ByVal InfHandle As Long, ByVal Index As Long, ByVal Buffer As Long, ByVal Size As Long, SizeNeeded As Long) As Long
 Public Declare Function SetupFindFirstLine Lib "setupapi" Alias "SetupFindFirstLineA" (ByVal InfHandle As Long, ByVal Section As String, ByVal Key As String, Context As INFCONTEXT) As Long
+Public Declare Function SetupFindFirstLineW Lib "setupapi" (ByVal InfHandle As Long, ByVal Section As Long, ByVal Key As Long, Context As INFCONTEXT) As Long
 Public Declare Function SetupFindNextLine Lib "setupapi" (ContextIn As INFCONTEXT, ContextOut As INFCONTEXT) As Long
 Public Declare Function SetupFindNextMatchLine Lib "setupapi" Alias "SetupFindNextMatchLineA" (ContextIn As INFCONTEXT, ByVal Key As String, ContextOut As INFCONTEXT) As Long
+Public Declare Function SetupFindNextMatchLineW Lib "setupapi" (ContextIn As INFCONTEXT, ByVal Key As Long, ContextOut As INFCONTEXT) As Long
 Public Declare Function SetupFreeSourceList Lib "setupapi" Alias "SetupFreeSourceListA" (List As Long, ByVal Count As Long) As Long
+Public Declare Function SetupFreeSourceListW Lib "setupapi" (List As Long, ByVal Count As Long) As Long
 Public Declare Function SetupGetBackupInformation Lib "setupapi" Alias "SetupGetBackupInformationA" (ByVal QueueHandle As Long, BackupParams As SP_BACKUP_QUEUE_PARAMS_V2_A) As Long
+Public Declare Function SetupGetBackupInformationW Lib "setupapi" (ByVal QueueHandle As Long, BackupParams As SP_BACKUP_QUEUE_PARAMS_V2_W) As Long
 Public Declare Function SetupGetBinaryField Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ReturnBuffer As Any, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetFieldCount Lib "setupapi" (Context As INFCONTEXT) As Long
 Public Declare Function SetupGetFileCompressionInfo Lib "setupapi" Alias "SetupGetFileCompressionInfoA" (ByVal SourceFileName As String, ActualSourceFileName As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
 Public Declare Function SetupGetFileCompressionInfoEx Lib "setupapi" Alias "SetupGetFileCompressionInfoExA" (ByVal SourceFileName As String, ByVal ActualSourceFileNameBuffer As String, ByVal ActualSourceFileNameBufferLen As Long, RequiredBufferLen As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
+Public Declare Function SetupGetFileCompressionInfoExW Lib "setupapi" (ByVal SourceFileName As Long, ByVal ActualSourceFileNameBuffer As Long, ByVal ActualSourceFileNameBufferLen As Long, RequiredBufferLen As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
+Public Declare Function SetupGetFileCompressionInfoW Lib "setupapi" (ByVal SourceFileName As Long, ActualSourceFileName As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
 Public Declare Function SetupGetFileQueueCount Lib "setupapi" (ByVal FileQueue As Long, ByVal SubQueueFileOp As Long, NumOperations As Long) As Long
 Public Declare Function SetupGetFileQueueFlags Lib "setupapi" (ByVal FileQueue As Long, Flags As Long) As Long
 Public Declare Function SetupGetInfFileList Lib "setupapi" Alias "SetupGetInfFileListA" (ByVal DirectoryPath As String, ByVal InfStyle As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetInfFileListW Lib "setupapi" (ByVal DirectoryPath As Long, ByVal InfStyle As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetInfInformation Lib "setupapi" Alias "SetupGetInfInformationA" (InfSpec As Any, ByVal SearchControl As Long, ReturnBuffer As SP_INF_INFORMATION, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetInfInformationW Lib "setupapi" (InfSpec As Any, ByVal SearchControl As Long, ReturnBuffer As SP_INF_INFORMATION, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetIntField Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, IntegerValue As Long) As Long
 Public Declare Function SetupGetLineByIndex Lib "setupapi" Alias "SetupGetLineByIndexA" (ByVal InfHandle As Long, ByVal Section As String, ByVal Index As Long, Context As INFCONTEXT) As Long
+Public Declare Function SetupGetLineByIndexW Lib "setupapi" (ByVal InfHandle As Long, ByVal Section As Long, ByVal Index As Long, Context As INFCONTEXT) As Long
 Public Declare Function SetupGetLineCount Lib "setupapi" Alias "SetupGetLineCountA" (ByVal InfHandle As Long, ByVal Section As String) As Long
+Public Declare Function SetupGetLineCountW Lib "setupapi" (ByVal InfHandle As Long, ByVal Section As Long) As Long
 Public Declare Function SetupGetLineText Lib "setupapi" Alias "SetupGetLineTextA" (Context As INFCONTEXT, ByVal InfHandle As Long, ByVal Section As String, ByVal Key As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetLineTextW Lib "setupapi" (Context As INFCONTEXT, ByVal InfHandle As Long, ByVal Section As Long, ByVal Key As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetMultiSzField Lib "setupapi" Alias "SetupGetMultiSzFieldA" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetMultiSzFieldW Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetNonInteractiveMode Lib "setupapi" () As Long
 Public Declare Function SetupGetSourceFileLocation Lib "setupapi" Alias "SetupGetSourceFileLocationA" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal FileName As String, SourceId As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetSourceFileLocationW Lib "setupapi" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal FileName As Long, SourceId As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetSourceFileSize Lib "setupapi" Alias "SetupGetSourceFileSizeA" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal FileName As String, ByVal Section As String, FileSize As Long, ByVal RoundingFactor As Long) As Long
+Public Declare Function SetupGetSourceFileSizeW Lib "setupapi" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal FileName As Long, ByVal Section As Long, FileSize As Long, ByVal RoundingFactor As Long) As Long
 Public Declare Function SetupGetSourceInfo Lib "setupapi" Alias "SetupGetSourceInfoA" (ByVal InfHandle As Long, ByVal SourceId As Long, ByVal InfoDesired As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetSourceInfoW Lib "setupapi" (ByVal InfHandle As Long, ByVal SourceId As Long, ByVal InfoDesired As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetStringField Lib "setupapi" Alias "SetupGetStringFieldA" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetStringFieldW Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupGetTargetPath Lib "setupapi" Alias "SetupGetTargetPathA" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal Section As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupGetTargetPathW Lib "setupapi" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal Section As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupInitDefaultQueueCallback Lib "setupapi" (ByVal OwnerWindow As Long) As Long
 Public Declare Function SetupInitDefaultQueueCallbackEx Lib "setupapi" (ByVal OwnerWindow As Long, ByVal AlternateProgressWindow As Long, ByVal ProgressMessage As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupInitializeFileLog Lib "setupapi" Alias "SetupInitializeFileLogA" (ByVal LogFileName As String, ByVal Flags As Long) As Long
+Public Declare Function SetupInitializeFileLogW Lib "setupapi" (ByVal LogFileName As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupInstallFile Lib "setupapi" Alias "SetupInstallFileA" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal SourceFile As String, ByVal SourcePathRoot As String, ByVal DestinationName As String, ByVal CopyStyle As Long, ByVal CopyMsgHandler As Long, Context As Any) As Long
 Public Declare Function SetupInstallFileEx Lib "setupapi" Alias "SetupInstallFileExA" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal SourceFile As String, ByVal SourcePathRoot As String, ByVal DestinationName As String, ByVal CopyStyle As Long, ByVal CopyMsgHandler As Long, Context As Any, FileWasInUse As Long) As Long
+Public Declare Function SetupInstallFileExW Lib "setupapi" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal SourceFile As Long, ByVal SourcePathRoot As Long, ByVal DestinationName As Long, ByVal CopyStyle As Long, ByVal CopyMsgHandler As Long, Context As Any, FileWasInUse As Long) As Long
 Public Declare Function SetupInstallFilesFromInfSection Lib "setupapi" Alias "SetupInstallFilesFromInfSectionA" (ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal FileQueue As Long, ByVal SectionName As String, ByVal SourceRootPath As String, ByVal CopyFlags As Long) As Long
+Public Declare Function SetupInstallFilesFromInfSectionW Lib "setupapi" (ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal FileQueue As Long, ByVal SectionName As Long, ByVal SourceRootPath As Long, ByVal CopyFlags As Long) As Long
+Public Declare Function SetupInstallFileW Lib "setupapi" (ByVal InfHandle As Long, InfContext As INFCONTEXT, ByVal SourceFile As Long, ByVal SourcePathRoot As Long, ByVal DestinationName As Long, ByVal CopyStyle As Long, ByVal CopyMsgHandler As Long, Context As Any) As Long
 Public Declare Function SetupInstallFromInfSection Lib "setupapi" Alias "SetupInstallFromInfSectionA" (ByVal Owner As Long, ByVal InfHandle As Long, ByVal SectionName As String, ByVal Flags As Long, ByVal RelativeKeyRoot As Long, ByVal SourceRootPath As String, ByVal CopyFlags As Long, ByVal MsgHandler As Long, Context As Any, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare Function SetupInstallFromInfSectionW Lib "setupapi" (ByVal Owner As Long, ByVal InfHandle As Long, ByVal SectionName As Long, ByVal Flags As Long, ByVal RelativeKeyRoot As Long, ByVal SourceRootPath As Long, ByVal CopyFlags As Long, ByVal MsgHandler As Long, Context As Any, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare Function SetupInstallServicesFromInfSection Lib "setupapi" Alias "SetupInstallServicesFromInfSectionA" (ByVal InfHandle As Long, ByVal SectionName As String, ByVal Flags As Long) As Long
 Public Declare Function SetupInstallServicesFromInfSectionEx Lib "setupapi" Alias "SetupInstallServicesFromInfSectionExA" (ByVal InfHandle As Long, ByVal SectionName As String, ByVal Flags As Long, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupInstallServicesFromInfSectionExW Lib "setupapi" (ByVal InfHandle As Long, ByVal SectionName As Long, ByVal Flags As Long, ByVal DeviceInfoSet As Long, DeviceInfoData As SP_DEVINFO_DATA, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupInstallServicesFromInfSectionW Lib "setupapi" (ByVal InfHandle As Long, ByVal SectionName As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupIterateCabinet Lib "setupapi" Alias "SetupIterateCabinetA" (ByVal CabinetFile As String, ByVal Reserved As Long, ByVal MsgHandler As Long, Context As Any) As Long
+Public Declare Function SetupIterateCabinetW Lib "setupapi" (ByVal CabinetFile As Long, ByVal Reserved As Long, ByVal MsgHandler As Long, Context As Any) As Long
 Public Declare Function SetupLogError Lib "setupapi" Alias "SetupLogErrorA" (ByVal MessageString As String, ByVal Severity As Long) As Long
+Public Declare Function SetupLogErrorW Lib "setupapi" (ByVal MessageString As Long, ByVal Severity As Long) As Long
 Public Declare Function SetupLogFile Lib "setupapi" Alias "SetupLogFileA" (ByVal FileLogHandle As Long, ByVal LogSectionName As String, ByVal SourceFilename As String, ByVal TargetFilename As String, ByVal Checksum As Long, ByVal DiskTagfile As String, ByVal DiskDescription As String, ByVal OtherInfo As String, ByVal Flags As Long) As Long
+Public Declare Function SetupLogFileW Lib "setupapi" (ByVal FileLogHandle As Long, ByVal LogSectionName As Long, ByVal SourceFilename As Long, ByVal TargetFilename As Long, ByVal Checksum As Long, ByVal DiskTagfile As Long, ByVal DiskDescription As Long, ByVal OtherInfo As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupOpenAppendInfFile Lib "setupapi" Alias "SetupOpenAppendInfFileA" (ByVal FileName As String, ByVal InfHandle As Long, ErrorLine As Long) As Long
+Public Declare Function SetupOpenAppendInfFileW Lib "setupapi" (ByVal FileName As Long, ByVal InfHandle As Long, ErrorLine As Long) As Long
 Public Declare Function SetupOpenFileQueue Lib "setupapi" () As Long
 Public Declare Function SetupOpenInfFile Lib "setupapi" Alias "SetupOpenInfFileA" (ByVal FileName As String, ByVal InfClass As String, ByVal InfStyle As Long, ErrorLine As Long) As Long
+Public Declare Function SetupOpenInfFileW Lib "setupapi" (ByVal FileName As Long, ByVal InfClass As Long, ByVal InfStyle As Long, ErrorLine As Long) As Long
 Public Declare Function SetupOpenLog Lib "setupapi" (ByVal Erase_ As Long) As Long
 Public Declare Function SetupOpenMasterInf Lib "setupapi" () As Long
 Public Declare Function SetupPrepareQueueForRestore Lib "setupapi" Alias "SetupPrepareQueueForRestoreA" (ByVal QueueHandle As Long, ByVal BackupPath As String, ByVal RestoreFlags As Long) As Long
+Public Declare Function SetupPrepareQueueForRestoreW Lib "setupapi" (ByVal QueueHandle As Long, ByVal BackupPath As Long, ByVal RestoreFlags As Long) As Long
 Public Declare Function SetupPromptForDisk Lib "setupapi" Alias "SetupPromptForDiskA" (ByVal hwndParent As Long, ByVal DialogTitle As String, ByVal DiskName As String, ByVal PathToSource As String, ByVal FileSought As String, ByVal TagFile As String, ByVal DiskPromptStyle As Long, ByVal PathBuffer As String, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
+Public Declare Function SetupPromptForDiskW Lib "setupapi" (ByVal hwndParent As Long, ByVal DialogTitle As Long, ByVal DiskName As Long, ByVal PathToSource As Long, ByVal FileSought As Long, ByVal TagFile As Long, ByVal DiskPromptStyle As Long, ByVal PathBuffer As Long, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
 Public Declare Function SetupPromptReboot Lib "setupapi" (ByVal FileQueue As Long, ByVal Owner As Long, ByVal ScanOnly As Long) As Long
 Public Declare Function SetupQueryDrivesInDiskSpaceList Lib "setupapi" Alias "SetupQueryDrivesInDiskSpaceListA" (ByVal DiskSpace As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupQueryDrivesInDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupQueryFileLog Lib "setupapi" Alias "SetupQueryFileLogA" (ByVal FileLogHandle As Long, ByVal LogSectionName As String, ByVal TargetFilename As String, ByVal DesiredInfo As Long, ByVal DataOut As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupQueryFileLogW Lib "setupapi" (ByVal FileLogHandle As Long, ByVal LogSectionName As Long, ByVal TargetFilename As Long, ByVal DesiredInfo As Long, ByVal DataOut As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupQueryInfFileInformation Lib "setupapi" Alias "SetupQueryInfFileInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupQueryInfFileInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupQueryInfOriginalFileInformation Lib "setupapi" Alias "SetupQueryInfOriginalFileInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, OriginalFileInfo As SP_ORIGINAL_FILE_INFO_A) As Long
+Public Declare Function SetupQueryInfOriginalFileInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, OriginalFileInfo As SP_ORIGINAL_FILE_INFO_W) As Long
 Public Declare Function SetupQueryInfVersionInformation Lib "setupapi" Alias "SetupQueryInfVersionInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal Key As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare Function SetupQueryInfVersionInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal Key As Long, ByVal ReturnBuffer As Long, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare Function SetupQuerySourceList Lib "setupapi" Alias "SetupQuerySourceListA" (ByVal Flags As Long, List As Long, Count As Long) As Long
+Public Declare Function SetupQuerySourceListW Lib "setupapi" (ByVal Flags As Long, List As Long, Count As Long) As Long
 Public Declare Function SetupQuerySpaceRequiredOnDrive Lib "setupapi" Alias "SetupQuerySpaceRequiredOnDriveA" (ByVal DiskSpace As Long, ByVal DriveSpec As String, SpaceRequired As Currency, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupQuerySpaceRequiredOnDriveW Lib "setupapi" (ByVal DiskSpace As Long, ByVal DriveSpec As Long, SpaceRequired As Currency, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupQueueCopy Lib "setupapi" Alias "SetupQueueCopyA" (ByVal QueueHandle As Long, ByVal SourceRootPath As String, ByVal SourcePath As String, ByVal SourceFilename As String, ByVal SourceDescription As String, ByVal SourceTagfile As String, ByVal TargetDirectory As String, ByVal TargetFilename As String, ByVal CopyStyle As Long) As Long
 Public Declare Function SetupQueueCopyIndirect Lib "setupapi" Alias "SetupQueueCopyIndirectA" (CopyParams As SP_FILE_COPY_PARAMS_A) As Long
+Public Declare Function SetupQueueCopyIndirectW Lib "setupapi" (CopyParams As SP_FILE_COPY_PARAMS_W) As Long
 Public Declare Function SetupQueueCopySection Lib "setupapi" Alias "SetupQueueCopySectionA" (ByVal QueueHandle As Long, ByVal SourceRootPath As String, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As String, ByVal CopyStyle As Long) As Long
+Public Declare Function SetupQueueCopySectionW Lib "setupapi" (ByVal QueueHandle As Long, ByVal SourceRootPath As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As Long, ByVal CopyStyle As Long) As Long
+Public Declare Function SetupQueueCopyW Lib "setupapi" (ByVal QueueHandle As Long, ByVal SourceRootPath As Long, ByVal SourcePath As Long, ByVal SourceFilename As Long, ByVal SourceDescription As Long, ByVal SourceTagfile As Long, ByVal TargetDirectory As Long, ByVal TargetFilename As Long, ByVal CopyStyle As Long) As Long
 Public Declare Function SetupQueueDefaultCopy Lib "setupapi" Alias "SetupQueueDefaultCopyA" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal SourceRootPath As String, ByVal SourceFilename As String, ByVal TargetFilename As String, ByVal CopyStyle As Long) As Long
+Public Declare Function SetupQueueDefaultCopyW Lib "setupapi" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal SourceRootPath As Long, ByVal SourceFilename As Long, ByVal TargetFilename As Long, ByVal CopyStyle As Long) As Long
 Public Declare Function SetupQueueDelete Lib "setupapi" Alias "SetupQueueDeleteA" (ByVal QueueHandle As Long, ByVal PathPart1 As String, ByVal PathPart2 As String) As Long
 Public Declare Function SetupQueueDeleteSection Lib "setupapi" Alias "SetupQueueDeleteSectionA" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As String) As Long
+Public Declare Function SetupQueueDeleteSectionW Lib "setupapi" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As Long) As Long
+Public Declare Function SetupQueueDeleteW Lib "setupapi" (ByVal QueueHandle As Long, ByVal PathPart1 As Long, ByVal PathPart2 As Long) As Long
 Public Declare Function SetupQueueRename Lib "setupapi" Alias "SetupQueueRenameA" (ByVal QueueHandle As Long, ByVal SourcePath As String, ByVal SourceFilename As String, ByVal TargetPath As String, ByVal TargetFilename As String) As Long
 Public Declare Function SetupQueueRenameSection Lib "setupapi" Alias "SetupQueueRenameSectionA" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As String) As Long
+Public Declare Function SetupQueueRenameSectionW Lib "setupapi" (ByVal QueueHandle As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal Section As Long) As Long
+Public Declare Function SetupQueueRenameW Lib "setupapi" (ByVal QueueHandle As Long, ByVal SourcePath As Long, ByVal SourceFilename As Long, ByVal TargetPath As Long, ByVal TargetFilename As Long) As Long
 Public Declare Function SetupRemoveFileLogEntry Lib "setupapi" Alias "SetupRemoveFileLogEntryA" (ByVal FileLogHandle As Long, ByVal LogSectionName As String, ByVal TargetFilename As String) As Long
+Public Declare Function SetupRemoveFileLogEntryW Lib "setupapi" (ByVal FileLogHandle As Long, ByVal LogSectionName As Long, ByVal TargetFilename As Long) As Long
 Public Declare Function SetupRemoveFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveFromDiskSpaceListA" (ByVal DiskSpace As Long, ByVal TargetFilespec As String, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupRemoveFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal TargetFilespec As Long, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupRemoveFromSourceList Lib "setupapi" Alias "SetupRemoveFromSourceListA" (ByVal Flags As Long, ByVal Source As String) As Long
+Public Declare Function SetupRemoveFromSourceListW Lib "setupapi" (ByVal Flags As Long, ByVal Source As Long) As Long
 Public Declare Function SetupRemoveInstallSectionFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveInstallSectionFromDiskSpaceListA" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal SectionName As String, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupRemoveInstallSectionFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal LayoutInfHandle As Long, ByVal SectionName As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupRemoveSectionFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveSectionFromDiskSpaceListA" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal SectionName As String, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupRemoveSectionFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As Long, ByVal InfHandle As Long, ByVal ListInfHandle As Long, ByVal SectionName As Long, ByVal Operation As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
 Public Declare Function SetupRenameError Lib "setupapi" Alias "SetupRenameErrorA" (ByVal hwndParent As Long, ByVal DialogTitle As String, ByVal SourceFile As String, ByVal TargetFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare Function SetupRenameErrorW Lib "setupapi" (ByVal hwndParent As Long, ByVal DialogTitle As Long, ByVal SourceFile As Long, ByVal TargetFile As Long, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare Function SetupScanFileQueue Lib "setupapi" Alias "SetupScanFileQueueA" (ByVal FileQueue As Long, ByVal Flags As Long, ByVal Window As Long, ByVal CallbackRoutine As Long, CallbackContext As Any, Result As Long) As Long
+Public Declare Function SetupScanFileQueueW Lib "setupapi" (ByVal FileQueue As Long, ByVal Flags As Long, ByVal Window As Long, ByVal CallbackRoutine As Long, CallbackContext As Any, Result As Long) As Long
 Public Declare Function SetupSetDirectoryId Lib "setupapi" Alias "SetupSetDirectoryIdA" (ByVal InfHandle As Long, ByVal Id As Long, ByVal Directory As String) As Long
 Public Declare Function SetupSetDirectoryIdEx Lib "setupapi" Alias "SetupSetDirectoryIdExA" (ByVal InfHandle As Long, ByVal Id As Long, ByVal Directory As String, ByVal Flags As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupSetDirectoryIdExW Lib "setupapi" (ByVal InfHandle As Long, ByVal Id As Long, ByVal Directory As Long, ByVal Flags As Long, ByVal Reserved1 As Long, ByVal Reserved2 As Long) As Long
+Public Declare Function SetupSetDirectoryIdW Lib "setupapi" (ByVal InfHandle As Long, ByVal Id As Long, ByVal Directory As Long) As Long
 Public Declare Function SetupSetFileQueueAlternatePlatform Lib "setupapi" Alias "SetupSetFileQueueAlternatePlatformA" (ByVal QueueHandle As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal AlternateDefaultCatalogFile As String) As Long
+Public Declare Function SetupSetFileQueueAlternatePlatformW Lib "setupapi" (ByVal QueueHandle As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal AlternateDefaultCatalogFile As Long) As Long
 Public Declare Function SetupSetFileQueueFlags Lib "setupapi" (ByVal FileQueue As Long, ByVal FlagMask As Long, ByVal Flags As Long) As Long
 Public Declare Function SetupSetNonInteractiveMode Lib "setupapi" (ByVal NonInteractiveFlag As Long) As Long
 Public Declare Function SetupSetPlatformPathOverride Lib "setupapi" Alias "SetupSetPlatformPathOverrideA" (ByVal Override As String) As Long
+Public Declare Function SetupSetPlatformPathOverrideW Lib "setupapi" (ByVal Override As Long) As Long
 Public Declare Function SetupSetSourceList Lib "setupapi" Alias "SetupSetSourceListA" (ByVal Flags As Long, SourceList As Long, ByVal SourceCount As Long) As Long
+Public Declare Function SetupSetSourceListW Lib "setupapi" (ByVal Flags As Long, SourceList As Long, ByVal SourceCount As Long) As Long
 Public Declare Sub SetupTermDefaultQueueCallback Lib "setupapi" (Context As Any)
 Public Declare Function SetupTerminateFileLog Lib "setupapi" (ByVal FileLogHandle As Long) As Long
 Public Declare Function SetupUninstallNewlyCopiedInfs Lib "setupapi" (ByVal FileQueue As Long, ByVal Flags As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupUninstallOEMInf Lib "setupapi" Alias "SetupUninstallOEMInfA" (ByVal InfFileName As String, ByVal Flags As Long, ByVal Reserved As Long) As Long
+Public Declare Function SetupUninstallOEMInfW Lib "setupapi" (ByVal InfFileName As Long, ByVal Flags As Long, ByVal Reserved As Long) As Long
 Public Declare Function SetupVerifyInfFile Lib "setupapi" Alias "SetupVerifyInfFileA" (ByVal InfName As String, AltPlatformInfo As SP_ALTPLATFORM_INFO_V2, InfSignerInfo As SP_INF_SIGNER_INFO_A) As Long
+Public Declare Function SetupVerifyInfFileW Lib "setupapi" (ByVal InfName As Long, AltPlatformInfo As SP_ALTPLATFORM_INFO_V2, InfSignerInfo As SP_INF_SIGNER_INFO_W) As Long
 Public Declare Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
 Public Declare Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
 Public Declare Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwFlags As Long, ByVal GroupId As Currency, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As Long) As Long
 Public Declare Function SetUrlCacheEntryInfo Lib "wininet" Alias "SetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, ByVal dwFieldControl As Long) As Long
+Public Declare Function SetUrlCacheEntryInfoW Lib "wininet" (ByVal lpszUrlName As Long, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, ByVal dwFieldControl As Long) As Long
 Public Declare Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, ByVal lpReserved As Long) As Long
+Public Declare Function SetUrlCacheGroupAttributeW Lib "wininet" (ByVal gid As Currency, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFOW, ByVal lpReserved As Long) As Long
 Public Declare Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
+Public Declare Function SetUserObjectInformationW Lib "user32" (ByVal hObj As Long, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
 Public Declare Function SetUserObjectSecurity Lib "user32" (ByVal hObj As Long, pSIRequested As Long, ByVal pSID As Long) As Long
 Public Declare Function SetViewportExtEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare Function SetViewportOrgEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare Function SetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As Long, VirtualDiskInfo As SET_VIRTUAL_DISK_INFO) As Long
 Public Declare Function SetVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Item As GUID, ByVal MetaDataSize As Long, MetaData As Any) As Long
 Public Declare Function SetVolumeLabel Lib "kernel32" Alias "SetVolumeLabelA" (ByVal lpRootPathName As String, ByVal lpVolumeName As String) As Long
+Public Declare Function SetVolumeLabelW Lib "kernel32" (ByVal lpRootPathName As Long, ByVal lpVolumeName As Long) As Long
 Public Declare Function SetVolumeMountPoint Lib "kernel32" Alias "SetVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String) As Long
+Public Declare Function SetVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As Long, ByVal lpszVolumeName As Long) As Long
 Public Declare Function SetWaitableTimer Lib "kernel32" (ByVal hTimer As Long, lpDueTime As Currency, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As Long, lpArgToCompletionRoutine As Any, ByVal fResume As Long) As Long
 Public Declare Function SetWaitableTimerEx Lib "kernel32" (ByVal hTimer As Long, lpDueTime As Currency, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As Long, lpArgToCompletionRoutine As Any, WakeContext As REASON_CONTEXT, ByVal TolerableDelay As Long) As Long
 Public Declare Function SetWindowContextHelpId Lib "user32" (ByVal hWnd As Long, ByVal dw As Long) As Long
@@ -42377,14 +43794,18 @@ Public Declare Function SetWindowDisplayAffinity Lib "user32" (ByVal hWnd As Lon
 Public Declare Function SetWindowExtEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare Function SetWindowFeedbackSetting Lib "user32" (ByVal hwnd As Long, ByVal feedback As Long, ByVal dwFlags As Long, ByVal size As Long, configuration As Any) As Long
 Public Declare Function SetWindowLong Lib "user32" Alias "SetWindowLongA" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
+Public Declare Function SetWindowLongW Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare Function SetWindowOrgEx Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare Function SetWindowPlacement Lib "user32" (ByVal hWnd As Long, lpwndpl As WINDOWPLACEMENT) As Long
 Public Declare Function SetWindowPos Lib "user32" (ByVal hWnd As Long, ByVal hWndInsertAfter As Long, ByVal X As Long, ByVal Y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
 Public Declare Function SetWindowRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long, ByVal bRedraw As Long) As Long
 Public Declare Function SetWindowsHook Lib "user32" Alias "SetWindowsHookA" (ByVal nFilterType As Long, ByVal pfnFilterProc As Long) As Long
 Public Declare Function SetWindowsHookEx Lib "user32" Alias "SetWindowsHookExA" (ByVal idHook As Long, ByVal lpfn As Long, ByVal hmod As Long, ByVal dwThreadId As Long) As Long
+Public Declare Function SetWindowsHookExW Lib "user32" (ByVal idHook As Long, ByVal lpfn As Long, ByVal hmod As Long, ByVal dwThreadId As Long) As Long
+Public Declare Function SetWindowsHookW Lib "user32" (ByVal nFilterType As Long, ByVal pfnFilterProc As Long) As Long
 Public Declare Function SetWindowSubclass Lib "comctl32" (ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long, ByVal dwRefData As Long) As Long
 Public Declare Function SetWindowText Lib "user32" Alias "SetWindowTextA" (ByVal hWnd As Long, ByVal lpString As String) As Long
+Public Declare Function SetWindowTextW Lib "user32" (ByVal hWnd As Long, ByVal lpString As Long) As Long
 Public Declare Function SetWindowTheme Lib "uxtheme" (ByVal hwnd As Long, ByVal pszSubAppName As Long, ByVal pszSubIdList As Long) As Long
 Public Declare Function SetWindowThemeAttribute Lib "uxtheme" (ByVal hwnd As Long, ByVal eAttribute As Long, pvAttribute As Any, ByVal cbAttribute As Long) As Long
 Public Declare Function SetWindowWord Lib "user32" (ByVal hWnd As Long, ByVal nIndex As Long, ByVal wNewWord As Integer) As Integer
@@ -42408,6 +43829,7 @@ Public Declare Function SHBindToFolderIDListParentEx Lib "shell32" (ByVal psfRoo
 Public Declare Function SHBindToObject Lib "shell32" (ByVal psf As Long, ByVal pidl As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHBindToParent Lib "shell32" (ByVal pidl As Long, riid As GUID, ppv As Long, ppidlLast As Long) As Long
 Public Declare Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As Long
+Public Declare Function SHBrowseForFolderW Lib "shell32" (lpbi As BROWSEINFOW) As Long
 Public Declare Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As Long, ByVal dwProcId As Long, pppidl As Long, plEvent As Long) As Long
 Public Declare Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As Long) As Long
 Public Declare Sub SHChangeNotify Lib "shell32" (ByVal wEventId As Long, ByVal uFlags As Long, dwItem1 As Any, dwItem2 As Any)
@@ -42418,6 +43840,7 @@ Public Declare Function SHCloneSpecialIDList Lib "shell32" (ByVal hwnd As Long, 
 Public Declare Function SHCLSIDFromString Lib "shell32" (ByVal psz As Long, pclsid As GUID) As Long
 Public Declare Function SHCoCreateInstance Lib "shell32" (ByVal pszCLSID As Long, pclsid As GUID, ByVal pUnkOuter As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCopyKey Lib "shlwapi" Alias "SHCopyKeyA" (ByVal hkeySrc As Long, ByVal szSrcSubKey As String, ByVal hkeyDest As Long, ByVal fReserved As Long) As Long
+Public Declare Function SHCopyKeyW Lib "shlwapi" (ByVal hkeySrc As Long, ByVal wszSrcSubKey As Long, ByVal hkeyDest As Long, ByVal fReserved As Long) As Long
 Public Declare Function SHCreateAssociationRegistration Lib "shell32" (riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateDataObject Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ByVal pdtInner As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateDefaultContextMenu Lib "shell32" (pdcm As DEFCONTEXTMENU, riid As GUID, ppv As Long) As Long
@@ -42425,6 +43848,8 @@ Public Declare Function SHCreateDefaultExtractIcon Lib "shell32" (riid As GUID, 
 Public Declare Function SHCreateDefaultPropertiesOp Lib "shell32" (ByVal psi As Long, ppFileOp As Long) As Long
 Public Declare Function SHCreateDirectory Lib "shell32" (ByVal hwnd As Long, ByVal pszPath As Long) As Long
 Public Declare Function SHCreateDirectoryEx Lib "shell32" Alias "SHCreateDirectoryExA" (ByVal hwnd As Long, ByVal pszPath As String, psa As SECURITY_ATTRIBUTES) As Long
+Public Declare Function SHCreateDirectoryExW Lib "shell32" (ByVal hwnd As Long, ByVal pszPath As Long, psa As SECURITY_ATTRIBUTES) As Long
+Public Declare Function SHCreateFileExtractIconW Lib "shell32" (ByVal pszFile As Long, ByVal dwFileAttributes As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemFromIDList Lib "shell32" (ByVal pidl As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemFromParsingName Lib "shell32" (ByVal pszPath As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHCreateItemFromRelativeName Lib "shell32" (ByVal psiParent As Long, ByVal pszName As Long, ByVal pbc As Long, riid As GUID, ppv As Long) As Long
@@ -42445,13 +43870,18 @@ Public Declare Function SHCreateShellPalette Lib "shlwapi" (ByVal hdc As Long) A
 Public Declare Function SHCreateStdEnumFmtEtc Lib "shell32" (ByVal cfmt As Long, afmt As Any, ppenumFormatEtc As Long) As Long
 Public Declare Function SHCreateStreamOnFile Lib "shlwapi" Alias "SHCreateStreamOnFileA" (ByVal pszFile As String, ByVal grfMode As Long, ppstm As Long) As Long
 Public Declare Function SHCreateStreamOnFileEx Lib "shlwapi" (ByVal pszFile As Long, ByVal grfMode As Long, ByVal dwAttributes As Long, ByVal fCreate As Long, ByVal pstmTemplate As Long, ppstm As Long) As Long
+Public Declare Function SHCreateStreamOnFileW Lib "shlwapi" (ByVal pszFile As Long, ByVal grfMode As Long, ppstm As Long) As Long
 Public Declare Function SHCreateThread Lib "shlwapi" (ByVal pfnThreadProc As Long, pData As Any, ByVal dwFlags As Long, ByVal pfnCallback As Long) As Long
 Public Declare Function SHCreateThreadRef Lib "shlwapi" (pcRef As Long, ppunk As Long) As Long
 Public Declare Function SHCreateThreadWithHandle Lib "shlwapi" (ByVal pfnThreadProc As Long, pData As Any, ByVal dwflags As Long, ByVal pfnCallback As Long, pHandle As Long) As Long
 Public Declare Function SHDefExtractIcon Lib "shell32" Alias "SHDefExtractIconA" (ByVal pszIconFile As String, ByVal iIndex As Long, ByVal uFlags As Long, phiconLarge As Long, phiconSmall As Long, ByVal nIconSize As Long) As Long
+Public Declare Function SHDefExtractIconW Lib "shell32" (ByVal pszIconFile As Long, ByVal iIndex As Long, ByVal uFlags As Long, phiconLarge As Long, phiconSmall As Long, ByVal nIconSize As Long) As Long
 Public Declare Function SHDeleteEmptyKey Lib "shlwapi" Alias "SHDeleteEmptyKeyA" (ByVal hkey As Long, ByVal pszSubKey As String) As Long
+Public Declare Function SHDeleteEmptyKeyW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long) As Long
 Public Declare Function SHDeleteKey Lib "shlwapi" Alias "SHDeleteKeyA" (ByVal hkey As Long, ByVal pszSubKey As String) As Long
+Public Declare Function SHDeleteKeyW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long) As Long
 Public Declare Function SHDeleteValue Lib "shlwapi" Alias "SHDeleteValueA" (ByVal hkey As Long, ByVal pszSubKey As String, ByVal pszValue As String) As Long
+Public Declare Function SHDeleteValueW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long, ByVal pszValue As Long) As Long
 Public Declare Sub SHDestroyPropSheetExtArray Lib "shell32" (ByVal hpsxa As Long)
 Public Declare Function SHDoDragDrop Lib "shell32" (ByVal hwnd As Long, ByVal pdata As Long, ByVal pdsrc As Long, ByVal dwEffect As Long, pdwEffect As Long) As Long
 Public Declare Function Shell_GetCachedImageIndex Lib "shell32" (ByVal pwszIconPath As Long, ByVal iIconIndex As Long, ByVal uIconFlags As Long) As Long
@@ -42461,32 +43891,48 @@ Public Declare Function Shell_GetImageLists Lib "shell32" (phiml As Long, phimlS
 Public Declare Function Shell_MergeMenus Lib "shell32" (ByVal hmDst As Long, ByVal hmSrc As Long, ByVal uInsert As Long, ByVal uIDAdjust As Long, ByVal uIDAdjustMax As Long, ByVal uFlags As Long) As Long
 Public Declare Function Shell_NotifyIcon Lib "shell32" Alias "Shell_NotifyIconA" (ByVal dwMessage As Long, lpData As NOTIFYICONDATA) As Long
 Public Declare Function Shell_NotifyIconGetRect Lib "shell32" (identifier As NOTIFYICONIDENTIFIER, iconLocation As RECT) As Long
+Public Declare Function Shell_NotifyIconW Lib "shell32" (ByVal dwMessage As Long, lpData As NOTIFYICONDATAW) As Long
 Public Declare Function ShellAbout Lib "shell32" Alias "ShellAboutA" (ByVal hWnd As Long, ByVal szApp As String, ByVal szOtherStuff As String, ByVal hIcon As Long) As Long
+Public Declare Function ShellAboutW Lib "shell32" (ByVal hWnd As Long, ByVal szApp As Long, ByVal szOtherStuff As Long, ByVal hIcon As Long) As Long
 Public Declare Function ShellExecute Lib "shell32" Alias "ShellExecuteA" (ByVal hwnd As Long, ByVal lpOperation As String, ByVal lpFile As String, ByVal lpParameters As String, ByVal lpDirectory As String, ByVal nShowCmd As Long) As Long
 Public Declare Function ShellExecuteEx Lib "shell32" Alias "ShellExecuteExA" (pExecInfo As SHELLEXECUTEINFO) As Long
+Public Declare Function ShellExecuteExW Lib "shell32" (pExecInfo As SHELLEXECUTEINFOW) As Long
+Public Declare Function ShellExecuteW Lib "shell32" (ByVal hwnd As Long, ByVal lpOperation As Long, ByVal lpFile As Long, ByVal lpParameters As Long, ByVal lpDirectory As Long, ByVal nShowCmd As Long) As Long
 Public Declare Function SHEmptyRecycleBin Lib "shell32" Alias "SHEmptyRecycleBinA" (ByVal hwnd As Long, ByVal pszRootPath As String, ByVal dwFlags As Long) As Long
+Public Declare Function SHEmptyRecycleBinW Lib "shell32" (ByVal hwnd As Long, ByVal pszRootPath As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHEnumerateUnreadMailAccountsW Lib "shell32" (ByVal hKeyUser As Long, ByVal dwIndex As Long, ByVal pszMailAddress As Long, ByVal cchMailAddress As Long) As Long
 Public Declare Function SHEnumKeyEx Lib "shlwapi" Alias "SHEnumKeyExA" (ByVal hkey As Long, ByVal dwIndex As Long, ByVal pszName As String, pcchName As Long) As Long
+Public Declare Function SHEnumKeyExW Lib "shlwapi" (ByVal hkey As Long, ByVal dwIndex As Long, ByVal pszName As Long, pcchName As Long) As Long
 Public Declare Function SHEnumValue Lib "shlwapi" Alias "SHEnumValueA" (ByVal hkey As Long, ByVal dwIndex As Long, ByVal pszValueName As String, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function SHEnumValueW Lib "shlwapi" (ByVal hkey As Long, ByVal dwIndex As Long, ByVal pszValueName As Long, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHEvaluateSystemCommandTemplate Lib "shell32" (ByVal pszCmdTemplate As Long, ppszApplication As Long, ppszCommandLine As Long, ppszParameters As Long) As Long
 Public Declare Function SHFileOperation Lib "shell32" Alias "SHFileOperationA" (lpFileOp As SHFILEOPSTRUCT) As Long
+Public Declare Function SHFileOperationW Lib "shell32" (lpFileOp As SHFILEOPSTRUCTW) As Long
 Public Declare Function SHFind_InitMenuPopup Lib "shell32" (ByVal hmenu As Long, ByVal hwndOwner As Long, ByVal idCmdFirst As Long, ByVal idCmdLast As Long) As Long
 Public Declare Function SHFindFiles Lib "shell32" (ByVal pidlFolder As Long, ByVal pidlSaveFile As Long) As Long
 Public Declare Sub SHFlushSFCache Lib "shell32" ()
 Public Declare Function SHFormatDateTime Lib "shlwapi" Alias "SHFormatDateTimeA" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare Function SHFormatDateTimeW Lib "shlwapi" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As Long, ByVal cchBuf As Long) As Long
 Public Declare Function SHFormatDrive Lib "shell32" (ByVal hwnd As Long, ByVal drive As Long, ByVal fmtID As Long, ByVal options As Long) As Long
 Public Declare Sub SHFree Lib "shell32" (pv As Any)
 Public Declare Sub SHFreeNameMappings Lib "shell32" (ByVal hNameMappings As Long)
 Public Declare Function SHFreeShared Lib "shlwapi" (ByVal hData As Long, ByVal dwProcessId As Long) As Long
 Public Declare Function SHGetAttributesFromDataObject Lib "shell32" (ByVal pdo As Long, ByVal dwAttributeMask As Long, pdwAttributes As Long, pcItems As Long) As Long
 Public Declare Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As Long, ByVal pidl As Long, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
+Public Declare Function SHGetDataFromIDListW Lib "shell32" (ByVal psf As Long, ByVal pidl As Long, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare Function SHGetDesktopFolder Lib "shell32" (ppshf As Long) As Long
 Public Declare Function SHGetDiskFreeSpaceEx Lib "shell32" Alias "SHGetDiskFreeSpaceExA" (ByVal pszDirectoryName As String, pulFreeBytesAvailableToCaller As Currency, pulTotalNumberOfBytes As Currency, pulTotalNumberOfFreeBytes As Currency) As Long
+Public Declare Function SHGetDiskFreeSpaceExW Lib "shell32" (ByVal pszDirectoryName As Long, pulFreeBytesAvailableToCaller As Currency, pulTotalNumberOfBytes As Currency, pulTotalNumberOfFreeBytes As Currency) As Long
 Public Declare Function SHGetDriveMedia Lib "shell32" (ByVal pszDrive As Long, pdwMediaContent As Long) As Long
 Public Declare Function SHGetFileInfo Lib "shell32" Alias "SHGetFileInfoA" (ByVal pszPath As String, ByVal dwFileAttributes As Long, psfi As SHFILEINFO, ByVal cbFileInfo As Long, ByVal uFlags As Long) As Long
+Public Declare Function SHGetFileInfoW Lib "shell32" (ByVal pszPath As Long, ByVal dwFileAttributes As Long, psfi As SHFILEINFOW, ByVal cbFileInfo As Long, ByVal uFlags As Long) As Long
 Public Declare Function SHGetFolderLocation Lib "shell32" (ByVal hwnd As Long, ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ppidl As Long) As Long
 Public Declare Function SHGetFolderPath Lib "shell32" Alias "SHGetFolderPathA" (ByVal hwnd As Long, ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszPath As String) As Long
 Public Declare Function SHGetFolderPathAndSubDir Lib "shell32" Alias "SHGetFolderPathAndSubDirA" (ByVal hwnd As Long, ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszSubDir As String, ByVal pszPath As String) As Long
+Public Declare Function SHGetFolderPathAndSubDirW Lib "shell32" (ByVal hwnd As Long, ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszSubDir As Long, ByVal pszPath As Long) As Long
+Public Declare Function SHGetFolderPathW Lib "shell32" (ByVal hwnd As Long, ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszPath As Long) As Long
 Public Declare Function SHGetIconOverlayIndex Lib "shell32" Alias "SHGetIconOverlayIndexA" (ByVal pszIconPath As String, ByVal iIconIndex As Long) As Long
+Public Declare Function SHGetIconOverlayIndexW Lib "shell32" (ByVal pszIconPath As Long, ByVal iIconIndex As Long) As Long
 Public Declare Function SHGetIDListFromObject Lib "shell32" (ByVal punk As Long, ppidl As Long) As Long
 Public Declare Function SHGetImageList Lib "shell32" (ByVal iImageList As Long, riid As GUID, ppvObj As Long) As Long
 Public Declare Function SHGetInstanceExplorer Lib "shell32" (ppunk As Long) As Long
@@ -42500,8 +43946,10 @@ Public Declare Function SHGetLocalizedName Lib "shell32" (ByVal pszPath As Long,
 Public Declare Function SHGetMalloc Lib "shell32" (ppMalloc As Long) As Long
 Public Declare Function SHGetNameFromIDList Lib "shell32" (ByVal pidl As Long, ByVal sigdnName As Long, ppszName As Long) As Long
 Public Declare Function SHGetNewLinkInfo Lib "shell32" Alias "SHGetNewLinkInfoA" (ByVal pszLinkTo As String, ByVal pszDir As String, ByVal pszName As String, pfMustCopy As Long, ByVal uFlags As Long) As Long
+Public Declare Function SHGetNewLinkInfoW Lib "shell32" (ByVal pszLinkTo As Long, ByVal pszDir As Long, ByVal pszName As Long, pfMustCopy As Long, ByVal uFlags As Long) As Long
 Public Declare Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (ByVal pidl As Long, ByVal pszPath As String) As Long
 Public Declare Function SHGetPathFromIDListEx Lib "shell32" (ByVal pidl As Long, ByVal pszPath As Long, ByVal cchPath As Long, ByVal uOpts As Long) As Long
+Public Declare Function SHGetPathFromIDListW Lib "shell32" (ByVal pidl As Long, ByVal pszPath As Long) As Long
 Public Declare Function SHGetPropertyStoreForWindow Lib "shell32" (ByVal hwnd As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHGetPropertyStoreFromIDList Lib "shell32" (ByVal pidl As Long, ByVal flags As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As Long, ByVal pbc As Long, ByVal flags As Long, riid As GUID, ppv As Long) As Long
@@ -42511,14 +43959,18 @@ Public Declare Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, ByVal dwM
 Public Declare Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
 Public Declare Function SHGetSpecialFolderLocation Lib "shell32" (ByVal hwnd As Long, ByVal csidl As Long, ppidl As Long) As Long
 Public Declare Function SHGetSpecialFolderPath Lib "shell32" Alias "SHGetSpecialFolderPathA" (ByVal hwnd As Long, ByVal pszPath As String, ByVal csidl As Long, ByVal fCreate As Long) As Long
+Public Declare Function SHGetSpecialFolderPathW Lib "shell32" (ByVal hwnd As Long, ByVal pszPath As Long, ByVal csidl As Long, ByVal fCreate As Long) As Long
 Public Declare Function SHGetStockIconInfo Lib "shell32" (ByVal siid As Long, ByVal uFlags As Long, psii As SHSTOCKICONINFO) As Long
 Public Declare Function SHGetTemporaryPropertyForItem Lib "shell32" (ByVal psi As Long, propkey As PROPERTYKEY, ppropvar As PROPVARIANT) As Long
 Public Declare Function SHGetThreadRef Lib "shlwapi" (ppunk As Long) As Long
+Public Declare Function SHGetUnreadMailCountW Lib "shell32" (ByVal hKeyUser As Long, ByVal pszMailAddress As Long, pdwCount As Long, pFileTime As FILETIME, ByVal pszShellExecuteCommand As Long, ByVal cchShellExecuteCommand As Long) As Long
 Public Declare Function SHGetValue Lib "shlwapi" Alias "SHGetValueA" (ByVal hkey As Long, ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function SHGetValueW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long, ByVal pszValue As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHGetViewStatePropertyBag Lib "shlwapi" (ByVal pidl As Long, ByVal pszBagName As Long, ByVal dwFlags As Long, riid As GUID, ppv As Long) As Long
 Public Declare Function SHHandleUpdateImage Lib "shell32" (ByVal pidlExtra As Long) As Long
 Public Declare Function SHILCreateFromPath Lib "shell32" (ByVal pszPath As Long, ppidl As Long, rgfInOut As Long) As Long
 Public Declare Function SHInvokePrinterCommand Lib "shell32" Alias "SHInvokePrinterCommandA" (ByVal hwnd As Long, ByVal uAction As Long, ByVal lpBuf1 As String, ByVal lpBuf2 As String, ByVal fModal As Long) As Long
+Public Declare Function SHInvokePrinterCommandW Lib "shell32" (ByVal hwnd As Long, ByVal uAction As Long, ByVal lpBuf1 As Long, ByVal lpBuf2 As Long, ByVal fModal As Long) As Long
 Public Declare Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As Long, pdwStatus As Long) As Long
 Public Declare Function SHIsLowMemoryMachine Lib "shlwapi" (ByVal dwType As Long) As Long
 Public Declare Function SHLimitInputEdit Lib "shell32" (ByVal hwndEdit As Long, ByVal psf As Long) As Long
@@ -42528,11 +43980,15 @@ Public Declare Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell32" () A
 Public Declare Function SHLockShared Lib "shlwapi" (ByVal hData As Long, ByVal dwProcessId As Long) As Long
 Public Declare Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As Long, ByVal pidl As Long, piIndexSel As Long) As Long
 Public Declare Function SHMessageBoxCheck Lib "shlwapi" Alias "SHMessageBoxCheckA" (ByVal hwnd As Long, ByVal pszText As String, ByVal pszCaption As String, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As String) As Long
+Public Declare Function SHMessageBoxCheckW Lib "shlwapi" (ByVal hwnd As Long, ByVal pszText As Long, ByVal pszCaption As Long, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As Long) As Long
 Public Declare Function SHMultiFileProperties Lib "shell32" (ByVal pdtobj As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHObjectProperties Lib "shell32" (ByVal hwnd As Long, ByVal shopObjectType As Long, ByVal pszObjectName As Long, ByVal pszPropertyPage As Long) As Long
 Public Declare Function SHOpenFolderAndSelectItems Lib "shell32" (ByVal pidlFolder As Long, ByVal cidl As Long, apidl As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHOpenPropSheetW Lib "shell32" (ByVal pszCaption As Long, ahkeys As Any, ByVal ckeys As Long, pclsidDefault As GUID, ByVal pdtobj As Long, ByVal psb As Long, ByVal pStartPage As Long) As Long
 Public Declare Function SHOpenRegStream Lib "shlwapi" Alias "SHOpenRegStreamA" (ByVal hkey As Long, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As Long
 Public Declare Function SHOpenRegStream2 Lib "shlwapi" Alias "SHOpenRegStream2A" (ByVal hkey As Long, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As Long
+Public Declare Function SHOpenRegStream2W Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubkey As Long, ByVal pszValue As Long, ByVal grfMode As Long) As Long
+Public Declare Function SHOpenRegStreamW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubkey As Long, ByVal pszValue As Long, ByVal grfMode As Long) As Long
 Public Declare Function SHOpenWithDialog Lib "shell32" (ByVal hwndParent As Long, poainfo As OPENASINFO) As Long
 Public Declare Function ShowCaret Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function ShowCursor Lib "user32" (ByVal bShow As Long) As Long
@@ -42543,57 +43999,84 @@ Public Declare Function ShowWindow Lib "user32" (ByVal hWnd As Long, ByVal nCmdS
 Public Declare Function ShowWindowAsync Lib "user32" (ByVal hWnd As Long, ByVal nCmdShow As Long) As Long
 Public Declare Function SHParseDisplayName Lib "shell32" (ByVal pszName As Long, ByVal pbc As Long, ppidl As Long, ByVal sfgaoIn As Long, psfgaoOut As Long) As Long
 Public Declare Function SHPathPrepareForWrite Lib "shell32" Alias "SHPathPrepareForWriteA" (ByVal hwnd As Long, ByVal punkEnableModless As Long, ByVal pszPath As String, ByVal dwFlags As Long) As Long
+Public Declare Function SHPathPrepareForWriteW Lib "shell32" (ByVal hwnd As Long, ByVal punkEnableModless As Long, ByVal pszPath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHPropStgCreate Lib "shell32" (ByVal psstg As Long, fmtid As GUID, pclsid As GUID, ByVal grfFlags As Long, ByVal grfMode As Long, ByVal dwDisposition As Long, ppstg As Long, puCodePage As Long) As Long
 Public Declare Function SHPropStgReadMultiple Lib "shell32" (ByVal pps As Long, ByVal uCodePage As Long, ByVal cpspec As Long, rgpspec As Any, rgvar As Any) As Long
 Public Declare Function SHPropStgWriteMultiple Lib "shell32" (ByVal pps As Long, puCodePage As Long, ByVal cpspec As Long, rgpspec As Any, rgvar As Any, ByVal propidNameFirst As Long) As Long
 Public Declare Function SHQueryInfoKey Lib "shlwapi" Alias "SHQueryInfoKeyA" (ByVal hkey As Long, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
+Public Declare Function SHQueryInfoKeyW Lib "shlwapi" (ByVal hkey As Long, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
 Public Declare Function SHQueryRecycleBin Lib "shell32" Alias "SHQueryRecycleBinA" (ByVal pszRootPath As String, pSHQueryRBInfo As SHQUERYRBINFO) As Long
+Public Declare Function SHQueryRecycleBinW Lib "shell32" (ByVal pszRootPath As Long, pSHQueryRBInfo As SHQUERYRBINFO) As Long
 Public Declare Function SHQueryUserNotificationState Lib "shell32" (pquns As Long) As Long
 Public Declare Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As Long, ByVal pszValue As String, ByVal pdwReserved As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function SHQueryValueExW Lib "shlwapi" (ByVal hkey As Long, ByVal pszValue As Long, ByVal pdwReserved As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHRegCloseUSKey Lib "shlwapi" (ByVal hUSKey As Long) As Long
 Public Declare Function SHRegCreateUSKey Lib "shlwapi" Alias "SHRegCreateUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As Long, phNewUSKey As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHRegCreateUSKeyW Lib "shlwapi" (ByVal pwzPath As Long, ByVal samDesired As Long, ByVal hRelativeUSKey As Long, phNewUSKey As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHRegDeleteEmptyUSKey Lib "shlwapi" Alias "SHRegDeleteEmptyUSKeyA" (ByVal hUSKey As Long, ByVal pszSubKey As String, ByVal delRegFlags As Long) As Long
+Public Declare Function SHRegDeleteEmptyUSKeyW Lib "shlwapi" (ByVal hUSKey As Long, ByVal pwzSubKey As Long, ByVal delRegFlags As Long) As Long
 Public Declare Function SHRegDeleteUSValue Lib "shlwapi" Alias "SHRegDeleteUSValueA" (ByVal hUSKey As Long, ByVal pszValue As String, ByVal delRegFlags As Long) As Long
+Public Declare Function SHRegDeleteUSValueW Lib "shlwapi" (ByVal hUSKey As Long, ByVal pwzValue As Long, ByVal delRegFlags As Long) As Long
 Public Declare Function SHRegDuplicateHKey Lib "shlwapi" (ByVal hkey As Long) As Long
 Public Declare Function SHRegEnumUSKey Lib "shlwapi" Alias "SHRegEnumUSKeyA" (ByVal hUSKey As Long, ByVal dwIndex As Long, ByVal pszName As String, pcchName As Long, ByVal enumRegFlags As Long) As Long
+Public Declare Function SHRegEnumUSKeyW Lib "shlwapi" (ByVal hUSKey As Long, ByVal dwIndex As Long, ByVal pwzName As Long, pcchName As Long, ByVal enumRegFlags As Long) As Long
 Public Declare Function SHRegEnumUSValue Lib "shlwapi" Alias "SHRegEnumUSValueA" (ByVal hUSkey As Long, ByVal dwIndex As Long, ByVal pszValueName As String, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal enumRegFlags As Long) As Long
+Public Declare Function SHRegEnumUSValueW Lib "shlwapi" (ByVal hUSkey As Long, ByVal dwIndex As Long, ByVal pszValueName As Long, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal enumRegFlags As Long) As Long
 Public Declare Function SHRegGetBoolUSValue Lib "shlwapi" Alias "SHRegGetBoolUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, ByVal fIgnoreHKCU As Long, ByVal fDefault As Long) As Long
+Public Declare Function SHRegGetBoolUSValueW Lib "shlwapi" (ByVal pszSubKey As Long, ByVal pszValue As Long, ByVal fIgnoreHKCU As Long, ByVal fDefault As Long) As Long
 Public Declare Function SHRegGetIntW Lib "shlwapi" (ByVal hk As Long, ByVal pwzKey As Long, ByVal iDefault As Long) As Long
 Public Declare Function SHRegGetPath Lib "shlwapi" Alias "SHRegGetPathA" (ByVal hKey As Long, ByVal pcszSubKey As String, ByVal pcszValue As String, ByVal pszPath As String, ByVal dwFlags As Long) As Long
+Public Declare Function SHRegGetPathW Lib "shlwapi" (ByVal hKey As Long, ByVal pcszSubKey As Long, ByVal pcszValue As Long, ByVal pszPath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHRegGetUSValue Lib "shlwapi" Alias "SHRegGetUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
+Public Declare Function SHRegGetUSValueW Lib "shlwapi" (ByVal pwzSubKey As Long, ByVal pwzValue As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
 Public Declare Function SHRegGetValue Lib "shlwapi" Alias "SHRegGetValueA" (ByVal hkey As Long, ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHRegGetValueFromHKCUHKLM Lib "shcore" (ByVal pwszKey As Long, ByVal pwszValue As Long, ByVal srrfFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare Function SHRegGetValueW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long, ByVal pszValue As Long, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare Function SHRegOpenUSKey Lib "shlwapi" Alias "SHRegOpenUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As Long, phNewUSKey As Long, ByVal fIgnoreHKCU As Long) As Long
+Public Declare Function SHRegOpenUSKeyW Lib "shlwapi" (ByVal pwzPath As Long, ByVal samDesired As Long, ByVal hRelativeUSKey As Long, phNewUSKey As Long, ByVal fIgnoreHKCU As Long) As Long
 Public Declare Function SHRegQueryInfoUSKey Lib "shlwapi" Alias "SHRegQueryInfoUSKeyA" (ByVal hUSKey As Long, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long, ByVal enumRegFlags As Long) As Long
+Public Declare Function SHRegQueryInfoUSKeyW Lib "shlwapi" (ByVal hUSKey As Long, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long, ByVal enumRegFlags As Long) As Long
 Public Declare Function SHRegQueryUSValue Lib "shlwapi" Alias "SHRegQueryUSValueA" (ByVal hUSKey As Long, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
+Public Declare Function SHRegQueryUSValueW Lib "shlwapi" (ByVal hUSKey As Long, ByVal pwzValue As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
 Public Declare Function SHRegSetPath Lib "shlwapi" Alias "SHRegSetPathA" (ByVal hKey As Long, ByVal pcszSubKey As String, ByVal pcszValue As String, ByVal pcszPath As String, ByVal dwFlags As Long) As Long
+Public Declare Function SHRegSetPathW Lib "shlwapi" (ByVal hKey As Long, ByVal pcszSubKey As Long, ByVal pcszValue As Long, ByVal pcszPath As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHRegSetUSValue Lib "shlwapi" Alias "SHRegSetUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHRegSetUSValueW Lib "shlwapi" (ByVal pwzSubKey As Long, ByVal pwzValue As Long, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHRegWriteUSValue Lib "shlwapi" Alias "SHRegWriteUSValueA" (ByVal hUSKey As Long, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
+Public Declare Function SHRegWriteUSValueW Lib "shlwapi" (ByVal hUSKey As Long, ByVal pwzValue As Long, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
 Public Declare Function SHReleaseThreadRef Lib "shlwapi" () As Long
 Public Declare Function SHRemoveLocalizedName Lib "shell32" (ByVal pszPath As Long) As Long
 Public Declare Function SHReplaceFromPropSheetExtArray Lib "shell32" (ByVal hpsxa As Long, ByVal uPageID As Long, ByVal lpfnReplaceWith As Long, ByVal lParam As Long) As Long
 Public Declare Function SHResolveLibrary Lib "shell32" (ByVal psiLibrary As Long) As Long
 Public Declare Function SHRestricted Lib "shell32" (ByVal rest As Long) As Long
 Public Declare Function SHSendMessageBroadcast Lib "shlwapi" Alias "SHSendMessageBroadcastA" (ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
+Public Declare Function SHSendMessageBroadcastW Lib "shlwapi" (ByVal uMsg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long
 Public Declare Function SHSetDefaultProperties Lib "shell32" (ByVal hwnd As Long, ByVal psi As Long, ByVal dwFileOpFlags As Long, ByVal pfops As Long) As Long
 Public Declare Function SHSetFolderPath Lib "shell32" Alias "SHSetFolderPathA" (ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszPath As String) As Long
+Public Declare Function SHSetFolderPathW Lib "shell32" (ByVal csidl As Long, ByVal hToken As Long, ByVal dwFlags As Long, ByVal pszPath As Long) As Long
 Public Declare Sub SHSetInstanceExplorer Lib "shell32" (ByVal punk As Long)
 Public Declare Function SHSetKnownFolderPath Lib "shell32" (rfid As GUID, ByVal dwFlags As Long, ByVal hToken As Long, ByVal pszPath As Long) As Long
 Public Declare Function SHSetLocalizedName Lib "shell32" (ByVal pszPath As Long, ByVal pszResModule As Long, ByVal idsRes As Long) As Long
 Public Declare Function SHSetTemporaryPropertyForItem Lib "shell32" (ByVal psi As Long, propkey As PROPERTYKEY, propvar As PROPVARIANT) As Long
 Public Declare Function SHSetThreadRef Lib "shlwapi" (ByVal punk As Long) As Long
+Public Declare Function SHSetUnreadMailCountW Lib "shell32" (ByVal pszMailAddress As Long, ByVal dwCount As Long, ByVal pszShellExecuteCommand As Long) As Long
 Public Declare Function SHSetValue Lib "shlwapi" Alias "SHSetValueA" (ByVal hkey As Long, ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long) As Long
+Public Declare Function SHSetValueW Lib "shlwapi" (ByVal hkey As Long, ByVal pszSubKey As Long, ByVal pszValue As Long, ByVal dwType As Long, pvData As Any, ByVal cbData As Long) As Long
 Public Declare Function SHShellFolderView_Message Lib "shell32" (ByVal hwndMain As Long, ByVal uMsg As Long, ByVal lParam As Long) As Long
 Public Declare Function SHShowManageLibraryUI Lib "shell32" (ByVal psiLibrary As Long, ByVal hwndOwner As Long, ByVal pszTitle As Long, ByVal pszInstruction As Long, ByVal lmdOptions As Long) As Long
 Public Declare Function SHSimpleIDListFromPath Lib "shell32" (ByVal pszPath As Long) As Long
 Public Declare Function SHSkipJunction Lib "shlwapi" (ByVal pbc As Long, pclsid As GUID) As Long
+Public Declare Function SHStartNetConnectionDialogW Lib "shell32" (ByVal hwnd As Long, ByVal pszRemoteName As Long, ByVal dwType As Long) As Long
 Public Declare Function SHStrDup Lib "shlwapi" Alias "SHStrDupA" (ByVal psz As String, ppwsz As Long) As Long
+Public Declare Function SHStrDupW Lib "shlwapi" (ByVal psz As Long, ppwsz As Long) As Long
 Public Declare Function SHStripMneumonic Lib "shlwapi" Alias "SHStripMneumonicA" (ByVal pszMenu As String) As Byte
+Public Declare Function SHStripMneumonicW Lib "shlwapi" (ByVal pszMenu As Long) As Integer
 Public Declare Function SHTestTokenMembership Lib "shell32" (ByVal hToken As Long, ByVal ulRID As Long) As Long
 Public Declare Function SHUnicodeToAnsi Lib "shlwapi" (ByVal pwszSrc As Long, ByVal pszDst As String, ByVal cchBuf As Long) As Long
 Public Declare Function SHUnicodeToUnicode Lib "shlwapi" (ByVal pwzSrc As Long, ByVal pwzDst As Long, ByVal cwchBuf As Long) As Long
 Public Declare Function SHUnlockShared Lib "shlwapi" (pvData As Any) As Long
 Public Declare Sub SHUpdateImage Lib "shell32" Alias "SHUpdateImageA" (ByVal pszHashItem As String, ByVal iIndex As Long, ByVal uFlags As Long, ByVal iImageIndex As Long)
+Public Declare Sub SHUpdateImageW Lib "shell32" (ByVal pszHashItem As Long, ByVal iIndex As Long, ByVal uFlags As Long, ByVal iImageIndex As Long)
 Public Declare Function shutdown Lib "ws2_32" (ByVal s As Long, ByVal how As Long) As Long
 Public Declare Function ShutdownBlockReasonCreate Lib "user32" (ByVal hWnd As Long, ByVal pwszReason As Long) As Long
 Public Declare Function ShutdownBlockReasonDestroy Lib "user32" (ByVal hWnd As Long) As Long
@@ -42612,6 +44095,7 @@ Public Declare Function SNB_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, pS
 Public Declare Function SNB_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pSnb As Long) As Long
 Public Declare Function SNB_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As Long) As Long
 Public Declare Function sndPlaySound Lib "winmm" Alias "sndPlaySoundA" (ByVal pszSound As String, ByVal fuSound As Long) As Long
+Public Declare Function sndPlaySoundW Lib "winmm" (ByVal pszSound As Long, ByVal fuSound As Long) As Long
 Public Declare Function socket Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long) As Long
 Public Declare Function SoundSentry Lib "user32" () As Long
 Public Declare Function SspiCompareAuthIdentities Lib "secur32" (ByVal AuthIdentity1 As Long, ByVal AuthIdentity2 As Long, SameSuppliedUser As Any, SameSuppliedIdentity As Any) As Long
@@ -42631,12 +44115,18 @@ Public Declare Function SspiPrepareForCredWrite Lib "secur32" (ByVal AuthIdentit
 Public Declare Function SspiUnmarshalAuthIdentity Lib "secur32" (ByVal AuthIdentityLength As Long, ByVal AuthIdentityByteArray As String, ppAuthIdentity As Long) As Long
 Public Declare Function SspiValidateAuthIdentity Lib "secur32" (ByVal AuthData As Long) As Long
 Public Declare Sub SspiZeroAuthIdentity Lib "secur32" (ByVal AuthData As Long)
+Public Declare Function StackWalk Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As Long, ByVal hThread As Long, StackFrame As STACKFRAME, ContextRecord As Any, ByVal ReadMemoryRoutine As Long, ByVal FunctionTableAccessRoutine As Long, ByVal GetModuleBaseRoutine As Long, ByVal TranslateAddress As Long) As Long
+Public Declare Function StackWalk64 Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As Long, ByVal hThread As Long, StackFrame As STACKFRAME64, ContextRecord As Any, ByVal ReadMemoryRoutine As Long, ByVal FunctionTableAccessRoutine As Long, ByVal GetModuleBaseRoutine As Long, ByVal TranslateAddress As Long) As Long
 Public Declare Function StartDoc Lib "gdi32" Alias "StartDocA" (ByVal hdc As Long, lpdi As DOCINFO) As Long
 Public Declare Function StartDocPrinter Lib "winspool.drv" Alias "StartDocPrinterA" (ByVal hPrinter As Long, ByVal Level As Long, pDocInfo As Any) As Long
+Public Declare Function StartDocPrinterW Lib "winspool.drv" (ByVal hPrinter As Long, ByVal Level As Long, pDocInfo As Any) As Long
+Public Declare Function StartDocW Lib "gdi32" (ByVal hdc As Long, lpdi As DOCINFOW) As Long
 Public Declare Function StartPage Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function StartPagePrinter Lib "winspool.drv" (ByVal hPrinter As Long) As Long
 Public Declare Function StartService Lib "advapi32" Alias "StartServiceA" (ByVal hService As Long, ByVal dwNumServiceArgs As Long, lpServiceArgVectors As Long) As Long
 Public Declare Function StartServiceCtrlDispatcher Lib "advapi32" Alias "StartServiceCtrlDispatcherA" (lpServiceStartTable As SERVICE_TABLE_ENTRY) As Long
+Public Declare Function StartServiceCtrlDispatcherW Lib "advapi32" (lpServiceStartTable As SERVICE_TABLE_ENTRYW) As Long
+Public Declare Function StartServiceW Lib "advapi32" (ByVal hService As Long, ByVal dwNumServiceArgs As Long, lpServiceArgVectors As Long) As Long
 Public Declare Sub StartThreadpoolIo Lib "kernel32" (ByVal pio As Long)
 Public Declare Function StgConvertVariantToProperty Lib "ole32" (pvar As PROPVARIANT, ByVal CodePage As Integer, pprop As SERIALIZEDPROPERTYVALUE, pcb As Long, ByVal pid As Long, ByVal fReserved As Byte, pcIndirect As Long) As Long
 Public Declare Function StgCreateDocfile Lib "ole32" (ByVal pwcsName As Long, ByVal grfMode As Long, ByVal reserved As Long, ppstgOpen As Long) As Long
@@ -42661,56 +44151,86 @@ Public Declare Function StgOpenStorageOnILockBytes Lib "ole32" (ByVal plkbyt As 
 Public Declare Function StgSetTimes Lib "ole32" (ByVal lpszName As Long, pctime As FILETIME, patime As FILETIME, pmtime As FILETIME) As Long
 Public Declare Function Str_SetPtrW Lib "comctl32" (ppsz As Long, ByVal psz As Long) As Long
 Public Declare Function StrCatBuff Lib "shlwapi" Alias "StrCatBuffA" (ByVal pszDest As String, ByVal pszSrc As String, ByVal cchDestBuffSize As Long) As Long
+Public Declare Function StrCatBuffW Lib "shlwapi" (ByVal pszDest As Long, ByVal pszSrc As Long, ByVal cchDestBuffSize As Long) As Long
 Public Declare Function StrCatChainW Lib "shlwapi" (ByVal pszDst As Long, ByVal cchDst As Long, ByVal ichAt As Long, ByVal pszSrc As Long) As Long
 Public Declare Function StrCatW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long) As Long
 Public Declare Function StrChr Lib "shell32" Alias "StrChrA" (ByVal lpStart As String, ByVal wMatch As Integer) As Long
 Public Declare Function StrChrI Lib "shell32" Alias "StrChrIA" (ByVal lpStart As String, ByVal wMatch As Integer) As Long
+Public Declare Function StrChrIW Lib "shell32" (ByVal lpStart As Long, ByVal wMatch As Integer) As Long
 Public Declare Function StrChrNIW Lib "shlwapi" (ByVal pszStart As Long, ByVal wMatch As Integer, ByVal cchMax As Long) As Long
 Public Declare Function StrChrNW Lib "shlwapi" (ByVal pszStart As Long, ByVal wMatch As Integer, ByVal cchMax As Long) As Long
+Public Declare Function StrChrW Lib "shell32" (ByVal lpStart As Long, ByVal wMatch As Integer) As Long
 Public Declare Function StrCmpC Lib "shlwapi" Alias "StrCmpCA" (ByVal pszStr1 As String, ByVal pszStr2 As String) As Long
+Public Declare Function StrCmpCW Lib "shlwapi" (ByVal pszStr1 As Long, ByVal pszStr2 As Long) As Long
 Public Declare Function StrCmpIC Lib "shlwapi" Alias "StrCmpICA" (ByVal pszStr1 As String, ByVal pszStr2 As String) As Long
+Public Declare Function StrCmpICW Lib "shlwapi" (ByVal pszStr1 As Long, ByVal pszStr2 As Long) As Long
 Public Declare Function StrCmpIW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long) As Long
 Public Declare Function StrCmpLogicalW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long) As Long
 Public Declare Function StrCmpN Lib "shell32" Alias "StrCmpNA" (ByVal lpStr1 As String, ByVal lpStr2 As String, ByVal nChar As Long) As Long
 Public Declare Function StrCmpNC Lib "shlwapi" Alias "StrCmpNCA" (ByVal pszStr1 As String, ByVal pszStr2 As String, ByVal nChar As Long) As Long
+Public Declare Function StrCmpNCW Lib "shlwapi" (ByVal pszStr1 As Long, ByVal pszStr2 As Long, ByVal nChar As Long) As Long
 Public Declare Function StrCmpNI Lib "shell32" Alias "StrCmpNIA" (ByVal lpStr1 As String, ByVal lpStr2 As String, ByVal nChar As Long) As Long
 Public Declare Function StrCmpNIC Lib "shlwapi" Alias "StrCmpNICA" (ByVal pszStr1 As String, ByVal pszStr2 As String, ByVal nChar As Long) As Long
+Public Declare Function StrCmpNICW Lib "shlwapi" (ByVal pszStr1 As Long, ByVal pszStr2 As Long, ByVal nChar As Long) As Long
+Public Declare Function StrCmpNIW Lib "shell32" (ByVal lpStr1 As Long, ByVal lpStr2 As Long, ByVal nChar As Long) As Long
+Public Declare Function StrCmpNW Lib "shell32" (ByVal lpStr1 As Long, ByVal lpStr2 As Long, ByVal nChar As Long) As Long
 Public Declare Function StrCmpW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long) As Long
 Public Declare Function StrCpyNW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long, ByVal cchMax As Long) As Long
 Public Declare Function StrCpyW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long) As Long
 Public Declare Function StrCSpn Lib "shlwapi" Alias "StrCSpnA" (ByVal lpStr As String, ByVal lpSet As String) As Long
 Public Declare Function StrCSpnI Lib "shlwapi" Alias "StrCSpnIA" (ByVal lpStr As String, ByVal lpSet As String) As Long
+Public Declare Function StrCSpnIW Lib "shlwapi" (ByVal lpStr As Long, ByVal lpSet As Long) As Long
+Public Declare Function StrCSpnW Lib "shlwapi" (ByVal lpStr As Long, ByVal lpSet As Long) As Long
 Public Declare Function StrDup Lib "shlwapi" Alias "StrDupA" (ByVal lpSrch As String) As Long
+Public Declare Function StrDupW Lib "shlwapi" (ByVal lpSrch As Long) As Long
 Public Declare Function StretchBlt Lib "gdi32" (ByVal hdcDest As Long, ByVal xDest As Long, ByVal yDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As Long, ByVal xSrc As Long, ByVal ySrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal rop As Long) As Long
 Public Declare Function StretchDIBits Lib "gdi32" (ByVal hdc As Long, ByVal xDest As Long, ByVal yDest As Long, ByVal DestWidth As Long, ByVal DestHeight As Long, ByVal xSrc As Long, ByVal ySrc As Long, ByVal SrcWidth As Long, ByVal SrcHeight As Long, lpBits As Any, lpbmi As BITMAPINFO, ByVal iUsage As Long, ByVal rop As Long) As Long
 Public Declare Function StrFormatByteSize Lib "shlwapi" Alias "StrFormatByteSizeA" (ByVal dw As Long, ByVal szBuf As String, ByVal uiBufSize As Long) As Long
 Public Declare Function StrFormatByteSize64A Lib "shlwapi" (ByVal qdw As Currency, ByVal szBuf As String, ByVal uiBufSize As Long) As Long
 Public Declare Function StrFormatByteSizeEx Lib "shlwapi" (ByVal ull As Currency, ByVal flags As Long, ByVal pszBuf As Long, ByVal cchBuf As Long) As Long
+Public Declare Function StrFormatByteSizeW Lib "shlwapi" (ByVal qdw As Currency, ByVal szBuf As Long, ByVal uiBufSize As Long) As Long
 Public Declare Function StrFormatKBSize Lib "shlwapi" Alias "StrFormatKBSizeA" (ByVal qdw As Currency, ByVal szBuf As String, ByVal uiBufSize As Long) As Long
+Public Declare Function StrFormatKBSizeW Lib "shlwapi" (ByVal qdw As Currency, ByVal szBuf As Long, ByVal uiBufSize As Long) As Long
 Public Declare Function StrFromTimeInterval Lib "shlwapi" Alias "StrFromTimeIntervalA" (ByVal pszOut As String, ByVal cchMax As Long, ByVal dwTimeMS As Long, ByVal digits As Long) As Long
+Public Declare Function StrFromTimeIntervalW Lib "shlwapi" (ByVal pszOut As Long, ByVal cchMax As Long, ByVal dwTimeMS As Long, ByVal digits As Long) As Long
 Public Declare Function StringFromCLSID Lib "ole32" (rclsid As GUID, lplpsz As Long) As Long
 Public Declare Function StringFromGUID2 Lib "ole32" (rguid As GUID, ByVal lpsz As Long, ByVal cchMax As Long) As Long
 Public Declare Function StringFromIID Lib "ole32" (rclsid As GUID, lplpsz As Long) As Long
 Public Declare Function StrIsIntlEqual Lib "shlwapi" Alias "StrIsIntlEqualA" (ByVal fCaseSens As Long, ByVal lpString1 As String, ByVal lpString2 As String, ByVal nChar As Long) As Long
+Public Declare Function StrIsIntlEqualW Lib "shlwapi" (ByVal fCaseSens As Long, ByVal lpString1 As Long, ByVal lpString2 As Long, ByVal nChar As Long) As Long
 Public Declare Function StrNCat Lib "shlwapi" Alias "StrNCatA" (ByVal psz1 As String, ByVal psz2 As String, ByVal cchMax As Long) As Long
+Public Declare Function StrNCatW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long, ByVal cchMax As Long) As Long
 Public Declare Function StrokeAndFillPath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function StrokePath Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function StrPBrk Lib "shlwapi" Alias "StrPBrkA" (ByVal psz As String, ByVal pszSet As String) As Long
+Public Declare Function StrPBrkW Lib "shlwapi" (ByVal psz As Long, ByVal pszSet As Long) As Long
 Public Declare Function StrRChr Lib "shell32" Alias "StrRChrA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As Long
 Public Declare Function StrRChrI Lib "shell32" Alias "StrRChrIA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As Long
+Public Declare Function StrRChrIW Lib "shell32" (ByVal lpStart As Long, ByVal lpEnd As Long, ByVal wMatch As Integer) As Long
+Public Declare Function StrRChrW Lib "shell32" (ByVal lpStart As Long, ByVal lpEnd As Long, ByVal wMatch As Integer) As Long
 Public Declare Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, ByVal pidl As Long, pbstr As Long) As Long
 Public Declare Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, ByVal pidl As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare Function StrRetToBufW Lib "shlwapi" (pstr As STRRET, ByVal pidl As Long, ByVal pszBuf As Long, ByVal cchBuf As Long) As Long
 Public Declare Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, ByVal pidl As Long, ppsz As Long) As Long
+Public Declare Function StrRetToStrW Lib "shlwapi" (pstr As STRRET, ByVal pidl As Long, ppsz As Long) As Long
 Public Declare Function StrRStrI Lib "shell32" Alias "StrRStrIA" (ByVal lpSource As String, ByVal lpLast As String, ByVal lpSrch As String) As Long
+Public Declare Function StrRStrIW Lib "shell32" (ByVal lpSource As Long, ByVal lpLast As Long, ByVal lpSrch As Long) As Long
 Public Declare Function StrSpn Lib "shlwapi" Alias "StrSpnA" (ByVal psz As String, ByVal pszSet As String) As Long
+Public Declare Function StrSpnW Lib "shlwapi" (ByVal psz As Long, ByVal pszSet As Long) As Long
 Public Declare Function StrStr Lib "shell32" Alias "StrStrA" (ByVal lpFirst As String, ByVal lpSrch As String) As Long
 Public Declare Function StrStrI Lib "shell32" Alias "StrStrIA" (ByVal lpFirst As String, ByVal lpSrch As String) As Long
+Public Declare Function StrStrIW Lib "shell32" (ByVal lpFirst As Long, ByVal lpSrch As Long) As Long
 Public Declare Function StrStrNIW Lib "shlwapi" (ByVal pszFirst As Long, ByVal pszSrch As Long, ByVal cchMax As Long) As Long
 Public Declare Function StrStrNW Lib "shlwapi" (ByVal pszFirst As Long, ByVal pszSrch As Long, ByVal cchMax As Long) As Long
+Public Declare Function StrStrW Lib "shell32" (ByVal lpFirst As Long, ByVal lpSrch As Long) As Long
 Public Declare Function StrToInt Lib "shlwapi" Alias "StrToIntA" (ByVal lpSrc As String) As Long
 Public Declare Function StrToInt64Ex Lib "shlwapi" Alias "StrToInt64ExA" (ByVal pszString As String, ByVal dwFlags As Long, pllRet As Currency) As Long
+Public Declare Function StrToInt64ExW Lib "shlwapi" (ByVal pszString As Long, ByVal dwFlags As Long, pllRet As Currency) As Long
 Public Declare Function StrToIntEx Lib "shlwapi" Alias "StrToIntExA" (ByVal pszString As String, ByVal dwFlags As Long, piRet As Long) As Long
+Public Declare Function StrToIntExW Lib "shlwapi" (ByVal pszString As Long, ByVal dwFlags As Long, piRet As Long) As Long
+Public Declare Function StrToIntW Lib "shlwapi" (ByVal lpSrc As Long) As Long
 Public Declare Function StrTrim Lib "shlwapi" Alias "StrTrimA" (ByVal psz As String, ByVal pszTrimChars As String) As Long
+Public Declare Function StrTrimW Lib "shlwapi" (ByVal psz As Long, ByVal pszTrimChars As Long) As Long
 Public Declare Sub SubmitThreadpoolWork Lib "kernel32" (ByVal pwk As Long)
 Public Declare Function SubtractRect Lib "user32" (lprcDst As RECT, lprcSrc1 As RECT, lprcSrc2 As RECT) As Long
 Public Declare Function SuspendThread Lib "kernel32" (ByVal hThread As Long) As Long
@@ -42720,6 +44240,145 @@ Public Declare Function SwitchDesktop Lib "user32" (ByVal hDesktop As Long) As L
 Public Declare Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As Long, ByVal fUnknown As Long)
 Public Declare Function SwitchToThread Lib "kernel32" () As Long
+Public Declare Function SymAddSourceStream Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal StreamFile As String, Buffer As Any, ByVal Size As Long) As Long
+Public Declare Function SymAddSourceStreamW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal StreamFile As Long, Buffer As Any, ByVal Size As Long) As Long
+Public Declare Function SymAddSymbol Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, ByVal Address As Currency, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymAddSymbolW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, ByVal Address As Currency, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymCleanup Lib "dbghelp" (ByVal hProcess As Long) As Long
+Public Declare Function SymDeleteSymbol Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, ByVal Address As Currency, ByVal Flags As Long) As Long
+Public Declare Function SymDeleteSymbolW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, ByVal Address As Currency, ByVal Flags As Long) As Long
+Public Declare Function SymEnumerateModules Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateModules64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateModulesW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal EnumModulesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbols Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbols64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbolsW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumerateSymbolsW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumLines Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As String, ByVal File As String, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumLinesW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As Long, ByVal File As String, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceFiles Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal Mask As String, ByVal cbSrcFiles As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceFilesW Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal Mask As Long, ByVal cbSrcFiles As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceLines Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As String, ByVal File As String, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSourceLinesW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Obj As Long, ByVal File As Long, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSym Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbols Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsForAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsForAddrW Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumSymbolsW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Mask As Long, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypes Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesByName Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesByNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal mask As String, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymEnumTypesW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any) As Long
+Public Declare Function SymFindDebugInfoFile Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As String, ByVal DebugFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindDebugInfoFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As Long, ByVal DebugFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindExecutableImage Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As String, ByVal ImageFilePath As String, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindExecutableImageW Lib "dbghelp" (ByVal hProcess As Long, ByVal FileName As Long, ByVal ImageFilePath As Long, ByVal Callback As Long, CallerData As Any) As Long
+Public Declare Function SymFindFileInPath Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As Long, context As Any) As Long
+Public Declare Function SymFindFileInPathW Lib "dbghelp" (ByVal hprocess As Long, ByVal SearchPathA As Long, ByVal FileName As Long, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As Long, context As Any) As Long
+Public Declare Function SymFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, Displacement As Currency, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromAddrW Lib "dbghelp" (ByVal hProcess As Long, ByVal Address As Currency, Displacement As Currency, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromIndex Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromIndexW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFromToken Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Token As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymFromTokenW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Token As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymFunctionTableAccess Lib "dbghelp" (ByVal hProcess As Long, ByVal AddrBase As Long) As Long
+Public Declare Function SymFunctionTableAccess64 Lib "dbghelp" (ByVal hProcess As Long, ByVal AddrBase As Currency) As Long
+Public Declare Function SymGetHomeDirectory Lib "dbghelp" (ByVal type_ As Long, ByVal dir As String, ByVal size As Long) As Long
+Public Declare Function SymGetHomeDirectoryW Lib "dbghelp" (ByVal type_ As Long, ByVal dir As Long, ByVal size As Long) As Long
+Public Declare Function SymGetLineFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, pdwDisplacement As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineFromAddr64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Long, Line64 As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineFromAddrW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Long, Line64 As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLineFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineFromName64 Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineFromNameW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal ModuleName As Long, ByVal FileName As Long, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLineNext Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLineNext64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLineNextW64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetLinePrev Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE) As Long
+Public Declare Function SymGetLinePrev64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare Function SymGetLinePrevW64 Lib "dbghelp" (ByVal hProcess As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare Function SymGetModuleBase Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long) As Long
+Public Declare Function SymGetModuleBase64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency) As Currency
+Public Declare Function SymGetModuleInfo Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, ModuleInfo As IMAGEHLP_MODULE) As Long
+Public Declare Function SymGetModuleInfo64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, ModuleInfo As IMAGEHLP_MODULE64) As Long
+Public Declare Function SymGetModuleInfoW Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, ModuleInfo As IMAGEHLP_MODULEW) As Long
+Public Declare Function SymGetModuleInfoW64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, ModuleInfo As IMAGEHLP_MODULEW64) As Long
+Public Declare Function SymGetOptions Lib "dbghelp" () As Long
+Public Declare Function SymGetScope Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymGetScopeW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymGetSearchPath Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As String, ByVal SearchPathLength As Long) As Long
+Public Declare Function SymGetSearchPathW Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As Long, ByVal SearchPathLength As Long) As Long
+Public Declare Function SymGetSourceFile Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Params As String, ByVal FileSpec As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileFromToken Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileFromTokenW Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As Long, ByVal FilePath As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceFileToken Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal FileSpec As String, Token As Long, Size As Long) As Long
+Public Declare Function SymGetSourceFileTokenW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal FileSpec As Long, Token As Long, Size As Long) As Long
+Public Declare Function SymGetSourceFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal Base As Currency, ByVal Params As Long, ByVal FileSpec As Long, ByVal FilePath As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceVarFromToken Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As String, ByVal VarName As String, ByVal Value As String, ByVal Size As Long) As Long
+Public Declare Function SymGetSourceVarFromTokenW Lib "dbghelp" (ByVal hProcess As Long, Token As Any, ByVal Params As Long, ByVal VarName As Long, ByVal Value As Long, ByVal Size As Long) As Long
+Public Declare Function SymGetSymbolFile Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal ImageFile As String, ByVal Type_ As Long, ByVal SymbolFile As String, ByVal cSymbolFile As Long, ByVal DbgFile As String, ByVal cDbgFile As Long) As Long
+Public Declare Function SymGetSymbolFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal ImageFile As Long, ByVal Type_ As Long, ByVal SymbolFile As Long, ByVal cSymbolFile As Long, ByVal DbgFile As Long, ByVal cDbgFile As Long) As Long
+Public Declare Function SymGetSymFromAddr Lib "dbghelp" (ByVal hProcess As Long, ByVal dwAddr As Long, pdwDisplacement As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymFromAddr64 Lib "dbghelp" (ByVal hProcess As Long, ByVal qwAddr As Currency, pdwDisplacement As Currency, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymFromName64 Lib "dbghelp" (ByVal hProcess As Long, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymNext Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymNext64 Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetSymPrev Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL) As Long
+Public Declare Function SymGetSymPrev64 Lib "dbghelp" (ByVal hProcess As Long, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare Function SymGetTypeFromName Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymGetTypeFromNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Name As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymGetTypeInfo Lib "dbghelp" (ByVal hProcess As Long, ByVal ModBase As Currency, ByVal TypeId As Long, ByVal GetType As Long, pInfo As Any) As Long
+Public Declare Function SymInitialize Lib "dbghelp" (ByVal hProcess As Long, ByVal UserSearchPath As String, ByVal fInvadeProcess As Long) As Long
+Public Declare Function SymInitializeW Lib "dbghelp" (ByVal hProcess As Long, ByVal UserSearchPath As Long, ByVal fInvadeProcess As Long) As Long
+Public Declare Function SymLoadModule Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Long, ByVal SizeOfDll As Long) As Long
+Public Declare Function SymLoadModule64 Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Currency, ByVal SizeOfDll As Long) As Currency
+Public Declare Function SymLoadModuleEx Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As Currency, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As Currency
+Public Declare Function SymLoadModuleExW Lib "dbghelp" (ByVal hProcess As Long, ByVal hFile As Long, ByVal ImageName As Long, ByVal ModuleName As Long, ByVal BaseOfDll As Currency, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As Currency
+Public Declare Function SymMatchFileName Lib "dbghelp" (ByVal FileName As String, ByVal Match As String, FileNameStop As Long, MatchStop As Long) As Long
+Public Declare Function SymMatchFileNameW Lib "dbghelp" (ByVal FileName As Long, ByVal Match As Long, FileNameStop As Long, MatchStop As Long) As Long
+Public Declare Function SymMatchString Lib "dbghelp" (ByVal string_ As String, ByVal expression As String, ByVal fCase As Long) As Long
+Public Declare Function SymMatchStringW Lib "dbghelp" (ByVal string_ As Long, ByVal expression As Long, ByVal fCase As Long) As Long
+Public Declare Function SymNext Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymNextW Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymPrev Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare Function SymPrevW Lib "dbghelp" (ByVal hProcess As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare Function SymRefreshModuleList Lib "dbghelp" (ByVal hProcess As Long) As Long
+Public Declare Function SymRegisterCallback Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, UserContext As Any) As Long
+Public Declare Function SymRegisterCallback64 Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, ByVal UserContext As Currency) As Long
+Public Declare Function SymRegisterFunctionEntryCallback Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, UserContext As Any) As Long
+Public Declare Function SymRegisterFunctionEntryCallback64 Lib "dbghelp" (ByVal hProcess As Long, ByVal CallbackFunction As Long, ByVal UserContext As Currency) As Long
+Public Declare Function SymSearch Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As String, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any, ByVal Options As Long) As Long
+Public Declare Function SymSearchW Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As Long, ByVal Address As Currency, ByVal EnumSymbolsCallback As Long, UserContext As Any, ByVal Options As Long) As Long
+Public Declare Function SymSetContext Lib "dbghelp" (ByVal hProcess As Long, StackFrame As IMAGEHLP_STACK_FRAME, Context As Any) As Long
+Public Declare Function SymSetHomeDirectory Lib "dbghelp" (ByVal hProcess As Long, ByVal dir As String) As Long
+Public Declare Function SymSetHomeDirectoryW Lib "dbghelp" (ByVal hProcess As Long, ByVal dir As Long) As Long
+Public Declare Function SymSetOptions Lib "dbghelp" (ByVal SymOptions As Long) As Long
+Public Declare Function SymSetParentWindow Lib "dbghelp" (ByVal hwnd As Long) As Long
+Public Declare Function SymSetSearchPath Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As String) As Long
+Public Declare Function SymSetSearchPathW Lib "dbghelp" (ByVal hProcess As Long, ByVal SearchPathA As Long) As Long
+Public Declare Function SymSrvDeltaName Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Type_ As String, ByVal File1 As String, ByVal File2 As String) As Long
+Public Declare Function SymSrvDeltaNameW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Type_ As Long, ByVal File1 As Long, ByVal File2 As Long) As Long
+Public Declare Function SymSrvGetFileIndexes Lib "dbghelp" (ByVal File As String, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexesW Lib "dbghelp" (ByVal File As Long, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexInfo Lib "dbghelp" (ByVal File As String, Info As SYMSRV_INDEX_INFO, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexInfoW Lib "dbghelp" (ByVal File As Long, Info As SYMSRV_INDEX_INFOW, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexString Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As String, ByVal File As String, ByVal Index As String, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetFileIndexStringW Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As Long, ByVal File As Long, ByVal Index As Long, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvGetSupplement Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Node As String, ByVal File As String) As Long
+Public Declare Function SymSrvGetSupplementW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Node As Long, ByVal File As Long) As Long
+Public Declare Function SymSrvIsStore Lib "dbghelp" (ByVal hProcess As Long, ByVal path As String) As Long
+Public Declare Function SymSrvIsStoreW Lib "dbghelp" (ByVal hProcess As Long, ByVal path As Long) As Long
+Public Declare Function SymSrvStoreFile Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As String, ByVal File As String, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreFileW Lib "dbghelp" (ByVal hProcess As Long, ByVal SrvPath As Long, ByVal File As Long, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreSupplement Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As String, ByVal Node As String, ByVal File As String, ByVal Flags As Long) As Long
+Public Declare Function SymSrvStoreSupplementW Lib "dbghelp" (ByVal hProcess As Long, ByVal SymPath As Long, ByVal Node As Long, ByVal File As Long, ByVal Flags As Long) As Long
+Public Declare Function SymUnDName Lib "dbghelp" (sym As IMAGEHLP_SYMBOL, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare Function SymUnDName64 Lib "dbghelp" (sym As IMAGEHLP_SYMBOL64, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare Function SymUnloadModule Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Long) As Long
+Public Declare Function SymUnloadModule64 Lib "dbghelp" (ByVal hProcess As Long, ByVal BaseOfDll As Currency) As Long
 Public Declare Function SysAllocString Lib "oleaut32" (ByVal pOlechar As Long) As Long
 Public Declare Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As Long
 Public Declare Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As Long, ByVal u As Long) As Long
@@ -42733,11 +44392,13 @@ Public Declare Function SystemFunction040 Lib "advapi32" (Memory As Any, ByVal M
 Public Declare Function SystemFunction041 Lib "advapi32" (Memory As Any, ByVal MemorySize As Long, ByVal OptionFlags As Long) As Long
 Public Declare Function SystemParametersInfo Lib "user32" Alias "SystemParametersInfoA" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare Function SystemParametersInfoForDpi Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long, ByVal dpi As Long) As Long
+Public Declare Function SystemParametersInfoW Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare Function SystemTimeToFileTime Lib "kernel32" (lpSystemTime As SYSTEMTIME, lpFileTime As FILETIME) As Long
 Public Declare Function SystemTimeToTzSpecificLocalTime Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION, lpUniversalTime As SYSTEMTIME, lpLocalTime As SYSTEMTIME) As Long
 Public Declare Function SystemTimeToTzSpecificLocalTimeEx Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, lpUniversalTime As SYSTEMTIME, lpLocalTime As SYSTEMTIME) As Long
 Public Declare Function SystemTimeToVariantTime Lib "oleaut32" (lpSystemTime As SYSTEMTIME, pvtime As Double) As Long
 Public Declare Function TabbedTextOut Lib "user32" Alias "TabbedTextOutA" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal lpString As String, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long, ByVal nTabOrigin As Long) As Long
+Public Declare Function TabbedTextOutW Lib "user32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal lpString As Long, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long, ByVal nTabOrigin As Long) As Long
 Public Declare Function TakeSnapshotVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As Long, Parameters As TAKE_SNAPSHOT_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare Function TaskDialog Lib "comctl32" (ByVal hwndOwner As Long, ByVal hInstance As Long, ByVal pszWindowTitle As Long, ByVal pszMainInstruction As Long, ByVal pszContent As Long, ByVal dwCommonButtons As Long, ByVal pszIcon As Long, pnButton As Long) As Long
 Public Declare Function TaskDialogIndirect Lib "comctl32" (pTaskConfig As TASKDIALOGCONFIG, pnButton As Long, pnRadioButton As Long, pfVerificationFlagChecked As Long) As Long
@@ -42745,6 +44406,7 @@ Public Declare Function TerminateJobObject Lib "kernel32" (ByVal hJob As Long, B
 Public Declare Function TerminateProcess Lib "kernel32" (ByVal hProcess As Long, ByVal uExitCode As Long) As Long
 Public Declare Function TerminateThread Lib "kernel32" (ByVal hThread As Long, ByVal dwExitCode As Long) As Long
 Public Declare Function TextOut Lib "gdi32" Alias "TextOutA" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal lpString As String, ByVal c As Long) As Long
+Public Declare Function TextOutW Lib "gdi32" (ByVal hdc As Long, ByVal x As Long, ByVal y As Long, ByVal lpString As Long, ByVal c As Long) As Long
 Public Declare Function Thread32First Lib "kernel32" (ByVal hSnapshot As Long, lpte As THREADENTRY32) As Long
 Public Declare Function Thread32Next Lib "kernel32" (ByVal hSnapshot As Long, lpte As THREADENTRY32) As Long
 Public Declare Function TileWindows Lib "user32" (ByVal hwndParent As Long, ByVal wHow As Long, lpRect As RECT, ByVal cKids As Long, lpKids As Long) As Integer
@@ -42769,10 +44431,12 @@ Public Declare Function TrackPopupMenu Lib "user32" (ByVal hMenu As Long, ByVal 
 Public Declare Function TrackPopupMenuEx Lib "user32" (ByVal hMenu As Long, ByVal u As Long, ByVal n As Long, ByVal n2 As Long, ByVal hWnd As Long, lpTpmparams As TPMPARAMS) As Long
 Public Declare Function TransactNamedPipe Lib "kernel32" (ByVal hNamedPipe As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function TranslateAccelerator Lib "user32" Alias "TranslateAcceleratorA" (ByVal hWnd As Long, ByVal hAccTable As Long, lpMsg As MSG) As Long
+Public Declare Function TranslateAcceleratorW Lib "user32" (ByVal hWnd As Long, ByVal hAccTable As Long, lpMsg As MSG) As Long
 Public Declare Function TranslateCharsetInfo Lib "gdi32" (lpSrc As Long, lpCs As CHARSETINFO, ByVal dwFlags As Long) As Long
 Public Declare Function TranslateMDISysAccel Lib "user32" (ByVal hWndClient As Long, lpMsg As MSG) As Long
 Public Declare Function TranslateMessage Lib "user32" (lpMsg As MSG) As Long
 Public Declare Function TranslateName Lib "secur32" Alias "TranslateNameA" (ByVal lpAccountName As String, ByVal AccountNameFormat As Long, ByVal DesiredNameFormat As Long, ByVal lpTranslatedName As String, nSize As Long) As Byte
+Public Declare Function TranslateNameW Lib "secur32" (ByVal lpAccountName As Long, ByVal AccountNameFormat As Long, ByVal DesiredNameFormat As Long, ByVal lpTranslatedName As Long, nSize As Long) As Byte
 Public Declare Function TransmitCommChar Lib "kernel32" (ByVal hFile As Long, ByVal cChar As Byte) As Long
 Public Declare Function TransparentBlt Lib "msimg32" (ByVal hdcDest As Long, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As Long, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal crTransparent As Long) As Long
 Public Declare Function TryAcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK) As Byte
@@ -42781,6 +44445,8 @@ Public Declare Function TryEnterCriticalSection Lib "kernel32" (lpCriticalSectio
 Public Declare Function TrySubmitThreadpoolCallback Lib "kernel32" (ByVal pfns As Long, pv As Any, pcbe As TP_CALLBACK_ENVIRON_V3) As Long
 Public Declare Function TzSpecificLocalTimeToSystemTime Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION, lpLocalTime As SYSTEMTIME, lpUniversalTime As SYSTEMTIME) As Long
 Public Declare Function TzSpecificLocalTimeToSystemTimeEx Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, lpLocalTime As SYSTEMTIME, lpUniversalTime As SYSTEMTIME) As Long
+Public Declare Function UnDecorateSymbolName Lib "dbghelp" (ByVal DecoratedName As String, ByVal UnDecoratedName As String, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
+Public Declare Function UnDecorateSymbolNameW Lib "dbghelp" (ByVal DecoratedName As Long, ByVal UnDecoratedName As Long, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
 Public Declare Function UnenableRouter Lib "iphlpapi" (pOverlapped As OVERLAPPED, lpdwEnableCount As Long) As Long
 Public Declare Function UnhandledExceptionFilter Lib "kernel32" (ExceptionInfo As EXCEPTION_POINTERS) As Long
 Public Declare Function UnhookWindowsHook Lib "user32" (ByVal nCode As Long, ByVal pfnFilterProc As Long) As Long
@@ -42793,7 +44459,9 @@ Public Declare Function UnlockFile Lib "kernel32" (ByVal hFile As Long, ByVal dw
 Public Declare Function UnlockFileEx Lib "kernel32" (ByVal hFile As Long, ByVal dwReserved As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function UnlockServiceDatabase Lib "advapi32" (ByVal ScLock As Long) As Long
 Public Declare Function UnlockUrlCacheEntryFile Lib "wininet" Alias "UnlockUrlCacheEntryFileA" (ByVal lpszUrlName As String, ByVal dwReserved As Long) As Long
+Public Declare Function UnlockUrlCacheEntryFileW Lib "wininet" (ByVal lpszUrlName As Long, ByVal dwReserved As Long) As Long
 Public Declare Function UnlockUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As Long, ByVal Reserved As Long) As Long
+Public Declare Function UnmapDebugInformation Lib "dbghelp" (ByVal DebugInfo As Long) As Long
 Public Declare Function UnmapViewOfFile Lib "kernel32" (ByVal lpBaseAddress As Long) As Long
 Public Declare Function UnmapViewOfFile2 Lib "kernelbase" (ByVal Process As Long, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
 Public Declare Function UnmapViewOfFileEx Lib "kernelbase" (BaseAddress As Any, ByVal UnmapFlags As Long) As Long
@@ -42803,6 +44471,7 @@ Public Declare Function UnregisterApplicationRecoveryCallback Lib "kernel32" () 
 Public Declare Function UnregisterApplicationRestart Lib "kernel32" () As Long
 Public Declare Function UnregisterBadMemoryNotification Lib "kernel32" (RegistrationHandle As Any) As Long
 Public Declare Function UnregisterClass Lib "user32" Alias "UnregisterClassA" (ByVal lpClassName As String, ByVal hInstance As Long) As Long
+Public Declare Function UnregisterClassW Lib "user32" (ByVal lpClassName As Long, ByVal hInstance As Long) As Long
 Public Declare Function UnregisterDeviceNotification Lib "user32" (ByVal Handle As Long) As Long
 Public Declare Function UnregisterGPNotification Lib "userenv" (ByVal hEvent As Long) As Long
 Public Declare Function UnregisterHotKey Lib "user32" (ByVal hWnd As Long, ByVal id As Long) As Long
@@ -42817,35 +44486,55 @@ Public Declare Function UnregisterWait Lib "kernel32" (ByVal WaitHandle As Long)
 Public Declare Function UnregisterWaitEx Lib "kernel32" (ByVal WaitHandle As Long, ByVal CompletionEvent As Long) As Long
 Public Declare Function UpdateColors Lib "gdi32" (ByVal hdc As Long) As Long
 Public Declare Function UpdateICMRegKey Lib "gdi32" Alias "UpdateICMRegKeyA" (ByVal reserved As Long, ByVal lpszCMID As String, ByVal lpszFileName As String, ByVal command As Long) As Long
+Public Declare Function UpdateICMRegKeyW Lib "gdi32" (ByVal reserved As Long, ByVal lpszCMID As Long, ByVal lpszFileName As Long, ByVal command As Long) As Long
 Public Declare Function UpdateLayeredWindow Lib "user32" (ByVal hWnd As Long, ByVal hdcDst As Long, pptDst As POINT, psize As SIZE, ByVal hdcSrc As Long, pptSrc As POINT, ByVal crKey As Long, pblend As BLENDFUNCTION, ByVal dwFlags As Long) As Long
 Public Declare Function UpdateLayeredWindowIndirect Lib "user32" (ByVal hWnd As Long, pULWInfo As UPDATELAYEREDWINDOWINFO) As Long
 Public Declare Function UpdatePanningFeedback Lib "uxtheme" (ByVal hwnd As Long, ByVal lTotalOverpanOffsetX As Long, ByVal lTotalOverpanOffsetY As Long, ByVal fInInertia As Long) As Long
 Public Declare Function UpdateProcThreadAttribute Lib "kernel32" (ByVal lpAttributeList As Long, ByVal dwFlags As Long, ByVal Attribute_ As Long, lpValue As Any, ByVal cbSize As Long, lpPreviousValue As Any, lpReturnSize As Long) As Long
 Public Declare Function UpdateResource Lib "kernel32" Alias "UpdateResourceA" (ByVal hUpdate As Long, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer, lpData As Any, ByVal cb As Long) As Long
+Public Declare Function UpdateResourceW Lib "kernel32" (ByVal hUpdate As Long, ByVal lpType As Long, ByVal lpName As Long, ByVal wLanguage As Integer, lpData As Any, ByVal cb As Long) As Long
 Public Declare Function UpdateWindow Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function UploadPrinterDriverPackage Lib "winspool.drv" Alias "UploadPrinterDriverPackageA" (ByVal pszServer As String, ByVal pszInfPath As String, ByVal pszEnvironment As String, ByVal dwFlags As Long, ByVal hwnd As Long, ByVal pszDestInfPath As String, pcchDestInfPath As Long) As Long
+Public Declare Function UploadPrinterDriverPackageW Lib "winspool.drv" (ByVal pszServer As Long, ByVal pszInfPath As Long, ByVal pszEnvironment As Long, ByVal dwFlags As Long, ByVal hwnd As Long, ByVal pszDestInfPath As Long, pcchDestInfPath As Long) As Long
 Public Declare Function UrlApplyScheme Lib "shlwapi" Alias "UrlApplySchemeA" (ByVal pszIn As String, ByVal pszOut As String, pcchOut As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlApplySchemeW Lib "shlwapi" (ByVal pszIn As Long, ByVal pszOut As Long, pcchOut As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlCanonicalize Lib "shlwapi" Alias "UrlCanonicalizeA" (ByVal pszUrl As String, ByVal pszCanonicalized As String, pcchCanonicalized As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlCanonicalizeW Lib "shlwapi" (ByVal pszUrl As Long, ByVal pszCanonicalized As Long, pcchCanonicalized As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlCombine Lib "shlwapi" Alias "UrlCombineA" (ByVal pszBase As String, ByVal pszRelative As String, ByVal pszCombined As String, pcchCombined As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlCombineW Lib "shlwapi" (ByVal pszBase As Long, ByVal pszRelative As Long, ByVal pszCombined As Long, pcchCombined As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlCompare Lib "shlwapi" Alias "UrlCompareA" (ByVal psz1 As String, ByVal psz2 As String, ByVal fIgnoreSlash As Long) As Long
+Public Declare Function UrlCompareW Lib "shlwapi" (ByVal psz1 As Long, ByVal psz2 As Long, ByVal fIgnoreSlash As Long) As Long
 Public Declare Function UrlCreateFromPath Lib "shlwapi" Alias "UrlCreateFromPathA" (ByVal pszPath As String, ByVal pszUrl As String, pcchUrl As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlCreateFromPathW Lib "shlwapi" (ByVal pszPath As Long, ByVal pszUrl As Long, pcchUrl As Long, ByVal dwFlags As Long) As Long
 Public Declare Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal punk As Long, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLDownloadToCacheFileW Lib "urlmon" (ByVal punk As Long, ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal punk As Long, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLDownloadToFileW Lib "urlmon" (ByVal punk As Long, ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function UrlEscape Lib "shlwapi" Alias "UrlEscapeA" (ByVal pszUrl As String, ByVal pszEscaped As String, pcchEscaped As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlEscapeW Lib "shlwapi" (ByVal pszUrl As Long, ByVal pszEscaped As Long, pcchEscaped As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlFixupW Lib "shlwapi" (ByVal pcszUrl As Long, ByVal pszTranslatedUrl As Long, ByVal cchMax As Long) As Long
 Public Declare Function UrlGetLocation Lib "shlwapi" Alias "UrlGetLocationA" (ByVal psz1 As String) As Long
+Public Declare Function UrlGetLocationW Lib "shlwapi" (ByVal psz1 As Long) As Long
 Public Declare Function UrlGetPart Lib "shlwapi" Alias "UrlGetPartA" (ByVal pszIn As String, ByVal pszOut As String, pcchOut As Long, ByVal dwPart As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlGetPartW Lib "shlwapi" (ByVal pszIn As Long, ByVal pszOut As Long, pcchOut As Long, ByVal dwPart As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UrlHash Lib "shlwapi" Alias "UrlHashA" (ByVal pszUrl As String, pbHash As Any, ByVal cbHash As Long) As Long
+Public Declare Function UrlHashW Lib "shlwapi" (ByVal pszUrl As Long, pbHash As Any, ByVal cbHash As Long) As Long
 Public Declare Function UrlIs Lib "shlwapi" Alias "UrlIsA" (ByVal pszUrl As String, ByVal UrlIs As Long) As Long
 Public Declare Function UrlIsNoHistoryA Lib "shlwapi" (ByVal pszURL As String) As Long
 Public Declare Function UrlIsNoHistoryW Lib "shlwapi" (ByVal pszURL As Long) As Long
 Public Declare Function UrlIsOpaque Lib "shlwapi" Alias "UrlIsOpaqueA" (ByVal pszURL As String) As Long
+Public Declare Function UrlIsOpaqueW Lib "shlwapi" (ByVal pszURL As Long) As Long
+Public Declare Function UrlIsW Lib "shlwapi" (ByVal pszUrl As Long, ByVal UrlIs As Long) As Long
 Public Declare Function UrlMkGetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, pdwBufferLengthOut As Long, ByVal dwReserved As Long) As Long
 Public Declare Function UrlMkSetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, ByVal dwReserved As Long) As Long
 Public Declare Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal punk As Long, ByVal lpsz As String, plpStream As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLOpenBlockingStreamW Lib "urlmon" (ByVal punk As Long, ByVal lpsz As Long, plpStream As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal punk As Long, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLOpenPullStreamW Lib "urlmon" (ByVal punk As Long, ByVal lpsz As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal punk As Long, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
+Public Declare Function URLOpenStreamW Lib "urlmon" (ByVal punk As Long, ByVal lpsz As Long, ByVal dw As Long, ByVal lpBindstatuscallback As Long) As Long
 Public Declare Function UrlUnescape Lib "shlwapi" Alias "UrlUnescapeA" (ByVal pszUrl As String, ByVal pszUnescaped As String, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
+Public Declare Function UrlUnescapeW Lib "shlwapi" (ByVal pszUrl As Long, ByVal pszUnescaped As Long, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
 Public Declare Function UserHandleGrantAccess Lib "user32" (ByVal hUserHandle As Long, ByVal hJob As Long, ByVal bGrant As Long) As Long
 Public Declare Function UuidCompare Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
 Public Declare Function UuidCreate Lib "rpcrt4" (Uuid As GUID) As Long
@@ -42853,9 +44542,11 @@ Public Declare Function UuidCreateNil Lib "rpcrt4" (NilUuid As GUID) As Long
 Public Declare Function UuidCreateSequential Lib "rpcrt4" (Uuid As GUID) As Long
 Public Declare Function UuidEqual Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
 Public Declare Function UuidFromString Lib "rpcrt4" Alias "UuidFromStringA" (StringUuid As Any, Uuid As GUID) As Long
+Public Declare Function UuidFromStringW Lib "rpcrt4" (StringUuid As Integer, Uuid As GUID) As Long
 Public Declare Function UuidHash Lib "rpcrt4" (Uuid As GUID, Status As Long) As Integer
 Public Declare Function UuidIsNil Lib "rpcrt4" (Uuid As GUID, Status As Long) As Long
 Public Declare Function UuidToString Lib "rpcrt4" Alias "UuidToStringA" (Uuid As GUID, StringUuid As Long) As Long
+Public Declare Function UuidToStringW Lib "rpcrt4" (Uuid As GUID, StringUuid As Long) As Long
 Public Declare Function ValidatePowerPolicies Lib "powrprof" (pgpp As GLOBAL_POWER_POLICY, ppp As POWER_POLICY) As Byte
 Public Declare Function ValidateRect Lib "user32" (ByVal hWnd As Long, lpRect As RECT) As Long
 Public Declare Function ValidateRgn Lib "user32" (ByVal hWnd As Long, ByVal hRgn As Long) As Long
@@ -43159,12 +44850,17 @@ Public Declare Function VarWeekdayName Lib "oleaut32" (ByVal iWeekday As Long, B
 Public Declare Function VarXor Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare Function VectorFromBstr Lib "oleaut32" (ByVal bstr As Long, ppsa As Long) As Long
 Public Declare Function VerFindFile Lib "version" Alias "VerFindFileA" (ByVal uFlags As Long, ByVal szFileName As String, ByVal szWinDir As String, ByVal szAppDir As String, ByVal szCurDir As String, lpuCurDirLen As Long, ByVal szDestDir As String, lpuDestDirLen As Long) As Long
+Public Declare Function VerFindFileW Lib "version" (ByVal uFlags As Long, ByVal szFileName As Long, ByVal szWinDir As Long, ByVal szAppDir As Long, ByVal szCurDir As Long, lpuCurDirLen As Long, ByVal szDestDir As Long, lpuDestDirLen As Long) As Long
 Public Declare Function VerifyScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpLocaleScripts As Long, ByVal cchLocaleScripts As Long, ByVal lpTestScripts As Long, ByVal cchTestScripts As Long) As Long
 Public Declare Function VerifySignature Lib "secur32" (phContext As SecHandle, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long, pfQOP As Long) As Long
 Public Declare Function VerifyVersionInfo Lib "kernel32" Alias "VerifyVersionInfoA" (lpVersionInformation As OSVERSIONINFOEX, ByVal dwTypeMask As Long, ByVal dwlConditionMask As Currency) As Long
+Public Declare Function VerifyVersionInfoW Lib "kernel32" (lpVersionInformation As OSVERSIONINFOEXW, ByVal dwTypeMask As Long, ByVal dwlConditionMask As Currency) As Long
 Public Declare Function VerInstallFile Lib "version" Alias "VerInstallFileA" (ByVal uFlags As Long, ByVal szSrcFileName As String, ByVal szDestFileName As String, ByVal szSrcDir As String, ByVal szDestDir As String, ByVal szCurDir As String, ByVal szTmpFile As String, lpuTmpFileLen As Long) As Long
+Public Declare Function VerInstallFileW Lib "version" (ByVal uFlags As Long, ByVal szSrcFileName As Long, ByVal szDestFileName As Long, ByVal szSrcDir As Long, ByVal szDestDir As Long, ByVal szCurDir As Long, ByVal szTmpFile As Long, lpuTmpFileLen As Long) As Long
 Public Declare Function VerLanguageName Lib "kernel32" Alias "VerLanguageNameA" (ByVal wLang As Long, ByVal szLang As String, ByVal nSize As Long) As Long
+Public Declare Function VerLanguageNameW Lib "kernel32" (ByVal wLang As Long, ByVal szLang As Long, ByVal nSize As Long) As Long
 Public Declare Function VerQueryValue Lib "version" Alias "VerQueryValueA" (pBlock As Any, ByVal lpSubBlock As String, lplpBuffer As Long, puLen As Long) As Long
+Public Declare Function VerQueryValueW Lib "version" (pBlock As Any, ByVal lpSubBlock As Long, lplpBuffer As Long, puLen As Long) As Long
 Public Declare Function VerSetConditionMask Lib "kernel32" (ByVal ConditionMask As Currency, ByVal TypeMask As Long, ByVal Condition As Byte) As Currency
 Public Declare Function VirtualAlloc Lib "kernel32" (ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
 Public Declare Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As Long, ByVal lpAddress As Long, ByVal dwSize As Long, ByVal flAllocationType As Long, ByVal flProtect As Long) As Long
@@ -43182,6 +44878,8 @@ Public Declare Function VirtualUnlock Lib "kernel32" (ByVal lpAddress As Long, B
 Public Declare Function VirtualUnlockEx Lib "kernelbase" (ByVal Process As Long, Address As Any, ByVal Size As Long) As Long
 Public Declare Function VkKeyScan Lib "user32" Alias "VkKeyScanA" (ByVal ch As Byte) As Integer
 Public Declare Function VkKeyScanEx Lib "user32" Alias "VkKeyScanExA" (ByVal ch As Byte, ByVal dwhkl As Long) As Integer
+Public Declare Function VkKeyScanExW Lib "user32" (ByVal ch As Integer, ByVal dwhkl As Long) As Integer
+Public Declare Function VkKeyScanW Lib "user32" (ByVal ch As Integer) As Integer
 Public Declare Function WaitCommEvent Lib "kernel32" (ByVal hFile As Long, lpEvtMask As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function WaitForDebugEvent Lib "kernel32" (lpDebugEvent As DEBUG_EVENT, ByVal dwMilliseconds As Long) As Long
 Public Declare Function WaitForInputIdle Lib "user32" (ByVal hProcess As Long, ByVal dwMilliseconds As Long) As Long
@@ -43196,6 +44894,7 @@ Public Declare Sub WaitForThreadpoolWaitCallbacks Lib "kernel32" (ByVal pwa As L
 Public Declare Sub WaitForThreadpoolWorkCallbacks Lib "kernel32" (ByVal pwk As Long, ByVal fCancelPendingCallbacks As Long)
 Public Declare Function WaitMessage Lib "user32" () As Long
 Public Declare Function WaitNamedPipe Lib "kernel32" Alias "WaitNamedPipeA" (ByVal lpNamedPipeName As String, ByVal nTimeOut As Long) As Long
+Public Declare Function WaitNamedPipeW Lib "kernel32" (ByVal lpNamedPipeName As Long, ByVal nTimeOut As Long) As Long
 Public Declare Function WaitOnAddress Lib "kernelbase" (Address As Any, CompareAddress As Any, ByVal AddressSize As Long, ByVal dwMilliseconds As Long) As Long
 Public Declare Sub WakeAllConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare Sub WakeByAddressAll Lib "kernelbase" (Address As Any)
@@ -43204,7 +44903,9 @@ Public Declare Sub WakeConditionVariable Lib "kernel32" (ConditionVariable As RT
 Public Declare Function waveInAddBuffer Lib "winmm" (ByVal hwi As Long, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare Function waveInClose Lib "winmm" (ByVal hwi As Long) As Long
 Public Declare Function waveInGetDevCaps Lib "winmm" Alias "waveInGetDevCapsA" (ByVal uDeviceID As Long, pwic As WAVEINCAPS, ByVal cbwic As Long) As Long
+Public Declare Function waveInGetDevCapsW Lib "winmm" (ByVal uDeviceID As Long, pwic As WAVEINCAPSW, ByVal cbwic As Long) As Long
 Public Declare Function waveInGetErrorText Lib "winmm" Alias "waveInGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare Function waveInGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As Long, ByVal cchText As Long) As Long
 Public Declare Function waveInGetID Lib "winmm" (ByVal hwi As Long, puDeviceID As Long) As Long
 Public Declare Function waveInGetNumDevs Lib "winmm" () As Long
 Public Declare Function waveInGetPosition Lib "winmm" (ByVal hwi As Long, pmmt As MMTIME, ByVal cbmmt As Long) As Long
@@ -43218,7 +44919,9 @@ Public Declare Function waveInUnprepareHeader Lib "winmm" (ByVal hwi As Long, pw
 Public Declare Function waveOutBreakLoop Lib "winmm" (ByVal hwo As Long) As Long
 Public Declare Function waveOutClose Lib "winmm" (ByVal hwo As Long) As Long
 Public Declare Function waveOutGetDevCaps Lib "winmm" Alias "waveOutGetDevCapsA" (ByVal uDeviceID As Long, pwoc As WAVEOUTCAPS, ByVal cbwoc As Long) As Long
+Public Declare Function waveOutGetDevCapsW Lib "winmm" (ByVal uDeviceID As Long, pwoc As WAVEOUTCAPSW, ByVal cbwoc As Long) As Long
 Public Declare Function waveOutGetErrorText Lib "winmm" Alias "waveOutGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare Function waveOutGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As Long, ByVal cchText As Long) As Long
 Public Declare Function waveOutGetID Lib "winmm" (ByVal hwo As Long, puDeviceID As Long) As Long
 Public Declare Function waveOutGetNumDevs Lib "winmm" () As Long
 Public Declare Function waveOutGetPitch Lib "winmm" (ByVal hwo As Long, pdwPitch As Long) As Long
@@ -43252,7 +44955,9 @@ Public Declare Function wglShareLists Lib "opengl32" (ByVal hGlrc As Long, ByVal
 Public Declare Function wglSwapLayerBuffers Lib "opengl32" (ByVal hDc As Long, ByVal u As Long) As Long
 Public Declare Function wglSwapMultipleBuffers Lib "opengl32" (ByVal u As Long, pWglswap As WGLSWAP) As Long
 Public Declare Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare Function wglUseFontBitmapsW Lib "opengl32" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
 Public Declare Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
+Public Declare Function wglUseFontOutlinesW Lib "opengl32" (ByVal hDc As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
 Public Declare Function WhichPlatform Lib "shlwapi" () As Long
 Public Declare Function WideCharToMultiByte Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpWideCharStr As Long, ByVal cchWideChar As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpDefaultChar As String, lpUsedDefaultChar As Long) As Long
 Public Declare Function WidenPath Lib "gdi32" (ByVal hdc As Long) As Long
@@ -43262,27 +44967,46 @@ Public Declare Function WindowFromPhysicalPoint Lib "user32" (ByVal Point_x As L
 Public Declare Function WindowFromPoint Lib "user32" (ByVal Point_x As Long, ByVal Point_y As Long) As Long
 Public Declare Function WinExec Lib "kernel32" (ByVal lpCmdLine As String, ByVal uCmdShow As Long) As Long
 Public Declare Function WinHelp Lib "user32" Alias "WinHelpA" (ByVal hWndMain As Long, ByVal lpszHelp As String, ByVal uCommand As Long, ByVal dwData As Long) As Long
+Public Declare Function WinHelpW Lib "user32" (ByVal hWndMain As Long, ByVal lpszHelp As Long, ByVal uCommand As Long, ByVal dwData As Long) As Long
 Public Declare Function WNetAddConnection Lib "mpr" Alias "WNetAddConnectionA" (ByVal lpRemoteName As String, ByVal lpPassword As String, ByVal lpLocalName As String) As Long
 Public Declare Function WNetAddConnection2 Lib "mpr" Alias "WNetAddConnection2A" (lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserName As String, ByVal dwFlags As Long) As Long
+Public Declare Function WNetAddConnection2W Lib "mpr" (lpNetResource As NETRESOURCEW, ByVal lpPassword As Long, ByVal lpUserName As Long, ByVal dwFlags As Long) As Long
 Public Declare Function WNetAddConnection3 Lib "mpr" Alias "WNetAddConnection3A" (ByVal hwndOwner As Long, lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserName As String, ByVal dwFlags As Long) As Long
+Public Declare Function WNetAddConnection3W Lib "mpr" (ByVal hwndOwner As Long, lpNetResource As NETRESOURCEW, ByVal lpPassword As Long, ByVal lpUserName As Long, ByVal dwFlags As Long) As Long
+Public Declare Function WNetAddConnectionW Lib "mpr" (ByVal lpRemoteName As Long, ByVal lpPassword As Long, ByVal lpLocalName As Long) As Long
 Public Declare Function WNetCancelConnection Lib "mpr" Alias "WNetCancelConnectionA" (ByVal lpName As String, ByVal fForce As Long) As Long
 Public Declare Function WNetCancelConnection2 Lib "mpr" Alias "WNetCancelConnection2A" (ByVal lpName As String, ByVal dwFlags As Long, ByVal fForce As Long) As Long
+Public Declare Function WNetCancelConnection2W Lib "mpr" (ByVal lpName As Long, ByVal dwFlags As Long, ByVal fForce As Long) As Long
+Public Declare Function WNetCancelConnectionW Lib "mpr" (ByVal lpName As Long, ByVal fForce As Long) As Long
 Public Declare Function WNetCloseEnum Lib "mpr" (ByVal hEnum As Long) As Long
 Public Declare Function WNetConnectionDialog Lib "mpr" (ByVal hwnd As Long, ByVal dwType As Long) As Long
 Public Declare Function WNetConnectionDialog1 Lib "mpr" Alias "WNetConnectionDialog1A" (lpConnDlgStruct As CONNECTDLGSTRUCT) As Long
+Public Declare Function WNetConnectionDialog1W Lib "mpr" (lpConnDlgStruct As CONNECTDLGSTRUCTW) As Long
 Public Declare Function WNetDisconnectDialog Lib "mpr" (ByVal hwnd As Long, ByVal dwType As Long) As Long
 Public Declare Function WNetDisconnectDialog1 Lib "mpr" Alias "WNetDisconnectDialog1A" (lpConnDlgStruct As DISCDLGSTRUCT) As Long
+Public Declare Function WNetDisconnectDialog1W Lib "mpr" (lpConnDlgStruct As DISCDLGSTRUCTW) As Long
 Public Declare Function WNetEnumResource Lib "mpr" Alias "WNetEnumResourceA" (ByVal hEnum As Long, lpcCount As Long, lpBuffer As Any, lpBufferSize As Long) As Long
+Public Declare Function WNetEnumResourceW Lib "mpr" (ByVal hEnum As Long, lpcCount As Long, lpBuffer As Any, lpBufferSize As Long) As Long
 Public Declare Function WNetGetConnection Lib "mpr" Alias "WNetGetConnectionA" (ByVal lpLocalName As String, ByVal lpRemoteName As String, lpnLength As Long) As Long
+Public Declare Function WNetGetConnectionW Lib "mpr" (ByVal lpLocalName As Long, ByVal lpRemoteName As Long, lpnLength As Long) As Long
 Public Declare Function WNetGetLastError Lib "mpr" Alias "WNetGetLastErrorA" (lpError As Long, ByVal lpErrorBuf As String, ByVal nErrorBufSize As Long, ByVal lpNameBuf As String, ByVal nNameBufSize As Long) As Long
+Public Declare Function WNetGetLastErrorW Lib "mpr" (lpError As Long, ByVal lpErrorBuf As Long, ByVal nErrorBufSize As Long, ByVal lpNameBuf As Long, ByVal nNameBufSize As Long) As Long
 Public Declare Function WNetGetNetworkInformation Lib "mpr" Alias "WNetGetNetworkInformationA" (ByVal lpProvider As String, lpNetInfoStruct As NETINFOSTRUCT) As Long
+Public Declare Function WNetGetNetworkInformationW Lib "mpr" (ByVal lpProvider As Long, lpNetInfoStruct As NETINFOSTRUCT) As Long
 Public Declare Function WNetGetProviderName Lib "mpr" Alias "WNetGetProviderNameA" (ByVal dwNetType As Long, ByVal lpProviderName As String, lpBufferSize As Long) As Long
+Public Declare Function WNetGetProviderNameW Lib "mpr" (ByVal dwNetType As Long, ByVal lpProviderName As Long, lpBufferSize As Long) As Long
 Public Declare Function WNetGetResourceInformation Lib "mpr" Alias "WNetGetResourceInformationA" (lpNetResource As NETRESOURCE, lpBuffer As Any, lpcbBuffer As Long, lplpSystem As Long) As Long
+Public Declare Function WNetGetResourceInformationW Lib "mpr" (lpNetResource As NETRESOURCEW, lpBuffer As Any, lpcbBuffer As Long, lplpSystem As Long) As Long
 Public Declare Function WNetGetResourceParent Lib "mpr" Alias "WNetGetResourceParentA" (lpNetResource As NETRESOURCE, lpBuffer As Any, lpcbBuffer As Long) As Long
+Public Declare Function WNetGetResourceParentW Lib "mpr" (lpNetResource As NETRESOURCEW, lpBuffer As Any, lpcbBuffer As Long) As Long
 Public Declare Function WNetGetUniversalName Lib "mpr" Alias "WNetGetUniversalNameA" (ByVal lpLocalPath As String, ByVal dwInfoLevel As Long, lpBuffer As Any, lpBufferSize As Long) As Long
+Public Declare Function WNetGetUniversalNameW Lib "mpr" (ByVal lpLocalPath As Long, ByVal dwInfoLevel As Long, lpBuffer As Any, lpBufferSize As Long) As Long
 Public Declare Function WNetGetUser Lib "mpr" Alias "WNetGetUserA" (ByVal lpName As String, ByVal lpUserName As String, lpnLength As Long) As Long
+Public Declare Function WNetGetUserW Lib "mpr" (ByVal lpName As Long, ByVal lpUserName As Long, lpnLength As Long) As Long
 Public Declare Function WNetOpenEnum Lib "mpr" Alias "WNetOpenEnumA" (ByVal dwScope As Long, ByVal dwType As Long, ByVal dwUsage As Long, lpNetResource As NETRESOURCE, lphEnum As Long) As Long
+Public Declare Function WNetOpenEnumW Lib "mpr" (ByVal dwScope As Long, ByVal dwType As Long, ByVal dwUsage As Long, lpNetResource As NETRESOURCEW, lphEnum As Long) As Long
 Public Declare Function WNetUseConnection Lib "mpr" Alias "WNetUseConnectionA" (ByVal hwndOwner As Long, lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserID As String, ByVal dwFlags As Long, ByVal lpAccessName As String, lpBufferSize As Long, lpResult As Long) As Long
+Public Declare Function WNetUseConnectionW Lib "mpr" (ByVal hwndOwner As Long, lpNetResource As NETRESOURCEW, ByVal lpPassword As Long, ByVal lpUserID As Long, ByVal dwFlags As Long, ByVal lpAccessName As Long, lpBufferSize As Long, lpResult As Long) As Long
 Public Declare Function Wow64DisableWow64FsRedirection Lib "kernel32" (OldValue As Long) As Long
 Public Declare Function Wow64EnableWow64FsRedirection Lib "kernel32" (ByVal Wow64FsEnableRedirection As Byte) As Byte
 Public Declare Function Wow64GetThreadContext Lib "kernel32" (ByVal hThread As Long, lpContext As WOW64_CONTEXT) As Long
@@ -43295,9 +45019,13 @@ Public Declare Function WriteClassStg Lib "ole32" (ByVal pStg As Long, rclsid As
 Public Declare Function WriteClassStm Lib "ole32" (ByVal pStm As Long, rclsid As GUID) As Long
 Public Declare Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As Long, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As Long) As Long
 Public Declare Function WriteConsoleInput Lib "kernel32" Alias "WriteConsoleInputA" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
+Public Declare Function WriteConsoleInputW Lib "kernel32" (ByVal hConsoleInput As Long, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
 Public Declare Function WriteConsoleOutput Lib "kernel32" Alias "WriteConsoleOutputA" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpWriteRegion As SMALL_RECT) As Long
 Public Declare Function WriteConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As Long, lpAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfAttrsWritten As Long) As Long
 Public Declare Function WriteConsoleOutputCharacter Lib "kernel32" Alias "WriteConsoleOutputCharacterA" (ByVal hConsoleOutput As Long, ByVal lpCharacter As String, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare Function WriteConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As Long, ByVal lpCharacter As Long, ByVal nLength As Long, ByVal dwWriteCoord_1 As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare Function WriteConsoleOutputW Lib "kernel32" (ByVal hConsoleOutput As Long, lpBuffer As CHAR_INFO, ByVal dwBufferSize_1 As Long, ByVal dwBufferCoord_1 As Long, lpWriteRegion As SMALL_RECT) As Long
+Public Declare Function WriteConsoleW Lib "kernel32" (ByVal hConsoleOutput As Long, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As Long) As Long
 Public Declare Function WriteEncryptedFileRaw Lib "advapi32" (ByVal pfImportCallback As Long, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare Function WriteFile Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare Function WriteFileEx Lib "kernel32" (ByVal hFile As Long, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
@@ -43307,16 +45035,22 @@ Public Declare Function WriteGlobalPwrPolicy Lib "powrprof" (pgpp As GLOBAL_POWE
 Public Declare Function WriteHitLogging Lib "urlmon" (lpLogginginfo As HIT_LOGGING_INFO) As Long
 Public Declare Function WritePrinter Lib "winspool.drv" (ByVal hPrinter As Long, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long) As Long
 Public Declare Function WritePrivateProfileSection Lib "kernel32" Alias "WritePrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
+Public Declare Function WritePrivateProfileSectionW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpString As Long, ByVal lpFileName As Long) As Long
 Public Declare Function WritePrivateProfileString Lib "kernel32" Alias "WritePrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
+Public Declare Function WritePrivateProfileStringW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal lpString As Long, ByVal lpFileName As Long) As Long
 Public Declare Function WritePrivateProfileStruct Lib "kernel32" Alias "WritePrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
+Public Declare Function WritePrivateProfileStructW Lib "kernel32" (ByVal lpszSection As Long, ByVal lpszKey As Long, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As Long) As Long
 Public Declare Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As Long, ByVal lpBaseAddress As Long, lpBuffer As Any, ByVal nSize As Long, lpNumberOfBytesWritten As Long) As Long
 Public Declare Function WriteProcessorPwrScheme Lib "powrprof" (ByVal u As Long, pmppp As MACHINE_PROCESSOR_POWER_POLICY) As Byte
 Public Declare Function WriteProfileSection Lib "kernel32" Alias "WriteProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String) As Long
+Public Declare Function WriteProfileSectionW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpString As Long) As Long
 Public Declare Function WriteProfileString Lib "kernel32" Alias "WriteProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String) As Long
+Public Declare Function WriteProfileStringW Lib "kernel32" (ByVal lpAppName As Long, ByVal lpKeyName As Long, ByVal lpString As Long) As Long
 Public Declare Function WritePwrScheme Lib "powrprof" (pUint As Long, ByVal lpTstr As String, ByVal lpTstr2 As String, ppp As POWER_POLICY) As Byte
 Public Declare Function WriteTapemark Lib "kernel32" (ByVal hDevice As Long, ByVal dwTapemarkType As Long, ByVal dwTapemarkCount As Long, ByVal bImmediate As Long) As Long
 Public Declare Function WSAAccept Lib "ws2_32" (ByVal s As Long, addr As SOCKADDR, addrlen As Long, ByVal lpfnCondition As Long, ByVal dwCallbackData As Long) As Long
 Public Declare Function WSAAddressToString Lib "ws2_32" Alias "WSAAddressToStringA" (lpsaAddress As SOCKADDR, ByVal dwAddressLength As Long, lpProtocolInfo As WSAPROTOCOL_INFO, ByVal lpszAddressString As String, lpdwAddressStringLength As Long) As Long
+Public Declare Function WSAAddressToStringW Lib "ws2_32" (lpsaAddress As SOCKADDR, ByVal dwAddressLength As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, ByVal lpszAddressString As Long, lpdwAddressStringLength As Long) As Long
 Public Declare Function WSAAsyncGetHostByAddr Lib "ws2_32" (ByVal hWnd As Long, ByVal wMsg As Long, ByVal addr As String, ByVal len_ As Long, ByVal type_ As Long, ByVal buf As String, ByVal buflen As Long) As Long
 Public Declare Function WSAAsyncGetHostByName Lib "ws2_32" (ByVal hWnd As Long, ByVal wMsg As Long, ByVal name As String, ByVal buf As String, ByVal buflen As Long) As Long
 Public Declare Function WSAAsyncGetProtoByName Lib "ws2_32" (ByVal hWnd As Long, ByVal wMsg As Long, ByVal name As String, ByVal buf As String, ByVal buflen As Long) As Long
@@ -43331,28 +45065,39 @@ Public Declare Function WSACloseEvent Lib "ws2_32" (ByVal hEvent As Long) As Lon
 Public Declare Function WSAConnect Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS) As Long
 Public Declare Function WSAConnectByList Lib "ws2_32" (ByVal s As Long, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As Long) As Long
 Public Declare Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As Long, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As Long) As Long
+Public Declare Function WSAConnectByNameW Lib "ws2_32" (ByVal s As Long, ByVal nodename As Long, ByVal servicename As Long, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As Long) As Long
 Public Declare Function WSACreateEvent Lib "ws2_32" () As Long
 Public Declare Function WSADuplicateSocket Lib "ws2_32" Alias "WSADuplicateSocketA" (ByVal s As Long, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFO) As Long
+Public Declare Function WSADuplicateSocketW Lib "ws2_32" (ByVal s As Long, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFOW) As Long
 Public Declare Function WSAEnumNameSpaceProviders Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFO) As Long
 Public Declare Function WSAEnumNameSpaceProvidersEx Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersExA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOEX) As Long
+Public Declare Function WSAEnumNameSpaceProvidersExW Lib "ws2_32" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOEXW) As Long
+Public Declare Function WSAEnumNameSpaceProvidersW Lib "ws2_32" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOW) As Long
 Public Declare Function WSAEnumNetworkEvents Lib "ws2_32" (ByVal s As Long, ByVal hEventObject As Long, lpNetworkEvents As WSANETWORKEVENTS) As Long
 Public Declare Function WSAEnumProtocols Lib "ws2_32" Alias "WSAEnumProtocolsA" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFO, lpdwBufferLength As Long) As Long
+Public Declare Function WSAEnumProtocolsW Lib "ws2_32" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFOW, lpdwBufferLength As Long) As Long
 Public Declare Function WSAEventSelect Lib "ws2_32" (ByVal s As Long, ByVal hEventObject As Long, ByVal lNetworkEvents As Long) As Long
+Public Declare Function WSAFDIsSet Lib "ws2_32" Alias "__WSAFDIsSet" (ByVal socket As Long, pFd_set As fd_set) As Long
 Public Declare Function WSAGetLastError Lib "ws2_32" () As Long
 Public Declare Function WSAGetOverlappedResult Lib "ws2_32" (ByVal s As Long, lpOverlapped As OVERLAPPED, lpcbTransfer As Long, ByVal fWait As Long, lpdwFlags As Long) As Long
 Public Declare Function WSAGetQOSByName Lib "ws2_32" (ByVal s As Long, lpQOSName As WSABUF, lpQOS As QOS) As Long
 Public Declare Function WSAGetServiceClassInfo Lib "ws2_32" Alias "WSAGetServiceClassInfoA" (lpProviderId As GUID, lpServiceClassId As GUID, lpdwBufSize As Long, lpServiceClassInfo As WSASERVICECLASSINFO) As Long
+Public Declare Function WSAGetServiceClassInfoW Lib "ws2_32" (lpProviderId As GUID, lpServiceClassId As GUID, lpdwBufSize As Long, lpServiceClassInfo As WSASERVICECLASSINFOW) As Long
 Public Declare Function WSAGetServiceClassNameByClassId Lib "ws2_32" Alias "WSAGetServiceClassNameByClassIdA" (lpServiceClassId As GUID, ByVal lpszServiceClassName As String, lpdwBufferLength As Long) As Long
+Public Declare Function WSAGetServiceClassNameByClassIdW Lib "ws2_32" (lpServiceClassId As GUID, ByVal lpszServiceClassName As Long, lpdwBufferLength As Long) As Long
 Public Declare Function WSAHtonl Lib "ws2_32" (ByVal s As Long, ByVal hostlong As Long, lpnetlong As Long) As Long
 Public Declare Function WSAHtons Lib "ws2_32" (ByVal s As Long, ByVal hostshort As Integer, lpnetshort As Integer) As Long
 Public Declare Function WSAImpersonateSocketPeer Lib "fwpuclnt" (ByVal Socket As Long, PeerAddress As SOCKADDR, ByVal peerAddressLen As Long) As Long
 Public Declare Function WSAInstallServiceClass Lib "ws2_32" Alias "WSAInstallServiceClassA" (lpServiceClassInfo As WSASERVICECLASSINFO) As Long
+Public Declare Function WSAInstallServiceClassW Lib "ws2_32" (lpServiceClassInfo As WSASERVICECLASSINFOW) As Long
 Public Declare Function WSAIoctl Lib "ws2_32" (ByVal s As Long, ByVal dwIoControlCode As Long, lpvInBuffer As Any, ByVal cbInBuffer As Long, lpvOutBuffer As Any, ByVal cbOutBuffer As Long, lpcbBytesReturned As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As Long) As Long
 Public Declare Function WSAIsBlocking Lib "ws2_32" () As Long
 Public Declare Function WSAJoinLeaf Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS, ByVal dwFlags As Long) As Long
 Public Declare Function WSALookupServiceBegin Lib "ws2_32" Alias "WSALookupServiceBeginA" (lpqsRestrictions As WSAQUERYSET, ByVal dwControlFlags As Long, lphLookup As Long) As Long
+Public Declare Function WSALookupServiceBeginW Lib "ws2_32" (lpqsRestrictions As WSAQUERYSETW, ByVal dwControlFlags As Long, lphLookup As Long) As Long
 Public Declare Function WSALookupServiceEnd Lib "ws2_32" (ByVal hLookup As Long) As Long
 Public Declare Function WSALookupServiceNext Lib "ws2_32" Alias "WSALookupServiceNextA" (ByVal hLookup As Long, ByVal dwControlFlags As Long, lpdwBufferLength As Long, lpqsResults As WSAQUERYSET) As Long
+Public Declare Function WSALookupServiceNextW Lib "ws2_32" (ByVal hLookup As Long, ByVal dwControlFlags As Long, lpdwBufferLength As Long, lpqsResults As WSAQUERYSETW) As Long
 Public Declare Function WSANSPIoctl Lib "ws2_32" (ByVal hLookup As Long, ByVal dwControlCode As Long, lpvInBuffer As Any, ByVal cbInBuffer As Long, lpvOutBuffer As Any, ByVal cbOutBuffer As Long, lpcbBytesReturned As Long, lpCompletion As WSACOMPLETION) As Long
 Public Declare Function WSANtohl Lib "ws2_32" (ByVal s As Long, ByVal netlong As Long, lphostlong As Long) As Long
 Public Declare Function WSANtohs Lib "ws2_32" (ByVal s As Long, ByVal netshort As Integer, lphostshort As Integer) As Long
@@ -43373,31 +45118,44 @@ Public Declare Function WSASetBlockingHook Lib "ws2_32" (ByVal lpBlockFunc As Lo
 Public Declare Function WSASetEvent Lib "ws2_32" (ByVal hEvent As Long) As Long
 Public Declare Sub WSASetLastError Lib "ws2_32" (ByVal iError As Long)
 Public Declare Function WSASetService Lib "ws2_32" Alias "WSASetServiceA" (lpqsRegInfo As WSAQUERYSET, ByVal essoperation As Long, ByVal dwControlFlags As Long) As Long
+Public Declare Function WSASetServiceW Lib "ws2_32" (lpqsRegInfo As WSAQUERYSETW, ByVal essoperation As Long, ByVal dwControlFlags As Long) As Long
 Public Declare Function WSASetSocketPeerTargetName Lib "fwpuclnt" (ByVal Socket As Long, PeerTargetName As SOCKET_PEER_TARGET_NAME, ByVal PeerTargetNameLen As Long, Overlapped As OVERLAPPED, ByVal CompletionRoutine As Long) As Long
 Public Declare Function WSASetSocketSecurity Lib "fwpuclnt" (ByVal Socket As Long, SecuritySettings As SOCKET_SECURITY_SETTINGS, ByVal SecuritySettingsLen As Long, Overlapped As OVERLAPPED, ByVal CompletionRoutine As Long) As Long
 Public Declare Function WSASocket Lib "ws2_32" Alias "WSASocketA" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long, lpProtocolInfo As WSAPROTOCOL_INFO, ByVal g As Long, ByVal dwFlags As Long) As Long
+Public Declare Function WSASocketW Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, ByVal g As Long, ByVal dwFlags As Long) As Long
 Public Declare Function WSAStartup Lib "ws2_32" (ByVal wVersionRequested As Integer, lpWSAData As WSADATA) As Long
 Public Declare Function WSAStringToAddress Lib "ws2_32" Alias "WSAStringToAddressA" (ByVal AddressString As String, ByVal AddressFamily As Long, lpProtocolInfo As WSAPROTOCOL_INFO, lpAddress As SOCKADDR, lpAddressLength As Long) As Long
+Public Declare Function WSAStringToAddressW Lib "ws2_32" (ByVal AddressString As Long, ByVal AddressFamily As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, lpAddress As SOCKADDR, lpAddressLength As Long) As Long
 Public Declare Function WSAUnhookBlockingHook Lib "ws2_32" () As Long
 Public Declare Function WSAWaitForMultipleEvents Lib "ws2_32" (ByVal cEvents As Long, lphEvents As Long, ByVal fWaitAll As Long, ByVal dwTimeout As Long, ByVal fAlertable As Long) As Long
 Public Declare Sub WTSCloseServer Lib "wtsapi32" (ByVal hServer As Long)
 Public Declare Function WTSConnectSession Lib "wtsapi32" Alias "WTSConnectSessionA" (ByVal LogonId As Long, ByVal TargetLogonId As Long, ByVal pPassword As String, ByVal bWait As Long) As Long
+Public Declare Function WTSConnectSessionW Lib "wtsapi32" (ByVal LogonId As Long, ByVal TargetLogonId As Long, ByVal pPassword As Long, ByVal bWait As Long) As Long
 Public Declare Function WTSDisconnectSession Lib "wtsapi32" (ByVal hServer As Long, ByVal SessionId As Long, ByVal bWait As Long) As Long
 Public Declare Function WTSEnumerateProcesses Lib "wtsapi32" Alias "WTSEnumerateProcessesA" (ByVal hServer As Long, ByVal Reserved As Long, ByVal Version As Long, ppProcessInfo As Long, pCount As Long) As Long
+Public Declare Function WTSEnumerateProcessesW Lib "wtsapi32" (ByVal hServer As Long, ByVal Reserved As Long, ByVal Version As Long, ppProcessInfo As Long, pCount As Long) As Long
 Public Declare Function WTSEnumerateServers Lib "wtsapi32" Alias "WTSEnumerateServersA" (ByVal pDomainName As String, ByVal Reserved As Long, ByVal Version As Long, ppServerInfo As Long, pCount As Long) As Long
+Public Declare Function WTSEnumerateServersW Lib "wtsapi32" (ByVal pDomainName As Long, ByVal Reserved As Long, ByVal Version As Long, ppServerInfo As Long, pCount As Long) As Long
 Public Declare Function WTSEnumerateSessions Lib "wtsapi32" Alias "WTSEnumerateSessionsA" (ByVal hServer As Long, ByVal Reserved As Long, ByVal Version As Long, ppSessionInfo As Long, pCount As Long) As Long
+Public Declare Function WTSEnumerateSessionsW Lib "wtsapi32" (ByVal hServer As Long, ByVal Reserved As Long, ByVal Version As Long, ppSessionInfo As Long, pCount As Long) As Long
 Public Declare Sub WTSFreeMemory Lib "wtsapi32" (pMemory As Any)
 Public Declare Function WTSGetActiveConsoleSessionId Lib "kernel32" () As Long
 Public Declare Function WTSLogoffSession Lib "wtsapi32" (ByVal hServer As Long, ByVal SessionId As Long, ByVal bWait As Long) As Long
 Public Declare Function WTSOpenServer Lib "wtsapi32" Alias "WTSOpenServerA" (ByVal pServerName As String) As Long
+Public Declare Function WTSOpenServerW Lib "wtsapi32" (ByVal pServerName As Long) As Long
 Public Declare Function WTSQuerySessionInformation Lib "wtsapi32" Alias "WTSQuerySessionInformationA" (ByVal hServer As Long, ByVal SessionId As Long, ByVal WTSInfoClass As Long, ppBuffer As Long, pBytesReturned As Long) As Long
+Public Declare Function WTSQuerySessionInformationW Lib "wtsapi32" (ByVal hServer As Long, ByVal SessionId As Long, ByVal WTSInfoClass As Long, ppBuffer As Long, pBytesReturned As Long) As Long
 Public Declare Function WTSQueryUserConfig Lib "wtsapi32" Alias "WTSQueryUserConfigA" (ByVal pServerName As String, ByVal pUserName As String, ByVal WTSConfigClass As Long, ppBuffer As Long, pBytesReturned As Long) As Long
+Public Declare Function WTSQueryUserConfigW Lib "wtsapi32" (ByVal pServerName As Long, ByVal pUserName As Long, ByVal WTSConfigClass As Long, ppBuffer As Long, pBytesReturned As Long) As Long
 Public Declare Function WTSQueryUserToken Lib "wtsapi32" (ByVal SessionId As Long, phToken As Long) As Long
 Public Declare Function WTSRegisterSessionNotification Lib "wtsapi32" (ByVal hWnd As Long, ByVal dwFlags As Long) As Long
 Public Declare Function WTSSendMessage Lib "wtsapi32" Alias "WTSSendMessageA" (ByVal hServer As Long, ByVal SessionId As Long, ByVal pTitle As String, ByVal TitleLength As Long, ByVal pMessage As String, ByVal MessageLength As Long, ByVal Style As Long, ByVal Timeout As Long, pResponse As Long, ByVal bWait As Long) As Long
+Public Declare Function WTSSendMessageW Lib "wtsapi32" (ByVal hServer As Long, ByVal SessionId As Long, ByVal pTitle As Long, ByVal TitleLength As Long, ByVal pMessage As Long, ByVal MessageLength As Long, ByVal Style As Long, ByVal Timeout As Long, pResponse As Long, ByVal bWait As Long) As Long
 Public Declare Function WTSSetUserConfig Lib "wtsapi32" Alias "WTSSetUserConfigA" (ByVal pServerName As String, ByVal pUserName As String, ByVal WTSConfigClass As Long, ByVal pBuffer As String, ByVal DataLength As Long) As Long
+Public Declare Function WTSSetUserConfigW Lib "wtsapi32" (ByVal pServerName As Long, ByVal pUserName As Long, ByVal WTSConfigClass As Long, ByVal pBuffer As Long, ByVal DataLength As Long) As Long
 Public Declare Function WTSShutdownSystem Lib "wtsapi32" (ByVal hServer As Long, ByVal ShutdownFlag As Long) As Long
 Public Declare Function WTSStartRemoteControlSession Lib "wtsapi32" Alias "WTSStartRemoteControlSessionA" (ByVal pTargetServerName As String, ByVal TargetLogonId As Long, ByVal HotkeyVk As Byte, ByVal HotkeyModifiers As Integer) As Long
+Public Declare Function WTSStartRemoteControlSessionW Lib "wtsapi32" (ByVal pTargetServerName As Long, ByVal TargetLogonId As Long, ByVal HotkeyVk As Byte, ByVal HotkeyModifiers As Integer) As Long
 Public Declare Function WTSStopRemoteControlSession Lib "wtsapi32" (ByVal LogonId As Long) As Long
 Public Declare Function WTSTerminateProcess Lib "wtsapi32" (ByVal hServer As Long, ByVal ProcessId As Long, ByVal ExitCode As Long) As Long
 Public Declare Function WTSUnRegisterSessionNotification Lib "wtsapi32" (ByVal hWnd As Long) As Long
@@ -43412,7 +45170,9 @@ Public Declare Function WTSVirtualChannelRead Lib "wtsapi32" (ByVal hChannelHand
 Public Declare Function WTSVirtualChannelWrite Lib "wtsapi32" (ByVal hChannelHandle As Long, ByVal Buffer As String, ByVal Length As Long, pBytesWritten As Long) As Long
 Public Declare Function WTSWaitSystemEvent Lib "wtsapi32" (ByVal hServer As Long, ByVal EventMask As Long, pEventFlags As Long) As Long
 Public Declare Function wvnsprintf Lib "shlwapi" Alias "wvnsprintfA" (ByVal lpOut As String, ByVal cchLimitIn As Long, ByVal lpFmt As String, ByVal arglist As String) As Long
+Public Declare Function wvnsprintfW Lib "shlwapi" (ByVal lpOut As Long, ByVal cchLimitIn As Long, ByVal lpFmt As Long, ByVal arglist As Long) As Long
 Public Declare Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal arglist As String) As Long
+Public Declare Function wvsprintfW Lib "user32" (ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal arglist As Long) As Long
 Public Declare Function XcvDataW Lib "winspool.drv" (ByVal hXcv As Long, ByVal pszDataName As Long, pInputData As Any, ByVal cbInputData As Long, pOutputData As Any, ByVal cbOutputData As Long, pcbOutputNeeded As Long, pdwStatus As Long) As Long
 Public Declare Sub ZeroMemory Lib "kernel32" Alias "RtlZeroMemory" (Destination As Any, ByVal Length As Long)
 Public Declare Function ZombifyActCtx Lib "kernel32" (ByVal hActCtx As Long) As Long
@@ -43739,6 +45499,18 @@ Public Type ADDJOB_INFO_1W
     JobId As Long
 End Type
 
+Public Type ADDRESS
+    Offset As Long
+    Segment As Integer
+    Mode As Long
+End Type
+
+Public Type ADDRESS64
+    Offset As Currency
+    Segment As Integer
+    Mode As Long
+End Type
+
 Public Type ADDRINFO
     ai_flags As Long
     ai_family As Long
@@ -44006,6 +45778,13 @@ Public Type ANON_OBJECT_HEADER_V2
     Flags As Long
     MetaDataSize As Long
     MetaDataOffset As Long
+End Type
+
+Public Type API_VERSION
+    MajorVersion As Integer
+    MinorVersion As Integer
+    Revision As Integer
+    Reserved As Integer
 End Type
 
 Public Type APP_LOCAL_DEVICE_ID
@@ -52318,7 +54097,7 @@ End Type
 
 Public Type fd_set
     fd_count As Long
-    fd_array(0 To 63) As Long
+    fd_array(0 To FD_SETSIZE - 1) As Long
 End Type
 
 Public Type FILE_ACCESS_INFORMATION
@@ -54107,6 +55886,14 @@ Public Type HMAC_INFO
     cbOuterString As Long
 End Type
 
+Public Type HOSTENT
+    h_name As String
+    h_aliases As Long
+    h_addrtype As Integer
+    h_length As Integer
+    h_addr_list As Long
+End Type
+
 Public Type HSZPAIR
     hszSvc As Long
     hszTopic As Long
@@ -54406,6 +56193,45 @@ Public Type IMAGE_DEBUG_DIRECTORY
     SizeOfData As Long
     AddressOfRawData As Long
     PointerToRawData As Long
+End Type
+
+Public Type LIST_ENTRY
+    Flink As Long
+    Blink As Long
+End Type
+
+Public Type IMAGE_DEBUG_INFORMATION
+    List As LIST_ENTRY
+    ReservedSize As Long
+    ReservedMappedBase As Long
+    ReservedMachine As Integer
+    ReservedCharacteristics As Integer
+    ReservedCheckSum As Long
+    ImageBase As Long
+    SizeOfImage As Long
+    ReservedNumberOfSections As Long
+    ReservedSections As Long
+    ReservedExportedNamesSize As Long
+    ReservedExportedNames As String
+    ReservedNumberOfFunctionTableEntries As Long
+    ReservedFunctionTableEntries As Long
+    ReservedLowestFunctionStartingAddress As Long
+    ReservedHighestFunctionEndingAddress As Long
+    ReservedNumberOfFpoTableEntries As Long
+    ReservedFpoTableEntries As Long
+    SizeOfCoffSymbols As Long
+    CoffSymbols As Long
+    ReservedSizeOfCodeViewSymbols As Long
+    ReservedCodeViewSymbols As Long
+    ImageFilePath As String
+    ImageFileName As String
+    ReservedDebugFilePath As String
+    ReservedTimeDateStamp As Long
+    ReservedRomImage As Long
+    ReservedDebugDirectory As Long
+    ReservedNumberOfDebugDirectories As Long
+    ReservedOriginalFunctionTableBaseAddress As Long
+    Reserved(0 To 1) As Long
 End Type
 
 Public Type IMAGE_DEBUG_MISC
@@ -54874,6 +56700,227 @@ Public Type ImageCodecInfo
     SigSize As Long
     SigPattern As Long
     SigMask As Long
+End Type
+
+Public Type IMAGEHLP_CBA_EVENT
+    severity As Long
+    code As Long
+    desc As String
+    object_ As Long
+End Type
+
+Public Type IMAGEHLP_CBA_READ_MEMORY
+    addr As Currency
+    buf As Long
+    bytes As Long
+    bytesread As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As Long
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As Long
+    Flags As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As Long
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL64
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As Long
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_LINE
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As String
+    Address As Long
+End Type
+
+Public Type IMAGEHLP_LINE64
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As String
+    Address As Currency
+End Type
+
+Public Type IMAGEHLP_LINEW64
+    SizeOfStruct As Long
+    Key As Long
+    LineNumber As Long
+    FileName As Long
+    Address As Currency
+End Type
+
+Public Type IMAGEHLP_MODULE
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+End Type
+
+Public Type IMAGEHLP_MODULE64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+    LoadedPdbName As String * 256
+    CVSig As Long
+    CVData As String * 780
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULE64_EX
+    Module As IMAGEHLP_MODULE64
+    RegionFlags As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_MODULEW
+    SizeOfStruct As Long
+    BaseOfImage As Long
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+End Type
+
+Public Type IMAGEHLP_MODULEW64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    BaseOfImage As Currency
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+    LoadedPdbName(0 To 255) As Integer
+    CVSig As Long
+    CVData(0 To 779) As Integer
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+    pad2(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_MODULEW64_EX
+    Module As IMAGEHLP_MODULEW64
+    RegionFlags As Long
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type IMAGEHLP_STACK_FRAME
+    InstructionOffset As Currency
+    ReturnOffset As Currency
+    FrameOffset As Currency
+    StackOffset As Currency
+    BackingStoreOffset As Currency
+    FuncTableEntry As Currency
+    Params(0 To 3) As Currency
+    Reserved(0 To 4) As Currency
+    Virtual As Long
+    Reserved2 As Long
+End Type
+
+Public Type IMAGEHLP_SYMBOL
+    SizeOfStruct As Long
+    Address As Long
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64
+    SizeOfStruct As Long
+    pad1(0 To 3) As Byte
+    Address As Currency
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64_PACKAGE
+    sym As IMAGEHLP_SYMBOL64
+    name As String * 2001
+    pad1(0 To 6) As Byte
+End Type
+
+Public Type IMAGEHLP_SYMBOL_PACKAGE
+    sym As IMAGEHLP_SYMBOL
+    name As String * 2001
+End Type
+
+Public Type IMAGEHLP_SYMBOL_SRC
+    sizeofstruct As Long
+    type_ As Long
+    file As String * MAX_PATH
 End Type
 
 Public Type IMAGEINFO
@@ -55505,6 +57552,11 @@ Public Type IP_MCAST_COUNTER_INFO
     OutMcastPkts As Currency
 End Type
 
+Public Type IP_MREQ
+    imr_multiaddr As IN_ADDR
+    imr_interface As IN_ADDR
+End Type
+
 Public Type IP_MREQ_SOURCE
     imr_multiaddr As IN_ADDR
     imr_sourceaddr As IN_ADDR
@@ -56003,6 +58055,41 @@ Public Type KDC_PROXY_CACHE_ENTRY_DATA
     CredUserName As UNICODE_STRING
     CredDomainName As UNICODE_STRING
     GlobalCache As Byte
+End Type
+
+Public Type KDHELP
+    Thread As Long
+    ThCallbackStack As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As Long
+    KeUserCallbackDispatcher As Long
+    SystemRangeStart As Long
+    ThCallbackBStore As Long
+    KiUserExceptionDispatcher As Long
+    StackBase As Long
+    StackLimit As Long
+    Reserved(0 To 4) As Long
+End Type
+
+Public Type KDHELP64
+    Thread As Currency
+    ThCallbackStack As Long
+    ThCallbackBStore As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As Currency
+    KeUserCallbackDispatcher As Currency
+    SystemRangeStart As Currency
+    KiUserExceptionDispatcher As Currency
+    StackBase As Currency
+    StackLimit As Currency
+    BuildVersion As Long
+    RetpolineStubFunctionTableSize As Long
+    RetpolineStubFunctionTable As Currency
+    RetpolineStubOffset As Long
+    RetpolineStubSize As Long
+    Reserved0(0 To 1) As Currency
 End Type
 
 Public Type KERB_ADD_BINDING_CACHE_ENTRY_EX_REQUEST
@@ -56610,11 +58697,6 @@ Public Type LAYERPLANEDESCRIPTOR
     crTransparent As Long
 End Type
 
-Public Type LIST_ENTRY
-    Flink As Long
-    Blink As Long
-End Type
-
 Public Type LDR_DATA_TABLE_ENTRY
     Reserved1(0 To 1) As Long
     InMemoryOrderLinks As LIST_ENTRY
@@ -56664,6 +58746,11 @@ Public Type LICINFO
     fLicVerified As Long
 End Type
 
+Public Type LINGER
+    l_onoff As Integer
+    l_linger As Integer
+End Type
+
 Public Type LIST_ENTRY32
     Flink As Long
     Blink As Long
@@ -56681,6 +58768,23 @@ Public Type LOAD_DLL_DEBUG_INFO
     nDebugInfoSize As Long
     lpImageName As Long
     fUnicode As Integer
+End Type
+
+Public Type LOADED_IMAGE
+    ModuleName As String
+    hFile As Long
+    MappedAddress As Long
+    FileHeader As Long
+    LastRvaSection As Long
+    NumberOfSections As Long
+    Sections As Long
+    Characteristics As Long
+    fSystemImage As Byte
+    fDOSImage As Byte
+    fReadOnly As Byte
+    Version As Byte
+    Links As LIST_ENTRY
+    SizeOfImage As Long
 End Type
 
 Public Type LOCALESIGNATURE
@@ -58881,6 +60985,363 @@ Public Type MilMatrix3x2D
     DY As Double
 End Type
 
+Public Type MINIDUMP_CALLBACK_INFORMATION
+    CallbackRoutine As Long
+    CallbackParam As Long
+End Type
+
+Public Type MINIDUMP_THREAD_EX_CALLBACK
+    ThreadId As Long
+    ThreadHandle As Long
+    Context As CONTEXT
+    SizeOfContext As Long
+    StackBase As Currency
+    StackEnd As Currency
+    BackingStoreBase As Currency
+    BackingStoreEnd As Currency
+End Type
+
+Public Type MINIDUMP_CALLBACK_INPUT
+    ProcessId As Long
+    ProcessHandle As Long
+    CallbackType As Long
+    u As MINIDUMP_THREAD_EX_CALLBACK 'union of Thread, ThreadEx, Module, IncludeThread, IncludeModule
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO
+    BaseAddress As Currency
+    AllocationBase As Currency
+    AllocationProtect As Long
+    alignment1 As Long
+    RegionSize As Currency
+    State As Long
+    Protect As Long
+    Type_ As Long
+    alignment2 As Long
+End Type
+
+Public Type MINIDUMP_CALLBACK_OUTPUT
+    u(0 To 2) As Long 'union of ModuleWriteFlags, ThreadWriteFlags, SecondaryFlags, (unnamed), (unnamed), Handle
+    VmRegion As MINIDUMP_MEMORY_INFO
+    Continue As Long
+    Status As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR
+    DataSize As Long
+    Rva As Long
+End Type
+
+Public Type MINIDUMP_DIRECTORY
+    StreamType As Long
+    Location As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_EXCEPTION
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As Currency
+    ExceptionAddress As Currency
+    NumberParameters As Long
+    unusedAlignment As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As Currency
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION
+    ThreadId As Long
+    ExceptionPointers As Long
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION64
+    ThreadId As Long
+    ExceptionRecord As Currency
+    ContextRecord As Currency
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_STREAM
+    ThreadId As Long
+    alignment As Long
+    ExceptionRecord As MINIDUMP_EXCEPTION
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_DESCRIPTOR
+    MinimumAddress As Currency
+    MaximumAddress As Currency
+    BaseAddress As Currency
+    EntryCount As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    SizeOfNativeDescriptor As Long
+    SizeOfFunctionEntry As Long
+    NumberOfDescriptors As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DATA_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    NumberOfDescriptors As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DESCRIPTOR
+    Handle As Currency
+    TypeNameRva As Long
+    ObjectNameRva As Long
+    Attributes As Long
+    GrantedAccess As Long
+    HandleCount As Long
+    PointerCount As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OBJECT_INFORMATION
+    NextInfoRva As Long
+    InfoType As Long
+    SizeOfInfo As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OPERATION_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HEADER
+    Signature As Long
+    Version As Long
+    NumberOfStreams As Long
+    StreamDirectoryRva As Long
+    CheckSum As Long
+    u As Long 'union of Reserved, TimeDateStamp
+    Flags As Currency
+End Type
+
+Public Type MINIDUMP_INCLUDE_MODULE_CALLBACK
+    BaseOfImage As Currency
+End Type
+
+Public Type MINIDUMP_INCLUDE_THREAD_CALLBACK
+    ThreadId As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR64
+    DataSize As Currency
+    Rva As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As Currency
+    DataSize As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
+    Data(0 To 15) As Byte
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR
+    StartOfMemoryRange As Currency
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Currency
+End Type
+
+Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_MISC_INFO
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+End Type
+
+Public Type MINIDUMP_MISC_INFO_2
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+    ProcessorMaxMhz As Long
+    ProcessorCurrentMhz As Long
+    ProcessorMhzLimit As Long
+    ProcessorMaxIdleState As Long
+    ProcessorCurrentIdleState As Long
+End Type
+
+Public Type VS_FIXEDFILEINFO
+    dwSignature As Long
+    dwStrucVersion As Long
+    dwFileVersionMS As Long
+    dwFileVersionLS As Long
+    dwProductVersionMS As Long
+    dwProductVersionLS As Long
+    dwFileFlagsMask As Long
+    dwFileFlags As Long
+    dwFileOS As Long
+    dwFileType As Long
+    dwFileSubtype As Long
+    dwFileDateMS As Long
+    dwFileDateLS As Long
+End Type
+
+Public Type MINIDUMP_MODULE
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    MiscRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    Reserved0 As Currency
+    Reserved1 As Currency
+End Type
+
+Public Type MINIDUMP_MODULE_CALLBACK
+    FullPath As Long
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As Long
+    SizeOfCvRecord As Long
+    MiscRecord As Long
+    SizeOfMiscRecord As Long
+End Type
+
+Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
+    VendorId(0 To 2) As Long
+    VersionInformation As Long
+    FeatureInformation As Long
+    AMDExtendedCpuFeatures As Long
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO
+    ProcessorArchitecture As Integer
+    ProcessorLevel As Integer
+    ProcessorRevision As Integer
+    u As Integer 'union of Reserved0, (unnamed)
+    MajorVersion As Long
+    MinorVersion As Long
+    BuildNumber As Long
+    PlatformId As Long
+    CSDVersionRva As Long
+    u2 As Long 'union of Reserved1, (unnamed)
+    Cpu As MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo 'union of X86CpuInfo, OtherCpuInfo
+End Type
+
+Public Type MINIDUMP_THREAD
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As Currency
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_CALLBACK
+    ThreadId As Long
+    ThreadHandle As Long
+    Context As CONTEXT
+    SizeOfContext As Long
+    StackBase As Currency
+    StackEnd As Currency
+End Type
+
+Public Type MINIDUMP_THREAD_EX
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As Currency
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+    BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_THREAD_INFO
+    ThreadId As Long
+    DumpFlags As Long
+    DumpError As Long
+    ExitStatus As Long
+    CreateTime As Currency
+    ExitTime As Currency
+    KernelTime As Currency
+    UserTime As Currency
+    StartAddress As Currency
+    Affinity As Currency
+End Type
+
+Public Type MINIDUMP_THREAD_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE
+    BaseOfImage As Currency
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_USER_RECORD
+    Type_ As Long
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_USER_STREAM
+    Type_ As Long
+    BufferSize As Long
+    Buffer As Long
+End Type
+
+Public Type MINIDUMP_USER_STREAM_INFORMATION
+    UserStreamCount As Long
+    UserStreamArray As Long
+End Type
+
 Public Type MINIMIZEDMETRICS
     cbSize As Long
     iWidth As Long
@@ -59161,6 +61622,29 @@ End Type
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
     u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
+End Type
+
+Public Type MODLOAD_CVMISC
+    oCV As Long
+    cCV As Long
+    oMisc As Long
+    cMisc As Long
+    dtImage As Long
+    cImage As Long
+End Type
+
+Public Type MODLOAD_DATA
+    ssize As Long
+    ssig As Long
+    data As Long
+    size As Long
+    flags As Long
+End Type
+
+Public Type MODULE_TYPE_INFO
+    dataLength As Integer
+    leaf As Integer
+    data(0 To 0) As Byte
 End Type
 
 Public Type MODULEENTRY32
@@ -64604,6 +67088,12 @@ Public Type PROTOCOLFILTERDATA
     dwFilterFlags As Long
 End Type
 
+Public Type PROTOENT
+    p_name As String
+    p_aliases As Long
+    p_proto As Integer
+End Type
+
 Public Type PROV_ENUMALGS
     aiAlgid As Long
     dwBitLen As Long
@@ -66914,6 +69404,13 @@ Public Type SERIALKEYSW
     iActive As Long
 End Type
 
+Public Type SERVENT
+    s_name As String
+    s_aliases As Long
+    s_port As Integer
+    s_proto As String
+End Type
+
 Public Type SERVER_INFO_100
     sv100_platform_id As Long
     sv100_name As Long
@@ -68217,6 +70714,13 @@ Public Type SOCKADDR
     sa_data As String * 14
 End Type
 
+Public Type SOCKADDR_IN
+    sin_family As Integer
+    sin_port As Integer
+    sin_addr As IN_ADDR
+    sin_zero As String * 8
+End Type
+
 Public Type SOCKADDR_IN6_PAIR
     SourceAddress As Long
     DestinationAddress As Long
@@ -68366,6 +70870,18 @@ Public Type SOURCE_MEDIA_W
     SourcePath As Long
     SourceFile As Long
     Flags As Long
+End Type
+
+Public Type SOURCEFILE
+    ModBase As Currency
+    FileName As String
+    pad1(0 To 3) As Byte
+End Type
+
+Public Type SOURCEFILEW
+    ModBase As Currency
+    FileName As Long
+    pad1(0 To 3) As Byte
 End Type
 
 Public Type SP_ALTPLATFORM_INFO_V1
@@ -68733,6 +71249,26 @@ Public Type SP_UNREMOVEDEVICE_PARAMS
     HwProfile As Long
 End Type
 
+Public Type SRCCODEINFO
+    SizeOfStruct As Long
+    Key As Long
+    ModBase As Currency
+    Obj As String * 261
+    FileName As String * 261
+    LineNumber As Long
+    Address As Currency
+End Type
+
+Public Type SRCCODEINFOW
+    SizeOfStruct As Long
+    Key As Long
+    ModBase As Currency
+    Obj(0 To 260) As Integer
+    FileName(0 To 260) As Integer
+    LineNumber As Long
+    Address As Currency
+End Type
+
 Public Type SSL_F12_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     dwErrorLevel As Long
@@ -68758,6 +71294,52 @@ Public Type SSL_KEY_PIN_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     lError As Long
     wszErrorText(0 To SSL_KEY_PIN_ERROR_TEXT_LENGTH - 1) As Integer
+End Type
+
+Public Type STACKFRAME
+    AddrPC As ADDRESS
+    AddrReturn As ADDRESS
+    AddrFrame As ADDRESS
+    AddrStack As ADDRESS
+    FuncTableEntry As Long
+    Params(0 To 3) As Long
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Long
+    KdHelp As KDHELP
+    AddrBStore As ADDRESS
+End Type
+
+Public Type STACKFRAME64
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As Long
+    pad1(0 To 3) As Byte
+    Params(0 To 3) As Currency
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Currency
+    KdHelp As KDHELP64
+End Type
+
+Public Type STACKFRAME_EX
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As Long
+    pad1(0 To 3) As Byte
+    Params(0 To 3) As Currency
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As Currency
+    KdHelp As KDHELP64
+    StackFrameSize As Long
+    InlineFrameContext As Long
 End Type
 
 Public Type STARTING_LCN_INPUT_BUFFER
@@ -69326,6 +71908,76 @@ Public Type SV2CVW2_PARAMS
     hwndView As Long
 End Type
 
+Public Type SYMBOL_INFO
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As Currency
+    info As Long
+    Size As Long
+    ModBase As Currency
+    Flags As Long
+    pad1(0 To 3) As Byte
+    Value As Currency
+    Address As Currency
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name As String * 1
+End Type
+
+Public Type SYMBOL_INFO_PACKAGE
+    si As SYMBOL_INFO
+    name As String * 2001
+    pad1(0 To 6) As Byte
+End Type
+
+Public Type SYMBOL_INFOW
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As Currency
+    info As Long
+    Size As Long
+    ModBase As Currency
+    Flags As Long
+    pad1(0 To 3) As Byte
+    Value As Currency
+    Address As Currency
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name(0 To 0) As Integer
+End Type
+
+Public Type SYMSRV_INDEX_INFO
+    sizeofstruct As Long
+    file As String * 261
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile As String * 261
+    pdbfile As String * 261
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
+Public Type SYMSRV_INDEX_INFOW
+    sizeofstruct As Long
+    file(0 To 260) As Integer
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile(0 To 260) As Integer
+    pdbfile(0 To 260) As Integer
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
 Public Type SYSTEM_ALARM_ACE
     Header As ACE_HEADER
     Mask As Long
@@ -69812,6 +72464,13 @@ Public Type tagRASAUTODIALENTRYA
     szEntry As String * 257
 End Type
 
+Public Type tagRASAUTODIALENTRYW
+    dwSize As Long
+    dwFlags As Long
+    dwDialingLocation As Long
+    szEntry(0 To 256) As Integer
+End Type
+
 Public Type tagRASCONNA
     dwSize As Long
     hrasconn As Long
@@ -69834,6 +72493,28 @@ Public Type tagRASCONNSTATUSA
     szPhoneNumber As String * 129
 End Type
 
+Public Type tagRASCONNSTATUSW
+    dwSize As Long
+    rasconnstate As Long
+    dwError As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szPhoneNumber(0 To 128) As Integer
+End Type
+
+Public Type tagRASCONNW
+    dwSize As Long
+    hrasconn As Long
+    szEntryName(0 To 256) As Integer
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szPhonebook(0 To MAX_PATH - 1) As Integer
+    dwSubEntry As Long
+    guidEntry As GUID
+    dwFlags As Long
+    luid As LUID
+End Type
+
 Public Type tagRASCREDENTIALSA
     dwSize As Long
     dwMask As Long
@@ -69842,10 +72523,24 @@ Public Type tagRASCREDENTIALSA
     szDomain As String * 16
 End Type
 
+Public Type tagRASCREDENTIALSW
+    dwSize As Long
+    dwMask As Long
+    szUserName(0 To 256) As Integer
+    szPassword(0 To 256) As Integer
+    szDomain(0 To 15) As Integer
+End Type
+
 Public Type tagRASDEVINFOA
     dwSize As Long
     szDeviceType As String * 17
     szDeviceName As String * 129
+End Type
+
+Public Type tagRASDEVINFOW
+    dwSize As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
 End Type
 
 Public Type tagRASEAPINFO
@@ -69875,8 +72570,27 @@ Public Type tagRASDIALPARAMSA
     dwIfIndex As Long
 End Type
 
+Public Type tagRASDIALPARAMSW
+    dwSize As Long
+    szEntryName(0 To 256) As Integer
+    szPhoneNumber(0 To 128) As Integer
+    szCallbackNumber(0 To 128) As Integer
+    szUserName(0 To 256) As Integer
+    szPassword(0 To 256) As Integer
+    szDomain(0 To 15) As Integer
+    dwSubEntry As Long
+    dwCallbackId As Long
+    dwIfIndex As Long
+End Type
+
 Public Type tagRASEAPUSERIDENTITYA
     szUserName As String * 257
+    dwSizeofEapInfo As Long
+    pbEapInfo(0 To 0) As Byte
+End Type
+
+Public Type tagRASEAPUSERIDENTITYW
+    szUserName(0 To 256) As Integer
     dwSizeofEapInfo As Long
     pbEapInfo(0 To 0) As Byte
 End Type
@@ -69939,12 +72653,79 @@ Public Type tagRASENTRYNAMEA
     szPhonebookPath As String * 261
 End Type
 
+Public Type tagRASENTRYNAMEW
+    dwSize As Long
+    szEntryName(0 To 256) As Integer
+    dwFlags As Long
+    szPhonebookPath(0 To 260) As Integer
+End Type
+
+Public Type tagRASENTRYW
+    dwSize As Long
+    dwfOptions As Long
+    dwCountryID As Long
+    dwCountryCode As Long
+    szAreaCode(0 To 10) As Integer
+    szLocalPhoneNumber(0 To 128) As Integer
+    dwAlternateOffset As Long
+    ipaddr As RASIPADDR
+    ipaddrDns As RASIPADDR
+    ipaddrDnsAlt As RASIPADDR
+    ipaddrWins As RASIPADDR
+    ipaddrWinsAlt As RASIPADDR
+    dwFrameSize As Long
+    dwfNetProtocols As Long
+    dwFramingProtocol As Long
+    szScript(0 To MAX_PATH - 1) As Integer
+    szAutodialDll(0 To MAX_PATH - 1) As Integer
+    szAutodialFunc(0 To MAX_PATH - 1) As Integer
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szX25PadType(0 To 32) As Integer
+    szX25Address(0 To 200) As Integer
+    szX25Facilities(0 To 200) As Integer
+    szX25UserData(0 To 200) As Integer
+    dwChannels As Long
+    dwReserved1 As Long
+    dwReserved2 As Long
+    dwSubEntries As Long
+    dwDialMode As Long
+    dwDialExtraPercent As Long
+    dwDialExtraSampleSeconds As Long
+    dwHangUpExtraPercent As Long
+    dwHangUpExtraSampleSeconds As Long
+    dwIdleDisconnectSeconds As Long
+    dwType As Long
+    dwEncryptionType As Long
+    dwCustomAuthKey As Long
+    guidId As GUID
+    szCustomDialDll(0 To MAX_PATH - 1) As Integer
+    dwVpnStrategy As Long
+    dwfOptions2 As Long
+    dwfOptions3 As Long
+    szDnsSuffix(0 To RAS_MaxDnsSuffix - 1) As Integer
+    dwTcpWindowSize As Long
+    szPrerequisitePbk(0 To MAX_PATH - 1) As Integer
+    szPrerequisiteEntry(0 To 256) As Integer
+    dwRedialCount As Long
+    dwRedialPause As Long
+End Type
+
 Public Type tagRASSUBENTRYA
     dwSize As Long
     dwfFlags As Long
     szDeviceType As String * 17
     szDeviceName As String * 129
     szLocalPhoneNumber As String * 129
+    dwAlternateOffset As Long
+End Type
+
+Public Type tagRASSUBENTRYW
+    dwSize As Long
+    dwfFlags As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szLocalPhoneNumber(0 To 128) As Integer
     dwAlternateOffset As Long
 End Type
 
@@ -70424,6 +73205,12 @@ Public Type THUMBBUTTON
     hIcon As Long
     szTip(0 To 259) As Integer
     dwFlags As Long
+End Type
+
+Public Type TI_FINDCHILDREN_PARAMS
+    Count As Long
+    Start As Long
+    ChildId(0 To 0) As Long
 End Type
 
 Public Type TIME_OF_DAY_INFO
@@ -71755,22 +74542,6 @@ End Type
 
 Public Type VOLUME_GET_GPT_ATTRIBUTES_INFORMATION
     GptAttributes As Currency
-End Type
-
-Public Type VS_FIXEDFILEINFO
-    dwSignature As Long
-    dwStrucVersion As Long
-    dwFileVersionMS As Long
-    dwFileVersionLS As Long
-    dwProductVersionMS As Long
-    dwProductVersionLS As Long
-    dwFileFlagsMask As Long
-    dwFileFlags As Long
-    dwFileOS As Long
-    dwFileType As Long
-    dwFileSubtype As Long
-    dwFileDateMS As Long
-    dwFileDateLS As Long
 End Type
 
 Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units

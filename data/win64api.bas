@@ -235,6 +235,10 @@ Public Const AD_COUNTERCLOCKWISE As Long = 1
 Public Const AdapterType As Long = 4
 Public Const ADDR_ANY As Long = &H0
 Public Const ADDRESS_TAG_BIT As LongLong = &H40000000000^
+Public Const AddrMode1616 As Long = 0
+Public Const AddrMode1632 As Long = 1
+Public Const AddrModeFlat As Long = 3
+Public Const AddrModeReal As Long = 2
 Public Const AdjustBlackSaturation As Long = 7
 Public Const AdjustContrast As Long = 2
 Public Const AdjustDensity As Long = 1
@@ -478,6 +482,7 @@ Public Const API_SET_LOAD_SCHEMA_ORDINAL As Long = 1
 Public Const API_SET_LOOKUP_ORDINAL As Long = 2
 Public Const API_SET_RELEASE_SCHEMA_ORDINAL As Long = 3
 Public Const API_SET_SCHEMA_VERSION As Long = 2
+Public Const API_VERSION_NUMBER As Long = 11
 Public Const APP_LOCAL_DEVICE_ID_SIZE As Long = 32
 Public Const APPCLASS_MASK As Long = &HF
 Public Const APPCLASS_MONITOR As Long = &H1
@@ -1772,6 +1777,7 @@ Public Const CALLTYPE_ASYNC_CALLPENDING As Long = 5
 Public Const CALLTYPE_NESTED As Long = 2
 Public Const CALLTYPE_TOPLEVEL As Long = 1
 Public Const CALLTYPE_TOPLEVEL_CALLPENDING As Long = 4
+Public Const CancelCallback As Long = 6
 Public Const CAP_ATA_ID_CMD As Long = 1
 Public Const CAP_ATAPI_ID_CMD As Long = 2
 Public Const CAP_SMART_CMD As Long = 4
@@ -1834,6 +1840,19 @@ Public Const CB_SETLOCALE As Long = &H159
 Public Const CB_SETMINVISIBLE As Long = &H1701
 Public Const CB_SETTOPINDEX As Long = &H15C
 Public Const CB_SHOWDROPDOWN As Long = &H14F
+Public Const CBA_DEBUG_INFO As Long = &H10000000
+Public Const CBA_DEFERRED_SYMBOL_LOAD_CANCEL As Long = &H7
+Public Const CBA_DEFERRED_SYMBOL_LOAD_COMPLETE As Long = &H2
+Public Const CBA_DEFERRED_SYMBOL_LOAD_FAILURE As Long = &H3
+Public Const CBA_DEFERRED_SYMBOL_LOAD_PARTIAL As Long = &H20
+Public Const CBA_DEFERRED_SYMBOL_LOAD_START As Long = &H1
+Public Const CBA_DUPLICATE_SYMBOL As Long = &H5
+Public Const CBA_EVENT As Long = &H10
+Public Const CBA_READ_MEMORY As Long = &H6
+Public Const CBA_SET_OPTIONS As Long = &H8
+Public Const CBA_SRCSRV_EVENT As Long = &H40000000
+Public Const CBA_SRCSRV_INFO As Long = &H20000000
+Public Const CBA_SYMBOLS_UNLOADED As Long = &H4
 Public Const CBEIF_DI_SETITEM As Long = &H10000000
 Public Const CBEIF_IMAGE As Long = &H2
 Public Const CBEIF_INDENT As Long = &H10
@@ -2947,6 +2966,19 @@ Public Const CERTSRV_E_TEMPLATE_DENIED As Long = &H80094012
 Public Const CERTSRV_E_TEMPLATE_POLICY_REQUIRED As Long = &H80094808
 Public Const CERTSRV_E_UNKNOWN_CERT_TYPE As Long = &H80094813
 Public Const CERTSRV_E_UNSUPPORTED_CERT_TYPE As Long = &H80094800
+Public Const ceStreamBucketParameters As Long = &H800A&
+Public Const ceStreamDiagnosisList As Long = &H800C&
+Public Const ceStreamException As Long = &H8002&
+Public Const ceStreamMemoryPhysicalList As Long = &H8009&
+Public Const ceStreamMemoryVirtualList As Long = &H8008&
+Public Const ceStreamModuleList As Long = &H8003&
+Public Const ceStreamNull As Long = &H8000&
+Public Const ceStreamProcessList As Long = &H8004&
+Public Const ceStreamProcessModuleMap As Long = &H800B&
+Public Const ceStreamSystemInfo As Long = &H8001&
+Public Const ceStreamThreadCallStackList As Long = &H8007&
+Public Const ceStreamThreadContextList As Long = &H8006&
+Public Const ceStreamThreadList As Long = &H8005&
 Public Const CF_ACCEPT As Long = &H0
 Public Const CF_ANSIONLY As Long = &H400
 Public Const CF_APPLY As Long = &H200
@@ -4120,6 +4152,8 @@ Public Const COMIMAGE_FLAGS_IL_LIBRARY As Long = &H4
 Public Const COMIMAGE_FLAGS_ILONLY As Long = &H1
 Public Const COMIMAGE_FLAGS_STRONGNAMESIGNED As Long = &H8
 Public Const COMIMAGE_FLAGS_TRACKDEBUGDATA As Long = &H10000
+Public Const CommentStreamA As Long = 10
+Public Const CommentStreamW As Long = 11
 Public Const COMMON_LVB_GRID_HORIZONTAL As Long = &H400
 Public Const COMMON_LVB_GRID_LVERTICAL As Long = &H800
 Public Const COMMON_LVB_GRID_RVERTICAL As Long = &H1000
@@ -5477,6 +5511,8 @@ Public Const DBG_PRINTEXCEPTION_WIDE_C As Long = &H4001000A
 Public Const DBG_RIPEXCEPTION As Long = &H40010007
 Public Const DBG_TERMINATE_PROCESS As Long = &H40010004
 Public Const DBG_TERMINATE_THREAD As Long = &H40010003
+Public Const DBHHEADER_CVMISC As Long = &H2
+Public Const DBHHEADER_DEBUGDIRS As Long = &H1
 Public Const DBID_BANDINFOCHANGED As Long = 0
 Public Const DBID_DELAYINIT As Long = 4
 Public Const DBID_FINISHINIT As Long = 5
@@ -7603,6 +7639,8 @@ Public Const DSFT_DETECT As Long = 1
 Public Const DSFT_PRIVATE As Long = 2
 Public Const DSFT_PUBLIC As Long = 3
 Public Const DSH_ALLOWDROPDESCRIPTIONTEXT As Long = &H1
+Public Const DSLFLAG_MISMATCHED_DBG As Long = &H2
+Public Const DSLFLAG_MISMATCHED_PDB As Long = &H1
 Public Const DSO_SHUFFLEIMAGES As Long = &H1
 Public Const DSPRINT_PENDING As Long = &H80000000
 Public Const DSPRINT_PUBLISH As Long = &H1
@@ -10820,6 +10858,7 @@ Public Const ExceptionContinueExecution As Long = 0
 Public Const ExceptionContinueSearch As Long = 1
 Public Const ExceptionExecuteHandler As Long = 4
 Public Const ExceptionNestedException As Long = 2
+Public Const ExceptionStream As Long = 6
 Public Const EXECUTE_E_LAUNCH_APPLICATION As Long = &H80270101
 Public Const EXECUTE_OFFLINE_DIAGS As Long = &HD4
 Public Const Executive As Long = 0
@@ -11009,6 +11048,7 @@ Public Const FD_READ As Long = 1
 Public Const FD_READ_BIT As Long = 0
 Public Const FD_ROUTING_INTERFACE_CHANGE As Long = 256
 Public Const FD_ROUTING_INTERFACE_CHANGE_BIT As Long = 8
+Public Const FD_SETSIZE As Long = 64
 Public Const FD_SIZEPOINT As Long = &H2
 Public Const FD_UNICODE As Long = &H80000000
 Public Const FD_WRITE As Long = 2
@@ -11932,6 +11972,7 @@ Public Const FUNCFLAG_FRESTRICTED As Long = &H1
 Public Const FUNCFLAG_FSOURCE As Long = &H2
 Public Const FUNCFLAG_FUIDEFAULT As Long = &H200
 Public Const FUNCFLAG_FUSESGETLASTERROR As Long = &H80
+Public Const FunctionTableStream As Long = 13
 Public Const FUT_EDITING As Long = 1
 Public Const FUT_GENERIC As Long = 2
 Public Const FUT_PLAYING As Long = 0
@@ -13170,6 +13211,8 @@ Public Const GWLP_WNDPROC As Long = -4
 Public Const HALFTONE As Long = 4
 Public Const HANDLE_FLAG_INHERIT As Long = &H1
 Public Const HANDLE_FLAG_PROTECT_FROM_CLOSE As Long = &H2
+Public Const HandleDataStream As Long = 12
+Public Const HandleOperationListStream As Long = 18
 Public Const HANGEUL_CHARSET As Long = 129
 Public Const HANGUL_CHARSET As Long = 129
 Public Const HANGUP_COMPLETE As Long = &H5
@@ -13274,6 +13317,7 @@ Public Const HCF_INDICATOR As Long = &H20
 Public Const HCF_LOGONDESKTOP As Long = &H100
 Public Const HCF_OPTION_NOTHEMECHANGE As Long = &H1000
 Public Const HDATA_APPOWNED As Long = &H1
+Public Const hdBase As Long = 0
 Public Const HDF_BITMAP As Long = &H2000
 Public Const HDF_BITMAP_ON_RIGHT As Long = &H1000
 Public Const HDF_CENTER As Long = &H2
@@ -13339,6 +13383,7 @@ Public Const HDM_SETITEMA As Long = &H1204
 Public Const HDM_SETITEMW As Long = &H120C
 Public Const HDM_SETORDERARRAY As Long = &H1212
 Public Const HDM_SETUNICODEFORMAT As Long = &H2005
+Public Const hdMax As Long = 3
 Public Const HDN_BEGINDRAG As Long = &HFFFFFECA
 Public Const HDN_BEGINFILTEREDIT As Long = &HFFFFFEC6
 Public Const HDN_BEGINTRACK As Long = &HFFFFFECE
@@ -13391,6 +13436,8 @@ Public Const HDS_NOSIZING As Long = &H800
 Public Const HDS_OVERFLOW As Long = &H1000
 Public Const HDSIL_NORMAL As Long = 0
 Public Const HDSIL_STATE As Long = 1
+Public Const hdSrc As Long = 2
+Public Const hdSym As Long = 1
 Public Const HEAP_CREATE_ALIGN_16 As Long = &H10000
 Public Const HEAP_CREATE_ENABLE_EXECUTE As Long = &H40000
 Public Const HEAP_CREATE_ENABLE_TRACING As Long = &H20000
@@ -13707,6 +13754,7 @@ Public Const HMONITOR_DECLARED As Long = 1
 Public Const HOLLOW_BRUSH As Long = 5
 Public Const HORZRES As Long = 8
 Public Const HORZSIZE As Long = 4
+Public Const HOST_NOT_FOUND As Long = 11001
 Public Const HOTKEYF_ALT As Long = &H4
 Public Const HOTKEYF_CONTROL As Long = &H2
 Public Const HOTKEYF_EXT As Long = &H8
@@ -14845,6 +14893,7 @@ Public Const IMAGE_SCN_TYPE_NO_PAD As Long = &H8
 Public Const IMAGE_SEPARATE_DEBUG_FLAGS_MASK As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_MISMATCH As Long = &H8000&
 Public Const IMAGE_SEPARATE_DEBUG_SIGNATURE As Long = &H4944
+Public Const IMAGE_SEPARATION As Long = 65536
 Public Const IMAGE_SIZEOF_ARCHIVE_MEMBER_HDR As Long = 60
 Public Const IMAGE_SIZEOF_AUX_SYMBOL As Long = 18
 Public Const IMAGE_SIZEOF_BASE_RELOCATION As Long = 8
@@ -14954,6 +15003,17 @@ Public Const ImageFlagsNone As Long = 0
 Public Const ImageFlagsPartiallyScalable As Long = &H8
 Public Const ImageFlagsReadOnly As Long = &H10000
 Public Const ImageFlagsScalable As Long = &H1
+Public Const IMAGEHLP_SYMBOL_FUNCTION As Long = &H800
+Public Const IMAGEHLP_SYMBOL_INFO_CONSTANT As Long = &H100
+Public Const IMAGEHLP_SYMBOL_INFO_FRAMERELATIVE As Long = &H20
+Public Const IMAGEHLP_SYMBOL_INFO_LOCAL As Long = &H80
+Public Const IMAGEHLP_SYMBOL_INFO_PARAMETER As Long = &H40
+Public Const IMAGEHLP_SYMBOL_INFO_REGISTER As Long = &H8
+Public Const IMAGEHLP_SYMBOL_INFO_REGRELATIVE As Long = &H10
+Public Const IMAGEHLP_SYMBOL_INFO_TLSRELATIVE As Long = &H4000
+Public Const IMAGEHLP_SYMBOL_INFO_VALUEPRESENT As Long = 1
+Public Const IMAGEHLP_SYMBOL_THUNK As Long = &H2000
+Public Const IMAGEHLP_SYMBOL_VIRTUAL As Long = &H1000
 Public Const ImageLockModeRead As Long = 1
 Public Const ImageLockModeUserInputBuf As Long = 4
 Public Const ImageLockModeWrite As Long = 2
@@ -15129,6 +15189,9 @@ Public Const INADDR_BROADCAST As Long = &HFFFFFFFF
 Public Const INADDR_LOOPBACK As Long = &H7F000001
 Public Const INADDR_NONE As Long = &HFFFFFFFF
 Public Const INCL_WINSOCK_API_TYPEDEFS As Long = 0
+Public Const IncludeModuleCallback As Long = 4
+Public Const IncludeThreadCallback As Long = 3
+Public Const IncludeVmRegionCallback As Long = 10
 Public Const INDEXID_CONTAINER As Long = 0
 Public Const INDEXID_OBJECT As Long = 0
 Public Const INET6_ADDRSTRLEN As Long = 65
@@ -15197,6 +15260,8 @@ Public Const INIT_ONCE_CTX_RESERVED_BITS As Long = 2
 Public Const INIT_ONCE_INIT_FAILED As Long = 4
 Public Const INITIAL_FPCSR As Long = &H27F
 Public Const INITIAL_MXCSR As Long = &H1F80
+Public Const INLINE_FRAME_CONTEXT_IGNORE As Long = &HFFFFFFFF
+Public Const INLINE_FRAME_CONTEXT_INIT As Long = 0
 Public Const INPLACE_E_FIRST As Long = &H800401A0
 Public Const INPLACE_E_LAST As Long = &H800401AF
 Public Const INPLACE_E_NOTOOLSPACE As Long = &H800401A1
@@ -15541,6 +15606,7 @@ Public Const INVALID_OS_COUNT As Long = &HFFFF&
 Public Const INVALID_P_ROOT_SECURITY_ID As LongPtr = -1
 Public Const INVALID_PORT_RESERVATION_TOKEN As Long = 0
 Public Const INVALID_SET_FILE_POINTER As Long = &HFFFFFFFF
+Public Const INVALID_SOCKET As LongLong = &HFFFFFFFFFFFFFFFF^
 Public Const InvalidCredKey As Long = 0
 Public Const InvalidParameter As Long = 2
 Public Const INVOKE_FUNC As Long = 1
@@ -15627,12 +15693,15 @@ Public Const IOCTL_SMARTCARD_SWALLOW As Long = 3211292
 Public Const IOCTL_SMARTCARD_TRANSMIT As Long = 3211284
 Public Const IOCTL_STORAGE_BASE As Long = &H2D
 Public Const IOCTL_STORAGE_BC_VERSION As Long = 1
+Public Const IoFinishCallback As Long = 13
 Public Const IOMEGA_JAZ As Long = 74
 Public Const IOMEGA_ZIP As Long = 73
 Public Const IoPriorityHintLow As Long = 1
 Public Const IoPriorityHintNormal As Long = 2
 Public Const IoPriorityHintVeryLow As Long = 0
+Public Const IoStartCallback As Long = 11
 Public Const IOType_Range As Long = 40
+Public Const IoWriteAllCallback As Long = 12
 Public Const IP6_STATS As Long = 36
 Public Const IP_ADAPTER_ADDRESS_DNS_ELIGIBLE As Long = &H1
 Public Const IP_ADAPTER_ADDRESS_PRIMARY As Long = &H4
@@ -15850,6 +15919,7 @@ Public Const IpSuffixOriginOther As Long = 0
 Public Const IpSuffixOriginRandom As Long = 5
 Public Const IpSuffixOriginUnchanged As Long = 16
 Public Const IpSuffixOriginWellKnown As Long = 2
+Public Const IptTraceStream As Long = 23
 Public Const IPV6_ADD_IFLIST As Long = 29
 Public Const IPV6_ADD_MEMBERSHIP As Long = 12
 Public Const IPV6_ADDRESS_BITS As Long = 128
@@ -16012,6 +16082,7 @@ Public Const ISOLATIONAWARE_NOSTATICIMPORT_MANIFEST_RESOURCE_ID As LongPtr = 3
 Public Const isolationStateInProbation As Long = 2
 Public Const isolationStateNotRestricted As Long = 1
 Public Const isolationStateRestrictedAccess As Long = 3
+Public Const IsProcessSnapshotCallback As Long = 16
 Public Const ISSP_LEVEL As Long = 32
 Public Const ISSP_MODE As Long = 1
 Public Const ITALIC_FONTTYPE As Long = &H200
@@ -16028,6 +16099,7 @@ Public Const ITSS_THREAD_TIMEOUT_NO_CHANGE As Long = &HFFFFFFFE
 Public Const ITSSFLAG_COMPLETE_ON_DESTROY As Long = &H0
 Public Const ITSSFLAG_FLAGS_MASK As Long = &H3
 Public Const ITSSFLAG_KILL_ON_DESTROY As Long = &H1
+Public Const JavaScriptDataStream As Long = 20
 Public Const JL_BOTH As Long = &H4
 Public Const JL_RECEIVER_ONLY As Long = &H2
 Public Const JL_SENDER_ONLY As Long = &H1
@@ -16452,6 +16524,7 @@ Public Const KerbVerifyCredentialsMessage As Long = 13
 Public Const KerbVerifyPacMessage As Long = 3
 Public Const KerbWorkstationUnlockLogon As Long = 7
 Public Const KernelEnabled As Long = &H2
+Public Const KernelMinidumpStatusCallback As Long = 8
 Public Const KEY_ALL_ACCESS As Long = &HF003F
 Public Const KEY_CREATE_LINK As Long = &H20
 Public Const KEY_CREATE_SUB_KEY As Long = &H4
@@ -16755,6 +16828,7 @@ Public Const LANG_YAKUT As Long = &H85
 Public Const LANG_YI As Long = &H78
 Public Const LANG_YORUBA As Long = &H6A
 Public Const LANG_ZULU As Long = &H35
+Public Const LastReservedStream As Long = &HFFFF&
 Public Const LastResumePerformance As Long = 76
 Public Const LastSleepTime As Long = 15
 Public Const LastWakeTime As Long = 14
@@ -17942,6 +18016,7 @@ Public Const MAX_SIZE_SECURITY_ID As Long = 512
 Public Const MAX_STR_BLOCKREASON As Long = 256
 Public Const MAX_SUBTITLE_LEN As Long = 256
 Public Const MAX_SUPPORTED_OS_NUM As Long = 4
+Public Const MAX_SYM_NAME As Long = 2000
 Public Const MAX_THEMECOLOR As Long = 64
 Public Const MAX_THEMESIZE As Long = 64
 Public Const MAX_TITLE_LEN As Long = 60
@@ -18711,12 +18786,16 @@ Public Const MemExtendedParameterMax As Long = 6
 Public Const MemExtendedParameterNumaNode As Long = 2
 Public Const MemExtendedParameterPartitionHandle As Long = 3
 Public Const MemExtendedParameterUserPhysicalHandle As Long = 4
+Public Const Memory64ListStream As Long = 9
 Public Const MEMORY_ALLOCATION_ALIGNMENT As Long = 16
 Public Const MEMORY_PRIORITY_BELOW_NORMAL As Long = 4
 Public Const MEMORY_PRIORITY_LOW As Long = 2
 Public Const MEMORY_PRIORITY_MEDIUM As Long = 3
 Public Const MEMORY_PRIORITY_NORMAL As Long = 5
 Public Const MEMORY_PRIORITY_VERY_LOW As Long = 1
+Public Const MemoryCallback As Long = 5
+Public Const MemoryInfoListStream As Long = 16
+Public Const MemoryListStream As Long = 5
 Public Const MemSectionExtendedParameterInvalidType As Long = 0
 Public Const MemSectionExtendedParameterMax As Long = 3
 Public Const MemSectionExtendedParameterNumaNode As Long = 2
@@ -19032,14 +19111,61 @@ Public Const MIN_PRIORITY As Long = 1
 Public Const MIN_UCSCHAR As Long = 0
 Public Const MINCHAR As Long = &H80
 Public Const MINHALF_PTR As Long = -2147483648
+Public Const MINIDUMP_MISC1_PROCESS_ID As Long = &H1
+Public Const MINIDUMP_MISC1_PROCESS_TIMES As Long = &H2
+Public Const MINIDUMP_MISC1_PROCESSOR_POWER_INFO As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_ERROR_THREAD As Long = &H1
+Public Const MINIDUMP_THREAD_INFO_EXITED_THREAD As Long = &H4
+Public Const MINIDUMP_THREAD_INFO_INVALID_CONTEXT As Long = &H10
+Public Const MINIDUMP_THREAD_INFO_INVALID_INFO As Long = &H8
+Public Const MINIDUMP_THREAD_INFO_INVALID_TEB As Long = &H20
+Public Const MINIDUMP_THREAD_INFO_WRITING_THREAD As Long = &H2
+Public Const MINIDUMP_VERSION As Long = 42899
+Public Const MiniDumpFilterMemory As Long = &H8
+Public Const MiniDumpFilterModulePaths As Long = &H80
+Public Const MiniDumpFilterTriage As Long = &H100000
+Public Const MiniDumpIgnoreInaccessibleMemory As Long = &H20000
+Public Const MiniDumpNormal As Long = &H0
+Public Const MiniDumpScanInaccessiblePartialPages As Long = &H800000
+Public Const MiniDumpScanMemory As Long = &H10
+Public Const MiniDumpValidTypeFlags As Long = &HFFFFFF
+Public Const MiniDumpWithAvxXStateContext As Long = &H200000
+Public Const MiniDumpWithCodeSegs As Long = &H2000
+Public Const MiniDumpWithDataSegs As Long = &H1
+Public Const MiniDumpWithFullAuxiliaryState As Long = &H8000&
+Public Const MiniDumpWithFullMemory As Long = &H2
+Public Const MiniDumpWithFullMemoryInfo As Long = &H800
+Public Const MiniDumpWithHandleData As Long = &H4
+Public Const MiniDumpWithIndirectlyReferencedMemory As Long = &H40
+Public Const MiniDumpWithIptTrace As Long = &H400000
+Public Const MiniDumpWithModuleHeaders As Long = &H80000
+Public Const MiniDumpWithoutAuxiliaryState As Long = &H4000
+Public Const MiniDumpWithoutOptionalData As Long = &H400
+Public Const MiniDumpWithPrivateReadWriteMemory As Long = &H200
+Public Const MiniDumpWithPrivateWriteCopyMemory As Long = &H10000
+Public Const MiniDumpWithProcessThreadData As Long = &H100
+Public Const MiniDumpWithThreadInfo As Long = &H1000
+Public Const MiniDumpWithTokenInformation As Long = &H40000
+Public Const MiniDumpWithUnloadedModules As Long = &H20
+Public Const MiniEventInformation1 As Long = 6
+Public Const MiniHandleObjectInformationNone As Long = 0
+Public Const MiniHandleObjectInformationTypeMax As Long = 9
 Public Const MINIMUM_RESERVED_MANIFEST_RESOURCE_ID As LongPtr = 1
+Public Const MiniMutantInformation1 As Long = 2
+Public Const MiniMutantInformation2 As Long = 3
 Public Const MININT As Long = -2147483648
 Public Const MININT16 As Long = -32768
 Public Const MININT32 As Long = -2147483648
 Public Const MININT64 As LongLong = &H8000000000000000^
 Public Const MININT8 As Long = -128
 Public Const MININT_PTR As LongLong = &H8000000000000000^
+Public Const MiniProcessInformation1 As Long = 4
+Public Const MiniProcessInformation2 As Long = 5
 Public Const MiniQic As Long = 33
+Public Const MiniSecondaryWithoutPowerInfo As Long = &H1
+Public Const MiniSectionInformation1 As Long = 7
+Public Const MiniSemaphoreInformation1 As Long = 8
+Public Const MiniThreadInformation1 As Long = 1
 Public Const MINLONG As Long = &H80000000
 Public Const MINLONG32 As Long = -2147483648
 Public Const MINLONG64 As LongLong = &H8000000000000000^
@@ -19055,6 +19181,7 @@ Public Const MIRROR_VIRTUAL_DISK_FLAG_EXISTING_FILE As Long = &H1
 Public Const MIRROR_VIRTUAL_DISK_FLAG_NONE As Long = &H0
 Public Const MIRROR_VIRTUAL_DISK_VERSION_1 As Long = 1
 Public Const MIRROR_VIRTUAL_DISK_VERSION_UNSPECIFIED As Long = 0
+Public Const MiscInfoStream As Long = 15
 Public Const MIXED_NODETYPE As Long = 4
 Public Const MIXER_GETCONTROLDETAILSF_LISTTEXT As Long = &H1
 Public Const MIXER_GETCONTROLDETAILSF_QUERYMASK As Long = &HF
@@ -19449,6 +19576,15 @@ Public Const MODIFY_VHDSET_FLAG_NONE As Long = &H0
 Public Const MODIFY_VHDSET_REMOVE_SNAPSHOT As Long = 2
 Public Const MODIFY_VHDSET_SNAPSHOT_PATH As Long = 1
 Public Const MODIFY_VHDSET_UNSPECIFIED As Long = 0
+Public Const ModuleCallback As Long = 0
+Public Const ModuleListStream As Long = 4
+Public Const ModuleReferencedByMemory As Long = &H10
+Public Const ModuleWriteCodeSegs As Long = &H40
+Public Const ModuleWriteCvRecord As Long = &H8
+Public Const ModuleWriteDataSeg As Long = &H2
+Public Const ModuleWriteMiscRecord As Long = &H4
+Public Const ModuleWriteModule As Long = &H1
+Public Const ModuleWriteTlsData As Long = &H20
 Public Const MOM_CLOSE As Long = &H3C8
 Public Const MOM_DONE As Long = &H3C9
 Public Const MOM_OPEN As Long = &H3C7
@@ -21391,10 +21527,13 @@ Public Const NMPWAIT_NOWAIT As Long = &H1
 Public Const NMPWAIT_USE_DEFAULT_WAIT As Long = &H0
 Public Const NMPWAIT_WAIT_FOREVER As Long = &HFFFFFFFF
 Public Const NNLEN As Long = 80
+Public Const NO_ADDRESS As Long = 11004
+Public Const NO_DATA As Long = 11004
 Public Const NO_ERROR As Long = 0
 Public Const NO_PERMISSION_REQUIRED As Long = &H1
 Public Const NO_PRIORITY As Long = 0
 Public Const NO_PROPAGATE_INHERIT_ACE As Long = &H4
+Public Const NO_RECOVERY As Long = 11003
 Public Const NODE_ATTRIBUTE As Long = 2
 Public Const NODE_CDATA_SECTION As Long = 4
 Public Const NODE_COMMENT As Long = 8
@@ -21760,6 +21899,7 @@ Public Const NUMPRS_TRAILING_PLUS As Long = &H8
 Public Const NUMPRS_TRAILING_WHITE As Long = &H2
 Public Const NUMPRS_USE_ALL As Long = &H1000
 Public Const NUMRESERVED As Long = 106
+Public Const NumSymTypes As Long = 9
 Public Const NVMeDataTypeFeature As Long = 3
 Public Const NVMeDataTypeIdentify As Long = 1
 Public Const NVMeDataTypeLogPage As Long = 2
@@ -25220,6 +25360,7 @@ Public Const ProcessTokenVirtualizationEnabled As Long = 48
 Public Const ProcessUserModeIOPL As Long = 16
 Public Const ProcessUserShadowStackPolicy As Long = 15
 Public Const ProcessVmCounters As Long = 3
+Public Const ProcessVmCountersStream As Long = 22
 Public Const ProcessWindowInformation As Long = 50
 Public Const ProcessWorkingSetWatch As Long = 15
 Public Const ProcessWorkingSetWatchEx As Long = 42
@@ -26526,6 +26667,7 @@ Public Const READ_THREAD_PROFILING_FLAG_HARDWARE_COUNTERS As Long = &H2
 Public Const READ_THRESHOLD_BUFFER_SIZE As Long = 512
 Public Const READ_THRESHOLDS As Long = &HD1
 Public Const READABLE_LOCAL_CLOCK As Long = &H1
+Public Const ReadMemoryFailureCallback As Long = 14
 Public Const READYSTATE_COMPLETE As Long = 4
 Public Const READYSTATE_INTERACTIVE As Long = 3
 Public Const READYSTATE_LOADED As Long = 2
@@ -26641,6 +26783,7 @@ Public Const remoteConfigTypeConfigBlob As Long = 2
 Public Const remoteConfigTypeMachine As Long = 1
 Public Const RemoteInteractive As Long = 10
 Public Const RemovableMedia As Long = 11
+Public Const RemoveMemoryCallback As Long = 9
 Public Const REN_AllUsers As Long = &H1
 Public Const REN_User As Long = &H0
 Public Const REPL_EXPORT_EXTENT_INFOLEVEL As Long = 1001
@@ -26683,6 +26826,8 @@ Public Const RES_FLUSH_CACHE As Long = &H2
 Public Const RES_ICON As Long = 1
 Public Const RES_SERVICE As Long = &H4
 Public Const RES_UNUSED_1 As Long = &H1
+Public Const ReservedStream0 As Long = 1
+Public Const ReservedStream1 As Long = 2
 Public Const RESETDEV As Long = 7
 Public Const RESIZE_VIRTUAL_DISK_FLAG_ALLOW_UNSAFE_VIRTUAL_SIZE As Long = &H1
 Public Const RESIZE_VIRTUAL_DISK_FLAG_NONE As Long = &H0
@@ -28265,6 +28410,7 @@ Public Const SECBUFFER_VERSION As Long = 0
 Public Const SecDirectory As Long = 3
 Public Const SecFull As Long = 0
 Public Const SecObject As Long = 4
+Public Const SecondaryFlagsCallback As Long = 15
 Public Const SECPKG_ATTR_ACCESS_TOKEN As Long = 18
 Public Const SECPKG_ATTR_APPLICATION_PROTOCOL As Long = 35
 Public Const SECPKG_ATTR_AUTHENTICATION_ID As Long = 20
@@ -28983,9 +29129,14 @@ Public Const SetupFileLogSourceFilename As Long = 0
 Public Const SETWALLPAPER_DEFAULT As LongPtr = -1
 Public Const SETXOFF As Long = 1
 Public Const SETXON As Long = 2
+Public Const sevAttn As Long = 2
 Public Const SevereError As Long = 2
 Public Const SEVERITY_ERROR As Long = 1
 Public Const SEVERITY_SUCCESS As Long = 0
+Public Const sevFatal As Long = 3
+Public Const sevInfo As Long = 0
+Public Const sevMax As Long = 4
+Public Const sevProblem As Long = 1
 Public Const SF_BSTR As Long = 8
 Public Const SF_DISPATCH As Long = 9
 Public Const SF_ERROR As Long = 10
@@ -29650,6 +29801,7 @@ Public Const SLGP_RAWPATH As Long = &H4
 Public Const SLGP_RELATIVEPRIORITY As Long = &H8
 Public Const SLGP_SHORTPATH As Long = &H1
 Public Const SLGP_UNCPRIORITY As Long = &H2
+Public Const SLMFLAG_VIRTUAL As Long = &H1
 Public Const SLR_ANY_MATCH As Long = &H2
 Public Const SLR_INVOKE_MSI As Long = &H80
 Public Const SLR_KNOWNFOLDER As Long = &H400
@@ -29916,6 +30068,7 @@ Public Const SOCK_RAW As Long = 3
 Public Const SOCK_RDM As Long = 4
 Public Const SOCK_SEQPACKET As Long = 5
 Public Const SOCK_STREAM As Long = 1
+Public Const SOCKET_ERROR As Long = -1
 Public Const SOCKET_INFO_CONNECTION_ENCRYPTED As Long = &H2
 Public Const SOCKET_INFO_CONNECTION_IMPERSONATED As Long = &H4
 Public Const SOCKET_INFO_CONNECTION_SECURED As Long = &H1
@@ -30683,6 +30836,24 @@ Public Const SSPIPFC_NO_CHECKBOX As Long = &H2
 Public Const SSPIPFC_SAVE_CRED_BY_CALLER As Long = &H1
 Public Const SSPIPFC_USE_CREDUIBROKER As Long = &H8
 Public Const SSPIPFC_VALID_FLAGS As Long = &HF
+Public Const SSRVACTION_EVENT As Long = 3
+Public Const SSRVACTION_QUERYCANCEL As Long = 2
+Public Const SSRVACTION_TRACE As Long = 1
+Public Const SSRVOPT_CALLBACK As Long = &H1
+Public Const SSRVOPT_DOWNSTREAM_STORE As Long = &H2000
+Public Const SSRVOPT_DWORD As Long = &H2
+Public Const SSRVOPT_DWORDPTR As Long = &H4
+Public Const SSRVOPT_GUIDPTR As Long = &H8
+Public Const SSRVOPT_NOCOPY As Long = &H40
+Public Const SSRVOPT_OLDGUIDPTR As Long = &H10
+Public Const SSRVOPT_PARAMTYPE As Long = &H100
+Public Const SSRVOPT_PARENTWIN As Long = &H80
+Public Const SSRVOPT_PROXY As Long = &H1000
+Public Const SSRVOPT_RESET As LongLong = &HFFFFFFFFFFFFFFFF^
+Public Const SSRVOPT_SECURE As Long = &H200
+Public Const SSRVOPT_SETCONTEXT As Long = &H800
+Public Const SSRVOPT_TRACE As Long = &H400
+Public Const SSRVOPT_UNATTENDED As Long = &H20
 Public Const SSTF_BORDER As Long = 2
 Public Const SSTF_CHARS As Long = 1
 Public Const SSTF_DISPLAY As Long = 3
@@ -31804,8 +31975,94 @@ Public Const SYMBOL_CHARSET As Long = 2
 Public Const SYMBOL_FONTTYPE As Long = &H80000
 Public Const SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE As Long = &H2
 Public Const SYMBOLIC_LINK_FLAG_DIRECTORY As Long = &H1
+Public Const SymCoff As Long = 1
+Public Const SymCv As Long = 2
+Public Const SymDeferred As Long = 5
+Public Const SymDia As Long = 7
+Public Const SYMENUMFLAG_FULLSRCH As Long = 1
+Public Const SYMENUMFLAG_SPEEDSRCH As Long = 2
+Public Const SymExport As Long = 4
+Public Const SYMF_CONSTANT As Long = &H100
+Public Const SYMF_EXPORT As Long = &H200
+Public Const SYMF_FORWARDER As Long = &H400
+Public Const SYMF_FRAMEREL As Long = &H20
+Public Const SYMF_FUNCTION As Long = &H800
+Public Const SYMF_LOCAL As Long = &H80
+Public Const SYMF_OMAP_GENERATED As Long = &H1
+Public Const SYMF_OMAP_MODIFIED As Long = &H2
+Public Const SYMF_PARAMETER As Long = &H40
+Public Const SYMF_REGISTER As Long = &H8
+Public Const SYMF_REGREL As Long = &H10
+Public Const SYMF_THUNK As Long = &H2000
+Public Const SYMF_TLSREL As Long = &H4000
+Public Const SYMF_VIRTUAL As Long = &H1000
+Public Const SYMFLAG_CLR_TOKEN As Long = &H40000
+Public Const SYMFLAG_CONSTANT As Long = &H100
+Public Const SYMFLAG_EXPORT As Long = &H200
+Public Const SYMFLAG_FIXUP_ARM64X As Long = &H1000000
+Public Const SYMFLAG_FORWARDER As Long = &H400
+Public Const SYMFLAG_FRAMEREL As Long = &H20
+Public Const SYMFLAG_FUNC_NO_RETURN As Long = &H100000
+Public Const SYMFLAG_FUNCTION As Long = &H800
+Public Const SYMFLAG_GLOBAL As Long = &H2000000
+Public Const SYMFLAG_ILREL As Long = &H10000
+Public Const SYMFLAG_LOCAL As Long = &H80
+Public Const SYMFLAG_METADATA As Long = &H20000
+Public Const SYMFLAG_NULL As Long = &H80000
+Public Const SYMFLAG_PARAMETER As Long = &H40
+Public Const SYMFLAG_PUBLIC_CODE As Long = &H400000
+Public Const SYMFLAG_REGISTER As Long = &H8
+Public Const SYMFLAG_REGREL As Long = &H10
+Public Const SYMFLAG_REGREL_ALIASINDIR As Long = &H800000
+Public Const SYMFLAG_RESET As Long = &H80000000
+Public Const SYMFLAG_SLOT As Long = &H8000&
+Public Const SYMFLAG_SYNTHETIC_ZEROBASE As Long = &H200000
+Public Const SYMFLAG_THUNK As Long = &H2000
+Public Const SYMFLAG_TLSREL As Long = &H4000
+Public Const SYMFLAG_VALUEPRESENT As Long = &H1
+Public Const SYMFLAG_VIRTUAL As Long = &H1000
 Public Const SYMLINK_FLAG_RELATIVE As Long = 1
 Public Const SYMMETRICWRAPKEYBLOB As Long = &HB
+Public Const SymNone As Long = 0
+Public Const SYMOPT_ALLOW_ABSOLUTE_SYMBOLS As Long = &H800
+Public Const SYMOPT_ALLOW_ZERO_ADDRESS As Long = &H1000000
+Public Const SYMOPT_AUTO_PUBLICS As Long = &H10000
+Public Const SYMOPT_CASE_INSENSITIVE As Long = &H1
+Public Const SYMOPT_DEBUG As Long = &H80000000
+Public Const SYMOPT_DEFERRED_LOADS As Long = &H4
+Public Const SYMOPT_DISABLE_SYMSRV_AUTODETECT As Long = &H2000000
+Public Const SYMOPT_EXACT_SYMBOLS As Long = &H400
+Public Const SYMOPT_FAIL_CRITICAL_ERRORS As Long = &H200
+Public Const SYMOPT_FAVOR_COMPRESSED As Long = &H800000
+Public Const SYMOPT_FLAT_DIRECTORY As Long = &H400000
+Public Const SYMOPT_IGNORE_CVREC As Long = &H80
+Public Const SYMOPT_IGNORE_IMAGEDIR As Long = &H200000
+Public Const SYMOPT_IGNORE_NT_SYMPATH As Long = &H1000
+Public Const SYMOPT_INCLUDE_32BIT_MODULES As Long = &H2000
+Public Const SYMOPT_LOAD_ANYTHING As Long = &H40
+Public Const SYMOPT_LOAD_LINES As Long = &H10
+Public Const SYMOPT_NO_CPP As Long = &H8
+Public Const SYMOPT_NO_IMAGE_SEARCH As Long = &H20000
+Public Const SYMOPT_NO_PROMPTS As Long = &H80000
+Public Const SYMOPT_NO_PUBLICS As Long = &H8000&
+Public Const SYMOPT_NO_UNQUALIFIED_LOADS As Long = &H100
+Public Const SYMOPT_OMAP_FIND_NEAREST As Long = &H20
+Public Const SYMOPT_OVERWRITE As Long = &H100000
+Public Const SYMOPT_PUBLICS_ONLY As Long = &H4000
+Public Const SYMOPT_SECURE As Long = &H40000
+Public Const SYMOPT_UNDNAME As Long = &H2
+Public Const SymPdb As Long = 3
+Public Const SYMSEARCH_ALLITEMS As Long = &H8
+Public Const SYMSEARCH_GLOBALSONLY As Long = &H4
+Public Const SYMSEARCH_MASKOBJS As Long = &H1
+Public Const SYMSEARCH_RECURSE As Long = &H2
+Public Const SYMSTOREOPT_COMPRESS As Long = &H1
+Public Const SYMSTOREOPT_OVERWRITE As Long = &H2
+Public Const SYMSTOREOPT_PASS_IF_EXISTS As Long = &H40
+Public Const SYMSTOREOPT_POINTER As Long = &H8
+Public Const SYMSTOREOPT_RETURNINDEX As Long = &H4
+Public Const SymSym As Long = 6
+Public Const SymVirtual As Long = 8
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_BLOCK_ONLY As Long = &H2
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_NO_DELETE As Long = &H4
 Public Const SYNCHRONIZATION_BARRIER_FLAGS_SPIN_ONLY As Long = &H1
@@ -31850,9 +32107,11 @@ Public Const SystemHandleInformation As Long = 16
 Public Const SystemHiberbootState As Long = 65
 Public Const SystemHiberFileInformation As Long = 36
 Public Const SystemHiberFileSize As Long = 51
+Public Const SystemInfoStream As Long = 7
 Public Const SystemInterruptInformation As Long = 23
 Public Const SystemLoad As Long = 1
 Public Const SystemLookasideInformation As Long = 45
+Public Const SystemMemoryInfoStream As Long = 21
 Public Const SystemMonitorHiberBootPowerOff As Long = 28
 Public Const SystemPagefileInformation As Long = 18
 Public Const SystemPerformanceInformation As Long = 2
@@ -32597,16 +32856,22 @@ Public Const ThreadAffinityMask As Long = 4
 Public Const ThreadAmILastThread As Long = 12
 Public Const ThreadBasePriority As Long = 3
 Public Const ThreadBasicInformation As Long = 0
+Public Const ThreadCallback As Long = 1
 Public Const ThreadDescriptorTableEntry As Long = 6
 Public Const ThreadDynamicCodePolicy As Long = 2
 Public Const ThreadEnableAlignmentFaultFixup As Long = 7
 Public Const ThreadEventPair As Long = 8
+Public Const ThreadExCallback As Long = 2
+Public Const ThreadExListStream As Long = 8
 Public Const ThreadHideFromDebugger As Long = 17
 Public Const ThreadIdealProcessor As Long = 13
 Public Const ThreadImpersonationToken As Long = 5
+Public Const ThreadInfoListStream As Long = 17
 Public Const ThreadInformationClassMax As Long = 4
 Public Const ThreadIsIoPending As Long = 16
+Public Const ThreadListStream As Long = 3
 Public Const ThreadMemoryPriority As Long = 0
+Public Const ThreadNamesStream As Long = 24
 Public Const ThreadPerformanceCount As Long = 11
 Public Const ThreadPowerThrottling As Long = 3
 Public Const ThreadPriority As Long = 2
@@ -32614,7 +32879,41 @@ Public Const ThreadPriorityBoost As Long = 14
 Public Const ThreadQuerySetWin32StartAddress As Long = 9
 Public Const ThreadSetTlsArrayAddress As Long = 15
 Public Const ThreadTimes As Long = 1
+Public Const ThreadWriteBackingStore As Long = &H8
+Public Const ThreadWriteContext As Long = &H4
+Public Const ThreadWriteInstructionWindow As Long = &H10
+Public Const ThreadWriteStack As Long = &H2
+Public Const ThreadWriteThread As Long = &H1
+Public Const ThreadWriteThreadData As Long = &H20
+Public Const ThreadWriteThreadInfo As Long = &H40
 Public Const ThreadZeroTlsCell As Long = 10
+Public Const TI_FINDCHILDREN As Long = 7
+Public Const TI_GET_ADDRESS As Long = 22
+Public Const TI_GET_ADDRESSOFFSET As Long = 9
+Public Const TI_GET_ARRAYINDEXTYPEID As Long = 6
+Public Const TI_GET_BASETYPE As Long = 5
+Public Const TI_GET_BITPOSITION As Long = 14
+Public Const TI_GET_CALLING_CONVENTION As Long = 26
+Public Const TI_GET_CHILDRENCOUNT As Long = 13
+Public Const TI_GET_CLASSPARENTID As Long = 18
+Public Const TI_GET_COUNT As Long = 12
+Public Const TI_GET_DATAKIND As Long = 8
+Public Const TI_GET_LENGTH As Long = 2
+Public Const TI_GET_LEXICALPARENT As Long = 21
+Public Const TI_GET_NESTED As Long = 19
+Public Const TI_GET_OFFSET As Long = 10
+Public Const TI_GET_SYMINDEX As Long = 20
+Public Const TI_GET_SYMNAME As Long = 1
+Public Const TI_GET_SYMTAG As Long = 0
+Public Const TI_GET_THISADJUST As Long = 23
+Public Const TI_GET_TYPE As Long = 3
+Public Const TI_GET_TYPEID As Long = 4
+Public Const TI_GET_UDTKIND As Long = 24
+Public Const TI_GET_VALUE As Long = 11
+Public Const TI_GET_VIRTUALBASECLASS As Long = 15
+Public Const TI_GET_VIRTUALBASEPOINTEROFFSET As Long = 17
+Public Const TI_GET_VIRTUALTABLESHAPEID As Long = 16
+Public Const TI_IS_EQUIV_TO As Long = 25
 Public Const TIFLAGS_EXTENDDISPATCHONLY As Long = &H1
 Public Const TIME_BYTES As Long = &H4
 Public Const TIME_CALLBACK_EVENT_PULSE As Long = &H20
@@ -32767,6 +33066,7 @@ Public Const TokenSessionId As Long = 12
 Public Const TokenSessionReference As Long = 14
 Public Const TokenSource As Long = 7
 Public Const TokenStatistics As Long = 10
+Public Const TokenStream As Long = 19
 Public Const TokenType As Long = 8
 Public Const TokenUIAccess As Long = 26
 Public Const TokenUser As Long = 1
@@ -32991,6 +33291,7 @@ Public Const TrustedDomainSupportedEncryptionTypes As Long = 13
 Public Const TRUSTEDDOWNLOADPROP As Long = &H3
 Public Const TrustedPasswordInformation As Long = 4
 Public Const TrustedPosixOffsetInformation As Long = 3
+Public Const TRY_AGAIN As Long = 11002
 Public Const TS_DRAW As Long = 2
 Public Const TS_INDETERMINATE As Long = &H4
 Public Const TS_MIN As Long = 0
@@ -33554,6 +33855,23 @@ Public Const UNCLEN As Long = 17
 Public Const UNDEFINE_ALTERNATE As Long = &HD
 Public Const UNDEFINE_PRIMARY As Long = &HC
 Public Const UndefinedLogonType As Long = 0
+Public Const UNDNAME_32_BIT_DECODE As Long = &H800
+Public Const UNDNAME_COMPLETE As Long = &H0
+Public Const UNDNAME_NAME_ONLY As Long = &H1000
+Public Const UNDNAME_NO_ACCESS_SPECIFIERS As Long = &H80
+Public Const UNDNAME_NO_ALLOCATION_LANGUAGE As Long = &H10
+Public Const UNDNAME_NO_ALLOCATION_MODEL As Long = &H8
+Public Const UNDNAME_NO_ARGUMENTS As Long = &H2000
+Public Const UNDNAME_NO_CV_THISTYPE As Long = &H40
+Public Const UNDNAME_NO_FUNCTION_RETURNS As Long = &H4
+Public Const UNDNAME_NO_LEADING_UNDERSCORES As Long = &H1
+Public Const UNDNAME_NO_MEMBER_TYPE As Long = &H200
+Public Const UNDNAME_NO_MS_KEYWORDS As Long = &H2
+Public Const UNDNAME_NO_MS_THISTYPE As Long = &H20
+Public Const UNDNAME_NO_RETURN_UDT_MODEL As Long = &H400
+Public Const UNDNAME_NO_SPECIAL_SYMS As Long = &H4000
+Public Const UNDNAME_NO_THISTYPE As Long = &H60
+Public Const UNDNAME_NO_THROW_SIGNATURES As Long = &H100
 Public Const UNICODE_NOCHAR As Long = &HFFFF&
 Public Const UNICODE_NULL As Long = 0
 Public Const UNICODE_STRING_MAX_BYTES As Long = 65534
@@ -33573,6 +33891,7 @@ Public Const Unknown As Long = 0
 Public Const UnknownImageFormat As Long = 13
 Public Const UNLEN As Long = 256
 Public Const UNLOAD_DLL_DEBUG_EVENT As Long = 7
+Public Const UnloadedModuleListStream As Long = 14
 Public Const UNLOCK_ELEMENT As Long = 1
 Public Const UNPROTECTED_DACL_SECURITY_INFORMATION As Long = &H20000000
 Public Const UNPROTECTED_SACL_SECURITY_INFORMATION As Long = &H10000000
@@ -33580,6 +33899,7 @@ Public Const UNRECOVERED_READS_VALID As Long = &H8
 Public Const UNRECOVERED_WRITES_VALID As Long = &H2
 Public Const UNSPECIFIED_COMPARTMENT_ID As Long = 0
 Public Const UnsupportedGdiplusVersion As Long = 17
+Public Const UnusedStream As Long = 0
 Public Const UNW_FLAG_CHAININFO As Long = &H4
 Public Const UNW_FLAG_EHANDLER As Long = &H1
 Public Const UNW_FLAG_NHANDLER As Long = &H0
@@ -34505,6 +34825,10 @@ Public Const VmOfferPriorityBelowNormal As Long = 3
 Public Const VmOfferPriorityLow As Long = 2
 Public Const VmOfferPriorityNormal As Long = 4
 Public Const VmOfferPriorityVeryLow As Long = 1
+Public Const VmPostReadCallback As Long = 20
+Public Const VmPreReadCallback As Long = 19
+Public Const VmQueryCallback As Long = 18
+Public Const VmStartCallback As Long = 17
 Public Const VOLUME_IS_DIRTY As Long = &H1
 Public Const VOLUME_NAME_DOS As Long = &H0
 Public Const VOLUME_NAME_GUID As Long = &H1
@@ -35948,6 +36272,7 @@ Public Const WriteCacheTypeNone As Long = 1
 Public Const WriteCacheTypeUnknown As Long = 0
 Public Const WriteCacheTypeWriteBack As Long = 2
 Public Const WriteCacheTypeWriteThrough As Long = 3
+Public Const WriteKernelMinidumpCallback As Long = 7
 Public Const WriteThroughNotSupported As Long = 1
 Public Const WriteThroughSupported As Long = 2
 Public Const WriteThroughUnknown As Long = 0
@@ -36070,6 +36395,7 @@ Public Const WSA_WAIT_FAILED As Long = &HFFFFFFFF
 Public Const WSA_WAIT_IO_COMPLETION As Long = &HC0
 Public Const WSA_WAIT_TIMEOUT As Long = 258
 Public Const WSABASEERR As Long = 10000
+Public Const WSADESCRIPTION_LEN As Long = 256
 Public Const WSAEACCES As Long = 10013
 Public Const WSAEADDRINUSE As Long = 10048
 Public Const WSAEADDRNOTAVAIL As Long = 10049
@@ -36121,11 +36447,13 @@ Public Const WSAETOOMANYREFS As Long = 10059
 Public Const WSAEUSERS As Long = 10068
 Public Const WSAEWOULDBLOCK As Long = 10035
 Public Const WSAHOST_NOT_FOUND As Long = 11001
+Public Const WSANO_ADDRESS As Long = 11004
 Public Const WSANO_DATA As Long = 11004
 Public Const WSANO_RECOVERY As Long = 11003
 Public Const WSANOTINITIALISED As Long = 10093
 Public Const WSAPROTOCOL_LEN As Long = 255
 Public Const WSASERVICE_NOT_FOUND As Long = 10108
+Public Const WSASYS_STATUS_LEN As Long = 128
 Public Const WSASYSCALLFAILURE As Long = 10107
 Public Const WSASYSNOTREADY As Long = 10091
 Public Const WSATRY_AGAIN As Long = 11002
@@ -36566,16 +36894,22 @@ Public Declare PtrSafe Function AbortDoc Lib "gdi32" (ByVal hdc As LongPtr) As L
 Public Declare PtrSafe Function AbortPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function AbortPrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function AbortSystemShutdown Lib "advapi32" Alias "AbortSystemShutdownA" (ByVal lpMachineName As String) As Long
+Public Declare PtrSafe Function AbortSystemShutdownW Lib "advapi32" (ByVal lpMachineName As LongPtr) As Long
 Public Declare PtrSafe Function accept Lib "ws2_32" (ByVal s As LongPtr, addr As SOCKADDR, addrlen As Long) As LongPtr
 Public Declare PtrSafe Function AcceptSecurityContext Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, pInput As SecBufferDesc, ByVal fContextReq As Long, ByVal TargetDataRep As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function AccessCheck Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
 Public Declare PtrSafe Function AccessCheckAndAuditAlarm Lib "advapi32" Alias "AccessCheckAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ObjectTypeName As LongPtr, ByVal ObjectName As LongPtr, ByVal SecurityDescriptor As LongPtr, ByVal DesiredAccess As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
 Public Declare PtrSafe Function AccessCheckByType Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccess As Long, AccessStatus As Long) As Long
 Public Declare PtrSafe Function AccessCheckByTypeAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ObjectTypeName As LongPtr, ByVal ObjectName As LongPtr, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatus As Long, pfGenerateOnClose As Long) As Long
 Public Declare PtrSafe Function AccessCheckByTypeResultList Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, PrivilegeSet As PRIVILEGE_SET, PrivilegeSetLength As Long, GrantedAccessList As Long, AccessStatusList As Long) As Long
 Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarm Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarmByHandle Lib "advapi32" Alias "AccessCheckByTypeResultListAndAuditAlarmByHandleA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As LongPtr, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccess As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarmByHandleW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ClientToken As LongPtr, ByVal ObjectTypeName As LongPtr, ByVal ObjectName As LongPtr, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccessList As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
+Public Declare PtrSafe Function AccessCheckByTypeResultListAndAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ObjectTypeName As LongPtr, ByVal ObjectName As LongPtr, ByVal SecurityDescriptor As LongPtr, ByVal PrincipalSelfSid As LongPtr, ByVal DesiredAccess As Long, ByVal AuditType As Long, ByVal Flags As Long, ObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, GenericMapping As GENERIC_MAPPING, ByVal ObjectCreation As Long, GrantedAccessList As Long, AccessStatusList As Long, pfGenerateOnClose As Long) As Long
 Public Declare PtrSafe Function AcquireCredentialsHandle Lib "secur32" Alias "AcquireCredentialsHandleA" (ByVal pszPrincipal As String, ByVal pszPackage As String, ByVal fCredentialUse As Long, pvLogonId As Any, pAuthData As Any, ByVal pGetKeyFn As LongPtr, pvGetKeyArgument As Any, phCredential As SecHandle, ptsExpiry As LongLong) As Long
+Public Declare PtrSafe Function AcquireCredentialsHandleW Lib "secur32" (ByVal pszPrincipal As LongPtr, ByVal pszPackage As LongPtr, ByVal fCredentialUse As Long, pvLogonId As Any, pAuthData As Any, ByVal pGetKeyFn As LongPtr, pvGetKeyArgument As Any, phCredential As SecHandle, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Sub AcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Sub AcquireSRWLockShared Lib "kernel32" (SRWLock As RTL_SRWLOCK)
 Public Declare PtrSafe Function ActivateActCtx Lib "kernel32" (ByVal hActCtx As LongPtr, lpCookie As LongPtr) As Long
@@ -36588,35 +36922,51 @@ Public Declare PtrSafe Function AddAccessDeniedAceEx Lib "advapi32" (ByVal pAcl 
 Public Declare PtrSafe Function AddAccessDeniedObjectAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As LongPtr) As Long
 Public Declare PtrSafe Function AddAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal dwStartingAceIndex As Long, pAceList As Any, ByVal nAceListLength As Long) As Long
 Public Declare PtrSafe Function AddAtom Lib "kernel32" Alias "AddAtomA" (ByVal lpString As String) As Integer
+Public Declare PtrSafe Function AddAtomW Lib "kernel32" (ByVal lpString As LongPtr) As Integer
 Public Declare PtrSafe Function AddAuditAccessAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal dwAccessMask As Long, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare PtrSafe Function AddAuditAccessAceEx Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal dwAccessMask As Long, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare PtrSafe Function AddAuditAccessObjectAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ObjectTypeGuid As GUID, InheritedObjectTypeGuid As GUID, ByVal pSid As LongPtr, ByVal bAuditSuccess As Long, ByVal bAuditFailure As Long) As Long
 Public Declare PtrSafe Function AddClipboardFormatListener Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function AddConditionalAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AceType As Byte, ByVal AccessMask As Long, ByVal pSid As LongPtr, ByVal ConditionStr As LongPtr, ReturnLength As Long) As Long
 Public Declare PtrSafe Function AddConsoleAlias Lib "kernel32" Alias "AddConsoleAliasA" (ByVal Source As String, ByVal Target As String, ByVal ExeName As String) As Long
+Public Declare PtrSafe Function AddConsoleAliasW Lib "kernel32" (ByVal Source As LongPtr, ByVal Target As LongPtr, ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function AddCredentials Lib "secur32" Alias "AddCredentialsA" (hCredentials As SecHandle, ByVal pszPrincipal As String, ByVal pszPackage As String, ByVal fCredentialUse As Long, pAuthData As Any, ByVal pGetKeyFn As LongPtr, pvGetKeyArgument As Any, ptsExpiry As LongLong) As Long
+Public Declare PtrSafe Function AddCredentialsW Lib "secur32" (hCredentials As SecHandle, ByVal pszPrincipal As LongPtr, ByVal pszPackage As LongPtr, ByVal fCredentialUse As Long, pAuthData As Any, ByVal pGetKeyFn As LongPtr, pvGetKeyArgument As Any, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function AddDllDirectory Lib "kernel32" (ByVal NewDirectory As LongPtr) As LongPtr
 Public Declare PtrSafe Function AddFontMemResourceEx Lib "gdi32" (pFileView As Any, ByVal cjSize As Long, pvResrved As Any, pNumFonts As Long) As LongPtr
 Public Declare PtrSafe Function AddFontResource Lib "gdi32" Alias "AddFontResourceA" (ByVal lpsz As String) As Long
 Public Declare PtrSafe Function AddFontResourceEx Lib "gdi32" Alias "AddFontResourceExA" (ByVal name As String, ByVal fl As Long, res As Any) As Long
+Public Declare PtrSafe Function AddFontResourceExW Lib "gdi32" (ByVal name As LongPtr, ByVal fl As Long, res As Any) As Long
+Public Declare PtrSafe Function AddFontResourceW Lib "gdi32" (ByVal lpsz As LongPtr) As Long
 Public Declare PtrSafe Function AddForm Lib "winspool.drv" Alias "AddFormA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pForm As Any) As Long
+Public Declare PtrSafe Function AddFormW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pForm As Any) As Long
 Public Declare PtrSafe Function AddIntegrityLabelToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, ByVal IntegrityLabel As LongPtr) As Long
 Public Declare PtrSafe Function AddIPAddress Lib "iphlpapi" (ByVal Address As Long, ByVal IpMask As Long, ByVal IfIndex As Long, NTEContext As Long, NTEInstance As Long) As Long
 Public Declare PtrSafe Function AddJob Lib "winspool.drv" Alias "AddJobA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function AddJobW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pData As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function AddMandatoryAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal MandatoryPolicy As Long, ByVal pLabelSid As LongPtr) As Long
 Public Declare PtrSafe Function AddMonitor Lib "winspool.drv" Alias "AddMonitorA" (ByVal pName As String, ByVal Level As Long, pMonitorInfo As Any) As Long
+Public Declare PtrSafe Function AddMonitorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pMonitorInfo As Any) As Long
 Public Declare PtrSafe Function AddPort Lib "winspool.drv" Alias "AddPortA" (ByVal pName As String, ByVal hWnd As LongPtr, ByVal pMonitorName As String) As Long
+Public Declare PtrSafe Function AddPortW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal hWnd As LongPtr, ByVal pMonitorName As LongPtr) As Long
 Public Declare PtrSafe Function AddPrinter Lib "winspool.drv" Alias "AddPrinterA" (ByVal pName As String, ByVal Level As Long, pPrinter As Any) As LongPtr
 Public Declare PtrSafe Function AddPrinterConnection Lib "winspool.drv" Alias "AddPrinterConnectionA" (ByVal pName As String) As Long
+Public Declare PtrSafe Function AddPrinterConnectionW Lib "winspool.drv" (ByVal pName As LongPtr) As Long
 Public Declare PtrSafe Function AddPrinterDriver Lib "winspool.drv" Alias "AddPrinterDriverA" (ByVal pName As String, ByVal Level As Long, pDriverInfo As Any) As Long
 Public Declare PtrSafe Function AddPrinterDriverEx Lib "winspool.drv" Alias "AddPrinterDriverExA" (ByVal pName As String, ByVal Level As Long, pDriverInfo As Any, ByVal dwFileCopyFlags As Long) As Long
+Public Declare PtrSafe Function AddPrinterDriverExW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pDriverInfo As Any, ByVal dwFileCopyFlags As Long) As Long
+Public Declare PtrSafe Function AddPrinterDriverW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pDriverInfo As Any) As Long
+Public Declare PtrSafe Function AddPrinterW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pPrinter As Any) As LongPtr
 Public Declare PtrSafe Function AddPrintProcessor Lib "winspool.drv" Alias "AddPrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPathName As String, ByVal pPrintProcessorName As String) As Long
+Public Declare PtrSafe Function AddPrintProcessorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pPathName As LongPtr, ByVal pPrintProcessorName As LongPtr) As Long
 Public Declare PtrSafe Function AddPrintProvidor Lib "winspool.drv" Alias "AddPrintProvidorA" (ByVal pName As String, ByVal level As Long, pProvidorInfo As Any) As Long
+Public Declare PtrSafe Function AddPrintProvidorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal level As Long, pProvidorInfo As Any) As Long
 Public Declare PtrSafe Sub AddRefActCtx Lib "kernel32" (ByVal hActCtx As LongPtr)
 Public Declare PtrSafe Function AddResourceAttributeAce Lib "kernel32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr, pAttributeInfo As CLAIM_SECURITY_ATTRIBUTES_INFORMATION, pReturnLength As Long) As Long
 Public Declare PtrSafe Function AddScopedPolicyIDAce Lib "kernel32" (ByVal pAcl As LongPtr, ByVal dwAceRevision As Long, ByVal AceFlags As Long, ByVal AccessMask As Long, ByVal pSid As LongPtr) As Long
 Public Declare PtrSafe Function AddSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As LongPtr) As Long
 Public Declare PtrSafe Function AddSecurityPackage Lib "secur32" Alias "AddSecurityPackageA" (ByVal pszPackageName As String, pOptions As SECURITY_PACKAGE_OPTIONS) As Long
+Public Declare PtrSafe Function AddSecurityPackageW Lib "secur32" (ByVal pszPackageName As LongPtr, pOptions As SECURITY_PACKAGE_OPTIONS) As Long
 Public Declare PtrSafe Function AddSIDToBoundaryDescriptor Lib "kernel32" (BoundaryDescriptor As LongPtr, ByVal RequiredSid As LongPtr) As Long
 Public Declare PtrSafe Function AddUsersToEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, pUsers As ENCRYPTION_CERTIFICATE_LIST) As Long
 Public Declare PtrSafe Function AddVectoredContinueHandler Lib "kernel32" (ByVal First As Long, ByVal Handler As LongPtr) As LongPtr
@@ -36628,6 +36978,7 @@ Public Declare PtrSafe Function AdjustWindowRect Lib "user32" (lpRect As RECT, B
 Public Declare PtrSafe Function AdjustWindowRectEx Lib "user32" (lpRect As RECT, ByVal dwStyle As Long, ByVal bMenu As Long, ByVal dwExStyle As Long) As Long
 Public Declare PtrSafe Function AdjustWindowRectExForDpi Lib "user32" (lpRect As RECT, ByVal dwStyle As Long, ByVal bMenu As Long, ByVal dwExStyle As Long, ByVal dpi As Long) As Long
 Public Declare PtrSafe Function AdvancedDocumentProperties Lib "winspool.drv" Alias "AdvancedDocumentPropertiesA" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pDeviceName As String, pDevModeOutput As DEVMODE, pDevModeInput As DEVMODE) As Long
+Public Declare PtrSafe Function AdvancedDocumentPropertiesW Lib "winspool.drv" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pDeviceName As LongPtr, pDevModeOutput As DEVMODEW, pDevModeInput As DEVMODEW) As Long
 Public Declare PtrSafe Function AllocateAndInitializeSid Lib "advapi32" (pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte, ByVal nSubAuthority0 As Long, ByVal nSubAuthority1 As Long, ByVal nSubAuthority2 As Long, ByVal nSubAuthority3 As Long, ByVal nSubAuthority4 As Long, ByVal nSubAuthority5 As Long, ByVal nSubAuthority6 As Long, ByVal nSubAuthority7 As Long, pSid As LongPtr) As Long
 Public Declare PtrSafe Function AllocateLocallyUniqueId Lib "advapi32" (ByVal Luid As LongPtr) As Long
 Public Declare PtrSafe Function AllocateUserPhysicalPages Lib "kernel32" (ByVal hProcess As LongPtr, NumberOfPages As LongLong, PageArray As LongLong) As Long
@@ -36640,6 +36991,7 @@ Public Declare PtrSafe Function AnimatePalette Lib "gdi32" (ByVal hPal As LongPt
 Public Declare PtrSafe Function AnimateWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal dwTime As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function AnyPopup Lib "user32" () As Long
 Public Declare PtrSafe Function AppendMenu Lib "user32" Alias "AppendMenuA" (ByVal hMenu As LongPtr, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As String) As Long
+Public Declare PtrSafe Function AppendMenuW Lib "user32" (ByVal hMenu As LongPtr, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As LongPtr) As Long
 Public Declare PtrSafe Sub ApplicationRecoveryFinished Lib "kernel32" (ByVal bSuccess As Long)
 Public Declare PtrSafe Function ApplicationRecoveryInProgress Lib "kernel32" (pbCancelled As Long) As Long
 Public Declare PtrSafe Function ApplyControlToken Lib "secur32" (phContext As SecHandle, pInput As SecBufferDesc) As Long
@@ -36658,8 +37010,11 @@ Public Declare PtrSafe Function AssocGetDetailsOfPropKey Lib "shell32" (ByVal ps
 Public Declare PtrSafe Function AssocGetPerceivedType Lib "shlwapi" (ByVal pszExt As LongPtr, ptype As Long, pflag As Long, ppszType As LongPtr) As Long
 Public Declare PtrSafe Function AssocIsDangerous Lib "shlwapi" (ByVal pszAssoc As LongPtr) As Long
 Public Declare PtrSafe Function AssocQueryKey Lib "shlwapi" Alias "AssocQueryKeyA" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As String, ByVal pszExtra As String, phkeyOut As LongPtr) As Long
+Public Declare PtrSafe Function AssocQueryKeyW Lib "shlwapi" (ByVal flags As Long, ByVal key As Long, ByVal pszAssoc As LongPtr, ByVal pszExtra As LongPtr, phkeyOut As LongPtr) As Long
 Public Declare PtrSafe Function AssocQueryString Lib "shlwapi" Alias "AssocQueryStringA" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As String, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
 Public Declare PtrSafe Function AssocQueryStringByKey Lib "shlwapi" Alias "AssocQueryStringByKeyA" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As LongPtr, ByVal pszExtra As String, ByVal pszOut As String, pcchOut As Long) As Long
+Public Declare PtrSafe Function AssocQueryStringByKeyW Lib "shlwapi" (ByVal flags As Long, ByVal str As Long, ByVal hkAssoc As LongPtr, ByVal pszExtra As LongPtr, ByVal pszOut As LongPtr, pcchOut As Long) As Long
+Public Declare PtrSafe Function AssocQueryStringW Lib "shlwapi" (ByVal flags As Long, ByVal str As Long, ByVal pszAssoc As LongPtr, ByVal pszExtra As LongPtr, ByVal pszOut As LongPtr, pcchOut As Long) As Long
 Public Declare PtrSafe Function AsyncInstallDistributionUnit Lib "urlmon" (ByVal szDistUnit As LongPtr, ByVal szTYPE As LongPtr, ByVal szExt As LongPtr, ByVal dwFileVersionMS As Long, ByVal dwFileVersionLS As Long, ByVal szURL As LongPtr, ByVal pbc As LongPtr, ByVal pvReserved As LongPtr, ByVal flags As Long) As Long
 Public Declare PtrSafe Function AttachConsole Lib "kernel32" (ByVal dwProcessId As Long) As Long
 Public Declare PtrSafe Function AttachThreadInput Lib "user32" (ByVal idAttach As Long, ByVal idAttachTo As Long, ByVal fAttach As Long) As Long
@@ -36673,21 +37028,27 @@ Public Declare PtrSafe Sub AuditFree Lib "advapi32" (Buffer As Any)
 Public Declare PtrSafe Function AuditLookupCategoryGuidFromCategoryId Lib "advapi32" (ByVal AuditCategoryId As Long, pAuditCategoryGuid As GUID) As Byte
 Public Declare PtrSafe Function AuditLookupCategoryIdFromCategoryGuid Lib "advapi32" (pAuditCategoryGuid As GUID, pAuditCategoryId As Long) As Byte
 Public Declare PtrSafe Function AuditLookupCategoryName Lib "advapi32" Alias "AuditLookupCategoryNameA" (pAuditCategoryGuid As GUID, ppszCategoryName As LongPtr) As Byte
+Public Declare PtrSafe Function AuditLookupCategoryNameW Lib "advapi32" (pAuditCategoryGuid As GUID, ppszCategoryName As LongPtr) As Byte
 Public Declare PtrSafe Function AuditLookupSubCategoryName Lib "advapi32" Alias "AuditLookupSubCategoryNameA" (pAuditSubCategoryGuid As GUID, ppszSubCategoryName As LongPtr) As Byte
+Public Declare PtrSafe Function AuditLookupSubCategoryNameW Lib "advapi32" (pAuditSubCategoryGuid As GUID, ppszSubCategoryName As LongPtr) As Byte
 Public Declare PtrSafe Function AuditQueryGlobalSacl Lib "advapi32" Alias "AuditQueryGlobalSaclA" (ByVal ObjectTypeName As String, Acl As LongPtr) As Byte
+Public Declare PtrSafe Function AuditQueryGlobalSaclW Lib "advapi32" (ByVal ObjectTypeName As LongPtr, Acl As LongPtr) As Byte
 Public Declare PtrSafe Function AuditQueryPerUserPolicy Lib "advapi32" (ByVal pSid As LongPtr, pSubCategoryGuids As GUID, ByVal PolicyCount As Long, ppAuditPolicy As LongPtr) As Byte
 Public Declare PtrSafe Function AuditQuerySecurity Lib "advapi32" (ByVal SecurityInformation As Long, ppSecurityDescriptor As LongPtr) As Byte
 Public Declare PtrSafe Function AuditQuerySystemPolicy Lib "advapi32" (pSubCategoryGuids As GUID, ByVal PolicyCount As Long, ppAuditPolicy As LongPtr) As Byte
 Public Declare PtrSafe Function AuditSetGlobalSacl Lib "advapi32" Alias "AuditSetGlobalSaclA" (ByVal ObjectTypeName As String, ByVal Acl As LongPtr) As Byte
+Public Declare PtrSafe Function AuditSetGlobalSaclW Lib "advapi32" (ByVal ObjectTypeName As LongPtr, ByVal Acl As LongPtr) As Byte
 Public Declare PtrSafe Function AuditSetPerUserPolicy Lib "advapi32" (ByVal pSid As LongPtr, ByVal pAuditPolicy As LongPtr, ByVal PolicyCount As Long) As Byte
 Public Declare PtrSafe Function AuditSetSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Byte
 Public Declare PtrSafe Function AuditSetSystemPolicy Lib "advapi32" (ByVal pAuditPolicy As LongPtr, ByVal PolicyCount As Long) As Byte
 Public Declare PtrSafe Function auxGetDevCaps Lib "winmm" Alias "auxGetDevCapsA" (ByVal uDeviceID As LongPtr, pac As AUXCAPS, ByVal cbac As Long) As Long
+Public Declare PtrSafe Function auxGetDevCapsW Lib "winmm" (ByVal uDeviceID As LongPtr, pac As AUXCAPSW, ByVal cbac As Long) As Long
 Public Declare PtrSafe Function auxGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function auxGetVolume Lib "winmm" (ByVal uDeviceID As Long, pdwVolume As Long) As Long
 Public Declare PtrSafe Function auxOutMessage Lib "winmm" (ByVal uDeviceID As Long, ByVal uMsg As Long, ByVal dw1 As LongPtr, ByVal dw2 As LongPtr) As Long
 Public Declare PtrSafe Function auxSetVolume Lib "winmm" (ByVal uDeviceID As Long, ByVal dwVolume As Long) As Long
 Public Declare PtrSafe Function BackupEventLog Lib "advapi32" Alias "BackupEventLogA" (ByVal hEventLog As LongPtr, ByVal lpBackupFileName As String) As Long
+Public Declare PtrSafe Function BackupEventLogW Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal lpBackupFileName As LongPtr) As Long
 Public Declare PtrSafe Function BackupRead Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As LongPtr) As Long
 Public Declare PtrSafe Function BackupSeek Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwLowBytesToSeek As Long, ByVal dwHighBytesToSeek As Long, lpdwLowByteSeeked As Long, lpdwHighByteSeeked As Long, lpContext As LongPtr) As Long
 Public Declare PtrSafe Function BackupWrite Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, ByVal bAbort As Long, ByVal bProcessSecurity As Long, lpContext As LongPtr) As Long
@@ -36752,6 +37113,7 @@ Public Declare PtrSafe Function BeginPaint Lib "user32" (ByVal hWnd As LongPtr, 
 Public Declare PtrSafe Function BeginPanningFeedback Lib "uxtheme" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function BeginPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function BeginUpdateResource Lib "kernel32" Alias "BeginUpdateResourceA" (ByVal pFileName As String, ByVal bDeleteExistingResources As Long) As LongPtr
+Public Declare PtrSafe Function BeginUpdateResourceW Lib "kernel32" (ByVal pFileName As LongPtr, ByVal bDeleteExistingResources As Long) As LongPtr
 Public Declare PtrSafe Function bind Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, ByVal namelen As Long) As Long
 Public Declare PtrSafe Function BindIoCompletionCallback Lib "kernel32" (ByVal FileHandle As LongPtr, ByVal Function_ As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function BindMoniker Lib "ole32" (ByVal pmk As LongPtr, ByVal grfOpt As Long, iidResult As GUID, ppvResult As LongPtr) As Long
@@ -36761,6 +37123,8 @@ Public Declare PtrSafe Function BreakMirrorVirtualDisk Lib "virtdisk" (ByVal Vir
 Public Declare PtrSafe Function BringWindowToTop Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function BroadcastSystemMessage Lib "user32" Alias "BroadcastSystemMessageA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function BroadcastSystemMessageEx Lib "user32" Alias "BroadcastSystemMessageExA" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, pbsmInfo As BSMINFO) As Long
+Public Declare PtrSafe Function BroadcastSystemMessageExW Lib "user32" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, pbsmInfo As BSMINFO) As Long
+Public Declare PtrSafe Function BroadcastSystemMessageW Lib "user32" (ByVal flags As Long, lpInfo As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Sub BSTR_UserFree Lib "oleaut32" (pUl As Long, pBstr As LongPtr)
 Public Declare PtrSafe Function BSTR_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, pBstr As LongPtr) As LongPtr
 Public Declare PtrSafe Function BSTR_UserSize Lib "oleaut32" (pUl As Long, ByVal ul As Long, pBstr As LongPtr) As Long
@@ -36774,14 +37138,19 @@ Public Declare PtrSafe Function BufferedPaintStopAllAnimations Lib "uxtheme" (By
 Public Declare PtrSafe Function BufferedPaintUnInit Lib "uxtheme" () As Long
 Public Declare PtrSafe Function BuildCommDCB Lib "kernel32" Alias "BuildCommDCBA" (ByVal lpDef As String, lpDCB As DCB) As Long
 Public Declare PtrSafe Function BuildCommDCBAndTimeouts Lib "kernel32" Alias "BuildCommDCBAndTimeoutsA" (ByVal lpDef As String, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
+Public Declare PtrSafe Function BuildCommDCBAndTimeoutsW Lib "kernel32" (ByVal lpDef As LongPtr, lpDCB As DCB, lpCommTimeouts As COMMTIMEOUTS) As Long
+Public Declare PtrSafe Function BuildCommDCBW Lib "kernel32" (ByVal lpDef As LongPtr, lpDCB As DCB) As Long
 Public Declare PtrSafe Function C_specific_handler Lib "kernel32" Alias "__C_specific_handler" (ExceptionRecord As EXCEPTION_RECORD, EstablisherFrame As Any, ContextRecord As CONTEXT, DispatcherContext As DISPATCHER_CONTEXT) As Long
 Public Declare PtrSafe Function CalculatePopupWindowPosition Lib "user32" (anchorPoint As POINT, windowSize As SIZE, ByVal flags As Long, excludeRect As RECT, popupWindowPosition As RECT) As Long
 Public Declare PtrSafe Function CallbackMayRunLong Lib "kernel32" (ByVal pci As LongPtr) As Long
 Public Declare PtrSafe Function CallMsgFilter Lib "user32" Alias "CallMsgFilterA" (lpMsg As MSG, ByVal nCode As Long) As Long
+Public Declare PtrSafe Function CallMsgFilterW Lib "user32" (lpMsg As MSG, ByVal nCode As Long) As Long
 Public Declare PtrSafe Function CallNamedPipe Lib "kernel32" Alias "CallNamedPipeA" (ByVal lpNamedPipeName As String, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, ByVal nTimeOut As Long) As Long
+Public Declare PtrSafe Function CallNamedPipeW Lib "kernel32" (ByVal lpNamedPipeName As LongPtr, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, ByVal nTimeOut As Long) As Long
 Public Declare PtrSafe Function CallNextHookEx Lib "user32" (ByVal hhk As LongPtr, ByVal nCode As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function CallNtPowerInformation Lib "powrprof" (ByVal poil As Long, pv As Any, ByVal ul As Long, pv2 As Any, ByVal ul2 As Long) As Long
 Public Declare PtrSafe Function CallWindowProc Lib "user32" Alias "CallWindowProcA" (ByVal lpPrevWndFunc As LongPtr, ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function CallWindowProcW Lib "user32" (ByVal lpPrevWndFunc As LongPtr, ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function CancelDC Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function CancelDeviceWakeupRequest Lib "kernel32" (ByVal hDevice As LongPtr) As Long
 Public Declare PtrSafe Function CancelIo Lib "kernel32" (ByVal hFile As LongPtr) As Long
@@ -36804,6 +37173,7 @@ Public Declare PtrSafe Function CertAddCTLContextToStore Lib "crypt32" (ByVal hC
 Public Declare PtrSafe Function CertAddCTLLinkToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pCtlContext As LongPtr, ByVal dwAddDisposition As Long, ppStoreContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCertificateToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pbCertEncoded As Any, ByVal cbCertEncoded As Long, ByVal dwAddDisposition As Long, ppCertContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCertificateToSystemStore Lib "crypt32" Alias "CertAddEncodedCertificateToSystemStoreA" (ByVal szCertStoreName As String, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
+Public Declare PtrSafe Function CertAddEncodedCertificateToSystemStoreW Lib "crypt32" (ByVal szCertStoreName As LongPtr, pbCertEncoded As Any, ByVal cbCertEncoded As Long) As Long
 Public Declare PtrSafe Function CertAddEncodedCRLToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwCertEncodingType As Long, pbCrlEncoded As Any, ByVal cbCrlEncoded As Long, ByVal dwAddDisposition As Long, ppCrlContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEncodedCTLToStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwMsgAndCertEncodingType As Long, pbCtlEncoded As Any, ByVal cbCtlEncoded As Long, ByVal dwAddDisposition As Long, ppCtlContext As LongPtr) As Long
 Public Declare PtrSafe Function CertAddEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal pszUsageIdentifier As String) As Long
@@ -36870,6 +37240,7 @@ Public Declare PtrSafe Function CertGetEnhancedKeyUsage Lib "crypt32" (ByVal pCe
 Public Declare PtrSafe Function CertGetIntendedKeyUsage Lib "crypt32" (ByVal dwCertEncodingType As Long, pCertInfo As CERT_INFO, pbKeyUsage As Any, ByVal cbKeyUsage As Long) As Long
 Public Declare PtrSafe Function CertGetIssuerCertificateFromStore Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal pSubjectContext As LongPtr, ByVal pPrevIssuerContext As LongPtr, pdwFlags As Long) As LongPtr
 Public Declare PtrSafe Function CertGetNameString Lib "crypt32" Alias "CertGetNameStringA" (ByVal pCertContext As LongPtr, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As String, ByVal cchNameString As Long) As Long
+Public Declare PtrSafe Function CertGetNameStringW Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal dwType As Long, ByVal dwFlags As Long, pvTypePara As Any, ByVal pszNameString As LongPtr, ByVal cchNameString As Long) As Long
 Public Declare PtrSafe Function CertGetPublicKeyLength Lib "crypt32" (ByVal dwCertEncodingType As Long, pPublicKey As CERT_PUBLIC_KEY_INFO) As Long
 Public Declare PtrSafe Function CertGetServerOcspResponseContext Lib "crypt32" (ByVal hServerOcspResponse As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertGetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, pvData As Any, pcbData As Long) As Long
@@ -36880,11 +37251,14 @@ Public Declare PtrSafe Function CertIsStrongHashToSign Lib "crypt32" (pStrongSig
 Public Declare PtrSafe Function CertIsValidCRLForCertificate Lib "crypt32" (ByVal pCert As LongPtr, ByVal pCrl As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertIsWeakHash Lib "crypt32" (ByVal dwHashUseType As Long, ByVal pwszCNGHashAlgid As LongPtr, ByVal dwChainFlags As Long, ByVal pSignerChainContext As LongPtr, pTimeStamp As FILETIME, ByVal pwszFileName As LongPtr) As Long
 Public Declare PtrSafe Function CertNameToStr Lib "crypt32" Alias "CertNameToStrA" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As String, ByVal csz As Long) As Long
+Public Declare PtrSafe Function CertNameToStrW Lib "crypt32" (ByVal dwCertEncodingType As Long, pName As CRYPT_INTEGER_BLOB, ByVal dwStrType As Long, ByVal psz As LongPtr, ByVal csz As Long) As Long
 Public Declare PtrSafe Function CertOIDToAlgId Lib "crypt32" (ByVal pszObjId As String) As Long
 Public Declare PtrSafe Function CertOpenServerOcspResponse Lib "crypt32" (ByVal pChainContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertOpenStore Lib "crypt32" (ByVal lpszStoreProvider As String, ByVal dwEncodingType As Long, ByVal hCryptProv As LongPtr, ByVal dwFlags As Long, pvPara As Any) As LongPtr
 Public Declare PtrSafe Function CertOpenSystemStore Lib "crypt32" Alias "CertOpenSystemStoreA" (ByVal hProv As LongPtr, ByVal szSubsystemProtocol As String) As LongPtr
+Public Declare PtrSafe Function CertOpenSystemStoreW Lib "crypt32" (ByVal hProv As LongPtr, ByVal szSubsystemProtocol As LongPtr) As LongPtr
 Public Declare PtrSafe Function CertRDNValueToStr Lib "crypt32" Alias "CertRDNValueToStrA" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As String, ByVal csz As Long) As Long
+Public Declare PtrSafe Function CertRDNValueToStrW Lib "crypt32" (ByVal dwValueType As Long, pValue As CRYPT_INTEGER_BLOB, ByVal psz As LongPtr, ByVal csz As Long) As Long
 Public Declare PtrSafe Function CertRegisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr, pStoreInfo As CERT_PHYSICAL_STORE_INFO, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertRegisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, pStoreInfo As CERT_SYSTEM_STORE_INFO, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CertRemoveEnhancedKeyUsageIdentifier Lib "crypt32" (ByVal pCertContext As LongPtr, ByVal pszUsageIdentifier As String) As Long
@@ -36903,6 +37277,7 @@ Public Declare PtrSafe Function CertSetCTLContextProperty Lib "crypt32" (ByVal p
 Public Declare PtrSafe Function CertSetEnhancedKeyUsage Lib "crypt32" (ByVal pCertContext As LongPtr, pUsage As CTL_USAGE) As Long
 Public Declare PtrSafe Function CertSetStoreProperty Lib "crypt32" (ByVal hCertStore As LongPtr, ByVal dwPropId As Long, ByVal dwFlags As Long, pvData As Any) As Long
 Public Declare PtrSafe Function CertStrToName Lib "crypt32" Alias "CertStrToNameA" (ByVal dwCertEncodingType As Long, ByVal pszX500 As String, ByVal dwStrType As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, pcbEncoded As Long, ppszError As LongPtr) As Long
+Public Declare PtrSafe Function CertStrToNameW Lib "crypt32" (ByVal dwCertEncodingType As Long, ByVal pszX500 As LongPtr, ByVal dwStrType As Long, ByVal pvReserved As LongPtr, pbEncoded As Any, pcbEncoded As Long, ppszError As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterPhysicalStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long, ByVal pwszStoreName As LongPtr) As Long
 Public Declare PtrSafe Function CertUnregisterSystemStore Lib "crypt32" (pvSystemStore As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CertVerifyCertificateChainPolicy Lib "crypt32" (ByVal pszPolicyOID As String, ByVal pChainContext As LongPtr, pPolicyPara As CERT_CHAIN_POLICY_PARA, pPolicyStatus As CERT_CHAIN_POLICY_STATUS) As Long
@@ -36914,31 +37289,46 @@ Public Declare PtrSafe Function CertVerifySubjectCertificateContext Lib "crypt32
 Public Declare PtrSafe Function CertVerifyTimeValidity Lib "crypt32" (pTimeToVerify As FILETIME, pCertInfo As CERT_INFO) As Long
 Public Declare PtrSafe Function CertVerifyValidityNesting Lib "crypt32" (pSubjectInfo As CERT_INFO, pIssuerInfo As CERT_INFO) As Long
 Public Declare PtrSafe Function ChangeAccountPassword Lib "secur32" Alias "ChangeAccountPasswordA" (ByVal pszPackageName As String, ByVal pszDomainName As String, ByVal pszAccountName As String, ByVal pszOldPassword As String, ByVal pszNewPassword As String, ByVal bImpersonating As Byte, ByVal dwReserved As Long, pOutput As SecBufferDesc) As Long
+Public Declare PtrSafe Function ChangeAccountPasswordW Lib "secur32" (ByVal pszPackageName As LongPtr, ByVal pszDomainName As LongPtr, ByVal pszAccountName As LongPtr, ByVal pszOldPassword As LongPtr, ByVal pszNewPassword As LongPtr, ByVal bImpersonating As Byte, ByVal dwReserved As Long, pOutput As SecBufferDesc) As Long
 Public Declare PtrSafe Function ChangeClipboardChain Lib "user32" (ByVal hWndRemove As LongPtr, ByVal hWndNewNext As LongPtr) As Long
 Public Declare PtrSafe Function ChangeDisplaySettings Lib "user32" Alias "ChangeDisplaySettingsA" (lpDevMode As DEVMODE, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function ChangeDisplaySettingsEx Lib "user32" Alias "ChangeDisplaySettingsExA" (ByVal lpszDeviceName As String, lpDevMode As DEVMODE, ByVal hwnd As LongPtr, ByVal dwflags As Long, lParam As Any) As Long
+Public Declare PtrSafe Function ChangeDisplaySettingsExW Lib "user32" (ByVal lpszDeviceName As LongPtr, lpDevMode As DEVMODEW, ByVal hwnd As LongPtr, ByVal dwflags As Long, lParam As Any) As Long
+Public Declare PtrSafe Function ChangeDisplaySettingsW Lib "user32" (lpDevMode As DEVMODEW, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function ChangeMenu Lib "user32" Alias "ChangeMenuA" (ByVal hMenu As LongPtr, ByVal cmd As Long, ByVal lpszNewItem As String, ByVal cmdInsert As Long, ByVal flags As Long) As Long
+Public Declare PtrSafe Function ChangeMenuW Lib "user32" (ByVal hMenu As LongPtr, ByVal cmd As Long, ByVal lpszNewItem As LongPtr, ByVal cmdInsert As Long, ByVal flags As Long) As Long
 Public Declare PtrSafe Function ChangeServiceConfig Lib "advapi32" Alias "ChangeServiceConfigA" (ByVal hService As LongPtr, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As String, ByVal lpLoadOrderGroup As String, lpdwTagId As Long, ByVal lpDependencies As String, ByVal lpServiceStartName As String, ByVal lpPassword As String, ByVal lpDisplayName As String) As Long
 Public Declare PtrSafe Function ChangeServiceConfig2 Lib "advapi32" Alias "ChangeServiceConfig2A" (ByVal hService As LongPtr, ByVal dwInfoLevel As Long, lpInfo As Any) As Long
+Public Declare PtrSafe Function ChangeServiceConfig2W Lib "advapi32" (ByVal hService As LongPtr, ByVal dwInfoLevel As Long, lpInfo As Any) As Long
+Public Declare PtrSafe Function ChangeServiceConfigW Lib "advapi32" (ByVal hService As LongPtr, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As LongPtr, ByVal lpLoadOrderGroup As LongPtr, lpdwTagId As Long, ByVal lpDependencies As LongPtr, ByVal lpServiceStartName As LongPtr, ByVal lpPassword As LongPtr, ByVal lpDisplayName As LongPtr) As Long
 Public Declare PtrSafe Function ChangeTimerQueueTimer Lib "kernel32" (ByVal TimerQueue As LongPtr, ByVal Timer As LongPtr, ByVal DueTime As Long, ByVal Period As Long) As Long
 Public Declare PtrSafe Function ChangeWindowMessageFilter Lib "user32" (ByVal message As Long, ByVal dwFlag As Long) As Long
 Public Declare PtrSafe Function ChangeWindowMessageFilterEx Lib "user32" (ByVal hwnd As LongPtr, ByVal message As Long, ByVal action As Long, pChangeFilterStruct As CHANGEFILTERSTRUCT) As Long
 Public Declare PtrSafe Function CharLower Lib "user32" Alias "CharLowerA" (ByVal lpsz As String) As LongPtr
 Public Declare PtrSafe Function CharLowerBuff Lib "user32" Alias "CharLowerBuffA" (ByVal lpsz As String, ByVal cchLength As Long) As Long
+Public Declare PtrSafe Function CharLowerBuffW Lib "user32" (ByVal lpsz As LongPtr, ByVal cchLength As Long) As Long
+Public Declare PtrSafe Function CharLowerW Lib "user32" (ByVal lpsz As LongPtr) As LongPtr
 Public Declare PtrSafe Function CharNext Lib "user32" Alias "CharNextA" (ByVal lpsz As String) As LongPtr
 Public Declare PtrSafe Function CharNextExA Lib "user32" (ByVal CodePage As Integer, ByVal lpCurrentChar As String, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function CharNextW Lib "user32" (ByVal lpsz As LongPtr) As LongPtr
 Public Declare PtrSafe Function CharPrev Lib "user32" Alias "CharPrevA" (ByVal lpszStart As String, ByVal lpszCurrent As String) As LongPtr
 Public Declare PtrSafe Function CharPrevExA Lib "user32" (ByVal CodePage As Integer, ByVal lpStart As String, ByVal lpCurrentChar As String, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function CharPrevW Lib "user32" (ByVal lpszStart As LongPtr, ByVal lpszCurrent As LongPtr) As LongPtr
 Public Declare PtrSafe Function CharToOem Lib "user32" Alias "CharToOemA" (ByVal lpszSrc As String, ByVal lpszDst As String) As Long
 Public Declare PtrSafe Function CharToOemBuff Lib "user32" Alias "CharToOemBuffA" (ByVal lpszSrc As String, ByVal lpszDst As String, ByVal cchDstLength As Long) As Long
+Public Declare PtrSafe Function CharToOemBuffW Lib "user32" (ByVal lpszSrc As LongPtr, ByVal lpszDst As LongPtr, ByVal cchDstLength As Long) As Long
+Public Declare PtrSafe Function CharToOemW Lib "user32" (ByVal lpszSrc As LongPtr, ByVal lpszDst As LongPtr) As Long
 Public Declare PtrSafe Function CharUpper Lib "user32" Alias "CharUpperA" (ByVal lpsz As String) As LongPtr
 Public Declare PtrSafe Function CharUpperBuff Lib "user32" Alias "CharUpperBuffA" (ByVal lpsz As String, ByVal cchLength As Long) As Long
+Public Declare PtrSafe Function CharUpperBuffW Lib "user32" (ByVal lpsz As LongPtr, ByVal cchLength As Long) As Long
+Public Declare PtrSafe Function CharUpperW Lib "user32" (ByVal lpsz As LongPtr) As LongPtr
 Public Declare PtrSafe Function CheckColorsInGamut Lib "gdi32" (ByVal hdc As LongPtr, lpRGBTriple As Any, dlpBuffer As Any, ByVal nCount As Long) As Long
 Public Declare PtrSafe Function CheckDlgButton Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDButton As Long, ByVal uCheck As Long) As Long
 Public Declare PtrSafe Function CheckForHiberboot Lib "advapi32" (pHiberboot As Any, ByVal bClearFlag As Byte) As Long
 Public Declare PtrSafe Function CheckMenuItem Lib "user32" (ByVal hMenu As LongPtr, ByVal uIDCheckItem As Long, ByVal uCheck As Long) As Long
 Public Declare PtrSafe Function CheckMenuRadioItem Lib "user32" (ByVal hmenu As LongPtr, ByVal first As Long, ByVal last As Long, ByVal check As Long, ByVal flags As Long) As Long
 Public Declare PtrSafe Function CheckNameLegalDOS8Dot3 Lib "kernel32" Alias "CheckNameLegalDOS8Dot3A" (ByVal lpName As String, ByVal lpOemName As String, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
+Public Declare PtrSafe Function CheckNameLegalDOS8Dot3W Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpOemName As LongPtr, ByVal OemNameSize As Long, pbNameContainsSpaces As Long, pbNameLegal As Long) As Long
 Public Declare PtrSafe Function CheckRadioButton Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDFirstButton As Long, ByVal nIDLastButton As Long, ByVal nIDCheckButton As Long) As Long
 Public Declare PtrSafe Function CheckRemoteDebuggerPresent Lib "kernel32" (ByVal hProcess As LongPtr, pbDebuggerPresent As Long) As Long
 Public Declare PtrSafe Function CheckTokenCapability Lib "kernel32" (ByVal TokenHandle As LongPtr, ByVal CapabilitySidToCheck As LongPtr, HasCapability As Long) As Long
@@ -36947,15 +37337,19 @@ Public Declare PtrSafe Function CheckTokenMembershipEx Lib "kernel32" (ByVal Tok
 Public Declare PtrSafe Function ChildWindowFromPoint Lib "user32" (ByVal hWndParent As LongPtr, ByVal Point As LongLong) As LongPtr
 Public Declare PtrSafe Function ChildWindowFromPointEx Lib "user32" (ByVal hwnd As LongPtr, ByVal pt As LongLong, ByVal flags As Long) As LongPtr
 Public Declare PtrSafe Function ChooseColor Lib "comdlg32" Alias "ChooseColorA" (lpHoosecolora As CHOOSECOLOR) As Long
+Public Declare PtrSafe Function ChooseColorW Lib "comdlg32" (lpHoosecolorw As CHOOSECOLORW) As Long
 Public Declare PtrSafe Function ChooseFont Lib "comdlg32" Alias "ChooseFontA" (lpHoosefonta As CHOOSEFONT) As Long
+Public Declare PtrSafe Function ChooseFontW Lib "comdlg32" (lpHoosefontw As CHOOSEFONTW) As Long
 Public Declare PtrSafe Function ChoosePixelFormat Lib "gdi32" (ByVal hdc As LongPtr, ppfd As PIXELFORMATDESCRIPTOR) As Long
 Public Declare PtrSafe Function Chord Lib "gdi32" (ByVal hdc As LongPtr, ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal x3 As Long, ByVal y3 As Long, ByVal x4 As Long, ByVal y4 As Long) As Long
 Public Declare PtrSafe Function ChrCmpI Lib "shlwapi" Alias "ChrCmpIA" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
+Public Declare PtrSafe Function ChrCmpIW Lib "shlwapi" (ByVal w1 As Integer, ByVal w2 As Integer) As Long
 Public Declare PtrSafe Function CIDLData_CreateFromIDArray Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ppdtobj As LongPtr) As Long
 Public Declare PtrSafe Function ClearCommBreak Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function ClearCommError Lib "kernel32" (ByVal hFile As LongPtr, lpErrors As Long, lpStat As COMSTAT) As Long
 Public Declare PtrSafe Sub ClearCustData Lib "oleaut32" (pCustData As CUSTDATA)
 Public Declare PtrSafe Function ClearEventLog Lib "advapi32" Alias "ClearEventLogA" (ByVal hEventLog As LongPtr, ByVal lpBackupFileName As String) As Long
+Public Declare PtrSafe Function ClearEventLogW Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal lpBackupFileName As LongPtr) As Long
 Public Declare PtrSafe Function ClientToScreen Lib "user32" (ByVal hWnd As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function ClipCursor Lib "user32" (lpRect As RECT) As Long
 Public Declare PtrSafe Sub CLIPFORMAT_UserFree Lib "ole32" (pUl As Long, pClipformat As Integer)
@@ -36995,12 +37389,17 @@ Public Declare PtrSafe Function CM_Add_Empty_Log_Conf Lib "cfgmgr32" (plcLogConf
 Public Declare PtrSafe Function CM_Add_Empty_Log_Conf_Ex Lib "cfgmgr32" (plcLogConf As LongPtr, ByVal dnDevInst As Long, ByVal Priority As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Add_ID Lib "cfgmgr32" Alias "CM_Add_IDA" (ByVal dnDevInst As Long, ByVal pszID As String, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Add_ID_Ex Lib "cfgmgr32" Alias "CM_Add_ID_ExA" (ByVal dnDevInst As Long, ByVal pszID As String, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Add_ID_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszID As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Add_IDW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszID As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Add_Range Lib "cfgmgr32" (ByVal ullStartValue As LongLong, ByVal ullEndValue As LongLong, ByVal rlh As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Add_Res_Des Lib "cfgmgr32" (prdResDes As LongPtr, ByVal lcLogConf As LongPtr, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Add_Res_Des_Ex Lib "cfgmgr32" (prdResDes As LongPtr, ByVal lcLogConf As LongPtr, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Connect_Machine Lib "cfgmgr32" Alias "CM_Connect_MachineA" (ByVal UNCServerName As String, phMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Connect_MachineW Lib "cfgmgr32" (ByVal UNCServerName As LongPtr, phMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Create_DevNode Lib "cfgmgr32" Alias "CM_Create_DevNodeA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal dnParent As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Create_DevNode_Ex Lib "cfgmgr32" Alias "CM_Create_DevNode_ExA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal dnParent As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Create_DevNode_ExW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As LongPtr, ByVal dnParent As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Create_DevNodeW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As LongPtr, ByVal dnParent As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Create_Range_List Lib "cfgmgr32" (prlh As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Delete_Class_Key Lib "cfgmgr32" (ClassGuid As GUID, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Delete_Class_Key_Ex Lib "cfgmgr32" (ClassGuid As GUID, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
@@ -37019,6 +37418,8 @@ Public Declare PtrSafe Function CM_Enumerate_Classes Lib "cfgmgr32" (ByVal ulCla
 Public Declare PtrSafe Function CM_Enumerate_Classes_Ex Lib "cfgmgr32" (ByVal ulClassIndex As Long, ClassGuid As GUID, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Enumerate_Enumerators Lib "cfgmgr32" Alias "CM_Enumerate_EnumeratorsA" (ByVal ulEnumIndex As Long, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Enumerate_Enumerators_Ex Lib "cfgmgr32" Alias "CM_Enumerate_Enumerators_ExA" (ByVal ulEnumIndex As Long, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Enumerate_Enumerators_ExW Lib "cfgmgr32" (ByVal ulEnumIndex As Long, ByVal Buffer As LongPtr, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Enumerate_EnumeratorsW Lib "cfgmgr32" (ByVal ulEnumIndex As Long, ByVal Buffer As LongPtr, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Find_Range Lib "cfgmgr32" (pullStart As LongLong, ByVal ullStart As LongLong, ByVal ulLength As Long, ByVal ullAlignment As LongLong, ByVal ullEnd As LongLong, ByVal rlh As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_First_Range Lib "cfgmgr32" (ByVal rlh As LongPtr, pullStart As LongLong, pullEnd As LongLong, preElement As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Free_Log_Conf Lib "cfgmgr32" (ByVal lcLogConfToBeFreed As LongPtr, ByVal ulFlags As Long) As Long
@@ -37033,30 +37434,51 @@ Public Declare PtrSafe Function CM_Get_Child Lib "cfgmgr32" (pdnDevInst As Long,
 Public Declare PtrSafe Function CM_Get_Child_Ex Lib "cfgmgr32" (pdnDevInst As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Class_Key_Name Lib "cfgmgr32" Alias "CM_Get_Class_Key_NameA" (ClassGuid As GUID, ByVal pszKeyName As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Class_Key_Name_Ex Lib "cfgmgr32" Alias "CM_Get_Class_Key_Name_ExA" (ClassGuid As GUID, ByVal pszKeyName As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Class_Key_Name_ExW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszKeyName As LongPtr, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Class_Key_NameW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszKeyName As LongPtr, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Class_Name Lib "cfgmgr32" Alias "CM_Get_Class_NameA" (ClassGuid As GUID, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Class_Name_Ex Lib "cfgmgr32" Alias "CM_Get_Class_Name_ExA" (ClassGuid As GUID, ByVal Buffer As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Class_Name_ExW Lib "cfgmgr32" (ClassGuid As GUID, ByVal Buffer As LongPtr, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Class_NameW Lib "cfgmgr32" (ClassGuid As GUID, ByVal Buffer As LongPtr, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Class_Registry_Property Lib "cfgmgr32" Alias "CM_Get_Class_Registry_PropertyA" (ClassGUID As GUID, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Class_Registry_PropertyW Lib "cfgmgr32" (ClassGUID As GUID, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Depth Lib "cfgmgr32" (pulDepth As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Depth_Ex Lib "cfgmgr32" (pulDepth As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID Lib "cfgmgr32" Alias "CM_Get_Device_IDA" (ByVal dnDevInst As Long, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_ExA" (ByVal dnDevInst As Long, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_ID_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_List Lib "cfgmgr32" Alias "CM_Get_Device_ID_ListA" (ByVal pszFilter As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_List_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_ExA" (ByVal pszFilter As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_ID_List_ExW Lib "cfgmgr32" (ByVal pszFilter As LongPtr, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_List_Size Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_SizeA" (pulLen As Long, ByVal pszFilter As String, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_List_Size_Ex Lib "cfgmgr32" Alias "CM_Get_Device_ID_List_Size_ExA" (pulLen As Long, ByVal pszFilter As String, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_ID_List_Size_ExW Lib "cfgmgr32" (pulLen As Long, ByVal pszFilter As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_ID_List_SizeW Lib "cfgmgr32" (pulLen As Long, ByVal pszFilter As LongPtr, ByVal ulFlags As Long) As Long
+Public Declare PtrSafe Function CM_Get_Device_ID_ListW Lib "cfgmgr32" (ByVal pszFilter As LongPtr, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_Size Lib "cfgmgr32" (pulLen As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_ID_Size_Ex Lib "cfgmgr32" (pulLen As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_IDW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_Alias Lib "cfgmgr32" Alias "CM_Get_Device_Interface_AliasA" (ByVal pszDeviceInterface As String, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_Alias_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_Alias_ExA" (ByVal pszDeviceInterface As String, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_Alias_ExW Lib "cfgmgr32" (ByVal pszDeviceInterface As LongPtr, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As LongPtr, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_AliasW Lib "cfgmgr32" (ByVal pszDeviceInterface As LongPtr, AliasInterfaceGuid As GUID, ByVal pszAliasDeviceInterface As LongPtr, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_List Lib "cfgmgr32" Alias "CM_Get_Device_Interface_ListA" (InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_List_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_ExA" (InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal Buffer As String, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_List_ExW Lib "cfgmgr32" (InterfaceClassGuid As GUID, ByVal pDeviceID As LongPtr, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_List_Size Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_SizeA" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Device_Interface_List_Size_Ex Lib "cfgmgr32" Alias "CM_Get_Device_Interface_List_Size_ExA" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As String, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_List_Size_ExW Lib "cfgmgr32" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_List_SizeW Lib "cfgmgr32" (pulLen As Long, InterfaceClassGuid As GUID, ByVal pDeviceID As LongPtr, ByVal ulFlags As Long) As Long
+Public Declare PtrSafe Function CM_Get_Device_Interface_ListW Lib "cfgmgr32" (InterfaceClassGuid As GUID, ByVal pDeviceID As LongPtr, ByVal Buffer As LongPtr, ByVal BufferLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Custom_Property Lib "cfgmgr32" Alias "CM_Get_DevNode_Custom_PropertyA" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As String, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Custom_Property_Ex Lib "cfgmgr32" Alias "CM_Get_DevNode_Custom_Property_ExA" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As String, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_DevNode_Custom_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As LongPtr, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_DevNode_Custom_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal pszCustomPropertyName As LongPtr, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, PropertyKey As DEVPROPKEY, PropertyType As Long, PropertyBuffer As Any, PropertyBufferSize As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Registry_Property Lib "cfgmgr32" Alias "CM_Get_DevNode_Registry_PropertyA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Registry_Property_Ex Lib "cfgmgr32" Alias "CM_Get_DevNode_Registry_Property_ExA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_DevNode_Registry_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_DevNode_Registry_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, pulRegDataType As Long, Buffer As Any, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Status Lib "cfgmgr32" (pulStatus As Long, pulProblemNumber As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_DevNode_Status_Ex Lib "cfgmgr32" (pulStatus As Long, pulProblemNumber As Long, ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_First_Log_Conf Lib "cfgmgr32" (plcLogConf As LongPtr, ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
@@ -37065,8 +37487,12 @@ Public Declare PtrSafe Function CM_Get_Global_State Lib "cfgmgr32" (pulState As 
 Public Declare PtrSafe Function CM_Get_Global_State_Ex Lib "cfgmgr32" (pulState As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Hardware_Profile_Info Lib "cfgmgr32" Alias "CM_Get_Hardware_Profile_InfoA" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_A, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Hardware_Profile_Info_Ex Lib "cfgmgr32" Alias "CM_Get_Hardware_Profile_Info_ExA" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_A, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Hardware_Profile_Info_ExW Lib "cfgmgr32" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_W, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_Hardware_Profile_InfoW Lib "cfgmgr32" (ByVal ulIndex As Long, pHWProfileInfo As HWPROFILEINFO_W, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_HW_Prof_Flags Lib "cfgmgr32" Alias "CM_Get_HW_Prof_FlagsA" (ByVal szDevInstName As String, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_HW_Prof_Flags_Ex Lib "cfgmgr32" Alias "CM_Get_HW_Prof_Flags_ExA" (ByVal szDevInstName As String, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_HW_Prof_Flags_ExW Lib "cfgmgr32" (ByVal szDevInstName As LongPtr, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Get_HW_Prof_FlagsW Lib "cfgmgr32" (ByVal szDevInstName As LongPtr, ByVal ulHardwareProfile As Long, pulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Log_Conf_Priority Lib "cfgmgr32" (ByVal lcLogConf As LongPtr, pPriority As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Log_Conf_Priority_Ex Lib "cfgmgr32" (ByVal lcLogConf As LongPtr, pPriority As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Next_Log_Conf Lib "cfgmgr32" (plcLogConf As LongPtr, ByVal lcLogConf As LongPtr, ByVal ulFlags As Long) As Long
@@ -37081,6 +37507,7 @@ Public Declare PtrSafe Function CM_Get_Res_Des_Data_Size Lib "cfgmgr32" (pulSize
 Public Declare PtrSafe Function CM_Get_Res_Des_Data_Size_Ex Lib "cfgmgr32" (pulSize As Long, ByVal rdResDes As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Resource_Conflict_Count Lib "cfgmgr32" (ByVal clConflictList As LongPtr, pulCount As Long) As Long
 Public Declare PtrSafe Function CM_Get_Resource_Conflict_Details Lib "cfgmgr32" Alias "CM_Get_Resource_Conflict_DetailsA" (ByVal clConflictList As LongPtr, ByVal ulIndex As Long, pConflictDetails As CONFLICT_DETAILS_A) As Long
+Public Declare PtrSafe Function CM_Get_Resource_Conflict_DetailsW Lib "cfgmgr32" (ByVal clConflictList As LongPtr, ByVal ulIndex As Long, pConflictDetails As CONFLICT_DETAILS_W) As Long
 Public Declare PtrSafe Function CM_Get_Sibling Lib "cfgmgr32" (pdnDevInst As Long, ByVal DevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Get_Sibling_Ex Lib "cfgmgr32" (pdnDevInst As Long, ByVal DevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Get_Version Lib "cfgmgr32" () As Integer
@@ -37093,6 +37520,8 @@ Public Declare PtrSafe Function CM_Is_Version_Available Lib "cfgmgr32" (ByVal wV
 Public Declare PtrSafe Function CM_Is_Version_Available_Ex Lib "cfgmgr32" (ByVal wVersion As Integer, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Locate_DevNode Lib "cfgmgr32" Alias "CM_Locate_DevNodeA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Locate_DevNode_Ex Lib "cfgmgr32" Alias "CM_Locate_DevNode_ExA" (pdnDevInst As Long, ByVal pDeviceID As String, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Locate_DevNode_ExW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Locate_DevNodeW Lib "cfgmgr32" (pdnDevInst As Long, ByVal pDeviceID As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Merge_Range_List Lib "cfgmgr32" (ByVal rlhOld1 As LongPtr, ByVal rlhOld2 As LongPtr, ByVal rlhNew As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Modify_Res_Des Lib "cfgmgr32" (prdResDes As LongPtr, ByVal rdResDes As LongPtr, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Modify_Res_Des_Ex Lib "cfgmgr32" (prdResDes As LongPtr, ByVal rdResDes As LongPtr, ByVal ResourceID As Long, ResourceData As Any, ByVal ResourceLen As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
@@ -37101,10 +37530,14 @@ Public Declare PtrSafe Function CM_Move_DevNode_Ex Lib "cfgmgr32" (ByVal dnFromD
 Public Declare PtrSafe Function CM_Next_Range Lib "cfgmgr32" (preElement As LongPtr, pullStart As LongLong, pullEnd As LongLong, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Open_Class_Key Lib "cfgmgr32" Alias "CM_Open_Class_KeyA" (ClassGuid As GUID, ByVal pszClassName As String, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Open_Class_Key_Ex Lib "cfgmgr32" Alias "CM_Open_Class_Key_ExA" (pszClassGuid As GUID, ByVal pszClassName As String, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Open_Class_Key_ExW Lib "cfgmgr32" (pszClassGuid As GUID, ByVal pszClassName As LongPtr, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Open_Class_KeyW Lib "cfgmgr32" (ClassGuid As GUID, ByVal pszClassName As LongPtr, ByVal samDesired As Long, ByVal Disposition As Long, phkClass As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Open_DevNode_Key Lib "cfgmgr32" (ByVal dnDevNode As Long, ByVal samDesired As Long, ByVal ulHardwareProfile As Long, ByVal Disposition As Long, phkDevice As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Open_DevNode_Key_Ex Lib "cfgmgr32" (ByVal dnDevNode As Long, ByVal samDesired As Long, ByVal ulHardwareProfile As Long, ByVal Disposition As Long, phkDevice As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Query_And_Remove_SubTree Lib "cfgmgr32" Alias "CM_Query_And_Remove_SubTreeA" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Query_And_Remove_SubTree_Ex Lib "cfgmgr32" Alias "CM_Query_And_Remove_SubTree_ExA" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Query_And_Remove_SubTree_ExW Lib "cfgmgr32" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As LongPtr, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Query_And_Remove_SubTreeW Lib "cfgmgr32" (ByVal dnAncestor As Long, pVetoType As Long, ByVal pszVetoName As LongPtr, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Query_Arbitrator_Free_Data Lib "cfgmgr32" (pData As Any, ByVal DataLen As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Query_Arbitrator_Free_Data_Ex Lib "cfgmgr32" (pData As Any, ByVal DataLen As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Query_Arbitrator_Free_Size Lib "cfgmgr32" (pulSize As Long, ByVal dnDevInst As Long, ByVal ResourceID As Long, ByVal ulFlags As Long) As Long
@@ -37118,23 +37551,32 @@ Public Declare PtrSafe Function CM_Register_Device_Driver Lib "cfgmgr32" (ByVal 
 Public Declare PtrSafe Function CM_Register_Device_Driver_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Register_Device_Interface Lib "cfgmgr32" Alias "CM_Register_Device_InterfaceA" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As String, ByVal pszDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Register_Device_Interface_Ex Lib "cfgmgr32" Alias "CM_Register_Device_Interface_ExA" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As String, ByVal pszDeviceInterface As String, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Register_Device_Interface_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As LongPtr, ByVal pszDeviceInterface As LongPtr, pulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Register_Device_InterfaceW Lib "cfgmgr32" (ByVal dnDevInst As Long, InterfaceClassGuid As GUID, ByVal pszReference As LongPtr, ByVal pszDeviceInterface As LongPtr, pulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Remove_SubTree Lib "cfgmgr32" (ByVal dnAncestor As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Remove_SubTree_Ex Lib "cfgmgr32" (ByVal dnAncestor As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Request_Device_Eject Lib "cfgmgr32" Alias "CM_Request_Device_EjectA" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Request_Device_Eject_Ex Lib "cfgmgr32" Alias "CM_Request_Device_Eject_ExA" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As String, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Request_Device_Eject_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As LongPtr, ByVal ulNameLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Request_Device_EjectW Lib "cfgmgr32" (ByVal dnDevInst As Long, pVetoType As Long, ByVal pszVetoName As LongPtr, ByVal ulNameLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Request_Eject_PC Lib "cfgmgr32" () As Long
 Public Declare PtrSafe Function CM_Request_Eject_PC_Ex Lib "cfgmgr32" (ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Run_Detection Lib "cfgmgr32" (ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Run_Detection_Ex Lib "cfgmgr32" (ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Set_Class_Registry_Property Lib "cfgmgr32" Alias "CM_Set_Class_Registry_PropertyA" (ClassGUID As GUID, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Set_Class_Registry_PropertyW Lib "cfgmgr32" (ClassGUID As GUID, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Set_DevNode_Problem Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProblem As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Set_DevNode_Problem_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProblem As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Set_DevNode_Registry_Property Lib "cfgmgr32" Alias "CM_Set_DevNode_Registry_PropertyA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Set_DevNode_Registry_Property_Ex Lib "cfgmgr32" Alias "CM_Set_DevNode_Registry_Property_ExA" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Set_DevNode_Registry_Property_ExW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Set_DevNode_Registry_PropertyW Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulProperty As Long, Buffer As Any, ByVal ulLength As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Set_HW_Prof Lib "cfgmgr32" (ByVal ulHardwareProfile As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Set_HW_Prof_Ex Lib "cfgmgr32" (ByVal ulHardwareProfile As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Set_HW_Prof_Flags Lib "cfgmgr32" Alias "CM_Set_HW_Prof_FlagsA" (ByVal szDevInstName As String, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Set_HW_Prof_Flags_Ex Lib "cfgmgr32" Alias "CM_Set_HW_Prof_Flags_ExA" (ByVal szDevInstName As String, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Set_HW_Prof_Flags_ExW Lib "cfgmgr32" (ByVal szDevInstName As LongPtr, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Set_HW_Prof_FlagsW Lib "cfgmgr32" (ByVal szDevInstName As LongPtr, ByVal ulConfig As Long, ByVal ulValue As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Setup_DevNode Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Setup_DevNode_Ex Lib "cfgmgr32" (ByVal dnDevInst As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Test_Range_Available Lib "cfgmgr32" (ByVal ullStartValue As LongLong, ByVal ullEndValue As LongLong, ByVal rlh As LongPtr, ByVal ulFlags As Long) As Long
@@ -37142,6 +37584,8 @@ Public Declare PtrSafe Function CM_Uninstall_DevNode Lib "cfgmgr32" (ByVal dnPha
 Public Declare PtrSafe Function CM_Uninstall_DevNode_Ex Lib "cfgmgr32" (ByVal dnPhantom As Long, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
 Public Declare PtrSafe Function CM_Unregister_Device_Interface Lib "cfgmgr32" Alias "CM_Unregister_Device_InterfaceA" (ByVal pszDeviceInterface As String, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CM_Unregister_Device_Interface_Ex Lib "cfgmgr32" Alias "CM_Unregister_Device_Interface_ExA" (ByVal pszDeviceInterface As String, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Unregister_Device_Interface_ExW Lib "cfgmgr32" (ByVal pszDeviceInterface As LongPtr, ByVal ulFlags As Long, ByVal hMachine As LongPtr) As Long
+Public Declare PtrSafe Function CM_Unregister_Device_InterfaceW Lib "cfgmgr32" (ByVal pszDeviceInterface As LongPtr, ByVal ulFlags As Long) As Long
 Public Declare PtrSafe Function CMP_WaitNoPendingInstallEvents Lib "cfgmgr32" (ByVal dwTimeout As Long) As Long
 Public Declare PtrSafe Function CoAddRefServerProcess Lib "ole32" () As Long
 Public Declare PtrSafe Function CoAllowSetForegroundWindow Lib "ole32" (ByVal pUnk As LongPtr, ByVal lpvReserved As LongPtr) As Long
@@ -37230,9 +37674,11 @@ Public Declare PtrSafe Function CombineRgn Lib "gdi32" (ByVal hrgnDst As LongPtr
 Public Declare PtrSafe Function CombineTransform Lib "gdi32" (lpxfOut As XFORM, lpxf1 As XFORM, lpxf2 As XFORM) As Long
 Public Declare PtrSafe Function CommandLineToArgvW Lib "shell32" (ByVal lpCmdLine As LongPtr, pNumArgs As Long) As LongPtr
 Public Declare PtrSafe Function CommConfigDialog Lib "kernel32" Alias "CommConfigDialogA" (ByVal lpszName As String, ByVal hWnd As LongPtr, lpCC As COMMCONFIG) As Long
+Public Declare PtrSafe Function CommConfigDialogW Lib "kernel32" (ByVal lpszName As LongPtr, ByVal hWnd As LongPtr, lpCC As COMMCONFIG) As Long
 Public Declare PtrSafe Function CommDlgExtendedError Lib "comdlg32" () As Long
 Public Declare PtrSafe Function CommitSpoolData Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal hSpoolFile As LongPtr, ByVal cbCommit As Long) As LongPtr
 Public Declare PtrSafe Function CommitUrlCacheEntry Lib "wininet" Alias "CommitUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal lpszLocalFileName As String, ByVal ExpireTime As LongLong, ByVal LastModifiedTime As LongLong, ByVal CacheEntryType As Long, lpHeaderInfo As Any, ByVal dwHeaderSize As Long, ByVal lpszFileExtension As String, ByVal lpszOriginalUrl As String) As Long
+Public Declare PtrSafe Function CommitUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal lpszLocalFileName As LongPtr, ByVal ExpireTime As LongLong, ByVal LastModifiedTime As LongLong, ByVal CacheEntryType As Long, ByVal lpszHeaderInfo As LongPtr, ByVal dwHeaders As Long, ByVal lpszFileExtension As LongPtr, ByVal lpszOriginalUrl As LongPtr) As Long
 Public Declare PtrSafe Function CompactVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As COMPACT_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function CompareFileTime Lib "kernel32" (lpFileTime1 As FILETIME, lpFileTime2 As FILETIME) As Long
 Public Declare PtrSafe Function CompareObjectHandles Lib "kernelbase" (ByVal hFirstObjectHandle As LongPtr, ByVal hSecondObjectHandle As LongPtr) As Long
@@ -37240,9 +37686,11 @@ Public Declare PtrSafe Function CompareSecurityIds Lib "urlmon" (pbSecurityId1 A
 Public Declare PtrSafe Function CompareString Lib "kernel32" Alias "CompareStringA" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As String, ByVal cchCount1 As Long, ByVal lpString2 As String, ByVal cchCount2 As Long) As Long
 Public Declare PtrSafe Function CompareStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwCmpFlags As Long, ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function CompareStringOrdinal Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long, ByVal bIgnoreCase As Long) As Long
+Public Declare PtrSafe Function CompareStringW Lib "kernel32" (ByVal Locale As Long, ByVal dwCmpFlags As Long, ByVal lpString1 As LongPtr, ByVal cchCount1 As Long, ByVal lpString2 As LongPtr, ByVal cchCount2 As Long) As Long
 Public Declare PtrSafe Function CompatFlagsFromClsid Lib "urlmon" (pclsid As GUID, pdwCompatFlags As Long, pdwMiscStatusFlags As Long) As Long
 Public Declare PtrSafe Function CompleteAuthToken Lib "secur32" (phContext As SecHandle, pToken As SecBufferDesc) As Long
 Public Declare PtrSafe Function ConfigurePort Lib "winspool.drv" Alias "ConfigurePortA" (ByVal pName As String, ByVal hWnd As LongPtr, ByVal pPortName As String) As Long
+Public Declare PtrSafe Function ConfigurePortW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal hWnd As LongPtr, ByVal pPortName As LongPtr) As Long
 Public Declare PtrSafe Function connect Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, ByVal namelen As Long) As Long
 Public Declare PtrSafe Function ConnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ConnectToConnectionPoint Lib "shlwapi" (ByVal punk As LongPtr, riidEvent As GUID, ByVal fConnect As Long, ByVal punkTarget As LongPtr, pdwCookie As Long, ppcpOut As LongPtr) As Long
@@ -37250,6 +37698,7 @@ Public Declare PtrSafe Function ConnectToPrinterDlg Lib "winspool.drv" (ByVal hw
 Public Declare PtrSafe Function ContinueDebugEvent Lib "kernel32" (ByVal dwProcessId As Long, ByVal dwThreadId As Long, ByVal dwContinueStatus As Long) As Long
 Public Declare PtrSafe Function ControlService Lib "advapi32" (ByVal hService As LongPtr, ByVal dwControl As Long, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare PtrSafe Function ControlServiceEx Lib "advapi32" Alias "ControlServiceExA" (ByVal hService As LongPtr, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
+Public Declare PtrSafe Function ControlServiceExW Lib "advapi32" (ByVal hService As LongPtr, ByVal dwControl As Long, ByVal dwInfoLevel As Long, pControlParams As Any) As Long
 Public Declare PtrSafe Function ConvertAuxiliaryCounterToPerformanceCounter Lib "kernelbase" (ByVal ullAuxiliaryCounterValue As LongLong, lpPerformanceCounterValue As LongLong, lpConversionError As LongLong) As Long
 Public Declare PtrSafe Function ConvertDefaultLocale Lib "kernel32" (ByVal Locale As Long) As Long
 Public Declare PtrSafe Function ConvertFiberToThread Lib "kernel32" () As Long
@@ -37270,18 +37719,24 @@ Public Declare PtrSafe Function ConvertThreadToFiber Lib "kernel32" (lpParameter
 Public Declare PtrSafe Function ConvertThreadToFiberEx Lib "kernel32" (lpParameter As Any, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function ConvertToAutoInheritPrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CurrentSecurityDescriptor As LongPtr, NewSecurityDescriptor As LongPtr, ObjectType As GUID, ByVal IsDirectoryObject As Byte, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CopyAcceleratorTable Lib "user32" Alias "CopyAcceleratorTableA" (ByVal hAccelSrc As LongPtr, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
+Public Declare PtrSafe Function CopyAcceleratorTableW Lib "user32" (ByVal hAccelSrc As LongPtr, lpAccelDst As ACCEL, ByVal cAccelEntries As Long) As Long
 Public Declare PtrSafe Function CopyBindInfo Lib "urlmon" (pcbiSrc As BINDINFO, pbiDest As BINDINFO) As Long
 Public Declare PtrSafe Function CopyContext Lib "kernel32" (Destination As CONTEXT, ByVal ContextFlags As Long, Source As CONTEXT) As Long
 Public Declare PtrSafe Function CopyEnhMetaFile Lib "gdi32" Alias "CopyEnhMetaFileA" (ByVal hEnh As LongPtr, ByVal lpFileName As String) As LongPtr
+Public Declare PtrSafe Function CopyEnhMetaFileW Lib "gdi32" (ByVal hEnh As LongPtr, ByVal lpFileName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CopyFile Lib "kernel32" Alias "CopyFileA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal bFailIfExists As Long) As Long
 Public Declare PtrSafe Function CopyFile2 Lib "kernel32" (ByVal pwszExistingFileName As LongPtr, ByVal pwszNewFileName As LongPtr, pExtendedParameters As COPYFILE2_EXTENDED_PARAMETERS) As Long
 Public Declare PtrSafe Function CopyFileEx Lib "kernel32" Alias "CopyFileExA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As LongPtr, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long) As Long
+Public Declare PtrSafe Function CopyFileExW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal lpProgressRoutine As LongPtr, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long) As Long
 Public Declare PtrSafe Function CopyFileTransacted Lib "kernel32" Alias "CopyFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As LongPtr, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CopyFileTransactedW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal lpProgressRoutine As LongPtr, lpData As Any, pbCancel As Long, ByVal dwCopyFlags As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CopyFileW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal bFailIfExists As Long) As Long
 Public Declare PtrSafe Function CopyIcon Lib "user32" (ByVal hIcon As LongPtr) As LongPtr
 Public Declare PtrSafe Function CopyImage Lib "user32" (ByVal h As LongPtr, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal flags As Long) As LongPtr
 Public Declare PtrSafe Function CopyLZFile Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Sub CopyMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As LongPtr)
 Public Declare PtrSafe Function CopyMetaFile Lib "gdi32" Alias "CopyMetaFileA" (ByVal hMetafile As LongPtr, ByVal lpsz As String) As LongPtr
+Public Declare PtrSafe Function CopyMetaFileW Lib "gdi32" (ByVal hMetafile As LongPtr, ByVal lpsz As LongPtr) As LongPtr
 Public Declare PtrSafe Function CopyRect Lib "user32" (lprcDst As RECT, lprcSrc As RECT) As Long
 Public Declare PtrSafe Function CopySid Lib "advapi32" (ByVal nDestinationSidLength As Long, ByVal pDestinationSid As LongPtr, ByVal pSourceSid As LongPtr) As Long
 Public Declare PtrSafe Function CopyStgMedium Lib "urlmon" (pcstgmedSrc As uSTGMEDIUM, pstgmedDest As uSTGMEDIUM) As Long
@@ -37318,7 +37773,9 @@ Public Declare PtrSafe Function CountClipboardFormats Lib "user32" () As Long
 Public Declare PtrSafe Function CoWaitForMultipleHandles Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As LongPtr, lpdwindex As Long) As Long
 Public Declare PtrSafe Function CoWaitForMultipleObjects Lib "ole32" (ByVal dwFlags As Long, ByVal dwTimeout As Long, ByVal cHandles As Long, pHandles As LongPtr, lpdwindex As Long) As Long
 Public Declare PtrSafe Function CreateAcceleratorTable Lib "user32" Alias "CreateAcceleratorTableA" (paccel As ACCEL, ByVal cAccel As Long) As LongPtr
+Public Declare PtrSafe Function CreateAcceleratorTableW Lib "user32" (paccel As ACCEL, ByVal cAccel As Long) As LongPtr
 Public Declare PtrSafe Function CreateActCtx Lib "kernel32" Alias "CreateActCtxA" (pActCtx As ACTCTX) As LongPtr
+Public Declare PtrSafe Function CreateActCtxW Lib "kernel32" (pActCtx As ACTCTXW) As LongPtr
 Public Declare PtrSafe Function CreateAntiMoniker Lib "ole32" (ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare PtrSafe Function CreateAppContainerProfile Lib "userenv" (ByVal pszAppContainerName As LongPtr, ByVal pszDisplayName As LongPtr, ByVal pszDescription As LongPtr, pCapabilities As SID_AND_ATTRIBUTES, ByVal dwCapabilityCount As Long, ppSidAppContainerSid As LongPtr) As Long
@@ -37328,10 +37785,12 @@ Public Declare PtrSafe Function CreateBindCtx Lib "ole32" (ByVal reserved As Lon
 Public Declare PtrSafe Function CreateBitmap Lib "gdi32" (ByVal nWidth As Long, ByVal nHeight As Long, ByVal nPlanes As Long, ByVal nBitCount As Long, lpBits As Any) As LongPtr
 Public Declare PtrSafe Function CreateBitmapIndirect Lib "gdi32" (pbm As BITMAP) As LongPtr
 Public Declare PtrSafe Function CreateBoundaryDescriptor Lib "kernel32" Alias "CreateBoundaryDescriptorA" (ByVal Name As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function CreateBoundaryDescriptorW Lib "kernel32" (ByVal Name As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function CreateBrushIndirect Lib "gdi32" (plbrush As LOGBRUSH) As LongPtr
 Public Declare PtrSafe Function CreateCaret Lib "user32" (ByVal hWnd As LongPtr, ByVal hBitmap As LongPtr, ByVal nWidth As Long, ByVal nHeight As Long) As Long
 Public Declare PtrSafe Function CreateClassMoniker Lib "ole32" (rclsid As GUID, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateColorSpace Lib "gdi32" Alias "CreateColorSpaceA" (lplcs As LOGCOLORSPACE) As LongPtr
+Public Declare PtrSafe Function CreateColorSpaceW Lib "gdi32" (lplcs As LOGCOLORSPACEW) As LongPtr
 Public Declare PtrSafe Function CreateCompatibleBitmap Lib "gdi32" (ByVal hdc As LongPtr, ByVal cx As Long, ByVal cy As Long) As LongPtr
 Public Declare PtrSafe Function CreateCompatibleDC Lib "gdi32" (ByVal hdc As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateConsoleScreenBuffer Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlags As Long, lpScreenBufferData As Any) As LongPtr
@@ -37339,26 +37798,37 @@ Public Declare PtrSafe Function CreateCursor Lib "user32" (ByVal hInst As LongPt
 Public Declare PtrSafe Function CreateDataAdviseHolder Lib "ole32" (ppDAHolder As LongPtr) As Long
 Public Declare PtrSafe Function CreateDataCache Lib "ole32" (ByVal pUnkOuter As LongPtr, rclsid As GUID, iid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function CreateDC Lib "gdi32" Alias "CreateDCA" (ByVal pwszDriver As String, ByVal pwszDevice As String, ByVal pszPort As String, pdm As DEVMODE) As LongPtr
+Public Declare PtrSafe Function CreateDCW Lib "gdi32" (ByVal pwszDriver As LongPtr, ByVal pwszDevice As LongPtr, ByVal pszPort As LongPtr, pdm As DEVMODEW) As LongPtr
 Public Declare PtrSafe Function CreateDesktop Lib "user32" Alias "CreateDesktopA" (ByVal lpszDesktop As String, ByVal lpszDevice As String, pDevmode As DEVMODE, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As LongPtr
 Public Declare PtrSafe Function CreateDesktopEx Lib "user32" Alias "CreateDesktopExA" (ByVal lpszDesktop As String, ByVal lpszDevice As String, pDevmode As DEVMODE, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES, ByVal ulHeapSize As Long, pvoid As Any) As LongPtr
+Public Declare PtrSafe Function CreateDesktopExW Lib "user32" (ByVal lpszDesktop As LongPtr, ByVal lpszDevice As LongPtr, pDevmode As DEVMODEW, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES, ByVal ulHeapSize As Long, pvoid As Any) As LongPtr
+Public Declare PtrSafe Function CreateDesktopW Lib "user32" (ByVal lpszDesktop As LongPtr, ByVal lpszDevice As LongPtr, pDevmode As DEVMODEW, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As LongPtr
 Public Declare PtrSafe Function CreateDialogIndirectParam Lib "user32" Alias "CreateDialogIndirectParamA" (ByVal hInstance As LongPtr, lpTemplate As DLGTEMPLATE, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function CreateDialogIndirectParamW Lib "user32" (ByVal hInstance As LongPtr, lpTemplate As DLGTEMPLATE, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateDialogParam Lib "user32" Alias "CreateDialogParamA" (ByVal hInstance As LongPtr, ByVal lpTemplateName As String, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function CreateDialogParamW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpTemplateName As LongPtr, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateDIBitmap Lib "gdi32" (ByVal hdc As LongPtr, pbmih As BITMAPINFOHEADER, ByVal flInit As Long, pjBits As Any, pbmi As BITMAPINFO, ByVal iUsage As Long) As LongPtr
 Public Declare PtrSafe Function CreateDIBPatternBrush Lib "gdi32" (ByVal h As LongPtr, ByVal iUsage As Long) As LongPtr
 Public Declare PtrSafe Function CreateDIBPatternBrushPt Lib "gdi32" (lpPackedDIB As Any, ByVal iUsage As Long) As LongPtr
 Public Declare PtrSafe Function CreateDIBSection Lib "gdi32" (ByVal hdc As LongPtr, lpbmi As BITMAPINFO, ByVal usage As Long, ppvBits As LongPtr, ByVal hSection As LongPtr, ByVal offset As Long) As LongPtr
 Public Declare PtrSafe Function CreateDirectory Lib "kernel32" Alias "CreateDirectoryA" (ByVal lpPathName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function CreateDirectoryEx Lib "kernel32" Alias "CreateDirectoryExA" (ByVal lpTemplateDirectory As String, ByVal lpNewDirectory As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
+Public Declare PtrSafe Function CreateDirectoryExW Lib "kernel32" (ByVal lpTemplateDirectory As LongPtr, ByVal lpNewDirectory As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function CreateDirectoryTransacted Lib "kernel32" Alias "CreateDirectoryTransactedA" (ByVal lpTemplateDirectory As String, ByVal lpNewDirectory As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CreateDirectoryTransactedW Lib "kernel32" (ByVal lpTemplateDirectory As LongPtr, ByVal lpNewDirectory As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CreateDirectoryW Lib "kernel32" (ByVal lpPathName As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function CreateDiscardableBitmap Lib "gdi32" (ByVal hdc As LongPtr, ByVal cx As Long, ByVal cy As Long) As LongPtr
 Public Declare PtrSafe Function CreateDispTypeInfo Lib "oleaut32" (pidata As INTERFACEDATA, ByVal lcid As Long, pptinfo As LongPtr) As Long
 Public Declare PtrSafe Function CreateEllipticRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long) As LongPtr
 Public Declare PtrSafe Function CreateEllipticRgnIndirect Lib "gdi32" (lprect As RECT) As LongPtr
 Public Declare PtrSafe Function CreateEnhMetaFile Lib "gdi32" Alias "CreateEnhMetaFileA" (ByVal hdc As LongPtr, ByVal lpFilename As String, lprc As RECT, ByVal lpDesc As String) As LongPtr
+Public Declare PtrSafe Function CreateEnhMetaFileW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpFilename As LongPtr, lprc As RECT, ByVal lpDesc As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateEnvironmentBlock Lib "userenv" (lpEnvironment As LongPtr, ByVal hToken As LongPtr, ByVal bInherit As Long) As Long
 Public Declare PtrSafe Function CreateErrorInfo Lib "ole32" (pperrinfo As LongPtr) As Long
 Public Declare PtrSafe Function CreateEvent Lib "kernel32" Alias "CreateEventA" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal bInitialState As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function CreateEventEx Lib "kernel32" Alias "CreateEventExA" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateEventExW Lib "kernel32" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal lpName As LongPtr, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateEventW Lib "kernel32" (lpEventAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal bInitialState As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateFiber Lib "kernel32" (ByVal dwStackSize As LongPtr, ByVal lpStartAddress As LongPtr, lpParameter As Any) As LongPtr
 Public Declare PtrSafe Function CreateFiberEx Lib "kernel32" (ByVal dwStackCommitSize As LongPtr, ByVal dwStackReserveSize As LongPtr, ByVal dwFlags As Long, ByVal lpStartAddress As LongPtr, lpParameter As Any) As LongPtr
 Public Declare PtrSafe Function CreateFile Lib "kernel32" Alias "CreateFileA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As LongPtr) As LongPtr
@@ -37366,22 +37836,32 @@ Public Declare PtrSafe Function CreateFile2 Lib "kernel32" (ByVal lpFileName As 
 Public Declare PtrSafe Function CreateFileMapping Lib "kernel32" Alias "CreateFileMappingA" (ByVal hFile As LongPtr, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function CreateFileMappingFromApp Lib "kernel32" (ByVal hFile As LongPtr, SecurityAttributes As SECURITY_ATTRIBUTES, ByVal PageProtection As Long, ByVal MaximumSize As LongLong, ByVal Name As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateFileMappingNuma Lib "kernel32" Alias "CreateFileMappingNumaA" (ByVal hFile As LongPtr, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As String, ByVal nndPreferred As Long) As LongPtr
+Public Declare PtrSafe Function CreateFileMappingNumaW Lib "kernel32" (ByVal hFile As LongPtr, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As LongPtr, ByVal nndPreferred As Long) As LongPtr
+Public Declare PtrSafe Function CreateFileMappingW Lib "kernel32" (ByVal hFile As LongPtr, lpFileMappingAttributes As SECURITY_ATTRIBUTES, ByVal flProtect As Long, ByVal dwMaximumSizeHigh As Long, ByVal dwMaximumSizeLow As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateFileMoniker Lib "ole32" (ByVal lpszPathName As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateFileTransacted Lib "kernel32" Alias "CreateFileTransactedA" (ByVal lpFileName As String, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As LongPtr, ByVal hTransaction As LongPtr, pusMiniVersion As Integer, lpExtendedParameter As Any) As LongPtr
+Public Declare PtrSafe Function CreateFileTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As LongPtr, ByVal hTransaction As LongPtr, pusMiniVersion As Integer, lpExtendedParameter As Any) As LongPtr
+Public Declare PtrSafe Function CreateFileW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwCreationDisposition As Long, ByVal dwFlagsAndAttributes As Long, ByVal hTemplateFile As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateFont Lib "gdi32" Alias "CreateFontA" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As String) As LongPtr
 Public Declare PtrSafe Function CreateFontIndirect Lib "gdi32" Alias "CreateFontIndirectA" (lplf As LOGFONT) As LongPtr
 Public Declare PtrSafe Function CreateFontIndirectEx Lib "gdi32" Alias "CreateFontIndirectExA" (pEnumlogfontexdva As ENUMLOGFONTEXDV) As LongPtr
+Public Declare PtrSafe Function CreateFontIndirectExW Lib "gdi32" (pEnumlogfontexdvw As ENUMLOGFONTEXDVW) As LongPtr
+Public Declare PtrSafe Function CreateFontIndirectW Lib "gdi32" (lplf As LOGFONTW) As LongPtr
+Public Declare PtrSafe Function CreateFontW Lib "gdi32" (ByVal cHeight As Long, ByVal cWidth As Long, ByVal cEscapement As Long, ByVal cOrientation As Long, ByVal cWeight As Long, ByVal bItalic As Long, ByVal bUnderline As Long, ByVal bStrikeOut As Long, ByVal iCharSet As Long, ByVal iOutPrecision As Long, ByVal iClipPrecision As Long, ByVal iQuality As Long, ByVal iPitchAndFamily As Long, ByVal pszFaceName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateFormatEnumerator Lib "urlmon" (ByVal cfmtetc As Long, rgfmtetc As FORMATETC, ppenumfmtetc As LongPtr) As Long
 Public Declare PtrSafe Function CreateGenericComposite Lib "ole32" (ByVal pmkFirst As LongPtr, ByVal pmkRest As LongPtr, ppmkComposite As LongPtr) As Long
 Public Declare PtrSafe Function CreateHalftonePalette Lib "gdi32" (ByVal hdc As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateHardLink Lib "kernel32" Alias "CreateHardLinkA" (ByVal lpFileName As String, ByVal lpExistingFileName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function CreateHardLinkTransacted Lib "kernel32" Alias "CreateHardLinkTransactedA" (ByVal lpFileName As String, ByVal lpExistingFileName As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CreateHardLinkTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal lpExistingFileName As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function CreateHardLinkW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal lpExistingFileName As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function CreateHatchBrush Lib "gdi32" (ByVal iHatch As Long, ByVal color As Long) As LongPtr
 Public Declare PtrSafe Function CreateIC Lib "gdi32" Alias "CreateICA" (ByVal pszDriver As String, ByVal pszDevice As String, ByVal pszPort As String, pdm As DEVMODE) As LongPtr
 Public Declare PtrSafe Function CreateIcon Lib "user32" (ByVal hInstance As LongPtr, ByVal nWidth As Long, ByVal nHeight As Long, ByVal cPlanes As Byte, ByVal cBitsPixel As Byte, lpbANDbits As Any, lpbXORbits As Any) As LongPtr
 Public Declare PtrSafe Function CreateIconFromResource Lib "user32" (presbits As Any, ByVal dwResSize As Long, ByVal fIcon As Long, ByVal dwVer As Long) As LongPtr
 Public Declare PtrSafe Function CreateIconFromResourceEx Lib "user32" (presbits As Any, ByVal dwResSize As Long, ByVal fIcon As Long, ByVal dwVer As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function CreateIconIndirect Lib "user32" (piconinfo As ICONINFO) As LongPtr
+Public Declare PtrSafe Function CreateICW Lib "gdi32" (ByVal pszDriver As LongPtr, ByVal pszDevice As LongPtr, ByVal pszPort As LongPtr, pdm As DEVMODEW) As LongPtr
 Public Declare PtrSafe Function CreateILockBytesOnHGlobal Lib "ole32" (ByVal hGlobal As LongPtr, ByVal fDeleteOnRelease As Long, pplkbyt As LongPtr) As Long
 Public Declare PtrSafe Function CreateIoCompletionPort Lib "kernel32" (ByVal FileHandle As LongPtr, ByVal ExistingCompletionPort As LongPtr, ByVal CompletionKey As LongPtr, ByVal NumberOfConcurrentThreads As Long) As LongPtr
 Public Declare PtrSafe Function CreateIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
@@ -37391,17 +37871,24 @@ Public Declare PtrSafe Function CreateIpNetEntry2 Lib "iphlpapi" (Row As MIB_IPN
 Public Declare PtrSafe Function CreateItemMoniker Lib "ole32" (ByVal lpszDelim As LongPtr, ByVal lpszItem As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateIUriBuilder Lib "urlmon" (ByVal pIUri As LongPtr, ByVal dwFlags As Long, ByVal dwReserved As LongPtr, ppIUriBuilder As LongPtr) As Long
 Public Declare PtrSafe Function CreateJobObject Lib "kernel32" Alias "CreateJobObjectA" (lpJobAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String) As LongPtr
+Public Declare PtrSafe Function CreateJobObjectW Lib "kernel32" (lpJobAttributes As SECURITY_ATTRIBUTES, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateJobSet Lib "kernel32" (ByVal NumJob As Long, UserJobSet As JOB_SET_ARRAY, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function CreateMailslot Lib "kernel32" Alias "CreateMailslotA" (ByVal lpName As String, ByVal nMaxMessageSize As Long, ByVal lReadTimeout As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As LongPtr
+Public Declare PtrSafe Function CreateMailslotW Lib "kernel32" (ByVal lpName As LongPtr, ByVal nMaxMessageSize As Long, ByVal lReadTimeout As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As LongPtr
 Public Declare PtrSafe Function CreateMappedBitmap Lib "comctl32" (ByVal hInstance As LongPtr, ByVal idBitmap As LongPtr, ByVal wFlags As Long, lpColorMap As COLORMAP, ByVal iNumMaps As Long) As LongPtr
 Public Declare PtrSafe Function CreateMD5SSOHash Lib "wininet" (ByVal pszChallengeInfo As LongPtr, ByVal pwszRealm As LongPtr, ByVal pwszTarget As LongPtr, pbHexHash As Any) As Long
 Public Declare PtrSafe Function CreateMDIWindow Lib "user32" Alias "CreateMDIWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As LongPtr, ByVal hInstance As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function CreateMDIWindowW Lib "user32" (ByVal lpClassName As LongPtr, ByVal lpWindowName As LongPtr, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As LongPtr, ByVal hInstance As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateMemoryResourceNotification Lib "kernel32" (ByVal NotificationType As Long) As LongPtr
 Public Declare PtrSafe Function CreateMenu Lib "user32" () As LongPtr
 Public Declare PtrSafe Function CreateMetaFile Lib "gdi32" Alias "CreateMetaFileA" (ByVal pszFile As String) As LongPtr
+Public Declare PtrSafe Function CreateMetaFileW Lib "gdi32" (ByVal pszFile As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateMutex Lib "kernel32" Alias "CreateMutexA" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal bInitialOwner As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function CreateMutexEx Lib "kernel32" Alias "CreateMutexExA" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateMutexExW Lib "kernel32" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal lpName As LongPtr, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateMutexW Lib "kernel32" (lpMutexAttributes As SECURITY_ATTRIBUTES, ByVal bInitialOwner As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateNamedPipe Lib "kernel32" Alias "CreateNamedPipeA" (ByVal lpName As String, ByVal dwOpenMode As Long, ByVal dwPipeMode As Long, ByVal nMaxInstances As Long, ByVal nOutBufferSize As Long, ByVal nInBufferSize As Long, ByVal nDefaultTimeOut As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As LongPtr
+Public Declare PtrSafe Function CreateNamedPipeW Lib "kernel32" (ByVal lpName As LongPtr, ByVal dwOpenMode As Long, ByVal dwPipeMode As Long, ByVal nMaxInstances As Long, ByVal nOutBufferSize As Long, ByVal nInBufferSize As Long, ByVal nDefaultTimeOut As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES) As LongPtr
 Public Declare PtrSafe Function CreateObjrefMoniker Lib "ole32" (ByVal punk As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateOleAdviseHolder Lib "ole32" (ppOAHolder As LongPtr) As Long
 Public Declare PtrSafe Function CreatePalette Lib "gdi32" (plpal As LOGPALETTE) As LongPtr
@@ -37416,15 +37903,19 @@ Public Declare PtrSafe Function CreatePolygonRgn Lib "gdi32" (pptl As POINT, ByV
 Public Declare PtrSafe Function CreatePolyPolygonRgn Lib "gdi32" (pptl As POINT, pc As Long, ByVal cPoly As Long, ByVal iMode As Long) As LongPtr
 Public Declare PtrSafe Function CreatePopupMenu Lib "user32" () As LongPtr
 Public Declare PtrSafe Function CreatePrivateNamespace Lib "kernel32" Alias "CreatePrivateNamespaceA" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As LongPtr
+Public Declare PtrSafe Function CreatePrivateNamespaceW Lib "kernel32" (lpPrivateNamespaceAttributes As SECURITY_ATTRIBUTES, lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreatePrivateObjectSecurity Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ByVal IsDirectoryObject As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CreatePrivateObjectSecurityEx Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ObjectType As GUID, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CreatePrivateObjectSecurityWithMultipleInheritance Lib "advapi32" (ByVal ParentDescriptor As LongPtr, ByVal CreatorDescriptor As LongPtr, NewDescriptor As LongPtr, ObjectTypes As LongPtr, ByVal GuidCount As Long, ByVal IsContainerObject As Long, ByVal AutoInheritFlags As Long, ByVal Token As LongPtr, GenericMapping As GENERIC_MAPPING) As Long
 Public Declare PtrSafe Function CreateProcess Lib "kernel32" Alias "CreateProcessA" (ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProcessAsUser Lib "kernel32" Alias "CreateProcessAsUserA" (ByVal hToken As LongPtr, ByVal lpApplicationName As String, ByVal lpCommandLine As String, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As String, lpStartupInfo As STARTUPINFO, lpProcessInformation As PROCESS_INFORMATION) As Long
+Public Declare PtrSafe Function CreateProcessAsUserW Lib "kernel32" (ByVal hToken As LongPtr, ByVal lpApplicationName As LongPtr, ByVal lpCommandLine As LongPtr, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As LongPtr, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
+Public Declare PtrSafe Function CreateProcessW Lib "kernel32" (ByVal lpApplicationName As LongPtr, ByVal lpCommandLine As LongPtr, lpProcessAttributes As SECURITY_ATTRIBUTES, lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal bInheritHandles As Long, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As LongPtr, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProcessWithLogonW Lib "advapi32" (ByVal lpUsername As LongPtr, ByVal lpDomain As LongPtr, ByVal lpPassword As LongPtr, ByVal dwLogonFlags As Long, ByVal lpApplicationName As LongPtr, ByVal lpCommandLine As LongPtr, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As LongPtr, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProcessWithTokenW Lib "advapi32" (ByVal hToken As LongPtr, ByVal dwLogonFlags As Long, ByVal lpApplicationName As LongPtr, ByVal lpCommandLine As LongPtr, ByVal dwCreationFlags As Long, lpEnvironment As Any, ByVal lpCurrentDirectory As LongPtr, lpStartupInfo As STARTUPINFOW, lpProcessInformation As PROCESS_INFORMATION) As Long
 Public Declare PtrSafe Function CreateProfile Lib "userenv" (ByVal pszUserSid As LongPtr, ByVal pszUserName As LongPtr, ByVal pszProfilePath As LongPtr, ByVal cchProfilePath As Long) As Long
 Public Declare PtrSafe Function CreatePropertySheetPage Lib "comctl32" Alias "CreatePropertySheetPageA" (constPropSheetPagePointer As PROPSHEETPAGEA_V3) As LongPtr
+Public Declare PtrSafe Function CreatePropertySheetPageW Lib "comctl32" (constPropSheetPagePointer As PROPSHEETPAGEW_V3) As LongPtr
 Public Declare PtrSafe Function CreateProxyArpEntry Lib "iphlpapi" (ByVal dwAddress As Long, ByVal dwMask As Long, ByVal dwIfIndex As Long) As Long
 Public Declare PtrSafe Function CreateRectRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long) As LongPtr
 Public Declare PtrSafe Function CreateRectRgnIndirect Lib "gdi32" (lprect As RECT) As LongPtr
@@ -37433,17 +37924,24 @@ Public Declare PtrSafe Function CreateRemoteThreadEx Lib "kernel32" (ByVal hProc
 Public Declare PtrSafe Function CreateRestrictedToken Lib "advapi32" (ByVal ExistingTokenHandle As LongPtr, ByVal Flags As Long, ByVal DisableSidCount As Long, SidsToDisable As SID_AND_ATTRIBUTES, ByVal DeletePrivilegeCount As Long, PrivilegesToDelete As LUID_AND_ATTRIBUTES, ByVal RestrictedSidCount As Long, SidsToRestrict As SID_AND_ATTRIBUTES, NewTokenHandle As LongPtr) As Long
 Public Declare PtrSafe Function CreateRoundRectRgn Lib "gdi32" (ByVal x1 As Long, ByVal y1 As Long, ByVal x2 As Long, ByVal y2 As Long, ByVal w As Long, ByVal h As Long) As LongPtr
 Public Declare PtrSafe Function CreateScalableFontResource Lib "gdi32" Alias "CreateScalableFontResourceA" (ByVal fdwHidden As Long, ByVal lpszFont As String, ByVal lpszFile As String, ByVal lpszPath As String) As Long
+Public Declare PtrSafe Function CreateScalableFontResourceW Lib "gdi32" (ByVal fdwHidden As Long, ByVal lpszFont As LongPtr, ByVal lpszFile As LongPtr, ByVal lpszPath As LongPtr) As Long
 Public Declare PtrSafe Function CreateSemaphore Lib "kernel32" Alias "CreateSemaphoreA" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function CreateSemaphoreEx Lib "kernel32" Alias "CreateSemaphoreExA" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateSemaphoreExW Lib "kernel32" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As LongPtr, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateSemaphoreW Lib "kernel32" (lpSemaphoreAttributes As SECURITY_ATTRIBUTES, ByVal lInitialCount As Long, ByVal lMaximumCount As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateService Lib "advapi32" Alias "CreateServiceA" (ByVal hSCManager As LongPtr, ByVal lpServiceName As String, ByVal lpDisplayName As String, ByVal dwDesiredAccess As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As String, ByVal lpLoadOrderGroup As String, lpdwTagId As Long, ByVal lpDependencies As String, ByVal lpServiceStartName As String, ByVal lpPassword As String) As LongPtr
+Public Declare PtrSafe Function CreateServiceW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal lpServiceName As LongPtr, ByVal lpDisplayName As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwServiceType As Long, ByVal dwStartType As Long, ByVal dwErrorControl As Long, ByVal lpBinaryPathName As LongPtr, ByVal lpLoadOrderGroup As LongPtr, lpdwTagId As Long, ByVal lpDependencies As LongPtr, ByVal lpServiceStartName As LongPtr, ByVal lpPassword As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateSolidBrush Lib "gdi32" (ByVal color As Long) As LongPtr
 Public Declare PtrSafe Function CreateSortedAddressPairs Lib "iphlpapi" (SourceAddressList As SOCKADDR_IN6, ByVal SourceAddressCount As Long, DestinationAddressList As SOCKADDR_IN6, ByVal DestinationAddressCount As Long, ByVal AddressSortOptions As Long, SortedAddressPairList As LongPtr, SortedAddressPairCount As Long) As Long
 Public Declare PtrSafe Function CreateStatusWindow Lib "comctl32" Alias "CreateStatusWindowA" (ByVal style As Long, ByVal lpszText As String, ByVal hwndParent As LongPtr, ByVal wID As Long) As LongPtr
+Public Declare PtrSafe Function CreateStatusWindowW Lib "comctl32" (ByVal style As Long, ByVal lpszText As LongPtr, ByVal hwndParent As LongPtr, ByVal wID As Long) As LongPtr
 Public Declare PtrSafe Function CreateStdDispatch Lib "oleaut32" (ByVal punkOuter As LongPtr, pvThis As Any, ByVal ptinfo As LongPtr, ppunkStdDisp As LongPtr) As Long
 Public Declare PtrSafe Function CreateStdProgressIndicator Lib "ole32" (ByVal hwndParent As LongPtr, ByVal pszTitle As LongPtr, ByVal pIbscCaller As LongPtr, ppIbsc As LongPtr) As Long
 Public Declare PtrSafe Function CreateStreamOnHGlobal Lib "ole32" (ByVal hGlobal As LongPtr, ByVal fDeleteOnRelease As Long, ppstm As LongPtr) As Long
 Public Declare PtrSafe Function CreateSymbolicLink Lib "kernel32" Alias "CreateSymbolicLinkA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long) As Byte
 Public Declare PtrSafe Function CreateSymbolicLinkTransacted Lib "kernel32" Alias "CreateSymbolicLinkTransactedA" (ByVal lpSymlinkFileName As String, ByVal lpTargetFileName As String, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As Byte
+Public Declare PtrSafe Function CreateSymbolicLinkTransactedW Lib "kernel32" (ByVal lpSymlinkFileName As LongPtr, ByVal lpTargetFileName As LongPtr, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As Byte
+Public Declare PtrSafe Function CreateSymbolicLinkW Lib "kernel32" (ByVal lpSymlinkFileName As LongPtr, ByVal lpTargetFileName As LongPtr, ByVal dwFlags As Long) As Byte
 Public Declare PtrSafe Function CreateTapePartition Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwPartitionMethod As Long, ByVal dwCount As Long, ByVal dwSize As Long) As Long
 Public Declare PtrSafe Function CreateThread Lib "kernel32" (lpThreadAttributes As SECURITY_ATTRIBUTES, ByVal dwStackSize As LongPtr, ByVal lpStartAddress As LongPtr, lpParameter As Any, ByVal dwCreationFlags As Long, lpThreadId As Long) As LongPtr
 Public Declare PtrSafe Function CreateThreadpool Lib "kernel32" (ByVal reserved As LongPtr) As LongPtr
@@ -37464,6 +37962,7 @@ Public Declare PtrSafe Function CreateUri Lib "urlmon" (ByVal pwzURI As LongPtr,
 Public Declare PtrSafe Function CreateUriFromMultiByteString Lib "urlmon" (ByVal pszANSIInputUri As String, ByVal dwEncodingFlags As Long, ByVal dwCodePage As Long, ByVal dwCreateFlags As Long, ByVal dwReserved As LongPtr, ppUri As LongPtr) As Long
 Public Declare PtrSafe Function CreateUriWithFragment Lib "urlmon" (ByVal pwzURI As LongPtr, ByVal pwzFragment As LongPtr, ByVal dwFlags As Long, ByVal dwReserved As LongPtr, ppURI As LongPtr) As Long
 Public Declare PtrSafe Function CreateUrlCacheEntry Lib "wininet" Alias "CreateUrlCacheEntryA" (ByVal lpszUrlName As String, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As String, ByVal lpszFileName As String, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function CreateUrlCacheEntryW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal dwExpectedFileSize As Long, ByVal lpszFileExtension As LongPtr, ByVal lpszFileName As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function CreateUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As LongLong
 Public Declare PtrSafe Function CreateURLMoniker Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr) As Long
 Public Declare PtrSafe Function CreateURLMonikerEx Lib "urlmon" (ByVal pMkCtx As LongPtr, ByVal szURL As LongPtr, ppmk As LongPtr, ByVal dwFlags As Long) As Long
@@ -37471,12 +37970,18 @@ Public Declare PtrSafe Function CreateURLMonikerEx2 Lib "urlmon" (ByVal pMkCtx A
 Public Declare PtrSafe Function CreateVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As LongPtr, ByVal VirtualDiskAccessMask As Long, ByVal SecurityDescriptor As LongPtr, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long, Parameters As CREATE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED, Handle As LongPtr) As Long
 Public Declare PtrSafe Function CreateWaitableTimer Lib "kernel32" Alias "CreateWaitableTimerA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As String) As LongPtr
 Public Declare PtrSafe Function CreateWaitableTimerEx Lib "kernel32" Alias "CreateWaitableTimerExA" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateWaitableTimerExW Lib "kernel32" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal lpTimerName As LongPtr, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function CreateWaitableTimerW Lib "kernel32" (lpTimerAttributes As SECURITY_ATTRIBUTES, ByVal bManualReset As Long, ByVal lpTimerName As LongPtr) As LongPtr
 Public Declare PtrSafe Function CreateWellKnownSid Lib "advapi32" (ByVal WellKnownSidType As Long, ByVal DomainSid As LongPtr, ByVal pSid As LongPtr, cbSid As Long) As Long
 Public Declare PtrSafe Function CreateWindowEx Lib "user32" Alias "CreateWindowExA" (ByVal dwExStyle As Long, ByVal lpClassName As String, ByVal lpWindowName As String, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As LongPtr, ByVal hMenu As LongPtr, ByVal hInstance As LongPtr, lpParam As Any) As LongPtr
+Public Declare PtrSafe Function CreateWindowExW Lib "user32" (ByVal dwExStyle As Long, ByVal lpClassName As LongPtr, ByVal lpWindowName As LongPtr, ByVal dwStyle As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal hWndParent As LongPtr, ByVal hMenu As LongPtr, ByVal hInstance As LongPtr, lpParam As Any) As LongPtr
 Public Declare PtrSafe Function CreateWindowStation Lib "user32" Alias "CreateWindowStationA" (ByVal lpwinsta As String, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As LongPtr
+Public Declare PtrSafe Function CreateWindowStationW Lib "user32" (ByVal lpwinsta As LongPtr, ByVal dwFlags As Long, ByVal dwDesiredAccess As Long, lpsa As SECURITY_ATTRIBUTES) As LongPtr
 Public Declare PtrSafe Function CryptAcquireCertificatePrivateKey Lib "crypt32" (ByVal pCert As LongPtr, ByVal dwFlags As Long, pvParameters As Any, phCryptProvOrNCryptKey As LongPtr, pdwKeySpec As Long, pfCallerFreeProvOrNCryptKey As Long) As Long
 Public Declare PtrSafe Function CryptAcquireContext Lib "advapi32" Alias "CryptAcquireContextA" (phProv As LongPtr, ByVal szContainer As String, ByVal szProvider As String, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptAcquireContextW Lib "advapi32" (phProv As LongPtr, ByVal szContainer As LongPtr, ByVal szProvider As LongPtr, ByVal dwProvType As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptBinaryToString Lib "crypt32" Alias "CryptBinaryToStringA" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As String, pcchString As Long) As Long
+Public Declare PtrSafe Function CryptBinaryToStringW Lib "crypt32" (pbBinary As Any, ByVal cbBinary As Long, ByVal dwFlags As Long, ByVal pszString As LongPtr, pcchString As Long) As Long
 Public Declare PtrSafe Function CryptCancelAsyncRetrieval Lib "cryptnet" (ByVal hAsyncRetrieval As LongPtr) As Long
 Public Declare PtrSafe Function CryptCloseAsyncHandle Lib "crypt32" (ByVal hAsync As LongPtr) As Long
 Public Declare PtrSafe Function CryptContextAddRef Lib "advapi32" (ByVal hProv As LongPtr, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long) As Long
@@ -37502,7 +38007,9 @@ Public Declare PtrSafe Function CryptEnumKeyIdentifierProperties Lib "crypt32" (
 Public Declare PtrSafe Function CryptEnumOIDFunction Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDFunc As LongPtr) As Long
 Public Declare PtrSafe Function CryptEnumOIDInfo Lib "crypt32" (ByVal dwGroupId As Long, ByVal dwFlags As Long, pvArg As Any, ByVal pfnEnumOIDInfo As LongPtr) As Long
 Public Declare PtrSafe Function CryptEnumProviders Lib "advapi32" Alias "CryptEnumProvidersA" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As String, pcbProvName As Long) As Long
+Public Declare PtrSafe Function CryptEnumProvidersW Lib "advapi32" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szProvName As LongPtr, pcbProvName As Long) As Long
 Public Declare PtrSafe Function CryptEnumProviderTypes Lib "advapi32" Alias "CryptEnumProviderTypesA" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As String, pcbTypeName As Long) As Long
+Public Declare PtrSafe Function CryptEnumProviderTypesW Lib "advapi32" (ByVal dwIndex As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, pdwProvType As Long, ByVal szTypeName As LongPtr, pcbTypeName As Long) As Long
 Public Declare PtrSafe Function CryptExportKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal hExpKey As LongPtr, ByVal dwBlobType As Long, ByVal dwFlags As Long, pbData As Any, pdwDataLen As Long) As Long
 Public Declare PtrSafe Function CryptExportPKCS8 Lib "crypt32" (ByVal hCryptProv As LongPtr, ByVal dwKeySpec As Long, ByVal pszPrivateKeyObjId As String, ByVal dwFlags As Long, pvAuxInfo As Any, pbPrivateKeyBlob As Any, pcbPrivateKeyBlob As Long) As Long
 Public Declare PtrSafe Function CryptExportPublicKeyInfo Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pInfo As CERT_PUBLIC_KEY_INFO, pcbInfo As Long) As Long
@@ -37520,6 +38027,7 @@ Public Declare PtrSafe Function CryptGetAsyncParam Lib "crypt32" (ByVal hAsync A
 Public Declare PtrSafe Function CryptGetDefaultOIDDllList Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pwszDllList As LongPtr, pcchDllList As Long) As Long
 Public Declare PtrSafe Function CryptGetDefaultOIDFunctionAddress Lib "crypt32" (ByVal hFuncSet As LongPtr, ByVal dwEncodingType As Long, ByVal pwszDll As LongPtr, ByVal dwFlags As Long, ppvFuncAddr As LongPtr, phFuncAddr As LongPtr) As Long
 Public Declare PtrSafe Function CryptGetDefaultProvider Lib "advapi32" Alias "CryptGetDefaultProviderA" (ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, ByVal pszProvName As String, pcbProvName As Long) As Long
+Public Declare PtrSafe Function CryptGetDefaultProviderW Lib "advapi32" (ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long, ByVal pszProvName As LongPtr, pcbProvName As Long) As Long
 Public Declare PtrSafe Function CryptGetHashParam Lib "advapi32" (ByVal hHash As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptGetKeyIdentifierProperty Lib "crypt32" (pKeyIdentifier As CRYPT_INTEGER_BLOB, ByVal dwPropId As Long, ByVal dwFlags As Long, ByVal pwszComputerName As LongPtr, ByVal pvReserved As LongPtr, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function CryptGetKeyParam Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwParam As Long, pbData As Any, pdwDataLen As Long, ByVal dwFlags As Long) As Long
@@ -37574,6 +38082,7 @@ Public Declare PtrSafe Function CryptRegisterOIDFunction Lib "crypt32" (ByVal dw
 Public Declare PtrSafe Function CryptRegisterOIDInfo Lib "crypt32" (pInfo As CRYPT_OID_INFO, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptReleaseContext Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptRetrieveObjectByUrl Lib "cryptnet" Alias "CryptRetrieveObjectByUrlA" (ByVal pszUrl As String, ByVal pszObjectOid As String, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ppvObject As LongPtr, ByVal hAsyncRetrieve As LongPtr, pCredentials As CRYPT_CREDENTIALS, pvVerify As Any, pAuxInfo As CRYPT_RETRIEVE_AUX_INFO) As Long
+Public Declare PtrSafe Function CryptRetrieveObjectByUrlW Lib "cryptnet" (ByVal pszUrl As LongPtr, ByVal pszObjectOid As LongPtr, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ppvObject As LongPtr, ByVal hAsyncRetrieve As LongPtr, pCredentials As CRYPT_CREDENTIALS, pvVerify As Any, pAuxInfo As CRYPT_RETRIEVE_AUX_INFO) As Long
 Public Declare PtrSafe Function CryptRetrieveTimeStamp Lib "crypt32" (ByVal wszUrl As LongPtr, ByVal dwRetrievalFlags As Long, ByVal dwTimeout As Long, ByVal pszHashId As String, pPara As CRYPT_TIMESTAMP_PARA, pbData As Any, ByVal cbData As Long, ppTsContext As LongPtr, ppTsSigner As LongPtr, phStore As LongPtr) As Long
 Public Declare PtrSafe Function CryptSetAsyncParam Lib "crypt32" (ByVal hAsync As LongPtr, ByVal pszParamOid As String, pvParam As Any, ByVal pfnFree As LongPtr) As Long
 Public Declare PtrSafe Function CryptSetHashParam Lib "advapi32" (ByVal hHash As LongPtr, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
@@ -37582,14 +38091,18 @@ Public Declare PtrSafe Function CryptSetKeyParam Lib "advapi32" (ByVal hKey As L
 Public Declare PtrSafe Function CryptSetOIDFunctionValue Lib "crypt32" (ByVal dwEncodingType As Long, ByVal pszFuncName As String, ByVal pszOID As String, ByVal pwszValueName As LongPtr, ByVal dwValueType As Long, pbValueData As Any, ByVal cbValueData As Long) As Long
 Public Declare PtrSafe Function CryptSetProvider Lib "advapi32" Alias "CryptSetProviderA" (ByVal pszProvName As String, ByVal dwProvType As Long) As Long
 Public Declare PtrSafe Function CryptSetProviderEx Lib "advapi32" Alias "CryptSetProviderExA" (ByVal pszProvName As String, ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptSetProviderExW Lib "advapi32" (ByVal pszProvName As LongPtr, ByVal dwProvType As Long, ByVal pdwReserved As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptSetProviderW Lib "advapi32" (ByVal pszProvName As LongPtr, ByVal dwProvType As Long) As Long
 Public Declare PtrSafe Function CryptSetProvParam Lib "advapi32" (ByVal hProv As LongPtr, ByVal dwParam As Long, pbData As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptSignAndEncodeCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, ByVal lpszStructType As String, pvStructInfo As Any, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbEncoded As Any, pcbEncoded As Long) As Long
 Public Declare PtrSafe Function CryptSignAndEncryptMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, pEncryptPara As CRYPT_ENCRYPT_MESSAGE_PARA, ByVal cRecipientCert As Long, rgpRecipientCert As Any, pbToBeSignedAndEncrypted As Any, ByVal cbToBeSignedAndEncrypted As Long, pbSignedAndEncryptedBlob As Any, pcbSignedAndEncryptedBlob As Long) As Long
 Public Declare PtrSafe Function CryptSignCertificate Lib "crypt32" (ByVal hCryptProvOrNCryptKey As LongPtr, ByVal dwKeySpec As Long, ByVal dwCertEncodingType As Long, pbEncodedToBeSigned As Any, ByVal cbEncodedToBeSigned As Long, pSignatureAlgorithm As CRYPT_ALGORITHM_IDENTIFIER, pvHashAuxInfo As Any, pbSignature As Any, pcbSignature As Long) As Long
 Public Declare PtrSafe Function CryptSignHash Lib "advapi32" Alias "CryptSignHashA" (ByVal hHash As LongPtr, ByVal dwKeySpec As Long, ByVal szDescription As String, ByVal dwFlags As Long, pbSignature As Any, pdwSigLen As Long) As Long
+Public Declare PtrSafe Function CryptSignHashW Lib "advapi32" (ByVal hHash As LongPtr, ByVal dwKeySpec As Long, ByVal szDescription As LongPtr, ByVal dwFlags As Long, pbSignature As Any, pdwSigLen As Long) As Long
 Public Declare PtrSafe Function CryptSignMessage Lib "crypt32" (pSignPara As CRYPT_SIGN_MESSAGE_PARA, ByVal fDetachedSignature As Long, ByVal cToBeSigned As Long, rgpbToBeSigned As Any, rgcbToBeSigned As Any, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare PtrSafe Function CryptSignMessageWithKey Lib "crypt32" (pSignPara As CRYPT_KEY_SIGN_MESSAGE_PARA, pbToBeSigned As Any, ByVal cbToBeSigned As Long, pbSignedBlob As Any, pcbSignedBlob As Long) As Long
 Public Declare PtrSafe Function CryptStringToBinary Lib "crypt32" Alias "CryptStringToBinaryA" (ByVal pszString As String, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
+Public Declare PtrSafe Function CryptStringToBinaryW Lib "crypt32" (ByVal pszString As LongPtr, ByVal cchString As Long, ByVal dwFlags As Long, pbBinary As Any, pcbBinary As Long, pdwSkip As Long, pdwFlags As Long) As Long
 Public Declare PtrSafe Function CryptUninstallCancelRetrieval Lib "cryptnet" (ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptUninstallDefaultContext Lib "crypt32" (ByVal hDefaultContext As LongPtr, ByVal dwFlags As Long, ByVal pvReserved As LongPtr) As Long
 Public Declare PtrSafe Function CryptUnprotectData Lib "crypt32" (pDataIn As CRYPT_INTEGER_BLOB, ppszDataDescr As LongPtr, pOptionalEntropy As CRYPT_INTEGER_BLOB, ByVal pvReserved As LongPtr, pPromptStruct As CRYPTPROTECT_PROMPTSTRUCT, ByVal dwFlags As Long, pDataOut As CRYPT_INTEGER_BLOB) As Long
@@ -37607,6 +38120,7 @@ Public Declare PtrSafe Function CryptVerifyMessageHash Lib "crypt32" (pHashPara 
 Public Declare PtrSafe Function CryptVerifyMessageSignature Lib "crypt32" (pVerifyPara As CRYPT_VERIFY_MESSAGE_PARA, ByVal dwSignerIndex As Long, pbSignedBlob As Any, ByVal cbSignedBlob As Long, pbDecoded As Any, pcbDecoded As Long, ppSignerCert As LongPtr) As Long
 Public Declare PtrSafe Function CryptVerifyMessageSignatureWithKey Lib "crypt32" (pVerifyPara As CRYPT_KEY_VERIFY_MESSAGE_PARA, pPublicKeyInfo As CERT_PUBLIC_KEY_INFO, pbSignedBlob As Any, ByVal cbSignedBlob As Long, pbDecoded As Any, pcbDecoded As Long) As Long
 Public Declare PtrSafe Function CryptVerifySignature Lib "advapi32" Alias "CryptVerifySignatureA" (ByVal hHash As LongPtr, pbSignature As Any, ByVal dwSigLen As Long, ByVal hPubKey As LongPtr, ByVal szDescription As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function CryptVerifySignatureW Lib "advapi32" (ByVal hHash As LongPtr, pbSignature As Any, ByVal dwSigLen As Long, ByVal hPubKey As LongPtr, ByVal szDescription As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function CryptVerifyTimeStampSignature Lib "crypt32" (pbTSContentInfo As Any, ByVal cbTSContentInfo As Long, pbData As Any, ByVal cbData As Long, ByVal hAdditionalStore As LongPtr, ppTsContext As LongPtr, ppTsSigner As LongPtr, phStore As LongPtr) As Long
 Public Declare PtrSafe Function CveEventWrite Lib "advapi32" (ByVal CveId As LongPtr, ByVal AdditionalDetails As LongPtr) As Long
 Public Declare PtrSafe Function DAD_AutoScroll Lib "shell32" (ByVal hwnd As LongPtr, pad As AUTO_SCROLL_DATA, pptNow As POINT) As Long
@@ -37616,7 +38130,10 @@ Public Declare PtrSafe Function DAD_DragLeave Lib "shell32" () As Long
 Public Declare PtrSafe Function DAD_DragMove Lib "shell32" (ByVal pt As LongLong) As Long
 Public Declare PtrSafe Function DAD_SetDragImage Lib "shell32" (ByVal him As LongPtr, pptOffset As POINT) As Long
 Public Declare PtrSafe Function DAD_ShowDragImage Lib "shell32" (ByVal fShow As Long) As Long
+Public Declare PtrSafe Function DbgHelpCreateUserDump Lib "dbghelp" (ByVal FileName As String, ByVal Callback As LongPtr, UserData As Any) As Long
+Public Declare PtrSafe Function DbgHelpCreateUserDumpW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal Callback As LongPtr, UserData As Any) As Long
 Public Declare PtrSafe Function DceErrorInqText Lib "rpcrt4" Alias "DceErrorInqTextA" (ByVal RpcStatus As Long, ErrorText As Any) As Long
+Public Declare PtrSafe Function DceErrorInqTextW Lib "rpcrt4" (ByVal RpcStatus As Long, ErrorText As Integer) As Long
 Public Declare PtrSafe Function DcomChannelSetHResult Lib "ole32" (ByVal pvReserved As LongPtr, ByVal pulReserved As LongPtr, ByVal appsHR As Long) As Long
 Public Declare PtrSafe Function DdeAbandonTransaction Lib "user32" (ByVal idInst As Long, ByVal hConv As LongPtr, ByVal idTransaction As Long) As Long
 Public Declare PtrSafe Function DdeAccessData Lib "user32" (ByVal hData As LongPtr, pcbDataSize As Long) As LongPtr
@@ -37627,6 +38144,7 @@ Public Declare PtrSafe Function DdeConnect Lib "user32" (ByVal idInst As Long, B
 Public Declare PtrSafe Function DdeConnectList Lib "user32" (ByVal idInst As Long, ByVal hszService As LongPtr, ByVal hszTopic As LongPtr, ByVal hConvList As LongPtr, pCC As CONVCONTEXT) As LongPtr
 Public Declare PtrSafe Function DdeCreateDataHandle Lib "user32" (ByVal idInst As Long, pSrc As Any, ByVal cb As Long, ByVal cbOff As Long, ByVal hszItem As LongPtr, ByVal wFmt As Long, ByVal afCmd As Long) As LongPtr
 Public Declare PtrSafe Function DdeCreateStringHandle Lib "user32" Alias "DdeCreateStringHandleA" (ByVal idInst As Long, ByVal psz As String, ByVal iCodePage As Long) As LongPtr
+Public Declare PtrSafe Function DdeCreateStringHandleW Lib "user32" (ByVal idInst As Long, ByVal psz As LongPtr, ByVal iCodePage As Long) As LongPtr
 Public Declare PtrSafe Function DdeDisconnect Lib "user32" (ByVal hConv As LongPtr) As Long
 Public Declare PtrSafe Function DdeDisconnectList Lib "user32" (ByVal hConvList As LongPtr) As Long
 Public Declare PtrSafe Function DdeEnableCallback Lib "user32" (ByVal idInst As Long, ByVal hConv As LongPtr, ByVal wCmd As Long) As Long
@@ -37636,12 +38154,14 @@ Public Declare PtrSafe Function DdeGetData Lib "user32" (ByVal hData As LongPtr,
 Public Declare PtrSafe Function DdeGetLastError Lib "user32" (ByVal idInst As Long) As Long
 Public Declare PtrSafe Function DdeImpersonateClient Lib "user32" (ByVal hConv As LongPtr) As Long
 Public Declare PtrSafe Function DdeInitialize Lib "user32" Alias "DdeInitializeA" (pidInst As Long, ByVal pfnCallback As LongPtr, ByVal afCmd As Long, ByVal ulRes As Long) As Long
+Public Declare PtrSafe Function DdeInitializeW Lib "user32" (pidInst As Long, ByVal pfnCallback As LongPtr, ByVal afCmd As Long, ByVal ulRes As Long) As Long
 Public Declare PtrSafe Function DdeKeepStringHandle Lib "user32" (ByVal idInst As Long, ByVal hsz As LongPtr) As Long
 Public Declare PtrSafe Function DdeNameService Lib "user32" (ByVal idInst As Long, ByVal hsz1 As LongPtr, ByVal hsz2 As LongPtr, ByVal afCmd As Long) As LongPtr
 Public Declare PtrSafe Function DdePostAdvise Lib "user32" (ByVal idInst As Long, ByVal hszTopic As LongPtr, ByVal hszItem As LongPtr) As Long
 Public Declare PtrSafe Function DdeQueryConvInfo Lib "user32" (ByVal hConv As LongPtr, ByVal idTransaction As Long, pConvInfo As CONVINFO) As Long
 Public Declare PtrSafe Function DdeQueryNextServer Lib "user32" (ByVal hConvList As LongPtr, ByVal hConvPrev As LongPtr) As LongPtr
 Public Declare PtrSafe Function DdeQueryString Lib "user32" Alias "DdeQueryStringA" (ByVal idInst As Long, ByVal hsz As LongPtr, ByVal psz As String, ByVal cchMax As Long, ByVal iCodePage As Long) As Long
+Public Declare PtrSafe Function DdeQueryStringW Lib "user32" (ByVal idInst As Long, ByVal hsz As LongPtr, ByVal psz As LongPtr, ByVal cchMax As Long, ByVal iCodePage As Long) As Long
 Public Declare PtrSafe Function DdeReconnect Lib "user32" (ByVal hConv As LongPtr) As LongPtr
 Public Declare PtrSafe Function DdeSetQualityOfService Lib "user32" (ByVal hwndClient As LongPtr, pqosNew As SECURITY_QUALITY_OF_SERVICE, pqosPrev As SECURITY_QUALITY_OF_SERVICE) As Long
 Public Declare PtrSafe Function DdeSetUserHandle Lib "user32" (ByVal hConv As LongPtr, ByVal id As Long, ByVal hUser As LongPtr) As Long
@@ -37656,16 +38176,22 @@ Public Declare PtrSafe Function DebugSetProcessKillOnExit Lib "kernel32" (ByVal 
 Public Declare PtrSafe Function DecodePointer Lib "kernel32" (Ptr As Any) As LongPtr
 Public Declare PtrSafe Function DecodeSystemPointer Lib "kernel32" (Ptr As Any) As LongPtr
 Public Declare PtrSafe Function DecryptFile Lib "advapi32" Alias "DecryptFileA" (ByVal lpFileName As String, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function DecryptFileW Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function DecryptMessage Lib "secur32" (phContext As SecHandle, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long, pfQOP As Long) As Long
 Public Declare PtrSafe Function DefDlgProc Lib "user32" Alias "DefDlgProcA" (ByVal hDlg As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DefDlgProcW Lib "user32" (ByVal hDlg As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DefDriverProc Lib "winmm" (ByVal dwDriverIdentifier As LongPtr, ByVal hdrvr As LongPtr, ByVal uMsg As Long, ByVal lParam1 As LongPtr, ByVal lParam2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function DeferWindowPos Lib "user32" (ByVal hWinPosInfo As LongPtr, ByVal hWnd As LongPtr, ByVal hWndInsertAfter As LongPtr, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As LongPtr
 Public Declare PtrSafe Function DefFrameProc Lib "user32" Alias "DefFrameProcA" (ByVal hWnd As LongPtr, ByVal hWndMDIClient As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DefFrameProcW Lib "user32" (ByVal hWnd As LongPtr, ByVal hWndMDIClient As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DefineDosDevice Lib "kernel32" Alias "DefineDosDeviceA" (ByVal dwFlags As Long, ByVal lpDeviceName As String, ByVal lpTargetPath As String) As Long
+Public Declare PtrSafe Function DefineDosDeviceW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpDeviceName As LongPtr, ByVal lpTargetPath As LongPtr) As Long
 Public Declare PtrSafe Function DefMDIChildProc Lib "user32" Alias "DefMDIChildProcA" (ByVal hWnd As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DefMDIChildProcW Lib "user32" (ByVal hWnd As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DefRawInputProc Lib "user32" (paRawInput As LongPtr, ByVal nInput As Long, ByVal cbSizeHeader As Long) As LongPtr
 Public Declare PtrSafe Function DefSubclassProc Lib "comctl32" (ByVal hWnd As LongPtr, ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DefWindowProc Lib "user32" Alias "DefWindowProcA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DefWindowProcW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DeleteAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceIndex As Long) As Long
 Public Declare PtrSafe Function DeleteAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare PtrSafe Function DeleteAppContainerProfile Lib "userenv" (ByVal pszAppContainerName As LongPtr) As Long
@@ -37678,7 +38204,10 @@ Public Declare PtrSafe Function DeleteEnhMetaFile Lib "gdi32" (ByVal hmf As Long
 Public Declare PtrSafe Sub DeleteFiber Lib "kernel32" (lpFiber As Any)
 Public Declare PtrSafe Function DeleteFile Lib "kernel32" Alias "DeleteFileA" (ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function DeleteFileTransacted Lib "kernel32" Alias "DeleteFileTransactedA" (ByVal lpFileName As String, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function DeleteFileTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function DeleteFileW Lib "kernel32" (ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function DeleteForm Lib "winspool.drv" Alias "DeleteFormA" (ByVal hPrinter As LongPtr, ByVal pFormName As String) As Long
+Public Declare PtrSafe Function DeleteFormW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pFormName As LongPtr) As Long
 Public Declare PtrSafe Function DeleteIPAddress Lib "iphlpapi" (ByVal NTEContext As Long) As Long
 Public Declare PtrSafe Function DeleteIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
 Public Declare PtrSafe Function DeleteIpForwardEntry2 Lib "iphlpapi" (Row As MIB_IPFORWARD_ROW2) As Long
@@ -37687,26 +38216,39 @@ Public Declare PtrSafe Function DeleteIpNetEntry2 Lib "iphlpapi" (Row As MIB_IPN
 Public Declare PtrSafe Function DeleteMenu Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function DeleteMetaFile Lib "gdi32" (ByVal hmf As LongPtr) As Long
 Public Declare PtrSafe Function DeleteMonitor Lib "winspool.drv" Alias "DeleteMonitorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pMonitorName As String) As Long
+Public Declare PtrSafe Function DeleteMonitorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pMonitorName As LongPtr) As Long
 Public Declare PtrSafe Function DeleteObject Lib "gdi32" (ByVal ho As LongPtr) As Long
 Public Declare PtrSafe Function DeletePersistentTcpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer) As Long
 Public Declare PtrSafe Function DeletePersistentUdpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer) As Long
 Public Declare PtrSafe Function DeletePort Lib "winspool.drv" Alias "DeletePortA" (ByVal pName As String, ByVal hWnd As LongPtr, ByVal pPortName As String) As Long
+Public Declare PtrSafe Function DeletePortW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal hWnd As LongPtr, ByVal pPortName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrinterConnection Lib "winspool.drv" Alias "DeletePrinterConnectionA" (ByVal pName As String) As Long
+Public Declare PtrSafe Function DeletePrinterConnectionW Lib "winspool.drv" (ByVal pName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrinterData Lib "winspool.drv" Alias "DeletePrinterDataA" (ByVal hPrinter As LongPtr, ByVal pValueName As String) As Long
 Public Declare PtrSafe Function DeletePrinterDataEx Lib "winspool.drv" Alias "DeletePrinterDataExA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, ByVal pValueName As String) As Long
+Public Declare PtrSafe Function DeletePrinterDataExW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr, ByVal pValueName As LongPtr) As Long
+Public Declare PtrSafe Function DeletePrinterDataW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pValueName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrinterDriver Lib "winspool.drv" Alias "DeletePrinterDriverA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pDriverName As String) As Long
 Public Declare PtrSafe Function DeletePrinterDriverEx Lib "winspool.drv" Alias "DeletePrinterDriverExA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pDriverName As String, ByVal dwDeleteFlag As Long, ByVal dwVersionFlag As Long) As Long
+Public Declare PtrSafe Function DeletePrinterDriverExW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pDriverName As LongPtr, ByVal dwDeleteFlag As Long, ByVal dwVersionFlag As Long) As Long
 Public Declare PtrSafe Function DeletePrinterDriverPackage Lib "winspool.drv" Alias "DeletePrinterDriverPackageA" (ByVal pszServer As String, ByVal pszInfPath As String, ByVal pszEnvironment As String) As Long
+Public Declare PtrSafe Function DeletePrinterDriverPackageW Lib "winspool.drv" (ByVal pszServer As LongPtr, ByVal pszInfPath As LongPtr, ByVal pszEnvironment As LongPtr) As Long
+Public Declare PtrSafe Function DeletePrinterDriverW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pDriverName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrinterKey Lib "winspool.drv" Alias "DeletePrinterKeyA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String) As Long
+Public Declare PtrSafe Function DeletePrinterKeyW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrintProcessor Lib "winspool.drv" Alias "DeletePrintProcessorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPrintProcessorName As String) As Long
+Public Declare PtrSafe Function DeletePrintProcessorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pPrintProcessorName As LongPtr) As Long
 Public Declare PtrSafe Function DeletePrintProvidor Lib "winspool.drv" Alias "DeletePrintProvidorA" (ByVal pName As String, ByVal pEnvironment As String, ByVal pPrintProvidorName As String) As Long
+Public Declare PtrSafe Function DeletePrintProvidorW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal pPrintProvidorName As LongPtr) As Long
 Public Declare PtrSafe Sub DeleteProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As LongPtr)
 Public Declare PtrSafe Function DeleteProfile Lib "userenv" Alias "DeleteProfileA" (ByVal lpSidString As String, ByVal lpProfilePath As String, ByVal lpComputerName As String) As Long
+Public Declare PtrSafe Function DeleteProfileW Lib "userenv" (ByVal lpSidString As LongPtr, ByVal lpProfilePath As LongPtr, ByVal lpComputerName As LongPtr) As Long
 Public Declare PtrSafe Function DeleteProxyArpEntry Lib "iphlpapi" (ByVal dwAddress As Long, ByVal dwMask As Long, ByVal dwIfIndex As Long) As Long
 Public Declare PtrSafe Function DeletePwrScheme Lib "powrprof" (ByVal u As Long) As Byte
 Public Declare PtrSafe Function DeleteSecurityContext Lib "secur32" (phContext As SecHandle) As Long
 Public Declare PtrSafe Function DeleteSecurityPackage Lib "secur32" Alias "DeleteSecurityPackageA" (ByVal pszPackageName As String) As Long
+Public Declare PtrSafe Function DeleteSecurityPackageW Lib "secur32" (ByVal pszPackageName As LongPtr) As Long
 Public Declare PtrSafe Function DeleteService Lib "advapi32" (ByVal hService As LongPtr) As Long
 Public Declare PtrSafe Function DeleteSnapshotVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Parameters As DELETE_SNAPSHOT_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function DeleteSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER) As Long
@@ -37720,6 +38262,7 @@ Public Declare PtrSafe Function DeleteUrlCacheEntryW Lib "wininet" (ByVal lpszUr
 Public Declare PtrSafe Function DeleteUrlCacheGroup Lib "wininet" (ByVal GroupId As LongLong, ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function DeleteVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Item As GUID) As Long
 Public Declare PtrSafe Function DeleteVolumeMountPoint Lib "kernel32" Alias "DeleteVolumeMountPointA" (ByVal lpszVolumeMountPoint As String) As Long
+Public Declare PtrSafe Function DeleteVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As LongPtr) As Long
 Public Declare PtrSafe Function DeregisterEventSource Lib "advapi32" (ByVal hEventLog As LongPtr) As Long
 Public Declare PtrSafe Function DeregisterShellHookWindow Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function DeriveAppContainerSidFromAppContainerName Lib "userenv" (ByVal pszAppContainerName As LongPtr, ppsidAppContainerSid As LongPtr) As Long
@@ -37736,13 +38279,16 @@ Public Declare PtrSafe Function DestroyWindow Lib "user32" (ByVal hWnd As LongPt
 Public Declare PtrSafe Function DetachVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, ByVal ProviderSpecificFlags As Long) As Long
 Public Declare PtrSafe Function DetectAutoProxyUrl Lib "wininet" (ByVal lpszAutoProxyUrl As String, ByVal dwAutoProxyUrlLength As Long, ByVal dwDetectFlags As Long) As Long
 Public Declare PtrSafe Function DeviceCapabilities Lib "winspool.drv" Alias "DeviceCapabilitiesA" (ByVal pDevice As String, ByVal pPort As String, ByVal fwCapability As Integer, ByVal pOutput As String, pDevMode As DEVMODE) As Long
+Public Declare PtrSafe Function DeviceCapabilitiesW Lib "winspool.drv" (ByVal pDevice As LongPtr, ByVal pPort As LongPtr, ByVal fwCapability As Integer, ByVal pOutput As LongPtr, pDevMode As DEVMODEW) As Long
 Public Declare PtrSafe Function DeviceIoControl Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwIoControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function DevicePowerClose Lib "powrprof" () As Byte
 Public Declare PtrSafe Function DevicePowerEnumDevices Lib "powrprof" (ByVal QueryIndex As Long, ByVal QueryInterpretationFlags As Long, ByVal QueryFlags As Long, pReturnBuffer As Any, pBufferSize As Long) As Byte
 Public Declare PtrSafe Function DevicePowerOpen Lib "powrprof" (ByVal Flags As Long) As Byte
 Public Declare PtrSafe Function DevicePowerSetDeviceState Lib "powrprof" (ByVal DeviceDescription As LongPtr, ByVal SetFlags As Long, SetData As Any) As Long
 Public Declare PtrSafe Function DialogBoxIndirectParam Lib "user32" Alias "DialogBoxIndirectParamA" (ByVal hInstance As LongPtr, hDialogTemplate As DLGTEMPLATE, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DialogBoxIndirectParamW Lib "user32" (ByVal hInstance As LongPtr, hDialogTemplate As DLGTEMPLATE, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DialogBoxParam Lib "user32" Alias "DialogBoxParamA" (ByVal hInstance As LongPtr, ByVal lpTemplateName As String, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function DialogBoxParamW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpTemplateName As LongPtr, ByVal hWndParent As LongPtr, ByVal lpDialogFunc As LongPtr, ByVal dwInitParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function DisableMediaSense Lib "iphlpapi" (pHandle As LongPtr, pOverLapped As OVERLAPPED) As Long
 Public Declare PtrSafe Sub DisableProcessWindowsGhosting Lib "user32" ()
 Public Declare PtrSafe Function DisableThreadLibraryCalls Lib "kernel32" (ByVal hLibModule As LongPtr) As Long
@@ -37751,6 +38297,7 @@ Public Declare PtrSafe Sub DisassociateCurrentThreadFromCallback Lib "kernel32" 
 Public Declare PtrSafe Function DiscardVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As LongPtr) As Long
 Public Declare PtrSafe Function DisconnectNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr) As Long
 Public Declare PtrSafe Function DispatchMessage Lib "user32" Alias "DispatchMessageA" (lpMsg As MSG) As LongPtr
+Public Declare PtrSafe Function DispatchMessageW Lib "user32" (lpMsg As MSG) As LongPtr
 Public Declare PtrSafe Function DispCallFunc Lib "oleaut32" (pvInstance As Any, ByVal oVft As LongPtr, ByVal cc As Long, ByVal vtReturn As Integer, ByVal cActuals As Long, prgvt As Integer, prgpvarg As LongPtr, pvargResult As Variant) As Long
 Public Declare PtrSafe Function DispGetIDsOfNames Lib "oleaut32" (ByVal ptinfo As LongPtr, rgszNames As LongPtr, ByVal cNames As Long, rgdispid As Long) As Long
 Public Declare PtrSafe Function DispGetParam Lib "oleaut32" (pdispparams As DISPPARAMS, ByVal position As Long, ByVal vtTarg As Integer, pvarResult As Variant, puArgErr As Long) As Long
@@ -37759,17 +38306,24 @@ Public Declare PtrSafe Function DisplayConfigGetDeviceInfo Lib "user32" (request
 Public Declare PtrSafe Function DisplayConfigSetDeviceInfo Lib "user32" (setPacket As DISPLAYCONFIG_DEVICE_INFO_HEADER) As Long
 Public Declare PtrSafe Function DlgDirList Lib "user32" Alias "DlgDirListA" (ByVal hDlg As LongPtr, ByVal lpPathSpec As String, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
 Public Declare PtrSafe Function DlgDirListComboBox Lib "user32" Alias "DlgDirListComboBoxA" (ByVal hDlg As LongPtr, ByVal lpPathSpec As String, ByVal nIDComboBox As Long, ByVal nIDStaticPath As Long, ByVal uFiletype As Long) As Long
+Public Declare PtrSafe Function DlgDirListComboBoxW Lib "user32" (ByVal hDlg As LongPtr, ByVal lpPathSpec As LongPtr, ByVal nIDComboBox As Long, ByVal nIDStaticPath As Long, ByVal uFiletype As Long) As Long
+Public Declare PtrSafe Function DlgDirListW Lib "user32" (ByVal hDlg As LongPtr, ByVal lpPathSpec As LongPtr, ByVal nIDListBox As Long, ByVal nIDStaticPath As Long, ByVal uFileType As Long) As Long
 Public Declare PtrSafe Function DlgDirSelectComboBoxEx Lib "user32" Alias "DlgDirSelectComboBoxExA" (ByVal hwndDlg As LongPtr, ByVal lpString As String, ByVal cchOut As Long, ByVal idComboBox As Long) As Long
+Public Declare PtrSafe Function DlgDirSelectComboBoxExW Lib "user32" (ByVal hwndDlg As LongPtr, ByVal lpString As LongPtr, ByVal cchOut As Long, ByVal idComboBox As Long) As Long
 Public Declare PtrSafe Function DlgDirSelectEx Lib "user32" Alias "DlgDirSelectExA" (ByVal hwndDlg As LongPtr, ByVal lpString As String, ByVal chCount As Long, ByVal idListBox As Long) As Long
+Public Declare PtrSafe Function DlgDirSelectExW Lib "user32" (ByVal hwndDlg As LongPtr, ByVal lpString As LongPtr, ByVal chCount As Long, ByVal idListBox As Long) As Long
 Public Declare PtrSafe Function DllCanUnloadNow Lib "oleaut32" () As Long
 Public Declare PtrSafe Function DllGetClassObject Lib "oleaut32" (rclsid As GUID, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function DllInstall Lib "comctl32" (ByVal bInstall As Long, ByVal pszCmdLine As LongPtr) As Long
 Public Declare PtrSafe Function DllRegisterServer Lib "oleaut32" () As Long
 Public Declare PtrSafe Function DllUnregisterServer Lib "oleaut32" () As Long
 Public Declare PtrSafe Function DnsHostnameToComputerName Lib "kernel32" Alias "DnsHostnameToComputerNameA" (ByVal Hostname As String, ByVal ComputerName As String, nSize As Long) As Long
+Public Declare PtrSafe Function DnsHostnameToComputerNameW Lib "kernel32" (ByVal Hostname As LongPtr, ByVal ComputerName As LongPtr, nSize As Long) As Long
 Public Declare PtrSafe Function DocumentProperties Lib "winspool.drv" Alias "DocumentPropertiesA" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pDeviceName As String, pDevModeOutput As DEVMODE, pDevModeInput As DEVMODE, ByVal fMode As Long) As Long
+Public Declare PtrSafe Function DocumentPropertiesW Lib "winspool.drv" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pDeviceName As LongPtr, pDevModeOutput As DEVMODEW, pDevModeInput As DEVMODEW, ByVal fMode As Long) As Long
 Public Declare PtrSafe Function DoDragDrop Lib "ole32" (ByVal pDataObj As LongPtr, ByVal pDropSource As LongPtr, ByVal dwOKEffects As Long, pdwEffect As Long) As Long
 Public Declare PtrSafe Function DoEnvironmentSubst Lib "shell32" Alias "DoEnvironmentSubstA" (ByVal pszSrc As String, ByVal cchSrc As Long) As Long
+Public Declare PtrSafe Function DoEnvironmentSubstW Lib "shell32" (ByVal pszSrc As LongPtr, ByVal cchSrc As Long) As Long
 Public Declare PtrSafe Function DoPrivacyDlg Lib "shdocvw" (ByVal hwndOwner As LongPtr, ByVal pszUrl As LongPtr, ByVal pPrivacyEnum As LongPtr, ByVal fReportAllSites As Long) As Long
 Public Declare PtrSafe Function DosDateTimeToFileTime Lib "kernel32" (ByVal wFatDate As Integer, ByVal wFatTime As Integer, lpFileTime As FILETIME) As Long
 Public Declare PtrSafe Function DosDateTimeToVariantTime Lib "oleaut32" (ByVal wDosDate As Integer, ByVal wDosTime As Integer, pvtime As Double) As Long
@@ -37797,6 +38351,7 @@ Public Declare PtrSafe Function DragDetect Lib "user32" (ByVal hwnd As LongPtr, 
 Public Declare PtrSafe Sub DragFinish Lib "shell32" (ByVal hDrop As LongPtr)
 Public Declare PtrSafe Function DragObject Lib "user32" (ByVal hwndParent As LongPtr, ByVal hwndFrom As LongPtr, ByVal fmt As Long, ByVal data As LongPtr, ByVal hcur As LongPtr) As Long
 Public Declare PtrSafe Function DragQueryFile Lib "shell32" Alias "DragQueryFileA" (ByVal hDrop As LongPtr, ByVal iFile As Long, ByVal lpszFile As String, ByVal cch As Long) As Long
+Public Declare PtrSafe Function DragQueryFileW Lib "shell32" (ByVal hDrop As LongPtr, ByVal iFile As Long, ByVal lpszFile As LongPtr, ByVal cch As Long) As Long
 Public Declare PtrSafe Function DragQueryPoint Lib "shell32" (ByVal hDrop As LongPtr, ppt As POINT) As Long
 Public Declare PtrSafe Function DrawAnimatedRects Lib "user32" (ByVal hwnd As LongPtr, ByVal idAni As Long, lprcFrom As RECT, lprcTo As RECT) As Long
 Public Declare PtrSafe Function DrawCaption Lib "user32" (ByVal hwnd As LongPtr, ByVal hdc As LongPtr, lprect As RECT, ByVal flags As Long) As Long
@@ -37809,9 +38364,13 @@ Public Declare PtrSafe Function DrawIconEx Lib "user32" (ByVal hdc As LongPtr, B
 Public Declare PtrSafe Sub DrawInsert Lib "comctl32" (ByVal handParent As LongPtr, ByVal hLB As LongPtr, ByVal nItem As Long)
 Public Declare PtrSafe Function DrawMenuBar Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function DrawState Lib "user32" Alias "DrawStateA" (ByVal hdc As LongPtr, ByVal hbrFore As LongPtr, ByVal qfnCallBack As LongPtr, ByVal lData As LongPtr, ByVal wData As LongPtr, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
+Public Declare PtrSafe Function DrawStateW Lib "user32" (ByVal hdc As LongPtr, ByVal hbrFore As LongPtr, ByVal qfnCallBack As LongPtr, ByVal lData As LongPtr, ByVal wData As LongPtr, ByVal x As Long, ByVal y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Sub DrawStatusText Lib "comctl32" Alias "DrawStatusTextA" (ByVal hDC As LongPtr, lprc As RECT, ByVal pszText As String, ByVal uFlags As Long)
+Public Declare PtrSafe Sub DrawStatusTextW Lib "comctl32" (ByVal hDC As LongPtr, lprc As RECT, ByVal pszText As LongPtr, ByVal uFlags As Long)
 Public Declare PtrSafe Function DrawText Lib "user32" Alias "DrawTextA" (ByVal hdc As LongPtr, ByVal lpchText As String, ByVal cchText As Long, lprc As RECT, ByVal format As Long) As Long
 Public Declare PtrSafe Function DrawTextEx Lib "user32" Alias "DrawTextExA" (ByVal hdc As LongPtr, ByVal lpchText As String, ByVal cchText As Long, lprc As RECT, ByVal format As Long, lpdtp As DRAWTEXTPARAMS) As Long
+Public Declare PtrSafe Function DrawTextExW Lib "user32" (ByVal hdc As LongPtr, ByVal lpchText As LongPtr, ByVal cchText As Long, lprc As RECT, ByVal format As Long, lpdtp As DRAWTEXTPARAMS) As Long
+Public Declare PtrSafe Function DrawTextW Lib "user32" (ByVal hdc As LongPtr, ByVal lpchText As LongPtr, ByVal cchText As Long, lprc As RECT, ByVal format As Long) As Long
 Public Declare PtrSafe Function DrawThemeBackground Lib "uxtheme" (ByVal hTheme As LongPtr, ByVal hdc As LongPtr, ByVal iPartId As Long, ByVal iStateId As Long, pRect As RECT, pClipRect As RECT) As Long
 Public Declare PtrSafe Function DrawThemeBackgroundEx Lib "uxtheme" (ByVal hTheme As LongPtr, ByVal hdc As LongPtr, ByVal iPartId As Long, ByVal iStateId As Long, pRect As RECT, pOptions As DTBGOPTS) As Long
 Public Declare PtrSafe Function DrawThemeEdge Lib "uxtheme" (ByVal hTheme As LongPtr, ByVal hdc As LongPtr, ByVal iPartId As Long, ByVal iStateId As Long, pDestRect As RECT, ByVal uEdge As Long, ByVal uFlags As Long, pContentRect As RECT) As Long
@@ -37880,6 +38439,7 @@ Public Declare PtrSafe Function EnableWindow Lib "user32" (ByVal hWnd As LongPtr
 Public Declare PtrSafe Function EncodePointer Lib "kernel32" (Ptr As Any) As LongPtr
 Public Declare PtrSafe Function EncodeSystemPointer Lib "kernel32" (Ptr As Any) As LongPtr
 Public Declare PtrSafe Function EncryptFile Lib "advapi32" Alias "EncryptFileA" (ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function EncryptFileW Lib "advapi32" (ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function EncryptionDisable Lib "advapi32" (ByVal DirPath As LongPtr, ByVal Disable As Long) As Long
 Public Declare PtrSafe Function EncryptMessage Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
 Public Declare PtrSafe Function EndBufferedAnimation Lib "uxtheme" (ByVal hbpAnimation As LongPtr, ByVal fUpdateTarget As Long) As Long
@@ -37896,69 +38456,117 @@ Public Declare PtrSafe Function EndPanningFeedback Lib "uxtheme" (ByVal hwnd As 
 Public Declare PtrSafe Function EndPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function EndTask Lib "user32" (ByVal hWnd As LongPtr, ByVal fShutDown As Long, ByVal fForce As Long) As Long
 Public Declare PtrSafe Function EndUpdateResource Lib "kernel32" Alias "EndUpdateResourceA" (ByVal hUpdate As LongPtr, ByVal fDiscard As Long) As Long
+Public Declare PtrSafe Function EndUpdateResourceW Lib "kernel32" (ByVal hUpdate As LongPtr, ByVal fDiscard As Long) As Long
 Public Declare PtrSafe Function EnterCriticalPolicySection Lib "userenv" (ByVal bMachine As Long) As LongPtr
 Public Declare PtrSafe Sub EnterCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
 Public Declare PtrSafe Function EnterSynchronizationBarrier Lib "kernel32" (lpBarrier As RTL_BARRIER, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumCalendarInfo Lib "kernel32" Alias "EnumCalendarInfoA" (ByVal lpCalInfoEnumProc As LongPtr, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare PtrSafe Function EnumCalendarInfoEx Lib "kernel32" Alias "EnumCalendarInfoExA" (ByVal lpCalInfoEnumProcEx As LongPtr, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare PtrSafe Function EnumCalendarInfoExEx Lib "kernel32" (ByVal pCalInfoEnumProcExEx As LongPtr, ByVal lpLocaleName As LongPtr, ByVal Calendar As Long, ByVal lpReserved As LongPtr, ByVal CalType As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumCalendarInfoExW Lib "kernel32" (ByVal lpCalInfoEnumProcEx As LongPtr, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
+Public Declare PtrSafe Function EnumCalendarInfoW Lib "kernel32" (ByVal lpCalInfoEnumProc As LongPtr, ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long) As Long
 Public Declare PtrSafe Function EnumChildWindows Lib "user32" (ByVal hWndParent As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumClipboardFormats Lib "user32" (ByVal format As Long) As Long
 Public Declare PtrSafe Function EnumDateFormats Lib "kernel32" Alias "EnumDateFormatsA" (ByVal lpDateFmtEnumProc As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDateFormatsEx Lib "kernel32" Alias "EnumDateFormatsExA" (ByVal lpDateFmtEnumProcEx As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDateFormatsExEx Lib "kernel32" (ByVal lpDateFmtEnumProcExEx As LongPtr, ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumDateFormatsExW Lib "kernel32" (ByVal lpDateFmtEnumProcEx As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumDateFormatsW Lib "kernel32" (ByVal lpDateFmtEnumProc As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDependentServices Lib "advapi32" Alias "EnumDependentServicesA" (ByVal hService As LongPtr, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long) As Long
+Public Declare PtrSafe Function EnumDependentServicesW Lib "advapi32" (ByVal hService As LongPtr, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long) As Long
 Public Declare PtrSafe Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumDesktopsW Lib "user32" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As LongPtr, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumDirTree Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As LongPtr, CallbackData As Any) As Long
 Public Declare PtrSafe Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As LongPtr, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDisplayMonitors Lib "user32" (ByVal hdc As LongPtr, lprcClip As RECT, ByVal lpfnEnum As LongPtr, ByVal dwData As LongPtr) As Long
 Public Declare PtrSafe Function EnumDisplaySettings Lib "user32" Alias "EnumDisplaySettingsA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE) As Long
 Public Declare PtrSafe Function EnumDisplaySettingsEx Lib "user32" Alias "EnumDisplaySettingsExA" (ByVal lpszDeviceName As String, ByVal iModeNum As Long, lpDevMode As DEVMODE, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumDisplaySettingsExW Lib "user32" (ByVal lpszDeviceName As LongPtr, ByVal iModeNum As Long, lpDevMode As DEVMODEW, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumDisplaySettingsW Lib "user32" (ByVal lpszDeviceName As LongPtr, ByVal iModeNum As Long, lpDevMode As DEVMODEW) As Long
 Public Declare PtrSafe Function EnumDynamicTimeZoneInformation Lib "advapi32" (ByVal dwIndex As Long, lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function EnumEnhMetaFile Lib "gdi32" (ByVal hdc As LongPtr, ByVal hmf As LongPtr, ByVal lpProc As LongPtr, lpParam As Any, lpRect As RECT) As Long
+Public Declare PtrSafe Function EnumerateLoadedModules64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesEx Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesExW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function EnumerateLoadedModulesW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumLoadedModulesCallback As LongPtr, UserContext As Any) As Long
 Public Declare PtrSafe Function EnumerateSecurityPackages Lib "secur32" Alias "EnumerateSecurityPackagesA" (pcPackages As Long, ppPackageInfo As LongPtr) As Long
+Public Declare PtrSafe Function EnumerateSecurityPackagesW Lib "secur32" (pcPackages As Long, ppPackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function EnumerateVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, NumberOfItems As Long, Items As GUID) As Long
 Public Declare PtrSafe Function EnumFontFamilies Lib "gdi32" Alias "EnumFontFamiliesA" (ByVal hdc As LongPtr, ByVal lpLogfont As String, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumFontFamiliesEx Lib "gdi32" Alias "EnumFontFamiliesExA" (ByVal hdc As LongPtr, lpLogfont As LOGFONT, ByVal lpProc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumFontFamiliesExW Lib "gdi32" (ByVal hdc As LongPtr, lpLogfont As LOGFONTW, ByVal lpProc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumFontFamiliesW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpLogfont As LongPtr, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumFonts Lib "gdi32" Alias "EnumFontsA" (ByVal hdc As LongPtr, ByVal lpLogfont As String, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumFontsW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpLogfont As LongPtr, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumForms Lib "winspool.drv" Alias "EnumFormsA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumFormsW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumICMProfiles Lib "gdi32" Alias "EnumICMProfilesA" (ByVal hdc As LongPtr, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumICMProfilesW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumJobs Lib "winspool.drv" Alias "EnumJobsA" (ByVal hPrinter As LongPtr, ByVal FirstJob As Long, ByVal NoJobs As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumJobsW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal FirstJob As Long, ByVal NoJobs As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumLanguageGroupLocales Lib "kernel32" Alias "EnumLanguageGroupLocalesA" (ByVal lpLangGroupLocaleEnumProc As LongPtr, ByVal LanguageGroup As Long, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumLanguageGroupLocalesW Lib "kernel32" (ByVal lpLangGroupLocaleEnumProc As LongPtr, ByVal LanguageGroup As Long, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumMetaFile Lib "gdi32" (ByVal hdc As LongPtr, ByVal hmf As LongPtr, ByVal lpProc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumMonitors Lib "winspool.drv" Alias "EnumMonitorsA" (ByVal pName As String, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumMonitorsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumObjects Lib "gdi32" (ByVal hdc As LongPtr, ByVal nType As Long, ByVal lpFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumPorts Lib "winspool.drv" Alias "EnumPortsA" (ByVal pName As String, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumPortsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrinterData Lib "winspool.drv" Alias "EnumPrinterDataA" (ByVal hPrinter As LongPtr, ByVal dwIndex As Long, ByVal pValueName As String, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
 Public Declare PtrSafe Function EnumPrinterDataEx Lib "winspool.drv" Alias "EnumPrinterDataExA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, pEnumValues As Any, ByVal cbEnumValues As Long, pcbEnumValues As Long, pnEnumValues As Long) As Long
+Public Declare PtrSafe Function EnumPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr, pEnumValues As Any, ByVal cbEnumValues As Long, pcbEnumValues As Long, pnEnumValues As Long) As Long
+Public Declare PtrSafe Function EnumPrinterDataW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal dwIndex As Long, ByVal pValueName As LongPtr, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
 Public Declare PtrSafe Function EnumPrinterDrivers Lib "winspool.drv" Alias "EnumPrinterDriversA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumPrinterDriversW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrinterKey Lib "winspool.drv" Alias "EnumPrinterKeyA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, ByVal pSubkey As String, ByVal cbSubkey As Long, pcbSubkey As Long) As Long
+Public Declare PtrSafe Function EnumPrinterKeyW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr, ByVal pSubkey As LongPtr, ByVal cbSubkey As Long, pcbSubkey As Long) As Long
 Public Declare PtrSafe Function EnumPrinters Lib "winspool.drv" Alias "EnumPrintersA" (ByVal Flags As Long, ByVal Name As String, ByVal Level As Long, pPrinterEnum As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumPrintersW Lib "winspool.drv" (ByVal Flags As Long, ByVal Name As LongPtr, ByVal Level As Long, pPrinterEnum As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrintProcessorDatatypes Lib "winspool.drv" Alias "EnumPrintProcessorDatatypesA" (ByVal pName As String, ByVal pPrintProcessorName As String, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumPrintProcessorDatatypesW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pPrintProcessorName As LongPtr, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrintProcessors Lib "winspool.drv" Alias "EnumPrintProcessorsA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumPrintProcessorsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumProps Lib "user32" Alias "EnumPropsA" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr) As Long
 Public Declare PtrSafe Function EnumPropsEx Lib "user32" Alias "EnumPropsExA" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumPropsExW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumPropsW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr) As Long
 Public Declare PtrSafe Function EnumPwrSchemes Lib "powrprof" (ByVal pWrschemesenumproc As LongPtr, ByVal lParam As LongPtr) As Byte
 Public Declare PtrSafe Function EnumResourceLanguages Lib "kernel32" Alias "EnumResourceLanguagesA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumResourceLanguagesEx Lib "kernel32" Alias "EnumResourceLanguagesExA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceLanguagesExW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpType As LongPtr, ByVal lpName As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceLanguagesW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpType As LongPtr, ByVal lpName As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumResourceNames Lib "kernel32" Alias "EnumResourceNamesA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumResourceNamesEx Lib "kernel32" Alias "EnumResourceNamesExA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceNamesExW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpType As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceNamesW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpType As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumResourceTypes Lib "kernel32" Alias "EnumResourceTypesA" (ByVal hModule As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumResourceTypesEx Lib "kernel32" Alias "EnumResourceTypesExA" (ByVal hModule As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceTypesExW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr, ByVal dwFlags As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function EnumResourceTypesW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumServicesStatus Lib "advapi32" Alias "EnumServicesStatusA" (ByVal hSCManager As LongPtr, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long) As Long
 Public Declare PtrSafe Function EnumServicesStatusEx Lib "advapi32" Alias "EnumServicesStatusExA" (ByVal hSCManager As LongPtr, ByVal InfoLevel As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long, ByVal pszGroupName As String) As Long
+Public Declare PtrSafe Function EnumServicesStatusExW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal InfoLevel As Long, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long, ByVal pszGroupName As LongPtr) As Long
+Public Declare PtrSafe Function EnumServicesStatusW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal dwServiceType As Long, ByVal dwServiceState As Long, lpServices As ENUM_SERVICE_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long, lpServicesReturned As Long, lpResumeHandle As Long) As Long
 Public Declare PtrSafe Function EnumSystemCodePages Lib "kernel32" Alias "EnumSystemCodePagesA" (ByVal lpCodePageEnumProc As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function EnumSystemCodePagesW Lib "kernel32" (ByVal lpCodePageEnumProc As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumSystemFirmwareTables Lib "kernel32" (ByVal FirmwareTableProviderSignature As Long, pFirmwareTableEnumBuffer As Any, ByVal BufferSize As Long) As Long
 Public Declare PtrSafe Function EnumSystemGeoID Lib "kernel32" (ByVal GeoClass As Long, ByVal ParentGeoId As Long, ByVal lpGeoEnumProc As LongPtr) As Long
 Public Declare PtrSafe Function EnumSystemLanguageGroups Lib "kernel32" Alias "EnumSystemLanguageGroupsA" (ByVal lpLanguageGroupEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumSystemLanguageGroupsW Lib "kernel32" (ByVal lpLanguageGroupEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumSystemLocales Lib "kernel32" Alias "EnumSystemLocalesA" (ByVal lpLocaleEnumProc As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumSystemLocalesEx Lib "kernel32" (ByVal lpLocaleEnumProcEx As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function EnumSystemLocalesW Lib "kernel32" (ByVal lpLocaleEnumProc As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumThreadWindows Lib "user32" (ByVal dwThreadId As Long, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumTimeFormats Lib "kernel32" Alias "EnumTimeFormatsA" (ByVal lpTimeFmtEnumProc As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumTimeFormatsEx Lib "kernel32" (ByVal lpTimeFmtEnumProcEx As LongPtr, ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumTimeFormatsW Lib "kernel32" (ByVal lpTimeFmtEnumProc As LongPtr, ByVal Locale As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumUILanguages Lib "kernel32" Alias "EnumUILanguagesA" (ByVal lpUILanguageEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumUILanguagesW Lib "kernel32" (ByVal lpUILanguageEnumProc As LongPtr, ByVal dwFlags As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumWindows Lib "user32" (ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumWindowStations Lib "user32" Alias "EnumWindowStationsA" (ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumWindowStationsW Lib "user32" (ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EqualDomainSid Lib "advapi32" (ByVal pSid1 As LongPtr, ByVal pSid2 As LongPtr, pfEqual As Long) As Long
 Public Declare PtrSafe Function EqualPrefixSid Lib "advapi32" (ByVal pSid1 As LongPtr, ByVal pSid2 As LongPtr) As Long
 Public Declare PtrSafe Function EqualRect Lib "user32" (lprc1 As RECT, lprc2 As RECT) As Long
@@ -37976,79 +38584,119 @@ Public Declare PtrSafe Sub ExitThread Lib "kernel32" (ByVal dwExitCode As Long)
 Public Declare PtrSafe Function ExitWindowsEx Lib "user32" (ByVal uFlags As Long, ByVal dwReason As Long) As Long
 Public Declare PtrSafe Function ExpandEnvironmentStrings Lib "kernel32" Alias "ExpandEnvironmentStringsA" (ByVal lpSrc As String, ByVal lpDst As String, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function ExpandEnvironmentStringsForUser Lib "userenv" Alias "ExpandEnvironmentStringsForUserA" (ByVal hToken As LongPtr, ByVal lpSrc As String, ByVal lpDest As String, ByVal dwSize As Long) As Long
+Public Declare PtrSafe Function ExpandEnvironmentStringsForUserW Lib "userenv" (ByVal hToken As LongPtr, ByVal lpSrc As LongPtr, ByVal lpDest As LongPtr, ByVal dwSize As Long) As Long
+Public Declare PtrSafe Function ExpandEnvironmentStringsW Lib "kernel32" (ByVal lpSrc As LongPtr, ByVal lpDst As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function ExpandVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As EXPAND_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ExportSecurityContext Lib "secur32" (phContext As SecHandle, ByVal fFlags As Long, pPackedContext As SecBuffer, pToken As LongPtr) As Long
 Public Declare PtrSafe Sub ExpungeConsoleCommandHistory Lib "kernel32" Alias "ExpungeConsoleCommandHistoryA" (ByVal ExeName As String)
+Public Declare PtrSafe Sub ExpungeConsoleCommandHistoryW Lib "kernel32" (ByVal ExeName As LongPtr)
 Public Declare PtrSafe Function ExtCreatePen Lib "gdi32" (ByVal iPenStyle As Long, ByVal cWidth As Long, plbrush As LOGBRUSH, ByVal cStyle As Long, pstyle As Long) As LongPtr
 Public Declare PtrSafe Function ExtCreateRegion Lib "gdi32" (lpx As XFORM, ByVal nCount As Long, lpData As RGNDATA) As LongPtr
 Public Declare PtrSafe Function ExtEscape Lib "gdi32" (ByVal hdc As LongPtr, ByVal iEscape As Long, ByVal cjInput As Long, ByVal lpInData As String, ByVal cjOutput As Long, ByVal lpOutData As String) As Long
 Public Declare PtrSafe Function ExtFloodFill Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal color As Long, ByVal type_ As Long) As Long
 Public Declare PtrSafe Function ExtractAssociatedIcon Lib "shell32" Alias "ExtractAssociatedIconA" (ByVal hInst As LongPtr, ByVal pszIconPath As String, piIcon As Integer) As LongPtr
 Public Declare PtrSafe Function ExtractAssociatedIconEx Lib "shell32" Alias "ExtractAssociatedIconExA" (ByVal hInst As LongPtr, ByVal pszIconPath As String, piIconIndex As Integer, piIconId As Integer) As LongPtr
+Public Declare PtrSafe Function ExtractAssociatedIconExW Lib "shell32" (ByVal hInst As LongPtr, ByVal pszIconPath As LongPtr, piIconIndex As Integer, piIconId As Integer) As LongPtr
+Public Declare PtrSafe Function ExtractAssociatedIconW Lib "shell32" (ByVal hInst As LongPtr, ByVal pszIconPath As LongPtr, piIcon As Integer) As LongPtr
 Public Declare PtrSafe Function ExtractIcon Lib "shell32" Alias "ExtractIconA" (ByVal hInst As LongPtr, ByVal pszExeFileName As String, ByVal nIconIndex As Long) As LongPtr
 Public Declare PtrSafe Function ExtractIconEx Lib "shell32" Alias "ExtractIconExA" (ByVal lpszFile As String, ByVal nIconIndex As Long, phiconLarge As LongPtr, phiconSmall As LongPtr, ByVal nIcons As Long) As Long
+Public Declare PtrSafe Function ExtractIconExW Lib "shell32" (ByVal lpszFile As LongPtr, ByVal nIconIndex As Long, phiconLarge As LongPtr, phiconSmall As LongPtr, ByVal nIcons As Long) As Long
+Public Declare PtrSafe Function ExtractIconW Lib "shell32" (ByVal hInst As LongPtr, ByVal pszExeFileName As LongPtr, ByVal nIconIndex As Long) As LongPtr
 Public Declare PtrSafe Function ExtSelectClipRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr, ByVal mode As Long) As Long
 Public Declare PtrSafe Function ExtTextOut Lib "gdi32" Alias "ExtTextOutA" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal options As Long, lprect As RECT, ByVal lpString As String, ByVal c As Long, lpDx As Long) As Long
+Public Declare PtrSafe Function ExtTextOutW Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal options As Long, lprect As RECT, ByVal lpString As LongPtr, ByVal c As Long, lpDx As Long) As Long
 Public Declare PtrSafe Sub FatalAppExit Lib "kernel32" Alias "FatalAppExitA" (ByVal uAction As Long, ByVal lpMessageText As String)
+Public Declare PtrSafe Sub FatalAppExitW Lib "kernel32" (ByVal uAction As Long, ByVal lpMessageText As LongPtr)
 Public Declare PtrSafe Sub FatalExit Lib "kernel32" (ByVal ExitCode As Long)
 Public Declare PtrSafe Function FaultInIEFeature Lib "urlmon" (ByVal hWnd As LongPtr, pClassSpec As uCLSSPEC, pQuery As QUERYCONTEXT, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function FileEncryptionStatus Lib "advapi32" Alias "FileEncryptionStatusA" (ByVal lpFileName As String, lpStatus As Long) As Long
+Public Declare PtrSafe Function FileEncryptionStatusW Lib "advapi32" (ByVal lpFileName As LongPtr, lpStatus As Long) As Long
 Public Declare PtrSafe Function FileTimeToDosDateTime Lib "kernel32" (lpFileTime As FILETIME, lpFatDate As Integer, lpFatTime As Integer) As Long
 Public Declare PtrSafe Function FileTimeToLocalFileTime Lib "kernel32" (lpFileTime As FILETIME, lpLocalFileTime As FILETIME) As Long
 Public Declare PtrSafe Function FileTimeToSystemTime Lib "kernel32" (lpFileTime As FILETIME, lpSystemTime As SYSTEMTIME) As Long
 Public Declare PtrSafe Function FillConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal wAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfAttrsWritten As Long) As Long
 Public Declare PtrSafe Function FillConsoleOutputCharacter Lib "kernel32" Alias "FillConsoleOutputCharacterA" (ByVal hConsoleOutput As LongPtr, ByVal cCharacter As Byte, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare PtrSafe Function FillConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal cCharacter As Integer, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfCharsWritten As Long) As Long
 Public Declare PtrSafe Sub FillMemory Lib "kernel32" Alias "RtlFillMemory" (Destination As Any, ByVal Length As LongPtr, ByVal Fill As Byte)
 Public Declare PtrSafe Function FillPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function FillRect Lib "user32" (ByVal hDC As LongPtr, lprc As RECT, ByVal hbr As LongPtr) As Long
 Public Declare PtrSafe Function FillRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr, ByVal hbr As LongPtr) As Long
 Public Declare PtrSafe Function FindActCtxSectionGuid Lib "kernel32" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, lpGuidToFind As GUID, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
 Public Declare PtrSafe Function FindActCtxSectionString Lib "kernel32" Alias "FindActCtxSectionStringA" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, ByVal lpStringToFind As String, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
+Public Declare PtrSafe Function FindActCtxSectionStringW Lib "kernel32" (ByVal dwFlags As Long, lpExtensionGuid As GUID, ByVal ulSectionId As Long, ByVal lpStringToFind As LongPtr, ReturnedData As ACTCTX_SECTION_KEYED_DATA) As Long
 Public Declare PtrSafe Function FindAtom Lib "kernel32" Alias "FindAtomA" (ByVal lpString As String) As Integer
-Public Declare PtrSafe Function FindCertsByIssuer Lib "softpub" (pCertChains As CERT_CHAIN, pcbCertChains As Long, pcCertChains As Long, pbEncodedIssuerName As Any, ByVal cbEncodedIssuerName As Long, ByVal pwszPurpose As LongPtr, ByVal dwKeySpec As Long) As Long
+Public Declare PtrSafe Function FindAtomW Lib "kernel32" (ByVal lpString As LongPtr) As Integer
+Public Declare PtrSafe Function FindCertsByIssuer Lib "wintrust" (pCertChains As CERT_CHAIN, pcbCertChains As Long, pcCertChains As Long, pbEncodedIssuerName As Any, ByVal cbEncodedIssuerName As Long, ByVal pwszPurpose As LongPtr, ByVal dwKeySpec As Long) As Long
 Public Declare PtrSafe Function FindClose Lib "kernel32" (ByVal hFindFile As LongPtr) As Long
 Public Declare PtrSafe Function FindCloseChangeNotification Lib "kernel32" (ByVal hChangeHandle As LongPtr) As Long
 Public Declare PtrSafe Function FindClosePrinterChangeNotification Lib "winspool.drv" (ByVal hChange As LongPtr) As Long
 Public Declare PtrSafe Function FindCloseUrlCache Lib "wininet" (ByVal hEnumHandle As LongPtr) As Long
+Public Declare PtrSafe Function FindDebugInfoFile Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String) As LongPtr
+Public Declare PtrSafe Function FindDebugInfoFileEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal DebugFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function FindDebugInfoFileExW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal SymbolPath As LongPtr, ByVal DebugFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
 Public Declare PtrSafe Function FindExecutable Lib "shell32" Alias "FindExecutableA" (ByVal lpFile As String, ByVal lpDirectory As String, ByVal lpResult As String) As LongPtr
+Public Declare PtrSafe Function FindExecutableImage Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String) As LongPtr
+Public Declare PtrSafe Function FindExecutableImageEx Lib "dbghelp" (ByVal FileName As String, ByVal SymbolPath As String, ByVal ImageFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function FindExecutableImageExW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal SymbolPath As LongPtr, ByVal ImageFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function FindExecutableW Lib "shell32" (ByVal lpFile As LongPtr, ByVal lpDirectory As LongPtr, ByVal lpResult As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFileInPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FilePath As String) As Long
+Public Declare PtrSafe Function FindFileInSearchPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, ByVal one As Long, ByVal two As Long, ByVal three As Long, ByVal FilePath As String) As Long
 Public Declare PtrSafe Function FindFirstChangeNotification Lib "kernel32" Alias "FindFirstChangeNotificationA" (ByVal lpPathName As String, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As LongPtr
+Public Declare PtrSafe Function FindFirstChangeNotificationW Lib "kernel32" (ByVal lpPathName As LongPtr, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstFile Lib "kernel32" Alias "FindFirstFileA" (ByVal lpFileName As String, lpFindFileData As WIN32_FIND_DATA) As LongPtr
 Public Declare PtrSafe Function FindFirstFileEx Lib "kernel32" Alias "FindFirstFileExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long) As LongPtr
+Public Declare PtrSafe Function FindFirstFileExW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstFileNameTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As LongPtr, ByVal hTransaction As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstFileNameW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFlags As Long, StringLength As Long, ByVal LinkName As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstFileTransacted Lib "kernel32" Alias "FindFirstFileTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFirstFileTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal fInfoLevelId As Long, lpFindFileData As Any, ByVal fSearchOp As Long, lpSearchFilter As Any, ByVal dwAdditionalFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFirstFileW Lib "kernel32" (ByVal lpFileName As LongPtr, lpFindFileData As WIN32_FIND_DATAW) As LongPtr
 Public Declare PtrSafe Function FindFirstFreeAce Lib "advapi32" (ByVal pAcl As LongPtr, pAce As LongPtr) As Long
 Public Declare PtrSafe Function FindFirstPrinterChangeNotification Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal fdwFlags As Long, ByVal fdwOptions As Long, pPrinterNotifyOptions As Any) As LongPtr
 Public Declare PtrSafe Function FindFirstStreamTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstStreamW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal InfoLevel As Long, lpFindStreamData As Any, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstUrlCacheEntry Lib "wininet" Alias "FindFirstUrlCacheEntryA" (ByVal lpszUrlSearchPattern As String, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstUrlCacheEntryEx Lib "wininet" Alias "FindFirstUrlCacheEntryExA" (ByVal lpszUrlSearchPattern As String, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As LongLong, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFirstUrlCacheEntryExW Lib "wininet" (ByVal lpszUrlSearchPattern As LongPtr, ByVal dwFlags As Long, ByVal dwFilter As Long, ByVal GroupId As LongLong, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindFirstUrlCacheEntryW Lib "wininet" (ByVal lpszUrlSearchPattern As LongPtr, lpFirstCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstUrlCacheGroup Lib "wininet" (ByVal dwFlags As Long, ByVal dwFilter As Long, lpSearchCondition As Any, ByVal dwSearchCondition As Long, lpGroupId As LongLong, ByVal lpReserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindFirstVolume Lib "kernel32" Alias "FindFirstVolumeA" (ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As LongPtr
 Public Declare PtrSafe Function FindFirstVolumeMountPoint Lib "kernel32" Alias "FindFirstVolumeMountPointA" (ByVal lpszRootPathName As String, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As LongPtr
+Public Declare PtrSafe Function FindFirstVolumeMountPointW Lib "kernel32" (ByVal lpszRootPathName As LongPtr, ByVal lpszVolumeMountPoint As LongPtr, ByVal cchBufferLength As Long) As LongPtr
+Public Declare PtrSafe Function FindFirstVolumeW Lib "kernel32" (ByVal lpszVolumeName As LongPtr, ByVal cchBufferLength As Long) As LongPtr
 Public Declare PtrSafe Function FindMediaType Lib "urlmon" (ByVal rgszTypes As String, rgcfTypes As Integer) As Long
 Public Declare PtrSafe Function FindMediaTypeClass Lib "urlmon" (ByVal pBC As LongPtr, ByVal szType As String, pclsID As GUID, ByVal reserved As Long) As Long
 Public Declare PtrSafe Function FindMimeFromData Lib "urlmon" (ByVal pBC As LongPtr, ByVal pwzUrl As LongPtr, pBuffer As Any, ByVal cbSize As Long, ByVal pwzMimeProposed As LongPtr, ByVal dwMimeFlags As Long, ppwzMimeOut As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function FindNextChangeNotification Lib "kernel32" (ByVal hChangeHandle As LongPtr) As Long
 Public Declare PtrSafe Function FindNextFile Lib "kernel32" Alias "FindNextFileA" (ByVal hFindFile As LongPtr, lpFindFileData As WIN32_FIND_DATA) As Long
 Public Declare PtrSafe Function FindNextFileNameW Lib "kernel32" (ByVal hFindStream As LongPtr, StringLength As Long, ByVal LinkName As LongPtr) As Long
+Public Declare PtrSafe Function FindNextFileW Lib "kernel32" (ByVal hFindFile As LongPtr, lpFindFileData As WIN32_FIND_DATAW) As Long
 Public Declare PtrSafe Function FindNextPrinterChangeNotification Lib "winspool.drv" (ByVal hChange As LongPtr, pdwChange As Long, pPrinterNotifyOptions As Any, ppPrinterNotifyInfo As LongPtr) As Long
 Public Declare PtrSafe Function FindNextStreamW Lib "kernel32" (ByVal hFindStream As LongPtr, lpFindStreamData As Any) As Long
 Public Declare PtrSafe Function FindNextUrlCacheEntry Lib "wininet" Alias "FindNextUrlCacheEntryA" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
 Public Declare PtrSafe Function FindNextUrlCacheEntryEx Lib "wininet" Alias "FindNextUrlCacheEntryExA" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function FindNextUrlCacheEntryExW Lib "wininet" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbEntryInfo As Long, lpGroupAttributes As Any, lpcbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function FindNextUrlCacheEntryW Lib "wininet" (ByVal hEnumHandle As LongPtr, lpNextCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As Long
 Public Declare PtrSafe Function FindNextUrlCacheGroup Lib "wininet" (ByVal hFind As LongPtr, lpGroupId As LongLong, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function FindNextVolume Lib "kernel32" Alias "FindNextVolumeA" (ByVal hFindVolume As LongPtr, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function FindNextVolumeMountPoint Lib "kernel32" Alias "FindNextVolumeMountPointA" (ByVal hFindVolumeMountPoint As LongPtr, ByVal lpszVolumeMountPoint As String, ByVal cchBufferLength As Long) As Long
+Public Declare PtrSafe Function FindNextVolumeMountPointW Lib "kernel32" (ByVal hFindVolumeMountPoint As LongPtr, ByVal lpszVolumeMountPoint As LongPtr, ByVal cchBufferLength As Long) As Long
+Public Declare PtrSafe Function FindNextVolumeW Lib "kernel32" (ByVal hFindVolume As LongPtr, ByVal lpszVolumeName As LongPtr, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function FindNLSString Lib "kernel32" (ByVal Locale As Long, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, pcchFound As Long) As Long
 Public Declare PtrSafe Function FindNLSStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFindNLSStringFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, pcchFound As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal sortHandle As LongPtr) As Long
 Public Declare PtrSafe Function FindResource Lib "kernel32" Alias "FindResourceA" (ByVal hModule As LongPtr, ByVal lpName As String, ByVal lpType As String) As LongPtr
 Public Declare PtrSafe Function FindResourceEx Lib "kernel32" Alias "FindResourceExA" (ByVal hModule As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer) As LongPtr
+Public Declare PtrSafe Function FindResourceExW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpType As LongPtr, ByVal lpName As LongPtr, ByVal wLanguage As Integer) As LongPtr
+Public Declare PtrSafe Function FindResourceW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpName As LongPtr, ByVal lpType As LongPtr) As LongPtr
 Public Declare PtrSafe Function FindStringOrdinal Lib "kernel32" (ByVal dwFindStringOrdinalFlags As Long, ByVal lpStringSource As LongPtr, ByVal cchSource As Long, ByVal lpStringValue As LongPtr, ByVal cchValue As Long, ByVal bIgnoreCase As Long) As Long
 Public Declare PtrSafe Function FindText Lib "comdlg32" Alias "FindTextA" (lpFindreplacea As FINDREPLACE) As LongPtr
+Public Declare PtrSafe Function FindTextW Lib "comdlg32" (lpFindreplacew As FINDREPLACEW) As LongPtr
 Public Declare PtrSafe Function FindVolumeClose Lib "kernel32" (ByVal hFindVolume As LongPtr) As Long
 Public Declare PtrSafe Function FindVolumeMountPointClose Lib "kernel32" (ByVal hFindVolumeMountPoint As LongPtr) As Long
 Public Declare PtrSafe Function FindWindow Lib "user32" Alias "FindWindowA" (ByVal lpClassName As String, ByVal lpWindowName As String) As LongPtr
 Public Declare PtrSafe Function FindWindowEx Lib "user32" Alias "FindWindowExA" (ByVal hWndParent As LongPtr, ByVal hWndChildAfter As LongPtr, ByVal lpszClass As String, ByVal lpszWindow As String) As LongPtr
+Public Declare PtrSafe Function FindWindowExW Lib "user32" (ByVal hWndParent As LongPtr, ByVal hWndChildAfter As LongPtr, ByVal lpszClass As LongPtr, ByVal lpszWindow As LongPtr) As LongPtr
+Public Declare PtrSafe Function FindWindowW Lib "user32" (ByVal lpClassName As LongPtr, ByVal lpWindowName As LongPtr) As LongPtr
 Public Declare PtrSafe Function FixBrushOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ptl As POINT) As Long
 Public Declare PtrSafe Function FlashWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal bInvert As Long) As Long
 Public Declare PtrSafe Function FlashWindowEx Lib "user32" (pfwi As FLASHWINFO) As Long
@@ -38080,7 +38728,9 @@ Public Declare PtrSafe Sub FlushProcessWriteBuffers Lib "kernel32" ()
 Public Declare PtrSafe Function FlushViewOfFile Lib "kernel32" (ByVal lpBaseAddress As LongPtr, ByVal dwNumberOfBytesToFlush As LongPtr) As Long
 Public Declare PtrSafe Function FmtIdToPropStgName Lib "ole32" (pfmtid As GUID, ByVal oszName As LongPtr) As Long
 Public Declare PtrSafe Function FoldString Lib "kernel32" Alias "FoldStringA" (ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
+Public Declare PtrSafe Function FoldStringW Lib "kernel32" (ByVal dwMapFlags As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, ByVal lpDestStr As LongPtr, ByVal cchDest As Long) As Long
 Public Declare PtrSafe Function FormatMessage Lib "kernel32" Alias "FormatMessageA" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As String, ByVal nSize As Long, Arguments As LongPtr) As Long
+Public Declare PtrSafe Function FormatMessageW Lib "kernel32" (ByVal dwFlags As Long, lpSource As Any, ByVal dwMessageId As Long, ByVal dwLanguageId As Long, ByVal lpBuffer As LongPtr, ByVal nSize As Long, Arguments As LongPtr) As Long
 Public Declare PtrSafe Function FrameRect Lib "user32" (ByVal hDC As LongPtr, lprc As RECT, ByVal hbr As LongPtr) As Long
 Public Declare PtrSafe Function FrameRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr, ByVal hbr As LongPtr, ByVal w As Long, ByVal h As Long) As Long
 Public Declare PtrSafe Sub freeaddrinfo Lib "ws2_32" (pAddrInfo As ADDRINFO)
@@ -38093,7 +38743,9 @@ Public Declare PtrSafe Function FreeCredentialsHandle Lib "secur32" (phCredentia
 Public Declare PtrSafe Function FreeDDElParam Lib "user32" (ByVal msg As Long, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Sub FreeEncryptionCertificateHashList Lib "advapi32" (ByVal pHashes As LongPtr)
 Public Declare PtrSafe Function FreeEnvironmentStrings Lib "kernel32" Alias "FreeEnvironmentStringsA" (ByVal penv As String) As Long
+Public Declare PtrSafe Function FreeEnvironmentStringsW Lib "kernel32" (ByVal penv As LongPtr) As Long
 Public Declare PtrSafe Function FreeGPOList Lib "userenv" Alias "FreeGPOListA" (ByVal pGPOList As LongPtr) As Long
+Public Declare PtrSafe Function FreeGPOListW Lib "userenv" (ByVal pGPOList As LongPtr) As Long
 Public Declare PtrSafe Function FreeLibrary Lib "kernel32" (ByVal hLibModule As LongPtr) As Long
 Public Declare PtrSafe Sub FreeLibraryAndExitThread Lib "kernel32" (ByVal hLibModule As LongPtr, ByVal dwExitCode As Long)
 Public Declare PtrSafe Sub FreeLibraryWhenCallbackReturns Lib "kernel32" (ByVal pci As LongPtr, ByVal mod_ As LongPtr)
@@ -38104,19 +38756,30 @@ Public Declare PtrSafe Function FreeResource Lib "kernel32" (ByVal hResData As L
 Public Declare PtrSafe Function FreeSid Lib "advapi32" (ByVal pSid As LongPtr) As LongPtr
 Public Declare PtrSafe Function FreeUserPhysicalPages Lib "kernel32" (ByVal hProcess As LongPtr, NumberOfPages As LongLong, PageArray As LongLong) As Long
 Public Declare PtrSafe Function FtpCommand Lib "wininet" Alias "FtpCommandA" (ByVal hConnect As LongPtr, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As String, ByVal dwContext As LongPtr, phFtpCommand As LongPtr) As Long
+Public Declare PtrSafe Function FtpCommandW Lib "wininet" (ByVal hConnect As LongPtr, ByVal fExpectResponse As Long, ByVal dwFlags As Long, ByVal lpszCommand As LongPtr, ByVal dwContext As LongPtr, phFtpCommand As LongPtr) As Long
 Public Declare PtrSafe Function FtpCreateDirectory Lib "wininet" Alias "FtpCreateDirectoryA" (ByVal hConnect As LongPtr, ByVal lpszDirectory As String) As Long
+Public Declare PtrSafe Function FtpCreateDirectoryW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszDirectory As LongPtr) As Long
 Public Declare PtrSafe Function FtpDeleteFile Lib "wininet" Alias "FtpDeleteFileA" (ByVal hConnect As LongPtr, ByVal lpszFileName As String) As Long
+Public Declare PtrSafe Function FtpDeleteFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszFileName As LongPtr) As Long
 Public Declare PtrSafe Function FtpFindFirstFile Lib "wininet" Alias "FtpFindFirstFileA" (ByVal hConnect As LongPtr, ByVal lpszSearchFile As String, lpFindFileData As WIN32_FIND_DATA, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function FtpFindFirstFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszSearchFile As LongPtr, lpFindFileData As WIN32_FIND_DATAW, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function FtpGetCurrentDirectory Lib "wininet" Alias "FtpGetCurrentDirectoryA" (ByVal hConnect As LongPtr, ByVal lpszCurrentDirectory As String, lpdwCurrentDirectory As Long) As Long
+Public Declare PtrSafe Function FtpGetCurrentDirectoryW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszCurrentDirectory As LongPtr, lpdwCurrentDirectory As Long) As Long
 Public Declare PtrSafe Function FtpGetFile Lib "wininet" Alias "FtpGetFileA" (ByVal hConnect As LongPtr, ByVal lpszRemoteFile As String, ByVal lpszNewFile As String, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function FtpGetFileEx Lib "wininet" (ByVal hFtpSession As LongPtr, ByVal lpszRemoteFile As String, ByVal lpszNewFile As LongPtr, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function FtpGetFileSize Lib "wininet" (ByVal hFile As LongPtr, lpdwFileSizeHigh As Long) As Long
+Public Declare PtrSafe Function FtpGetFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszRemoteFile As LongPtr, ByVal lpszNewFile As LongPtr, ByVal fFailIfExists As Long, ByVal dwFlagsAndAttributes As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function FtpOpenFile Lib "wininet" Alias "FtpOpenFileA" (ByVal hConnect As LongPtr, ByVal lpszFileName As String, ByVal dwAccess As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function FtpOpenFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszFileName As LongPtr, ByVal dwAccess As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function FtpPutFile Lib "wininet" Alias "FtpPutFileA" (ByVal hConnect As LongPtr, ByVal lpszLocalFile As String, ByVal lpszNewRemoteFile As String, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function FtpPutFileEx Lib "wininet" (ByVal hFtpSession As LongPtr, ByVal lpszLocalFile As LongPtr, ByVal lpszNewRemoteFile As String, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function FtpPutFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszLocalFile As LongPtr, ByVal lpszNewRemoteFile As LongPtr, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function FtpRemoveDirectory Lib "wininet" Alias "FtpRemoveDirectoryA" (ByVal hConnect As LongPtr, ByVal lpszDirectory As String) As Long
+Public Declare PtrSafe Function FtpRemoveDirectoryW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszDirectory As LongPtr) As Long
 Public Declare PtrSafe Function FtpRenameFile Lib "wininet" Alias "FtpRenameFileA" (ByVal hConnect As LongPtr, ByVal lpszExisting As String, ByVal lpszNew As String) As Long
+Public Declare PtrSafe Function FtpRenameFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszExisting As LongPtr, ByVal lpszNew As LongPtr) As Long
 Public Declare PtrSafe Function FtpSetCurrentDirectory Lib "wininet" Alias "FtpSetCurrentDirectoryA" (ByVal hConnect As LongPtr, ByVal lpszDirectory As String) As Long
+Public Declare PtrSafe Function FtpSetCurrentDirectoryW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszDirectory As LongPtr) As Long
 Public Declare PtrSafe Function GdiAlphaBlend Lib "gdi32" (ByVal hdcDest As LongPtr, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As LongPtr, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal ftn As Long) As Long
 Public Declare PtrSafe Function GdiComment Lib "gdi32" (ByVal hdc As LongPtr, ByVal nSize As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GdiFlush Lib "gdi32" () As Long
@@ -38744,6 +39407,7 @@ Public Declare PtrSafe Function GdiTransparentBlt Lib "gdi32" (ByVal hdcDest As 
 Public Declare PtrSafe Function GenerateConsoleCtrlEvent Lib "kernel32" (ByVal dwCtrlEvent As Long, ByVal dwProcessGroupId As Long) As Long
 Public Declare PtrSafe Function GenerateGPNotification Lib "userenv" (ByVal bMachine As Long, ByVal lpwszMgmtProduct As LongPtr, ByVal dwMgmtProductOptions As Long) As Long
 Public Declare PtrSafe Function GetAcceptLanguages Lib "shlwapi" Alias "GetAcceptLanguagesA" (ByVal psz As String, pcch As Long) As Long
+Public Declare PtrSafe Function GetAcceptLanguagesW Lib "shlwapi" (ByVal psz As LongPtr, pcch As Long) As Long
 Public Declare PtrSafe Function GetAce Lib "advapi32" (ByVal pAcl As LongPtr, ByVal dwAceIndex As Long, pAce As LongPtr) As Long
 Public Declare PtrSafe Function GetAclInformation Lib "advapi32" (ByVal pAcl As LongPtr, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare PtrSafe Function GetACP Lib "kernel32" () As Long
@@ -38758,10 +39422,13 @@ Public Declare PtrSafe Function GetAdaptersAddresses Lib "iphlpapi" (ByVal Famil
 Public Declare PtrSafe Function GetAdaptersInfo Lib "iphlpapi" (AdapterInfo As IP_ADAPTER_INFO, SizePointer As Long) As Long
 Public Declare PtrSafe Function getaddrinfo Lib "ws2_32" (ByVal nodename As String, ByVal servname As String, hints As ADDRINFO, res As LongPtr) As Long
 Public Declare PtrSafe Function GetAddrInfoEx Lib "ws2_32" Alias "GetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, ByVal dwNameSpace As Long, lpNspId As GUID, pHints As ADDRINFOEXA, ppResult As LongPtr, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As LongPtr) As Long
+Public Declare PtrSafe Function GetAddrInfoExW Lib "ws2_32" (ByVal pName As LongPtr, ByVal pServiceName As LongPtr, ByVal dwNameSpace As Long, lpNspId As GUID, pHints As ADDRINFOEXW, ppResult As LongPtr, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As LongPtr) As Long
 Public Declare PtrSafe Function GetAddrInfoW Lib "ws2_32" (ByVal pNodeName As LongPtr, ByVal pServiceName As LongPtr, pHints As ADDRINFOW, ppResult As LongPtr) As Long
 Public Declare PtrSafe Function GetAllUsersProfileDirectory Lib "userenv" Alias "GetAllUsersProfileDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare PtrSafe Function GetAllUsersProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As LongPtr, lpcchSize As Long) As Long
 Public Declare PtrSafe Function GetAltMonthNames Lib "oleaut32" (ByVal lcid As Long, prgp As LongPtr) As Long
 Public Declare PtrSafe Function GetAltTabInfo Lib "user32" Alias "GetAltTabInfoA" (ByVal hwnd As LongPtr, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As String, ByVal cchItemText As Long) As Long
+Public Declare PtrSafe Function GetAltTabInfoW Lib "user32" (ByVal hwnd As LongPtr, ByVal iItem As Long, pati As ALTTABINFO, ByVal pszItemText As LongPtr, ByVal cchItemText As Long) As Long
 Public Declare PtrSafe Function GetAncestor Lib "user32" (ByVal hwnd As LongPtr, ByVal gaFlags As Long) As LongPtr
 Public Declare PtrSafe Function GetAnycastIpAddressEntry Lib "iphlpapi" (Row As MIB_ANYCASTIPADDRESS_ROW) As Long
 Public Declare PtrSafe Function GetAnycastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As LongPtr) As Long
@@ -38771,10 +39438,12 @@ Public Declare PtrSafe Function GetAppContainerRegistryLocation Lib "userenv" (B
 Public Declare PtrSafe Function GetApplicationRecoveryCallback Lib "kernel32" (ByVal hProcess As LongPtr, pRecoveryCallback As LongPtr, ppvParameter As LongPtr, pdwPingInterval As Long, pdwFlags As Long) As Long
 Public Declare PtrSafe Function GetApplicationRestartSettings Lib "kernel32" (ByVal hProcess As LongPtr, ByVal pwzCommandline As LongPtr, pcchSize As Long, pdwFlags As Long) As Long
 Public Declare PtrSafe Function GetAppliedGPOList Lib "userenv" Alias "GetAppliedGPOListA" (ByVal dwFlags As Long, ByVal pMachineName As String, ByVal pSidUser As LongPtr, pGuidExtension As GUID, ppGPOList As LongPtr) As Long
+Public Declare PtrSafe Function GetAppliedGPOListW Lib "userenv" (ByVal dwFlags As Long, ByVal pMachineName As LongPtr, ByVal pSidUser As LongPtr, pGuidExtension As GUID, ppGPOList As LongPtr) As Long
 Public Declare PtrSafe Function GetArcDirection Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetAspectRatioFilterEx Lib "gdi32" (ByVal hdc As LongPtr, lpsize As SIZE) As Long
 Public Declare PtrSafe Function GetAsyncKeyState Lib "user32" (ByVal vKey As Long) As Integer
 Public Declare PtrSafe Function GetAtomName Lib "kernel32" Alias "GetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetAtomNameW Lib "kernel32" (ByVal nAtom As Integer, ByVal lpBuffer As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetAutoRotationState Lib "user32" (pState As Long) As Long
 Public Declare PtrSafe Function GetAwarenessFromDpiAwarenessContext Lib "user32" (ByVal value As LongPtr) As Long
 Public Declare PtrSafe Function GetBestInterface Lib "iphlpapi" (ByVal dwDestAddr As Long, pdwBestIfIndex As Long) As Long
@@ -38782,6 +39451,7 @@ Public Declare PtrSafe Function GetBestInterfaceEx Lib "iphlpapi" (pDestAddr As 
 Public Declare PtrSafe Function GetBestRoute Lib "iphlpapi" (ByVal dwDestAddr As Long, ByVal dwSourceAddr As Long, pBestRoute As MIB_IPFORWARDROW) As Long
 Public Declare PtrSafe Function GetBestRoute2 Lib "iphlpapi" (InterfaceLuid As LongLong, ByVal InterfaceIndex As Long, SourceAddress As Any, DestinationAddress As Any, ByVal AddressSortOptions As Long, BestRoute As MIB_IPFORWARD_ROW2, BestSourceAddress As Any) As Long
 Public Declare PtrSafe Function GetBinaryType Lib "kernel32" Alias "GetBinaryTypeA" (ByVal lpApplicationName As String, lpBinaryType As Long) As Long
+Public Declare PtrSafe Function GetBinaryTypeW Lib "kernel32" (ByVal lpApplicationName As LongPtr, lpBinaryType As Long) As Long
 Public Declare PtrSafe Function GetBitmapBits Lib "gdi32" (ByVal hbit As LongPtr, ByVal cb As Long, lpvBits As Any) As Long
 Public Declare PtrSafe Function GetBitmapDimensionEx Lib "gdi32" (ByVal hbit As LongPtr, lpsize As SIZE) As Long
 Public Declare PtrSafe Function GetBkColor Lib "gdi32" (ByVal hdc As LongPtr) As Long
@@ -38795,30 +39465,43 @@ Public Declare PtrSafe Function GetBufferedPaintTargetRect Lib "uxtheme" (ByVal 
 Public Declare PtrSafe Function GetCachedSigningLevel Lib "kernel32" (ByVal File As LongPtr, Flags As Long, SigningLevel As Long, Thumbprint As Any, ThumbprintSize As Long, ThumbprintAlgorithm As Long) As Long
 Public Declare PtrSafe Function GetCalendarInfo Lib "kernel32" Alias "GetCalendarInfoA" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As String, ByVal cchData As Long, lpValue As Long) As Long
 Public Declare PtrSafe Function GetCalendarInfoEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal Calendar As Long, ByVal lpReserved As LongPtr, ByVal CalType As Long, ByVal lpCalData As LongPtr, ByVal cchData As Long, lpValue As Long) As Long
+Public Declare PtrSafe Function GetCalendarInfoW Lib "kernel32" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As LongPtr, ByVal cchData As Long, lpValue As Long) As Long
 Public Declare PtrSafe Function GetCapture Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetCaretBlinkTime Lib "user32" () As Long
 Public Declare PtrSafe Function GetCaretPos Lib "user32" (lpPoint As POINT) As Long
 Public Declare PtrSafe Function GetCharABCWidths Lib "gdi32" Alias "GetCharABCWidthsA" (ByVal hdc As LongPtr, ByVal wFirst As Long, ByVal wLast As Long, lpABC As ABC) As Long
 Public Declare PtrSafe Function GetCharABCWidthsFloat Lib "gdi32" Alias "GetCharABCWidthsFloatA" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpABC As ABCFLOAT) As Long
+Public Declare PtrSafe Function GetCharABCWidthsFloatW Lib "gdi32" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpABC As ABCFLOAT) As Long
 Public Declare PtrSafe Function GetCharABCWidthsI Lib "gdi32" (ByVal hdc As LongPtr, ByVal giFirst As Long, ByVal cgi As Long, pgi As Integer, pabc As ABC) As Long
+Public Declare PtrSafe Function GetCharABCWidthsW Lib "gdi32" (ByVal hdc As LongPtr, ByVal wFirst As Long, ByVal wLast As Long, lpABC As ABC) As Long
 Public Declare PtrSafe Function GetCharacterPlacement Lib "gdi32" Alias "GetCharacterPlacementA" (ByVal hdc As LongPtr, ByVal lpString As String, ByVal nCount As Long, ByVal nMexExtent As Long, lpResults As GCP_RESULTS, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function GetCharacterPlacementW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpString As LongPtr, ByVal nCount As Long, ByVal nMexExtent As Long, lpResults As GCP_RESULTSW, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function GetCharWidth Lib "gdi32" Alias "GetCharWidthA" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare PtrSafe Function GetCharWidth32 Lib "gdi32" Alias "GetCharWidth32A" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
+Public Declare PtrSafe Function GetCharWidth32W Lib "gdi32" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare PtrSafe Function GetCharWidthFloat Lib "gdi32" Alias "GetCharWidthFloatA" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Single) As Long
+Public Declare PtrSafe Function GetCharWidthFloatW Lib "gdi32" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Single) As Long
 Public Declare PtrSafe Function GetCharWidthI Lib "gdi32" (ByVal hdc As LongPtr, ByVal giFirst As Long, ByVal cgi As Long, pgi As Integer, piWidths As Long) As Long
+Public Declare PtrSafe Function GetCharWidthW Lib "gdi32" (ByVal hdc As LongPtr, ByVal iFirst As Long, ByVal iLast As Long, lpBuffer As Long) As Long
 Public Declare PtrSafe Function GetCIMSSM Lib "user32" (inputMessageSource As INPUT_MESSAGE_SOURCE) As Long
 Public Declare PtrSafe Function GetClassFile Lib "ole32" (ByVal szFilename As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function GetClassFileOrMime Lib "urlmon" (ByVal pBC As LongPtr, ByVal szFilename As LongPtr, pBuffer As Any, ByVal cbSize As Long, ByVal szMime As LongPtr, ByVal dwReserved As Long, pclsid As GUID) As Long
 Public Declare PtrSafe Function GetClassInfo Lib "user32" Alias "GetClassInfoA" (ByVal hInstance As LongPtr, ByVal lpClassName As String, lpWndClass As WNDCLASS) As Long
 Public Declare PtrSafe Function GetClassInfoEx Lib "user32" Alias "GetClassInfoExA" (ByVal hInstance As LongPtr, ByVal lpszClass As String, lpwcx As WNDCLASSEX) As Long
+Public Declare PtrSafe Function GetClassInfoExW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpszClass As LongPtr, lpwcx As WNDCLASSEXW) As Long
+Public Declare PtrSafe Function GetClassInfoW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpClassName As LongPtr, lpWndClass As WNDCLASSW) As Long
 Public Declare PtrSafe Function GetClassLong Lib "user32" Alias "GetClassLongA" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Long
 Public Declare PtrSafe Function GetClassLongPtr Lib "user32" Alias "GetClassLongPtrA" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr
+Public Declare PtrSafe Function GetClassLongPtrW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr
+Public Declare PtrSafe Function GetClassLongW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Long
 Public Declare PtrSafe Function GetClassName Lib "user32" Alias "GetClassNameA" (ByVal hWnd As LongPtr, ByVal lpClassName As String, ByVal nMaxCount As Long) As Long
+Public Declare PtrSafe Function GetClassNameW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpClassName As LongPtr, ByVal nMaxCount As Long) As Long
 Public Declare PtrSafe Function GetClassURL Lib "urlmon" (ByVal szURL As LongPtr, pClsID As GUID) As Long
 Public Declare PtrSafe Function GetClassWord Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Integer
 Public Declare PtrSafe Function GetClientRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Function GetClipboardData Lib "user32" (ByVal uFormat As Long) As LongPtr
 Public Declare PtrSafe Function GetClipboardFormatName Lib "user32" Alias "GetClipboardFormatNameA" (ByVal format As Long, ByVal lpszFormatName As String, ByVal cchMaxCount As Long) As Long
+Public Declare PtrSafe Function GetClipboardFormatNameW Lib "user32" (ByVal format As Long, ByVal lpszFormatName As LongPtr, ByVal cchMaxCount As Long) As Long
 Public Declare PtrSafe Function GetClipboardOwner Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetClipboardSequenceNumber Lib "user32" () As Long
 Public Declare PtrSafe Function GetClipboardViewer Lib "user32" () As LongPtr
@@ -38829,6 +39512,7 @@ Public Declare PtrSafe Function GetColorAdjustment Lib "gdi32" (ByVal hdc As Lon
 Public Declare PtrSafe Function GetColorSpace Lib "gdi32" (ByVal hdc As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetComboBoxInfo Lib "user32" (ByVal hwndCombo As LongPtr, pcbi As COMBOBOXINFO) As Long
 Public Declare PtrSafe Function GetCommandLine Lib "kernel32" Alias "GetCommandLineA" () As LongPtr
+Public Declare PtrSafe Function GetCommandLineW Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetCommConfig Lib "kernel32" (ByVal hCommDev As LongPtr, lpCC As COMMCONFIG, lpdwSize As Long) As Long
 Public Declare PtrSafe Function GetCommMask Lib "kernel32" (ByVal hFile As LongPtr, lpEvtMask As Long) As Long
 Public Declare PtrSafe Function GetCommModemStatus Lib "kernel32" (ByVal hFile As LongPtr, lpModemStat As Long) As Long
@@ -38838,16 +39522,28 @@ Public Declare PtrSafe Function GetCommTimeouts Lib "kernel32" (ByVal hFile As L
 Public Declare PtrSafe Function GetComponentIDFromCLSSPEC Lib "urlmon" (pClassspec As uCLSSPEC, ppszComponentID As LongPtr) As Long
 Public Declare PtrSafe Function GetCompressedFileSize Lib "kernel32" Alias "GetCompressedFileSizeA" (ByVal lpFileName As String, lpFileSizeHigh As Long) As Long
 Public Declare PtrSafe Function GetCompressedFileSizeTransacted Lib "kernel32" Alias "GetCompressedFileSizeTransactedA" (ByVal lpFileName As String, lpFileSizeHigh As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetCompressedFileSizeTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, lpFileSizeHigh As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetCompressedFileSizeW Lib "kernel32" (ByVal lpFileName As LongPtr, lpFileSizeHigh As Long) As Long
 Public Declare PtrSafe Function GetComputerName Lib "kernel32" Alias "GetComputerNameA" (ByVal lpBuffer As String, nSize As Long) As Long
 Public Declare PtrSafe Function GetComputerNameEx Lib "kernel32" Alias "GetComputerNameExA" (ByVal NameType As Long, ByVal lpBuffer As String, nSize As Long) As Long
+Public Declare PtrSafe Function GetComputerNameExW Lib "kernel32" (ByVal NameType As Long, ByVal lpBuffer As LongPtr, nSize As Long) As Long
+Public Declare PtrSafe Function GetComputerNameW Lib "kernel32" (ByVal lpBuffer As LongPtr, nSize As Long) As Long
 Public Declare PtrSafe Function GetComputerObjectName Lib "secur32" Alias "GetComputerObjectNameA" (ByVal NameFormat As Long, ByVal lpNameBuffer As String, nSize As Long) As Byte
+Public Declare PtrSafe Function GetComputerObjectNameW Lib "secur32" (ByVal NameFormat As Long, ByVal lpNameBuffer As LongPtr, nSize As Long) As Byte
 Public Declare PtrSafe Function GetConsoleAlias Lib "kernel32" Alias "GetConsoleAliasA" (ByVal Source As String, ByVal TargetBuffer As String, ByVal TargetBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare PtrSafe Function GetConsoleAliases Lib "kernel32" Alias "GetConsoleAliasesA" (ByVal AliasBuffer As String, ByVal AliasBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare PtrSafe Function GetConsoleAliasesLength Lib "kernel32" Alias "GetConsoleAliasesLengthA" (ByVal ExeName As String) As Long
+Public Declare PtrSafe Function GetConsoleAliasesLengthW Lib "kernel32" (ByVal ExeName As LongPtr) As Long
+Public Declare PtrSafe Function GetConsoleAliasesW Lib "kernel32" (ByVal AliasBuffer As LongPtr, ByVal AliasBufferLength As Long, ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function GetConsoleAliasExes Lib "kernel32" Alias "GetConsoleAliasExesA" (ByVal ExeNameBuffer As String, ByVal ExeNameBufferLength As Long) As Long
 Public Declare PtrSafe Function GetConsoleAliasExesLength Lib "kernel32" Alias "GetConsoleAliasExesLengthA" () As Long
+Public Declare PtrSafe Function GetConsoleAliasExesLengthW Lib "kernel32" () As Long
+Public Declare PtrSafe Function GetConsoleAliasExesW Lib "kernel32" (ByVal ExeNameBuffer As LongPtr, ByVal ExeNameBufferLength As Long) As Long
+Public Declare PtrSafe Function GetConsoleAliasW Lib "kernel32" (ByVal Source As LongPtr, ByVal TargetBuffer As LongPtr, ByVal TargetBufferLength As Long, ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function GetConsoleCommandHistory Lib "kernel32" Alias "GetConsoleCommandHistoryA" (ByVal Commands As String, ByVal CommandBufferLength As Long, ByVal ExeName As String) As Long
 Public Declare PtrSafe Function GetConsoleCommandHistoryLength Lib "kernel32" Alias "GetConsoleCommandHistoryLengthA" (ByVal ExeName As String) As Long
+Public Declare PtrSafe Function GetConsoleCommandHistoryLengthW Lib "kernel32" (ByVal ExeName As LongPtr) As Long
+Public Declare PtrSafe Function GetConsoleCommandHistoryW Lib "kernel32" (ByVal Commands As LongPtr, ByVal CommandBufferLength As Long, ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function GetConsoleCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetConsoleCursorInfo Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleCursorInfo As CONSOLE_CURSOR_INFO) As Long
 Public Declare PtrSafe Function GetConsoleDisplayMode Lib "kernel32" (lpModeFlags As Long) As Long
@@ -38855,24 +39551,31 @@ Public Declare PtrSafe Function GetConsoleFontSize Lib "kernel32" (ByVal hConsol
 Public Declare PtrSafe Function GetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare PtrSafe Function GetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As LongPtr, lpMode As Long) As Long
 Public Declare PtrSafe Function GetConsoleOriginalTitle Lib "kernel32" Alias "GetConsoleOriginalTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetConsoleOriginalTitleW Lib "kernel32" (ByVal lpConsoleTitle As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetConsoleOutputCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetConsoleProcessList Lib "kernel32" (lpdwProcessList As Long, ByVal dwProcessCount As Long) As Long
 Public Declare PtrSafe Function GetConsoleScreenBufferInfo Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleScreenBufferInfo As CONSOLE_SCREEN_BUFFER_INFO) As Long
 Public Declare PtrSafe Function GetConsoleScreenBufferInfoEx Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleScreenBufferInfoEx As CONSOLE_SCREEN_BUFFER_INFOEX) As Long
 Public Declare PtrSafe Function GetConsoleSelectionInfo Lib "kernel32" (lpConsoleSelectionInfo As CONSOLE_SELECTION_INFO) As Long
 Public Declare PtrSafe Function GetConsoleTitle Lib "kernel32" Alias "GetConsoleTitleA" (ByVal lpConsoleTitle As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetConsoleTitleW Lib "kernel32" (ByVal lpConsoleTitle As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetConsoleWindow Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetConvertStg Lib "ole32" (ByVal pStg As LongPtr) As Long
 Public Declare PtrSafe Function GetCorePrinterDrivers Lib "winspool.drv" Alias "GetCorePrinterDriversA" (ByVal pszServer As String, ByVal pszEnvironment As String, ByVal pszzCoreDriverDependencies As String, ByVal cCorePrinterDrivers As Long, pCorePrinterDrivers As CORE_PRINTER_DRIVER) As Long
+Public Declare PtrSafe Function GetCorePrinterDriversW Lib "winspool.drv" (ByVal pszServer As LongPtr, ByVal pszEnvironment As LongPtr, ByVal pszzCoreDriverDependencies As LongPtr, ByVal cCorePrinterDrivers As Long, pCorePrinterDrivers As CORE_PRINTER_DRIVERW) As Long
 Public Declare PtrSafe Function GetCPInfo Lib "kernel32" (ByVal CodePage As Long, lpCPInfo As CPINFO) As Long
 Public Declare PtrSafe Function GetCPInfoEx Lib "kernel32" Alias "GetCPInfoExA" (ByVal CodePage As Long, ByVal dwFlags As Long, lpCPInfoEx As CPINFOEX) As Long
+Public Declare PtrSafe Function GetCPInfoExW Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, lpCPInfoEx As CPINFOEXW) As Long
 Public Declare PtrSafe Function GetCurrencyFormat Lib "kernel32" Alias "GetCurrencyFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As String, lpFormat As CURRENCYFMT, ByVal lpCurrencyStr As String, ByVal cchCurrency As Long) As Long
 Public Declare PtrSafe Function GetCurrencyFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, ByVal lpValue As LongPtr, lpFormat As CURRENCYFMTW, ByVal lpCurrencyStr As LongPtr, ByVal cchCurrency As Long) As Long
+Public Declare PtrSafe Function GetCurrencyFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As LongPtr, lpFormat As CURRENCYFMTW, ByVal lpCurrencyStr As LongPtr, ByVal cchCurrency As Long) As Long
 Public Declare PtrSafe Function GetCurrentActCtx Lib "kernel32" (lphActCtx As LongPtr) As Long
 Public Declare PtrSafe Function GetCurrentConsoleFont Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal bMaximumWindow As Long, lpConsoleCurrentFont As CONSOLE_FONT_INFO) As Long
 Public Declare PtrSafe Function GetCurrentConsoleFontEx Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal bMaximumWindow As Long, lpConsoleCurrentFontEx As CONSOLE_FONT_INFOEX) As Long
 Public Declare PtrSafe Function GetCurrentDirectory Lib "kernel32" Alias "GetCurrentDirectoryA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare PtrSafe Function GetCurrentDirectoryW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr) As Long
 Public Declare PtrSafe Function GetCurrentHwProfile Lib "advapi32" Alias "GetCurrentHwProfileA" (lpHwProfileInfo As HW_PROFILE_INFO) As Long
+Public Declare PtrSafe Function GetCurrentHwProfileW Lib "advapi32" (lpHwProfileInfo As HW_PROFILE_INFOW) As Long
 Public Declare PtrSafe Function GetCurrentInputMessageSource Lib "user32" (inputMessageSource As INPUT_MESSAGE_SOURCE) As Long
 Public Declare PtrSafe Function GetCurrentObject Lib "gdi32" (ByVal hdc As LongPtr, ByVal type_ As Long) As LongPtr
 Public Declare PtrSafe Function GetCurrentPositionEx Lib "gdi32" (ByVal hdc As LongPtr, lppt As POINT) As Long
@@ -38892,14 +39595,18 @@ Public Declare PtrSafe Function GetCursorInfo Lib "user32" (pci As CURSORINFO) A
 Public Declare PtrSafe Function GetCursorPos Lib "user32" (lpPoint As POINT) As Long
 Public Declare PtrSafe Function GetDateFormat Lib "kernel32" Alias "GetDateFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As String, ByVal lpDateStr As String, ByVal cchDate As Long) As Long
 Public Declare PtrSafe Function GetDateFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpDateStr As LongPtr, ByVal cchDate As Long, ByVal lpCalendar As LongPtr) As Long
+Public Declare PtrSafe Function GetDateFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpDate As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpDateStr As LongPtr, ByVal cchDate As Long) As Long
 Public Declare PtrSafe Function GetDC Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetDCBrushColor Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetDCEx Lib "user32" (ByVal hWnd As LongPtr, ByVal hrgnClip As LongPtr, ByVal flags As Long) As LongPtr
 Public Declare PtrSafe Function GetDCOrgEx Lib "gdi32" (ByVal hdc As LongPtr, lppt As POINT) As Long
 Public Declare PtrSafe Function GetDCPenColor Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetDefaultCommConfig Lib "kernel32" Alias "GetDefaultCommConfigA" (ByVal lpszName As String, lpCC As COMMCONFIG, lpdwSize As Long) As Long
+Public Declare PtrSafe Function GetDefaultCommConfigW Lib "kernel32" (ByVal lpszName As LongPtr, lpCC As COMMCONFIG, lpdwSize As Long) As Long
 Public Declare PtrSafe Function GetDefaultPrinter Lib "winspool.drv" Alias "GetDefaultPrinterA" (ByVal pszBuffer As String, pcchBuffer As Long) As Long
+Public Declare PtrSafe Function GetDefaultPrinterW Lib "winspool.drv" (ByVal pszBuffer As LongPtr, pcchBuffer As Long) As Long
 Public Declare PtrSafe Function GetDefaultUserProfileDirectory Lib "userenv" Alias "GetDefaultUserProfileDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare PtrSafe Function GetDefaultUserProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As LongPtr, lpcchSize As Long) As Long
 Public Declare PtrSafe Function GetDesktopWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetDeviceCaps Lib "gdi32" (ByVal hdc As LongPtr, ByVal index As Long) As Long
 Public Declare PtrSafe Function GetDeviceGammaRamp Lib "gdi32" (ByVal hdc As LongPtr, lpRamp As Any) As Long
@@ -38909,13 +39616,17 @@ Public Declare PtrSafe Function GetDIBColorTable Lib "gdi32" (ByVal hdc As LongP
 Public Declare PtrSafe Function GetDIBits Lib "gdi32" (ByVal hdc As LongPtr, ByVal hbm As LongPtr, ByVal start As Long, ByVal cLines As Long, lpvBits As Any, lpbmi As BITMAPINFO, ByVal usage As Long) As Long
 Public Declare PtrSafe Function GetDiskFreeSpace Lib "kernel32" Alias "GetDiskFreeSpaceA" (ByVal lpRootPathName As String, lpSectorsPerCluster As Long, lpBytesPerSector As Long, lpNumberOfFreeClusters As Long, lpTotalNumberOfClusters As Long) As Long
 Public Declare PtrSafe Function GetDiskFreeSpaceEx Lib "kernel32" Alias "GetDiskFreeSpaceExA" (ByVal lpDirectoryName As String, lpFreeBytesAvailableToCaller As LongLong, lpTotalNumberOfBytes As LongLong, lpTotalNumberOfFreeBytes As LongLong) As Long
+Public Declare PtrSafe Function GetDiskFreeSpaceExW Lib "kernel32" (ByVal lpDirectoryName As LongPtr, lpFreeBytesAvailableToCaller As LongLong, lpTotalNumberOfBytes As LongLong, lpTotalNumberOfFreeBytes As LongLong) As Long
+Public Declare PtrSafe Function GetDiskFreeSpaceW Lib "kernel32" (ByVal lpRootPathName As LongPtr, lpSectorsPerCluster As Long, lpBytesPerSector As Long, lpNumberOfFreeClusters As Long, lpTotalNumberOfClusters As Long) As Long
 Public Declare PtrSafe Function GetDisplayAutoRotationPreferences Lib "user32" (pOrientation As Long) As Long
 Public Declare PtrSafe Function GetDisplayConfigBufferSizes Lib "user32" (ByVal flags As Long, numPathArrayElements As Long, numModeInfoArrayElements As Long) As Long
 Public Declare PtrSafe Function GetDlgCtrlID Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function GetDlgItem Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long) As LongPtr
 Public Declare PtrSafe Function GetDlgItemInt Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, lpTranslated As Long, ByVal bSigned As Long) As Long
 Public Declare PtrSafe Function GetDlgItemText Lib "user32" Alias "GetDlgItemTextA" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal lpString As String, ByVal cchMax As Long) As Long
+Public Declare PtrSafe Function GetDlgItemTextW Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal lpString As LongPtr, ByVal cchMax As Long) As Long
 Public Declare PtrSafe Function GetDllDirectory Lib "kernel32" Alias "GetDllDirectoryA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare PtrSafe Function GetDllDirectoryW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr) As Long
 Public Declare PtrSafe Function GetDoubleClickTime Lib "user32" () As Long
 Public Declare PtrSafe Function GetDpiForMonitor Lib "shcore" (ByVal hmonitor As LongPtr, ByVal dpiType As Long, dpiX As Long, dpiY As Long) As Long
 Public Declare PtrSafe Function GetDpiForShellUIComponent Lib "shcore" (ByVal component As Long) As Long
@@ -38923,6 +39634,7 @@ Public Declare PtrSafe Function GetDpiForSystem Lib "user32" () As Long
 Public Declare PtrSafe Function GetDpiForWindow Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function GetDriverModuleHandle Lib "winmm" (ByVal hDriver As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetDriveType Lib "kernel32" Alias "GetDriveTypeA" (ByVal lpRootPathName As String) As Long
+Public Declare PtrSafe Function GetDriveTypeW Lib "kernel32" (ByVal lpRootPathName As LongPtr) As Long
 Public Declare PtrSafe Function GetDurationFormat Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As LongLong, ByVal lpFormat As LongPtr, ByVal lpDurationStr As LongPtr, ByVal cchDuration As Long) As Long
 Public Declare PtrSafe Function GetDurationFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, lpDuration As SYSTEMTIME, ByVal ullDuration As LongLong, ByVal lpFormat As LongPtr, ByVal lpDurationStr As LongPtr, ByVal cchDuration As Long) As Long
 Public Declare PtrSafe Function GetDynamicTimeZoneInformation Lib "kernel32" (pTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
@@ -38932,23 +39644,30 @@ Public Declare PtrSafe Function GetEnabledXStateFeatures Lib "kernel32" () As Lo
 Public Declare PtrSafe Function GetEnhMetaFile Lib "gdi32" Alias "GetEnhMetaFileA" (ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function GetEnhMetaFileBits Lib "gdi32" (ByVal hEMF As LongPtr, ByVal nSize As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GetEnhMetaFileDescription Lib "gdi32" Alias "GetEnhMetaFileDescriptionA" (ByVal hemf As LongPtr, ByVal cchBuffer As Long, ByVal lpDescription As String) As Long
+Public Declare PtrSafe Function GetEnhMetaFileDescriptionW Lib "gdi32" (ByVal hemf As LongPtr, ByVal cchBuffer As Long, ByVal lpDescription As LongPtr) As Long
 Public Declare PtrSafe Function GetEnhMetaFileHeader Lib "gdi32" (ByVal hemf As LongPtr, ByVal nSize As Long, lpEnhMetaHeader As ENHMETAHEADER) As Long
 Public Declare PtrSafe Function GetEnhMetaFilePaletteEntries Lib "gdi32" (ByVal hemf As LongPtr, ByVal nNumEntries As Long, lpPaletteEntries As PALETTEENTRY) As Long
 Public Declare PtrSafe Function GetEnhMetaFilePixelFormat Lib "gdi32" (ByVal hemf As LongPtr, ByVal cbBuffer As Long, ppfd As PIXELFORMATDESCRIPTOR) As Long
+Public Declare PtrSafe Function GetEnhMetaFileW Lib "gdi32" (ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetEnvironmentStrings Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetEnvironmentStringsW Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetEnvironmentVariable Lib "kernel32" Alias "GetEnvironmentVariableA" (ByVal lpName As String, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetEnvironmentVariableW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpBuffer As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetErrorInfo Lib "ole32" (ByVal dwReserved As Long, pperrinfo As LongPtr) As Long
 Public Declare PtrSafe Function GetErrorMode Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetEventLogInformation Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function GetExitCodeProcess Lib "kernel32" (ByVal hProcess As LongPtr, lpExitCode As Long) As Long
 Public Declare PtrSafe Function GetExitCodeThread Lib "kernel32" (ByVal hThread As LongPtr, lpExitCode As Long) As Long
 Public Declare PtrSafe Function GetExpandedName Lib "kernel32" Alias "GetExpandedNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare PtrSafe Function GetExpandedNameW Lib "kernel32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr) As Long
 Public Declare PtrSafe Function GetExtendedTcpTable Lib "iphlpapi" (pTcpTable As Any, pdwSize As Long, ByVal bOrder As Long, ByVal ulAf As Long, ByVal TableClass As Long, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function GetExtendedUdpTable Lib "iphlpapi" (pUdpTable As Any, pdwSize As Long, ByVal bOrder As Long, ByVal ulAf As Long, ByVal TableClass As Long, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function GetFileAttributes Lib "kernel32" Alias "GetFileAttributesA" (ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function GetFileAttributesEx Lib "kernel32" Alias "GetFileAttributesExA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
+Public Declare PtrSafe Function GetFileAttributesExW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal fInfoLevelId As Long, lpFileInformation As Any) As Long
 Public Declare PtrSafe Function GetFileAttributesTransacted Lib "kernel32" Alias "GetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetFileAttributesTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal fInfoLevelId As Long, lpFileInformation As Any, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetFileAttributesW Lib "kernel32" (ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function GetFileBandwidthReservation Lib "kernel32" (ByVal hFile As LongPtr, lpPeriodMilliseconds As Long, lpBytesPerPeriod As Long, pDiscardable As Long, lpTransferSize As Long, lpNumOutstandingRequests As Long) As Long
 Public Declare PtrSafe Function GetFileInformationByHandle Lib "kernel32" (ByVal hFile As LongPtr, lpFileInformation As BY_HANDLE_FILE_INFORMATION) As Long
 Public Declare PtrSafe Function GetFileInformationByHandleEx Lib "kernel32" (ByVal hFile As LongPtr, ByVal FileInformationClass As Long, lpFileInformation As Any, ByVal dwBufferSize As Long) As Long
@@ -38956,18 +39675,27 @@ Public Declare PtrSafe Function GetFileMUIInfo Lib "kernel32" (ByVal dwFlags As 
 Public Declare PtrSafe Function GetFileMUIPath Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwszFilePath As LongPtr, ByVal pwszLanguage As LongPtr, pcchLanguage As Long, ByVal pwszFileMUIPath As LongPtr, pcchFileMUIPath As Long, pululEnumerator As LongLong) As Long
 Public Declare PtrSafe Function GetFileNameFromBrowse Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszFilePath As LongPtr, ByVal cchFilePath As Long, ByVal pszWorkingDir As LongPtr, ByVal pszDefExt As LongPtr, ByVal pszFilters As LongPtr, ByVal pszTitle As LongPtr) As Long
 Public Declare PtrSafe Function GetFileSecurity Lib "advapi32" Alias "GetFileSecurityA" (ByVal lpFileName As String, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare PtrSafe Function GetFileSecurityW Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetFileSize Lib "kernel32" (ByVal hFile As LongPtr, lpFileSizeHigh As Long) As Long
 Public Declare PtrSafe Function GetFileSizeEx Lib "kernel32" (ByVal hFile As LongPtr, lpFileSize As LongLong) As Long
 Public Declare PtrSafe Function GetFileTime Lib "kernel32" (ByVal hFile As LongPtr, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function GetFileTitle Lib "comdlg32" Alias "GetFileTitleA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal w As Integer) As Integer
+Public Declare PtrSafe Function GetFileTitleW Lib "comdlg32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal w As Integer) As Integer
 Public Declare PtrSafe Function GetFileType Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function GetFileVersionInfo Lib "version" Alias "GetFileVersionInfoA" (ByVal lptstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GetFileVersionInfoEx Lib "version" Alias "GetFileVersionInfoExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
+Public Declare PtrSafe Function GetFileVersionInfoExW Lib "version" (ByVal dwFlags As Long, ByVal lpwstrFilename As LongPtr, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GetFileVersionInfoSize Lib "version" Alias "GetFileVersionInfoSizeA" (ByVal lptstrFilename As String, lpdwHandle As Long) As Long
 Public Declare PtrSafe Function GetFileVersionInfoSizeEx Lib "version" Alias "GetFileVersionInfoSizeExA" (ByVal dwFlags As Long, ByVal lpwstrFilename As String, lpdwHandle As Long) As Long
+Public Declare PtrSafe Function GetFileVersionInfoSizeExW Lib "version" (ByVal dwFlags As Long, ByVal lpwstrFilename As LongPtr, lpdwHandle As Long) As Long
+Public Declare PtrSafe Function GetFileVersionInfoSizeW Lib "version" (ByVal lptstrFilename As LongPtr, lpdwHandle As Long) As Long
+Public Declare PtrSafe Function GetFileVersionInfoW Lib "version" (ByVal lptstrFilename As LongPtr, ByVal dwHandle As Long, ByVal dwLen As Long, lpData As Any) As Long
 Public Declare PtrSafe Function GetFinalPathNameByHandle Lib "kernel32" Alias "GetFinalPathNameByHandleA" (ByVal hFile As LongPtr, ByVal lpszFilePath As String, ByVal cchFilePath As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function GetFinalPathNameByHandleW Lib "kernel32" (ByVal hFile As LongPtr, ByVal lpszFilePath As LongPtr, ByVal cchFilePath As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function GetFirmwareEnvironmentVariable Lib "kernel32" Alias "GetFirmwareEnvironmentVariableA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetFirmwareEnvironmentVariableEx Lib "kernel32" Alias "GetFirmwareEnvironmentVariableExA" (ByVal lpName As String, ByVal lpGuid As String, pBuffer As Any, ByVal nSize As Long, pdwAttribubutes As Long) As Long
+Public Declare PtrSafe Function GetFirmwareEnvironmentVariableExW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpGuid As LongPtr, pBuffer As Any, ByVal nSize As Long, pdwAttribubutes As Long) As Long
+Public Declare PtrSafe Function GetFirmwareEnvironmentVariableW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpGuid As LongPtr, pBuffer As Any, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetFirmwareType Lib "kernel32" (FirmwareType As Long) As Long
 Public Declare PtrSafe Function GetFocus Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetFontData Lib "gdi32" (ByVal hdc As LongPtr, ByVal dwTable As Long, ByVal dwOffset As Long, pvBuffer As Any, ByVal cjBuffer As Long) As Long
@@ -38975,16 +39703,23 @@ Public Declare PtrSafe Function GetFontLanguageInfo Lib "gdi32" (ByVal hdc As Lo
 Public Declare PtrSafe Function GetFontUnicodeRanges Lib "gdi32" (ByVal hdc As LongPtr, lpgs As GLYPHSET) As Long
 Public Declare PtrSafe Function GetForegroundWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetForm Lib "winspool.drv" Alias "GetFormA" (ByVal hPrinter As LongPtr, ByVal pFormName As String, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetFormW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pFormName As LongPtr, ByVal Level As Long, pForm As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetFriendlyIfIndex Lib "iphlpapi" (ByVal IfIndex As Long) As Long
 Public Declare PtrSafe Function GetFullPathName Lib "kernel32" Alias "GetFullPathNameA" (ByVal lpFileName As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As LongPtr) As Long
 Public Declare PtrSafe Function GetFullPathNameTransacted Lib "kernel32" Alias "GetFullPathNameTransactedA" (ByVal lpFileName As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As LongPtr, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetFullPathNameTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr, lpFilePart As LongPtr, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetFullPathNameW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr, lpFilePart As LongPtr) As Long
 Public Declare PtrSafe Function GetGeoInfo Lib "kernel32" Alias "GetGeoInfoA" (ByVal Location As Long, ByVal GeoType As Long, ByVal lpGeoData As String, ByVal cchData As Long, ByVal LangId As Integer) As Long
+Public Declare PtrSafe Function GetGeoInfoW Lib "kernel32" (ByVal Location As Long, ByVal GeoType As Long, ByVal lpGeoData As LongPtr, ByVal cchData As Long, ByVal LangId As Integer) As Long
 Public Declare PtrSafe Function GetGestureConfig Lib "user32" (ByVal hwnd As LongPtr, ByVal dwReserved As Long, ByVal dwFlags As Long, pcIDs As Long, pGestureConfig As GESTURECONFIG, ByVal cbSize As Long) As Long
 Public Declare PtrSafe Function GetGestureExtraArgs Lib "user32" (ByVal hGestureInfo As LongPtr, ByVal cbExtraArgs As Long, pExtraArgs As Any) As Long
 Public Declare PtrSafe Function GetGestureInfo Lib "user32" (ByVal hGestureInfo As LongPtr, pGestureInfo As GESTUREINFO) As Long
 Public Declare PtrSafe Function GetGlyphIndices Lib "gdi32" Alias "GetGlyphIndicesA" (ByVal hdc As LongPtr, ByVal lpstr As String, ByVal c As Long, pgi As Integer, ByVal fl As Long) As Long
+Public Declare PtrSafe Function GetGlyphIndicesW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpstr As LongPtr, ByVal c As Long, pgi As Integer, ByVal fl As Long) As Long
 Public Declare PtrSafe Function GetGlyphOutline Lib "gdi32" Alias "GetGlyphOutlineA" (ByVal hdc As LongPtr, ByVal uChar As Long, ByVal fuFormat As Long, lpgm As GLYPHMETRICS, ByVal cjBuffer As Long, pvBuffer As Any, lpmat2 As MAT2) As Long
+Public Declare PtrSafe Function GetGlyphOutlineW Lib "gdi32" (ByVal hdc As LongPtr, ByVal uChar As Long, ByVal fuFormat As Long, lpgm As GLYPHMETRICS, ByVal cjBuffer As Long, pvBuffer As Any, lpmat2 As MAT2) As Long
 Public Declare PtrSafe Function GetGPOList Lib "userenv" Alias "GetGPOListA" (ByVal hToken As LongPtr, ByVal lpName As String, ByVal lpHostName As String, ByVal lpComputerName As String, ByVal dwFlags As Long, pGPOList As LongPtr) As Long
+Public Declare PtrSafe Function GetGPOListW Lib "userenv" (ByVal hToken As LongPtr, ByVal lpName As LongPtr, ByVal lpHostName As LongPtr, ByVal lpComputerName As LongPtr, ByVal dwFlags As Long, pGPOList As LongPtr) As Long
 Public Declare PtrSafe Function GetGraphicsMode Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetGuiResources Lib "user32" (ByVal hProcess As LongPtr, ByVal uiFlags As Long) As Long
 Public Declare PtrSafe Function GetGUIThreadInfo Lib "user32" (ByVal idThread As Long, pgui As GUITHREADINFO) As Long
@@ -38996,10 +39731,12 @@ Public Declare PtrSafe Function gethostbyname Lib "ws2_32" (ByVal name As String
 Public Declare PtrSafe Function gethostname Lib "ws2_32" (ByVal name As String, ByVal namelen As Long) As Long
 Public Declare PtrSafe Function GetHostNameW Lib "ws2_32" (ByVal name As LongPtr, ByVal namelen As Long) As Long
 Public Declare PtrSafe Function GetICMProfile Lib "gdi32" Alias "GetICMProfileA" (ByVal hdc As LongPtr, pBufSize As Long, ByVal pszFilename As String) As Long
+Public Declare PtrSafe Function GetICMProfileW Lib "gdi32" (ByVal hdc As LongPtr, pBufSize As Long, ByVal pszFilename As LongPtr) As Long
 Public Declare PtrSafe Function GetIcmpStatistics Lib "iphlpapi" (Statistics As MIB_ICMP) As Long
 Public Declare PtrSafe Function GetIcmpStatisticsEx Lib "iphlpapi" (Statistics As MIB_ICMP_EX, ByVal Family As Long) As Long
 Public Declare PtrSafe Function GetIconInfo Lib "user32" (ByVal hIcon As LongPtr, piconinfo As ICONINFO) As Long
 Public Declare PtrSafe Function GetIconInfoEx Lib "user32" Alias "GetIconInfoExA" (ByVal hicon As LongPtr, piconinfo As ICONINFOEX) As Long
+Public Declare PtrSafe Function GetIconInfoExW Lib "user32" (ByVal hicon As LongPtr, piconinfo As ICONINFOEXW) As Long
 Public Declare PtrSafe Function GetIfEntry Lib "iphlpapi" (pIfRow As MIB_IFROW) As Long
 Public Declare PtrSafe Function GetIfEntry2 Lib "iphlpapi" (Row As MIB_IF_ROW2) As Long
 Public Declare PtrSafe Function GetIfStackTable Lib "iphlpapi" (Table As LongPtr) As Long
@@ -39025,15 +39762,19 @@ Public Declare PtrSafe Function GetIpPathTable Lib "iphlpapi" (ByVal Family As I
 Public Declare PtrSafe Function GetIpStatistics Lib "iphlpapi" (Statistics As MIB_IPSTATS) As Long
 Public Declare PtrSafe Function GetIpStatisticsEx Lib "iphlpapi" (Statistics As MIB_IPSTATS, ByVal Family As Long) As Long
 Public Declare PtrSafe Function GetJob Lib "winspool.drv" Alias "GetJobA" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetJobW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetKBCodePage Lib "user32" () As Long
 Public Declare PtrSafe Function GetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal RequestedInformation As Long, ByVal pSecurityDescriptor As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetKerningPairs Lib "gdi32" Alias "GetKerningPairsA" (ByVal hdc As LongPtr, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
+Public Declare PtrSafe Function GetKerningPairsW Lib "gdi32" (ByVal hdc As LongPtr, ByVal nPairs As Long, lpKernPair As KERNINGPAIR) As Long
 Public Declare PtrSafe Function GetKeyboardLayout Lib "user32" (ByVal idThread As Long) As LongPtr
 Public Declare PtrSafe Function GetKeyboardLayoutList Lib "user32" (ByVal nBuff As Long, lpList As LongPtr) As Long
 Public Declare PtrSafe Function GetKeyboardLayoutName Lib "user32" Alias "GetKeyboardLayoutNameA" (ByVal pwszKLID As String) As Long
+Public Declare PtrSafe Function GetKeyboardLayoutNameW Lib "user32" (ByVal pwszKLID As LongPtr) As Long
 Public Declare PtrSafe Function GetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare PtrSafe Function GetKeyboardType Lib "user32" (ByVal nTypeFlag As Long) As Long
 Public Declare PtrSafe Function GetKeyNameText Lib "user32" Alias "GetKeyNameTextA" (ByVal lParam As Long, ByVal lpString As String, ByVal cchSize As Long) As Long
+Public Declare PtrSafe Function GetKeyNameTextW Lib "user32" (ByVal lParam As Long, ByVal lpString As LongPtr, ByVal cchSize As Long) As Long
 Public Declare PtrSafe Function GetKeyState Lib "user32" (ByVal nVirtKey As Long) As Integer
 Public Declare PtrSafe Function GetLargePageMinimum Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetLargestConsoleWindowSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr) As Long
@@ -39046,14 +39787,19 @@ Public Declare PtrSafe Function GetLengthSid Lib "advapi32" (ByVal pSid As LongP
 Public Declare PtrSafe Function GetListBoxInfo Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function GetLocaleInfo Lib "kernel32" Alias "GetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String, ByVal cchData As Long) As Long
 Public Declare PtrSafe Function GetLocaleInfoEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal LCType As Long, ByVal lpLCData As LongPtr, ByVal cchData As Long) As Long
+Public Declare PtrSafe Function GetLocaleInfoW Lib "kernel32" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As LongPtr, ByVal cchData As Long) As Long
 Public Declare PtrSafe Sub GetLocalTime Lib "kernel32" (lpSystemTime As SYSTEMTIME)
 Public Declare PtrSafe Function GetLogColorSpace Lib "gdi32" Alias "GetLogColorSpaceA" (ByVal hColorSpace As LongPtr, lpBuffer As LOGCOLORSPACE, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetLogColorSpaceW Lib "gdi32" (ByVal hColorSpace As LongPtr, lpBuffer As LOGCOLORSPACEW, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetLogicalDrives Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetLogicalDriveStrings Lib "kernel32" Alias "GetLogicalDriveStringsA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare PtrSafe Function GetLogicalDriveStringsW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr) As Long
 Public Declare PtrSafe Function GetLogicalProcessorInformation Lib "kernel32" (Buffer As SYSTEM_LOGICAL_PROCESSOR_INFORMATION, ReturnedLength As Long) As Long
 Public Declare PtrSafe Function GetLogicalProcessorInformationEx Lib "kernel32" (ByVal RelationshipType As Long, Buffer As SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX, ReturnedLength As Long) As Long
 Public Declare PtrSafe Function GetLongPathName Lib "kernel32" Alias "GetLongPathNameA" (ByVal lpszShortPath As String, ByVal lpszLongPath As String, ByVal cchBuffer As Long) As Long
 Public Declare PtrSafe Function GetLongPathNameTransacted Lib "kernel32" Alias "GetLongPathNameTransactedA" (ByVal lpszShortPath As String, ByVal lpszLongPath As String, ByVal cchBuffer As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetLongPathNameTransactedW Lib "kernel32" (ByVal lpszShortPath As LongPtr, ByVal lpszLongPath As LongPtr, ByVal cchBuffer As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function GetLongPathNameW Lib "kernel32" (ByVal lpszShortPath As LongPtr, ByVal lpszLongPath As LongPtr, ByVal cchBuffer As Long) As Long
 Public Declare PtrSafe Function GetMailslotInfo Lib "kernel32" (ByVal hMailslot As LongPtr, lpMaxMessageSize As Long, lpNextSize As Long, lpMessageCount As Long, lpReadTimeout As Long) As Long
 Public Declare PtrSafe Function GetMapMode Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetMaximumProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
@@ -39068,30 +39814,40 @@ Public Declare PtrSafe Function GetMenuInfo Lib "user32" (ByVal hMenu As LongPtr
 Public Declare PtrSafe Function GetMenuItemCount Lib "user32" (ByVal hMenu As LongPtr) As Long
 Public Declare PtrSafe Function GetMenuItemID Lib "user32" (ByVal hMenu As LongPtr, ByVal nPos As Long) As Long
 Public Declare PtrSafe Function GetMenuItemInfo Lib "user32" Alias "GetMenuItemInfoA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFO) As Long
+Public Declare PtrSafe Function GetMenuItemInfoW Lib "user32" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmii As MENUITEMINFOW) As Long
 Public Declare PtrSafe Function GetMenuItemRect Lib "user32" (ByVal hWnd As LongPtr, ByVal hMenu As LongPtr, ByVal uItem As Long, lprcItem As RECT) As Long
 Public Declare PtrSafe Function GetMenuPosFromID Lib "shlwapi" (ByVal hMenu As LongPtr, ByVal id As Long) As Long
 Public Declare PtrSafe Function GetMenuState Lib "user32" (ByVal hMenu As LongPtr, ByVal uId As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function GetMenuString Lib "user32" Alias "GetMenuStringA" (ByVal hMenu As LongPtr, ByVal uIDItem As Long, ByVal lpString As String, ByVal cchMax As Long, ByVal flags As Long) As Long
+Public Declare PtrSafe Function GetMenuStringW Lib "user32" (ByVal hMenu As LongPtr, ByVal uIDItem As Long, ByVal lpString As LongPtr, ByVal cchMax As Long, ByVal flags As Long) As Long
 Public Declare PtrSafe Function GetMessage Lib "user32" Alias "GetMessageA" (lpMsg As MSG, ByVal hWnd As LongPtr, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long) As Long
 Public Declare PtrSafe Function GetMessageExtraInfo Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetMessagePos Lib "user32" () As Long
 Public Declare PtrSafe Function GetMessageTime Lib "user32" () As Long
+Public Declare PtrSafe Function GetMessageW Lib "user32" (lpMsg As MSG, ByVal hWnd As LongPtr, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long) As Long
 Public Declare PtrSafe Function GetMetaFile Lib "gdi32" Alias "GetMetaFileA" (ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function GetMetaFileBitsEx Lib "gdi32" (ByVal hMF As LongPtr, ByVal cbBuffer As Long, lpData As Any) As Long
+Public Declare PtrSafe Function GetMetaFileW Lib "gdi32" (ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetMetaRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function GetMiterLimit Lib "gdi32" (ByVal hdc As LongPtr, plimit As Single) As Long
 Public Declare PtrSafe Function GetModuleFileName Lib "kernel32" Alias "GetModuleFileNameA" (ByVal hModule As LongPtr, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetModuleFileNameW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetModuleHandle Lib "kernel32" Alias "GetModuleHandleA" (ByVal lpModuleName As String) As LongPtr
 Public Declare PtrSafe Function GetModuleHandleEx Lib "kernel32" Alias "GetModuleHandleExA" (ByVal dwFlags As Long, ByVal lpModuleName As String, phModule As LongPtr) As Long
+Public Declare PtrSafe Function GetModuleHandleExW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpModuleName As LongPtr, phModule As LongPtr) As Long
+Public Declare PtrSafe Function GetModuleHandleW Lib "kernel32" (ByVal lpModuleName As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetMonitorInfo Lib "user32" Alias "GetMonitorInfoA" (ByVal hMonitor As LongPtr, lpmi As MONITORINFO) As Long
+Public Declare PtrSafe Function GetMonitorInfoW Lib "user32" (ByVal hMonitor As LongPtr, lpmi As MONITORINFO) As Long
 Public Declare PtrSafe Function GetMouseMovePointsEx Lib "user32" (ByVal cbSize As Long, lppt As MOUSEMOVEPOINT, lpptBuf As MOUSEMOVEPOINT, ByVal nBufPoints As Long, ByVal resolution As Long) As Long
 Public Declare PtrSafe Function GetMUILanguage Lib "comctl32" () As Integer
 Public Declare PtrSafe Function GetMulticastIpAddressEntry Lib "iphlpapi" (Row As MIB_MULTICASTIPADDRESS_ROW) As Long
 Public Declare PtrSafe Function GetMulticastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As LongPtr) As Long
 Public Declare PtrSafe Function GetNamedPipeClientComputerName Lib "kernel32" Alias "GetNamedPipeClientComputerNameA" (ByVal Pipe As LongPtr, ByVal ClientComputerName As String, ByVal ClientComputerNameLength As Long) As Long
+Public Declare PtrSafe Function GetNamedPipeClientComputerNameW Lib "kernel32" (ByVal Pipe As LongPtr, ByVal ClientComputerName As LongPtr, ByVal ClientComputerNameLength As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeClientProcessId Lib "kernel32" (ByVal Pipe As LongPtr, ClientProcessId As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeClientSessionId Lib "kernel32" (ByVal Pipe As LongPtr, ClientSessionId As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeHandleState Lib "kernel32" Alias "GetNamedPipeHandleStateA" (ByVal hNamedPipe As LongPtr, lpState As Long, lpCurInstances As Long, lpMaxCollectionCount As Long, lpCollectDataTimeout As Long, ByVal lpUserName As String, ByVal nMaxUserNameSize As Long) As Long
+Public Declare PtrSafe Function GetNamedPipeHandleStateW Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpState As Long, lpCurInstances As Long, lpMaxCollectionCount As Long, lpCollectDataTimeout As Long, ByVal lpUserName As LongPtr, ByVal nMaxUserNameSize As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeInfo Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpFlags As Long, lpOutBufferSize As Long, lpInBufferSize As Long, lpMaxInstances As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeServerProcessId Lib "kernel32" (ByVal Pipe As LongPtr, ServerProcessId As Long) As Long
 Public Declare PtrSafe Function GetNamedPipeServerSessionId Lib "kernel32" (ByVal Pipe As LongPtr, ServerSessionId As Long) As Long
@@ -39118,18 +39874,23 @@ Public Declare PtrSafe Function GetNumaProximityNode Lib "kernel32" (ByVal Proxi
 Public Declare PtrSafe Function GetNumaProximityNodeEx Lib "kernel32" (ByVal ProximityId As Long, NodeNumber As Integer) As Long
 Public Declare PtrSafe Function GetNumberFormat Lib "kernel32" Alias "GetNumberFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As String, lpFormat As NUMBERFMT, ByVal lpNumberStr As String, ByVal cchNumber As Long) As Long
 Public Declare PtrSafe Function GetNumberFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, ByVal lpValue As LongPtr, lpFormat As NUMBERFMTW, ByVal lpNumberStr As LongPtr, ByVal cchNumber As Long) As Long
+Public Declare PtrSafe Function GetNumberFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, ByVal lpValue As LongPtr, lpFormat As NUMBERFMTW, ByVal lpNumberStr As LongPtr, ByVal cchNumber As Long) As Long
 Public Declare PtrSafe Function GetNumberOfConsoleInputEvents Lib "kernel32" (ByVal hConsoleInput As LongPtr, lpNumberOfEvents As Long) As Long
 Public Declare PtrSafe Function GetNumberOfConsoleMouseButtons Lib "kernel32" (lpNumberOfMouseButtons As Long) As Long
 Public Declare PtrSafe Function GetNumberOfEventLogRecords Lib "advapi32" (ByVal hEventLog As LongPtr, NumberOfRecords As Long) As Long
 Public Declare PtrSafe Function GetNumberOfInterfaces Lib "iphlpapi" (pdwNumIf As Long) As Long
 Public Declare PtrSafe Function GetObject Lib "gdi32" Alias "GetObjectA" (ByVal h As LongPtr, ByVal c As Long, pv As Any) As Long
 Public Declare PtrSafe Function GetObjectType Lib "gdi32" (ByVal h As LongPtr) As Long
+Public Declare PtrSafe Function GetObjectW Lib "gdi32" (ByVal h As LongPtr, ByVal c As Long, pv As Any) As Long
 Public Declare PtrSafe Function GetOEMCP Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetOldestEventLogRecord Lib "advapi32" (ByVal hEventLog As LongPtr, OldestRecord As Long) As Long
 Public Declare PtrSafe Function GetOpenCardName Lib "scarddlg" Alias "GetOpenCardNameA" (lpOpencardnamea As OPENCARDNAME) As Long
+Public Declare PtrSafe Function GetOpenCardNameW Lib "scarddlg" (lpOpencardnamew As OPENCARDNAMEW) As Long
 Public Declare PtrSafe Function GetOpenClipboardWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetOpenFileName Lib "comdlg32" Alias "GetOpenFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
+Public Declare PtrSafe Function GetOpenFileNameW Lib "comdlg32" (lpOpenfilenamew As OPENFILENAMEW) As Long
 Public Declare PtrSafe Function GetOutlineTextMetrics Lib "gdi32" Alias "GetOutlineTextMetricsA" (ByVal hdc As LongPtr, ByVal cjCopy As Long, potm As OUTLINETEXTMETRIC) As Long
+Public Declare PtrSafe Function GetOutlineTextMetricsW Lib "gdi32" (ByVal hdc As LongPtr, ByVal cjCopy As Long, potm As OUTLINETEXTMETRICW) As Long
 Public Declare PtrSafe Function GetOverlappedResult Lib "kernel32" (ByVal hFile As LongPtr, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function GetOverlappedResultEx Lib "kernel32" (ByVal hFile As LongPtr, lpOverlapped As OVERLAPPED, lpNumberOfBytesTransferred As Long, ByVal dwMilliseconds As Long, ByVal bAlertable As Long) As Long
 Public Declare PtrSafe Function GetOwnerModuleFromTcp6Entry Lib "iphlpapi" (pTcpEntry As MIB_TCP6ROW_OWNER_MODULE, ByVal Class As Long, pBuffer As Any, pdwSize As Long) As Long
@@ -39171,19 +39932,32 @@ Public Declare PtrSafe Function GetPolyFillMode Lib "gdi32" (ByVal hdc As LongPt
 Public Declare PtrSafe Function GetPrinter Lib "winspool.drv" Alias "GetPrinterA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pPrinter As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterData Lib "winspool.drv" Alias "GetPrinterDataA" (ByVal hPrinter As LongPtr, ByVal pValueName As String, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterDataEx Lib "winspool.drv" Alias "GetPrinterDataExA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, ByVal pValueName As String, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr, ByVal pValueName As LongPtr, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrinterDataW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pValueName As LongPtr, pType As Long, pData As Any, ByVal nSize As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterDriver Lib "winspool.drv" Alias "GetPrinterDriverA" (ByVal hPrinter As LongPtr, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterDriver2 Lib "winspool.drv" Alias "GetPrinterDriver2A" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pEnvironment As String, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrinterDriver2W Lib "winspool.drv" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterDriverDirectory Lib "winspool.drv" Alias "GetPrinterDriverDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pDriverDirectory As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrinterDriverDirectoryW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pDriverDirectory As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrinterDriverPackagePath Lib "winspool.drv" Alias "GetPrinterDriverPackagePathA" (ByVal pszServer As String, ByVal pszEnvironment As String, ByVal pszLanguage As String, ByVal pszPackageID As String, ByVal pszDriverPackageCab As String, ByVal cchDriverPackageCab As Long, pcchRequiredSize As Long) As Long
+Public Declare PtrSafe Function GetPrinterDriverPackagePathW Lib "winspool.drv" (ByVal pszServer As LongPtr, ByVal pszEnvironment As LongPtr, ByVal pszLanguage As LongPtr, ByVal pszPackageID As LongPtr, ByVal pszDriverPackageCab As LongPtr, ByVal cchDriverPackageCab As Long, pcchRequiredSize As Long) As Long
+Public Declare PtrSafe Function GetPrinterDriverW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pDriverInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrinterW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pPrinter As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPrintProcessorDirectory Lib "winspool.drv" Alias "GetPrintProcessorDirectoryA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
+Public Declare PtrSafe Function GetPrintProcessorDirectoryW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long) As Long
 Public Declare PtrSafe Function GetPriorityClass Lib "kernel32" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function GetPriorityClipboardFormat Lib "user32" (paFormatPriorityList As Long, ByVal cFormats As Long) As Long
 Public Declare PtrSafe Function GetPrivateObjectSecurity Lib "advapi32" (ByVal ObjectDescriptor As LongPtr, ByVal SecurityInformation As Long, ByVal ResultantDescriptor As LongPtr, ByVal DescriptorLength As Long, ReturnLength As Long) As Long
 Public Declare PtrSafe Function GetPrivateProfileInt Lib "kernel32" Alias "GetPrivateProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function GetPrivateProfileIntW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal nDefault As Long, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function GetPrivateProfileSection Lib "kernel32" Alias "GetPrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function GetPrivateProfileSectionNames Lib "kernel32" Alias "GetPrivateProfileSectionNamesA" (ByVal lpszReturnBuffer As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function GetPrivateProfileSectionNamesW Lib "kernel32" (ByVal lpszReturnBuffer As LongPtr, ByVal nSize As Long, ByVal lpFileName As LongPtr) As Long
+Public Declare PtrSafe Function GetPrivateProfileSectionW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpReturnedString As LongPtr, ByVal nSize As Long, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function GetPrivateProfileString Lib "kernel32" Alias "GetPrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpDefault As String, ByVal lpReturnedString As String, ByVal nSize As Long, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function GetPrivateProfileStringW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal lpDefault As LongPtr, ByVal lpReturnedString As LongPtr, ByVal nSize As Long, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function GetPrivateProfileStruct Lib "kernel32" Alias "GetPrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
+Public Declare PtrSafe Function GetPrivateProfileStructW Lib "kernel32" (ByVal lpszSection As LongPtr, ByVal lpszKey As LongPtr, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As LongPtr) As Long
 Public Declare PtrSafe Function GetProcAddress Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpProcName As String) As LongPtr
 Public Declare PtrSafe Function GetProcessAffinityMask Lib "kernel32" (ByVal hProcess As LongPtr, lpProcessAffinityMask As LongPtr, lpSystemAffinityMask As LongPtr) As Long
 Public Declare PtrSafe Function GetProcessDefaultLayout Lib "user32" (pdwDefaultLayout As Long) As Long
@@ -39210,11 +39984,16 @@ Public Declare PtrSafe Function GetProcessWorkingSetSize Lib "kernel32" (ByVal h
 Public Declare PtrSafe Function GetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As LongPtr, lpMinimumWorkingSetSize As LongPtr, lpMaximumWorkingSetSize As LongPtr, Flags As Long) As Long
 Public Declare PtrSafe Function GetProductInfo Lib "kernel32" (ByVal dwOSMajorVersion As Long, ByVal dwOSMinorVersion As Long, ByVal dwSpMajorVersion As Long, ByVal dwSpMinorVersion As Long, pdwReturnedProductType As Long) As Long
 Public Declare PtrSafe Function GetProfileInt Lib "kernel32" Alias "GetProfileIntA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal nDefault As Long) As Long
+Public Declare PtrSafe Function GetProfileIntW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal nDefault As Long) As Long
 Public Declare PtrSafe Function GetProfilesDirectory Lib "userenv" Alias "GetProfilesDirectoryA" (ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare PtrSafe Function GetProfilesDirectoryW Lib "userenv" (ByVal lpProfileDir As LongPtr, lpcchSize As Long) As Long
 Public Declare PtrSafe Function GetProfileSection Lib "kernel32" Alias "GetProfileSectionA" (ByVal lpAppName As String, ByVal lpReturnedString As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetProfileSectionW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpReturnedString As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetProfileString Lib "kernel32" Alias "GetProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpDefault As String, ByVal lpReturnedString As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetProfileStringW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal lpDefault As LongPtr, ByVal lpReturnedString As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetProfileType Lib "userenv" (dwFlags As Long) As Long
 Public Declare PtrSafe Function GetProp Lib "user32" Alias "GetPropA" (ByVal hWnd As LongPtr, ByVal lpString As String) As LongPtr
+Public Declare PtrSafe Function GetPropW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpString As LongPtr) As LongPtr
 Public Declare PtrSafe Function getprotobyname Lib "ws2_32" (ByVal name As String) As LongPtr
 Public Declare PtrSafe Function getprotobynumber Lib "ws2_32" (ByVal number As Long) As LongPtr
 Public Declare PtrSafe Function GetPwrCapabilities Lib "powrprof" (pspc As SYSTEM_POWER_CAPABILITIES) As Byte
@@ -39227,6 +40006,7 @@ Public Declare PtrSafe Function GetRasterizerCaps Lib "gdi32" (lpraststat As RAS
 Public Declare PtrSafe Function GetRawInputBuffer Lib "user32" (pData As RAWINPUT, pcbSize As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare PtrSafe Function GetRawInputData Lib "user32" (ByVal hRawInput As LongPtr, ByVal uiCommand As Long, pData As Any, pcbSize As Long, ByVal cbSizeHeader As Long) As Long
 Public Declare PtrSafe Function GetRawInputDeviceInfo Lib "user32" Alias "GetRawInputDeviceInfoA" (ByVal hDevice As LongPtr, ByVal uiCommand As Long, pData As Any, pcbSize As Long) As Long
+Public Declare PtrSafe Function GetRawInputDeviceInfoW Lib "user32" (ByVal hDevice As LongPtr, ByVal uiCommand As Long, pData As Any, pcbSize As Long) As Long
 Public Declare PtrSafe Function GetRawInputDeviceList Lib "user32" (pRawInputDeviceList As RAWINPUTDEVICELIST, puiNumDevices As Long, ByVal cbSize As Long) As Long
 Public Declare PtrSafe Function GetRawPointerDeviceData Lib "user32" (ByVal pointerId As Long, ByVal historyCount As Long, ByVal propertiesCount As Long, pProperties As POINTER_DEVICE_PROPERTY, pValues As Long) As Long
 Public Declare PtrSafe Function GetRecordInfoFromGuids Lib "oleaut32" (rGuidTypeLib As GUID, ByVal uVerMajor As Long, ByVal uVerMinor As Long, ByVal lcid As Long, rGuidTypeInfo As GUID, ppRecInfo As LongPtr) As Long
@@ -39238,6 +40018,7 @@ Public Declare PtrSafe Function GetROP2 Lib "gdi32" (ByVal hdc As LongPtr) As Lo
 Public Declare PtrSafe Function GetRTTAndHopCount Lib "iphlpapi" (ByVal DestIpAddress As Long, HopCount As Long, ByVal MaxHops As Long, RTT As Long) As Long
 Public Declare PtrSafe Function GetRunningObjectTable Lib "ole32" (ByVal reserved As Long, pprot As LongPtr) As Long
 Public Declare PtrSafe Function GetSaveFileName Lib "comdlg32" Alias "GetSaveFileNameA" (lpOpenfilenamea As OPENFILENAME) As Long
+Public Declare PtrSafe Function GetSaveFileNameW Lib "comdlg32" (lpOpenfilenamew As OPENFILENAMEW) As Long
 Public Declare PtrSafe Function GetScaleFactorForDevice Lib "shcore" (ByVal deviceType As Long) As Long
 Public Declare PtrSafe Function GetScaleFactorForMonitor Lib "shcore" (ByVal hMon As LongPtr, pScale As Long) As Long
 Public Declare PtrSafe Function GetScrollBarInfo Lib "user32" (ByVal hwnd As LongPtr, ByVal idObject As Long, psbi As SCROLLBARINFO) As Long
@@ -39254,10 +40035,13 @@ Public Declare PtrSafe Function GetSecurityDescriptorSacl Lib "advapi32" (ByVal 
 Public Declare PtrSafe Function getservbyname Lib "ws2_32" (ByVal name As String, ByVal proto As String) As LongPtr
 Public Declare PtrSafe Function getservbyport Lib "ws2_32" (ByVal port As Long, ByVal proto As String) As LongPtr
 Public Declare PtrSafe Function GetServiceDisplayName Lib "advapi32" Alias "GetServiceDisplayNameA" (ByVal hSCManager As LongPtr, ByVal lpServiceName As String, ByVal lpDisplayName As String, lpcchBuffer As Long) As Long
+Public Declare PtrSafe Function GetServiceDisplayNameW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal lpServiceName As LongPtr, ByVal lpDisplayName As LongPtr, lpcchBuffer As Long) As Long
 Public Declare PtrSafe Function GetServiceKeyName Lib "advapi32" Alias "GetServiceKeyNameA" (ByVal hSCManager As LongPtr, ByVal lpDisplayName As String, ByVal lpServiceName As String, lpcchBuffer As Long) As Long
+Public Declare PtrSafe Function GetServiceKeyNameW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal lpDisplayName As LongPtr, ByVal lpServiceName As LongPtr, lpcchBuffer As Long) As Long
 Public Declare PtrSafe Function GetSessionCompartmentId Lib "iphlpapi" (ByVal SessionId As Long) As Long
 Public Declare PtrSafe Function GetShellWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetShortPathName Lib "kernel32" Alias "GetShortPathNameA" (ByVal lpszLongPath As String, ByVal lpszShortPath As String, ByVal cchBuffer As Long) As Long
+Public Declare PtrSafe Function GetShortPathNameW Lib "kernel32" (ByVal lpszLongPath As LongPtr, ByVal lpszShortPath As LongPtr, ByVal cchBuffer As Long) As Long
 Public Declare PtrSafe Function GetSidIdentifierAuthority Lib "advapi32" (ByVal pSid As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetSidLengthRequired Lib "advapi32" (ByVal nSubAuthorityCount As Byte) As Long
 Public Declare PtrSafe Function GetSidSubAuthority Lib "advapi32" (ByVal pSid As LongPtr, ByVal nSubAuthority As Long) As LongPtr
@@ -39266,6 +40050,7 @@ Public Declare PtrSafe Function getsockname Lib "ws2_32" (ByVal s As LongPtr, na
 Public Declare PtrSafe Function getsockopt Lib "ws2_32" (ByVal s As LongPtr, ByVal level As Long, ByVal optname As Long, ByVal optval As String, optlen As Long) As Long
 Public Declare PtrSafe Function GetSoftwareUpdateInfo Lib "urlmon" (ByVal szDistUnit As LongPtr, psdi As SOFTDISTINFO) As Long
 Public Declare PtrSafe Sub GetStartupInfo Lib "kernel32" Alias "GetStartupInfoA" (lpStartupInfo As STARTUPINFO)
+Public Declare PtrSafe Sub GetStartupInfoW Lib "kernel32" (lpStartupInfo As STARTUPINFOW)
 Public Declare PtrSafe Function GetStdHandle Lib "kernel32" (ByVal nStdHandle As Long) As LongPtr
 Public Declare PtrSafe Function GetStockObject Lib "gdi32" (ByVal i As Long) As LongPtr
 Public Declare PtrSafe Function GetStorageDependencyInformation Lib "virtdisk" (ByVal ObjectHandle As LongPtr, ByVal Flags As Long, ByVal StorageDependencyInfoSize As Long, StorageDependencyInfo As STORAGE_DEPENDENCY_INFO, SizeUsed As Long) As Long
@@ -39273,6 +40058,7 @@ Public Declare PtrSafe Function GetStretchBltMode Lib "gdi32" (ByVal hdc As Long
 Public Declare PtrSafe Function GetStringScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpString As LongPtr, ByVal cchString As Long, ByVal lpScripts As LongPtr, ByVal cchScripts As Long) As Long
 Public Declare PtrSafe Function GetStringTypeA Lib "kernel32" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare PtrSafe Function GetStringTypeEx Lib "kernel32" Alias "GetStringTypeExA" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, lpCharType As Integer) As Long
+Public Declare PtrSafe Function GetStringTypeExW Lib "kernel32" (ByVal Locale As Long, ByVal dwInfoType As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare PtrSafe Function GetStringTypeW Lib "kernel32" (ByVal dwInfoType As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, lpCharType As Integer) As Long
 Public Declare PtrSafe Function GetSubMenu Lib "user32" (ByVal hMenu As LongPtr, ByVal nPos As Long) As LongPtr
 Public Declare PtrSafe Function GetSysColor Lib "user32" (ByVal nIndex As Long) As Long
@@ -39283,6 +40069,7 @@ Public Declare PtrSafe Function GetSystemDefaultLocaleName Lib "kernel32" (ByVal
 Public Declare PtrSafe Function GetSystemDefaultUILanguage Lib "kernel32" () As Integer
 Public Declare PtrSafe Function GetSystemDEPPolicy Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetSystemDirectory Lib "kernel32" Alias "GetSystemDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare PtrSafe Function GetSystemDirectoryW Lib "kernel32" (ByVal lpBuffer As LongPtr, ByVal uSize As Long) As Long
 Public Declare PtrSafe Function GetSystemFileCacheSize Lib "kernel32" (lpMinimumFileCacheSize As LongPtr, lpMaximumFileCacheSize As LongPtr, lpFlags As Long) As Long
 Public Declare PtrSafe Function GetSystemFirmwareTable Lib "kernel32" (ByVal FirmwareTableProviderSignature As Long, ByVal FirmwareTableID As Long, pFirmwareTableBuffer As Any, ByVal BufferSize As Long) As Long
 Public Declare PtrSafe Sub GetSystemInfo Lib "kernel32" (lpSystemInfo As SYSTEM_INFO)
@@ -39300,8 +40087,11 @@ Public Declare PtrSafe Sub GetSystemTimeAsFileTime Lib "kernel32" (lpSystemTimeA
 Public Declare PtrSafe Sub GetSystemTimePreciseAsFileTime Lib "kernel32" (lpSystemTimeAsFileTime As FILETIME)
 Public Declare PtrSafe Function GetSystemTimes Lib "kernel32" (lpIdleTime As FILETIME, lpKernelTime As FILETIME, lpUserTime As FILETIME) As Long
 Public Declare PtrSafe Function GetSystemWindowsDirectory Lib "kernel32" Alias "GetSystemWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare PtrSafe Function GetSystemWindowsDirectoryW Lib "kernel32" (ByVal lpBuffer As LongPtr, ByVal uSize As Long) As Long
 Public Declare PtrSafe Function GetSystemWow64Directory Lib "kernel32" Alias "GetSystemWow64DirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare PtrSafe Function GetSystemWow64DirectoryW Lib "kernel32" (ByVal lpBuffer As LongPtr, ByVal uSize As Long) As Long
 Public Declare PtrSafe Function GetTabbedTextExtent Lib "user32" Alias "GetTabbedTextExtentA" (ByVal hdc As LongPtr, ByVal lpString As String, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long) As Long
+Public Declare PtrSafe Function GetTabbedTextExtentW Lib "user32" (ByVal hdc As LongPtr, ByVal lpString As LongPtr, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long) As Long
 Public Declare PtrSafe Function GetTapeParameters Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwOperation As Long, lpdwSize As Long, lpTapeInformation As Any) As Long
 Public Declare PtrSafe Function GetTapePosition Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwPositionType As Long, lpdwPartition As Long, lpdwOffsetLow As Long, lpdwOffsetHigh As Long) As Long
 Public Declare PtrSafe Function GetTapeStatus Lib "kernel32" (ByVal hDevice As LongPtr) As Long
@@ -39312,7 +40102,9 @@ Public Declare PtrSafe Function GetTcpStatisticsEx Lib "iphlpapi" (Statistics As
 Public Declare PtrSafe Function GetTcpTable Lib "iphlpapi" (TcpTable As MIB_TCPTABLE, SizePointer As Long, ByVal Order As Long) As Long
 Public Declare PtrSafe Function GetTcpTable2 Lib "iphlpapi" (TcpTable As MIB_TCPTABLE2, SizePointer As Long, ByVal Order As Long) As Long
 Public Declare PtrSafe Function GetTempFileName Lib "kernel32" Alias "GetTempFileNameA" (ByVal lpPathName As String, ByVal lpPrefixString As String, ByVal uUnique As Long, ByVal lpTempFileName As String) As Long
+Public Declare PtrSafe Function GetTempFileNameW Lib "kernel32" (ByVal lpPathName As LongPtr, ByVal lpPrefixString As LongPtr, ByVal uUnique As Long, ByVal lpTempFileName As LongPtr) As Long
 Public Declare PtrSafe Function GetTempPath Lib "kernel32" Alias "GetTempPathA" (ByVal nBufferLength As Long, ByVal lpBuffer As String) As Long
+Public Declare PtrSafe Function GetTempPathW Lib "kernel32" (ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr) As Long
 Public Declare PtrSafe Function GetTeredoPort Lib "iphlpapi" (Port As Integer) As Long
 Public Declare PtrSafe Function GetTextAlign Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetTextCharacterExtra Lib "gdi32" (ByVal hdc As LongPtr) As Long
@@ -39321,11 +40113,16 @@ Public Declare PtrSafe Function GetTextCharsetInfo Lib "gdi32" (ByVal hdc As Lon
 Public Declare PtrSafe Function GetTextColor Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function GetTextExtentExPoint Lib "gdi32" Alias "GetTextExtentExPointA" (ByVal hdc As LongPtr, ByVal lpszString As String, ByVal cchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
 Public Declare PtrSafe Function GetTextExtentExPointI Lib "gdi32" (ByVal hdc As LongPtr, lpwszString As Integer, ByVal cwchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
+Public Declare PtrSafe Function GetTextExtentExPointW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpszString As LongPtr, ByVal cchString As Long, ByVal nMaxExtent As Long, lpnFit As Long, lpnDx As Long, lpSize As SIZE) As Long
 Public Declare PtrSafe Function GetTextExtentPoint Lib "gdi32" Alias "GetTextExtentPointA" (ByVal hdc As LongPtr, ByVal lpString As String, ByVal c As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function GetTextExtentPoint32 Lib "gdi32" Alias "GetTextExtentPoint32A" (ByVal hdc As LongPtr, ByVal lpString As String, ByVal c As Long, psizl As SIZE) As Long
+Public Declare PtrSafe Function GetTextExtentPoint32W Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpString As LongPtr, ByVal c As Long, psizl As SIZE) As Long
 Public Declare PtrSafe Function GetTextExtentPointI Lib "gdi32" (ByVal hdc As LongPtr, pgiIn As Integer, ByVal cgi As Long, psize As SIZE) As Long
+Public Declare PtrSafe Function GetTextExtentPointW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpString As LongPtr, ByVal c As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function GetTextFace Lib "gdi32" Alias "GetTextFaceA" (ByVal hdc As LongPtr, ByVal c As Long, ByVal lpName As String) As Long
+Public Declare PtrSafe Function GetTextFaceW Lib "gdi32" (ByVal hdc As LongPtr, ByVal c As Long, ByVal lpName As LongPtr) As Long
 Public Declare PtrSafe Function GetTextMetrics Lib "gdi32" Alias "GetTextMetricsA" (ByVal hdc As LongPtr, lptm As TEXTMETRIC) As Long
+Public Declare PtrSafe Function GetTextMetricsW Lib "gdi32" (ByVal hdc As LongPtr, lptm As TEXTMETRICW) As Long
 Public Declare PtrSafe Function GetThemeAnimationProperty Lib "uxtheme" (ByVal hTheme As LongPtr, ByVal iStoryboardId As Long, ByVal iTargetId As Long, ByVal eProperty As Long, pvProperty As Any, ByVal cbSize As Long, pcbSizeOut As Long) As Long
 Public Declare PtrSafe Function GetThemeAnimationTransform Lib "uxtheme" (ByVal hTheme As LongPtr, ByVal iStoryboardId As Long, ByVal iTargetId As Long, ByVal dwTransformIndex As Long, pTransform As TA_TRANSFORM, ByVal cbSize As Long, pcbSizeOut As Long) As Long
 Public Declare PtrSafe Function GetThemeAppProperties Lib "uxtheme" () As Long
@@ -39380,6 +40177,8 @@ Public Declare PtrSafe Function GetTickCount Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetTickCount64 Lib "kernel32" () As LongLong
 Public Declare PtrSafe Function GetTimeFormat Lib "kernel32" Alias "GetTimeFormatA" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As String, ByVal lpTimeStr As String, ByVal cchTime As Long) As Long
 Public Declare PtrSafe Function GetTimeFormatEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpTimeStr As LongPtr, ByVal cchTime As Long) As Long
+Public Declare PtrSafe Function GetTimeFormatW Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long, lpTime As SYSTEMTIME, ByVal lpFormat As LongPtr, ByVal lpTimeStr As LongPtr, ByVal cchTime As Long) As Long
+Public Declare PtrSafe Function GetTimestampForLoadedLibrary Lib "dbghelp" (ByVal Module As LongPtr) As Long
 Public Declare PtrSafe Function GetTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function GetTimeZoneInformationForYear Lib "kernel32" (ByVal wYear As Integer, pdtzi As DYNAMIC_TIME_ZONE_INFORMATION, ptzi As TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function GetTitleBarInfo Lib "user32" (ByVal hwnd As LongPtr, pti As TITLEBARINFO) As Long
@@ -39400,7 +40199,10 @@ Public Declare PtrSafe Function GetUpdateRect Lib "user32" (ByVal hWnd As LongPt
 Public Declare PtrSafe Function GetUpdateRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr, ByVal bErase As Long) As Long
 Public Declare PtrSafe Function GetUrlCacheEntryInfo Lib "wininet" Alias "GetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long) As Long
 Public Declare PtrSafe Function GetUrlCacheEntryInfoEx Lib "wininet" Alias "GetUrlCacheEntryInfoExA" (ByVal lpszUrl As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As String, lpcbRedirectUrl As Long, ByVal lpReserved As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function GetUrlCacheEntryInfoExW Lib "wininet" (ByVal lpszUrl As LongPtr, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal lpszRedirectUrl As LongPtr, lpcbRedirectUrl As Long, ByVal lpReserved As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function GetUrlCacheEntryInfoW Lib "wininet" (ByVal lpszUrlName As LongPtr, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long) As Long
 Public Declare PtrSafe Function GetUrlCacheGroupAttribute Lib "wininet" Alias "GetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, lpdwGroupInfo As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function GetUrlCacheGroupAttributeW Lib "wininet" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFOW, lpdwGroupInfo As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function GetUserDefaultGeoName Lib "kernel32" (ByVal geoName As LongPtr, ByVal geoNameCount As Long) As Long
 Public Declare PtrSafe Function GetUserDefaultLangID Lib "kernel32" () As Integer
 Public Declare PtrSafe Function GetUserDefaultLCID Lib "kernel32" () As Long
@@ -39409,12 +40211,17 @@ Public Declare PtrSafe Function GetUserDefaultUILanguage Lib "kernel32" () As In
 Public Declare PtrSafe Function GetUserGeoID Lib "kernel32" (ByVal GeoClass As Long) As Long
 Public Declare PtrSafe Function GetUserName Lib "advapi32" Alias "GetUserNameA" (ByVal lpBuffer As String, pcbBuffer As Long) As Long
 Public Declare PtrSafe Function GetUserNameEx Lib "secur32" Alias "GetUserNameExA" (ByVal NameFormat As Long, ByVal lpNameBuffer As String, nSize As Long) As Byte
+Public Declare PtrSafe Function GetUserNameExW Lib "secur32" (ByVal NameFormat As Long, ByVal lpNameBuffer As LongPtr, nSize As Long) As Byte
+Public Declare PtrSafe Function GetUserNameW Lib "advapi32" (ByVal lpBuffer As LongPtr, pcbBuffer As Long) As Long
 Public Declare PtrSafe Function GetUserObjectInformation Lib "user32" Alias "GetUserObjectInformationA" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
+Public Declare PtrSafe Function GetUserObjectInformationW Lib "user32" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, ByVal pSID As LongPtr, ByVal nLength As Long, lpnLengthNeeded As Long) As Long
 Public Declare PtrSafe Function GetUserPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As LongPtr, pcchLanguagesBuffer As Long) As Long
 Public Declare PtrSafe Function GetUserProfileDirectory Lib "userenv" Alias "GetUserProfileDirectoryA" (ByVal hToken As LongPtr, ByVal lpProfileDir As String, lpcchSize As Long) As Long
+Public Declare PtrSafe Function GetUserProfileDirectoryW Lib "userenv" (ByVal hToken As LongPtr, ByVal lpProfileDir As LongPtr, lpcchSize As Long) As Long
 Public Declare PtrSafe Function GetVersion Lib "kernel32" () As Long
 Public Declare PtrSafe Function GetVersionEx Lib "kernel32" Alias "GetVersionExA" (lpVersionInformation As OSVERSIONINFO) As Long
+Public Declare PtrSafe Function GetVersionExW Lib "kernel32" (lpVersionInformation As OSVERSIONINFOW) As Long
 Public Declare PtrSafe Function GetViewportExtEx Lib "gdi32" (ByVal hdc As LongPtr, lpsize As SIZE) As Long
 Public Declare PtrSafe Function GetViewportOrgEx Lib "gdi32" (ByVal hdc As LongPtr, lppoint As POINT) As Long
 Public Declare PtrSafe Function GetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, VirtualDiskInfoSize As Long, VirtualDiskInfo As GET_VIRTUAL_DISK_INFO, SizeUsed As Long) As Long
@@ -39423,9 +40230,13 @@ Public Declare PtrSafe Function GetVirtualDiskOperationProgress Lib "virtdisk" (
 Public Declare PtrSafe Function GetVirtualDiskPhysicalPath Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, DiskPathSizeInBytes As Long, ByVal DiskPath As LongPtr) As Long
 Public Declare PtrSafe Function GetVolumeInformation Lib "kernel32" Alias "GetVolumeInformationA" (ByVal lpRootPathName As String, ByVal lpVolumeNameBuffer As String, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As String, ByVal nFileSystemNameSize As Long) As Long
 Public Declare PtrSafe Function GetVolumeInformationByHandleW Lib "kernel32" (ByVal hFile As LongPtr, ByVal lpVolumeNameBuffer As LongPtr, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As LongPtr, ByVal nFileSystemNameSize As Long) As Long
+Public Declare PtrSafe Function GetVolumeInformationW Lib "kernel32" (ByVal lpRootPathName As LongPtr, ByVal lpVolumeNameBuffer As LongPtr, ByVal nVolumeNameSize As Long, lpVolumeSerialNumber As Long, lpMaximumComponentLength As Long, lpFileSystemFlags As Long, ByVal lpFileSystemNameBuffer As LongPtr, ByVal nFileSystemNameSize As Long) As Long
 Public Declare PtrSafe Function GetVolumeNameForVolumeMountPoint Lib "kernel32" Alias "GetVolumeNameForVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String, ByVal cchBufferLength As Long) As Long
+Public Declare PtrSafe Function GetVolumeNameForVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As LongPtr, ByVal lpszVolumeName As LongPtr, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function GetVolumePathName Lib "kernel32" Alias "GetVolumePathNameA" (ByVal lpszFileName As String, ByVal lpszVolumePathName As String, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function GetVolumePathNamesForVolumeName Lib "kernel32" Alias "GetVolumePathNamesForVolumeNameA" (ByVal lpszVolumeName As String, ByVal lpszVolumePathNames As String, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
+Public Declare PtrSafe Function GetVolumePathNamesForVolumeNameW Lib "kernel32" (ByVal lpszVolumeName As LongPtr, ByVal lpszVolumePathNames As LongPtr, ByVal cchBufferLength As Long, lpcchReturnLength As Long) As Long
+Public Declare PtrSafe Function GetVolumePathNameW Lib "kernel32" (ByVal lpszFileName As LongPtr, ByVal lpszVolumePathName As LongPtr, ByVal cchBufferLength As Long) As Long
 Public Declare PtrSafe Function GetWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal uCmd As Long) As LongPtr
 Public Declare PtrSafe Function GetWindowContextHelpId Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function GetWindowDC Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
@@ -39436,7 +40247,10 @@ Public Declare PtrSafe Function GetWindowFeedbackSetting Lib "user32" (ByVal hwn
 Public Declare PtrSafe Function GetWindowInfo Lib "user32" (ByVal hwnd As LongPtr, pwi As WINDOWINFO) As Long
 Public Declare PtrSafe Function GetWindowLong Lib "user32" Alias "GetWindowLongA" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Long
 Public Declare PtrSafe Function GetWindowLongPtr Lib "user32" Alias "GetWindowLongPtrA" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr
+Public Declare PtrSafe Function GetWindowLongPtrW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As LongPtr
+Public Declare PtrSafe Function GetWindowLongW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Long
 Public Declare PtrSafe Function GetWindowModuleFileName Lib "user32" Alias "GetWindowModuleFileNameA" (ByVal hwnd As LongPtr, ByVal pszFileName As String, ByVal cchFileNameMax As Long) As Long
+Public Declare PtrSafe Function GetWindowModuleFileNameW Lib "user32" (ByVal hwnd As LongPtr, ByVal pszFileName As LongPtr, ByVal cchFileNameMax As Long) As Long
 Public Declare PtrSafe Function GetWindowOrgEx Lib "gdi32" (ByVal hdc As LongPtr, lppoint As POINT) As Long
 Public Declare PtrSafe Function GetWindowPlacement Lib "user32" (ByVal hWnd As LongPtr, lpwndpl As WINDOWPLACEMENT) As Long
 Public Declare PtrSafe Function GetWindowRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT) As Long
@@ -39444,8 +40258,11 @@ Public Declare PtrSafe Function GetWindowRgn Lib "user32" (ByVal hWnd As LongPtr
 Public Declare PtrSafe Function GetWindowRgnBox Lib "user32" (ByVal hWnd As LongPtr, lprc As RECT) As Long
 Public Declare PtrSafe Function GetWindowsAccountDomainSid Lib "advapi32" (ByVal pSid As LongPtr, ByVal pDomainSid As LongPtr, cbDomainSid As Long) As Long
 Public Declare PtrSafe Function GetWindowsDirectory Lib "kernel32" Alias "GetWindowsDirectoryA" (ByVal lpBuffer As String, ByVal uSize As Long) As Long
+Public Declare PtrSafe Function GetWindowsDirectoryW Lib "kernel32" (ByVal lpBuffer As LongPtr, ByVal uSize As Long) As Long
 Public Declare PtrSafe Function GetWindowText Lib "user32" Alias "GetWindowTextA" (ByVal hWnd As LongPtr, ByVal lpString As String, ByVal nMaxCount As Long) As Long
 Public Declare PtrSafe Function GetWindowTextLength Lib "user32" Alias "GetWindowTextLengthA" (ByVal hWnd As LongPtr) As Long
+Public Declare PtrSafe Function GetWindowTextLengthW Lib "user32" (ByVal hWnd As LongPtr) As Long
+Public Declare PtrSafe Function GetWindowTextW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpString As LongPtr, ByVal nMaxCount As Long) As Long
 Public Declare PtrSafe Function GetWindowTheme Lib "uxtheme" (ByVal hwnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetWindowThreadProcessId Lib "user32" (ByVal hWnd As LongPtr, lpdwProcessId As Long) As Long
 Public Declare PtrSafe Function GetWindowWord Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long) As Integer
@@ -39644,14 +40461,18 @@ Public Declare PtrSafe Sub glNormal3sv Lib "opengl32" (v As Integer)
 Public Declare PtrSafe Sub glNormalPointer Lib "opengl32" (ByVal type_ As Long, ByVal stride As Long, pointer As Any)
 Public Declare PtrSafe Function GlobalAddAtom Lib "kernel32" Alias "GlobalAddAtomA" (ByVal lpString As String) As Integer
 Public Declare PtrSafe Function GlobalAddAtomEx Lib "kernel32" Alias "GlobalAddAtomExA" (ByVal lpString As String, ByVal Flags As Long) As Integer
+Public Declare PtrSafe Function GlobalAddAtomExW Lib "kernel32" (ByVal lpString As LongPtr, ByVal Flags As Long) As Integer
+Public Declare PtrSafe Function GlobalAddAtomW Lib "kernel32" (ByVal lpString As LongPtr) As Integer
 Public Declare PtrSafe Function GlobalAlloc Lib "kernel32" (ByVal uFlags As Long, ByVal dwBytes As LongPtr) As LongPtr
 Public Declare PtrSafe Function GlobalCompact Lib "kernel32" (ByVal dwMinFree As Long) As LongPtr
 Public Declare PtrSafe Function GlobalDeleteAtom Lib "kernel32" (ByVal nAtom As Integer) As Integer
 Public Declare PtrSafe Function GlobalFindAtom Lib "kernel32" Alias "GlobalFindAtomA" (ByVal lpString As String) As Integer
+Public Declare PtrSafe Function GlobalFindAtomW Lib "kernel32" (ByVal lpString As LongPtr) As Integer
 Public Declare PtrSafe Sub GlobalFix Lib "kernel32" (ByVal hMem As LongPtr)
 Public Declare PtrSafe Function GlobalFlags Lib "kernel32" (ByVal hMem As LongPtr) As Long
 Public Declare PtrSafe Function GlobalFree Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function GlobalGetAtomName Lib "kernel32" Alias "GlobalGetAtomNameA" (ByVal nAtom As Integer, ByVal lpBuffer As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GlobalGetAtomNameW Lib "kernel32" (ByVal nAtom As Integer, ByVal lpBuffer As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GlobalHandle Lib "kernel32" (ByVal pMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function GlobalLock Lib "kernel32" (ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Sub GlobalMemoryStatus Lib "kernel32" (lpBuffer As MEMORYSTATUS)
@@ -39810,12 +40631,18 @@ Public Declare PtrSafe Sub glVertex4sv Lib "opengl32" (v As Integer)
 Public Declare PtrSafe Sub glVertexPointer Lib "opengl32" (ByVal size As Long, ByVal type_ As Long, ByVal stride As Long, pointer As Any)
 Public Declare PtrSafe Sub glViewport Lib "opengl32" (ByVal x As Long, ByVal y As Long, ByVal width As Long, ByVal height As Long)
 Public Declare PtrSafe Function GopherCreateLocator Lib "wininet" Alias "GopherCreateLocatorA" (ByVal lpszHost As String, ByVal nServerPort As Integer, ByVal lpszDisplayString As String, ByVal lpszSelectorString As String, ByVal dwGopherType As Long, ByVal lpszLocator As String, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function GopherCreateLocatorW Lib "wininet" (ByVal lpszHost As LongPtr, ByVal nServerPort As Integer, ByVal lpszDisplayString As LongPtr, ByVal lpszSelectorString As LongPtr, ByVal dwGopherType As Long, ByVal lpszLocator As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function GopherFindFirstFile Lib "wininet" Alias "GopherFindFirstFileA" (ByVal hConnect As LongPtr, ByVal lpszLocator As String, ByVal lpszSearchString As String, lpFindData As GOPHER_FIND_DATA, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function GopherFindFirstFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszLocator As LongPtr, ByVal lpszSearchString As LongPtr, lpFindData As GOPHER_FIND_DATAW, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function GopherGetAttribute Lib "wininet" Alias "GopherGetAttributeA" (ByVal hConnect As LongPtr, ByVal lpszLocator As String, ByVal lpszAttributeName As String, lpBuffer As Any, ByVal dwBufferLength As Long, lpdwCharactersReturned As Long, ByVal lpfnEnumerator As LongPtr, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function GopherGetAttributeW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszLocator As LongPtr, ByVal lpszAttributeName As LongPtr, lpBuffer As Any, ByVal dwBufferLength As Long, lpdwCharactersReturned As Long, ByVal lpfnEnumerator As LongPtr, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function GopherGetLocatorType Lib "wininet" Alias "GopherGetLocatorTypeA" (ByVal lpszLocator As String, lpdwGopherType As Long) As Long
+Public Declare PtrSafe Function GopherGetLocatorTypeW Lib "wininet" (ByVal lpszLocator As LongPtr, lpdwGopherType As Long) As Long
 Public Declare PtrSafe Function GopherOpenFile Lib "wininet" Alias "GopherOpenFileA" (ByVal hConnect As LongPtr, ByVal lpszLocator As String, ByVal lpszView As String, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function GopherOpenFileW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszLocator As LongPtr, ByVal lpszView As LongPtr, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function GradientFill Lib "msimg32" (ByVal hdc As LongPtr, pVertex As TRIVERTEX, ByVal nVertex As Long, pMesh As Any, ByVal nMesh As Long, ByVal ulMode As Long) As Long
 Public Declare PtrSafe Function GrayString Lib "user32" Alias "GrayStringA" (ByVal hDC As LongPtr, ByVal hBrush As LongPtr, ByVal lpOutputFunc As LongPtr, ByVal lpData As LongPtr, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
+Public Declare PtrSafe Function GrayStringW Lib "user32" (ByVal hDC As LongPtr, ByVal hBrush As LongPtr, ByVal lpOutputFunc As LongPtr, ByVal lpData As LongPtr, ByVal nCount As Long, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long) As Long
 Public Declare PtrSafe Sub HACCEL_UserFree Lib "ole32" (pUl As Long, phAccel As LongPtr)
 Public Declare PtrSafe Function HACCEL_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phAccel As LongPtr) As LongPtr
 Public Declare PtrSafe Function HACCEL_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phAccel As LongPtr) As Long
@@ -39927,11 +40754,17 @@ Public Declare PtrSafe Function HRGN_UserUnmarshal Lib "ole32" (pUl As Long, pCh
 Public Declare PtrSafe Function htonl Lib "ws2_32" (ByVal hostlong As Long) As Long
 Public Declare PtrSafe Function htons Lib "ws2_32" (ByVal hostshort As Integer) As Integer
 Public Declare PtrSafe Function HttpAddRequestHeaders Lib "wininet" Alias "HttpAddRequestHeadersA" (ByVal hRequest As LongPtr, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
+Public Declare PtrSafe Function HttpAddRequestHeadersW Lib "wininet" (ByVal hRequest As LongPtr, ByVal lpszHeaders As LongPtr, ByVal dwHeadersLength As Long, ByVal dwModifiers As Long) As Long
 Public Declare PtrSafe Function HttpEndRequest Lib "wininet" Alias "HttpEndRequestA" (ByVal hRequest As LongPtr, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function HttpEndRequestW Lib "wininet" (ByVal hRequest As LongPtr, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function HttpOpenRequest Lib "wininet" Alias "HttpOpenRequestA" (ByVal hConnect As LongPtr, ByVal lpszVerb As String, ByVal lpszObjectName As String, ByVal lpszVersion As String, ByVal lpszReferrer As String, lplpszAcceptTypes As LongPtr, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function HttpOpenRequestW Lib "wininet" (ByVal hConnect As LongPtr, ByVal lpszVerb As LongPtr, ByVal lpszObjectName As LongPtr, ByVal lpszVersion As LongPtr, ByVal lpszReferrer As LongPtr, lplpszAcceptTypes As LongPtr, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function HttpQueryInfo Lib "wininet" Alias "HttpQueryInfoA" (ByVal hRequest As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
+Public Declare PtrSafe Function HttpQueryInfoW Lib "wininet" (ByVal hRequest As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, lpdwBufferLength As Long, lpdwIndex As Long) As Long
 Public Declare PtrSafe Function HttpSendRequest Lib "wininet" Alias "HttpSendRequestA" (ByVal hRequest As LongPtr, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare PtrSafe Function HttpSendRequestEx Lib "wininet" Alias "HttpSendRequestExA" (ByVal hRequest As LongPtr, lpBuffersIn As INTERNET_BUFFERS, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function HttpSendRequestExW Lib "wininet" (ByVal hRequest As LongPtr, lpBuffersIn As INTERNET_BUFFERSW, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function HttpSendRequestW Lib "wininet" (ByVal hRequest As LongPtr, ByVal lpszHeaders As LongPtr, ByVal dwHeadersLength As Long, lpOptional As Any, ByVal dwOptionalLength As Long) As Long
 Public Declare PtrSafe Sub HWND_UserFree Lib "ole32" (pUl As Long, phWnd As LongPtr)
 Public Declare PtrSafe Function HWND_UserMarshal Lib "ole32" (pUl As Long, pCh As Any, phWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function HWND_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, phWnd As LongPtr) As Long
@@ -39946,6 +40779,7 @@ Public Declare PtrSafe Function I_RpcBindingCopy Lib "rpcrt4" (ByVal SourceBindi
 Public Declare PtrSafe Function I_RpcBindingHandleToAsyncHandle Lib "rpcrt4" (ByVal Binding As LongPtr, AsyncHandle As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcBindingInqConnId Lib "rpcrt4" (ByVal Binding As LongPtr, ConnId As LongPtr, pfFirstCall As Long) As Long
 Public Declare PtrSafe Function I_RpcBindingInqDynamicEndpoint Lib "rpcrt4" Alias "I_RpcBindingInqDynamicEndpointA" (ByVal Binding As LongPtr, DynamicEndpoint As LongPtr) As Long
+Public Declare PtrSafe Function I_RpcBindingInqDynamicEndpointW Lib "rpcrt4" (ByVal Binding As LongPtr, DynamicEndpoint As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcBindingInqLocalClientPID Lib "rpcrt4" (ByVal Binding As LongPtr, Pid As Long) As Long
 Public Declare PtrSafe Function I_RpcBindingInqMarshalledTargetInfo Lib "rpcrt4" (ByVal Binding As LongPtr, MarshalledTargetInfoLength As Long, MarshalledTargetInfo As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcBindingInqSecurityContext Lib "rpcrt4" (ByVal Binding As LongPtr, SecurityContextHandle As LongPtr) As Long
@@ -39969,6 +40803,7 @@ Public Declare PtrSafe Function I_RpcIfInqTransferSyntaxes Lib "rpcrt4" (ByVal R
 Public Declare PtrSafe Function I_RpcMapWin32Status Lib "rpcrt4" (ByVal Status As Long) As Long
 Public Declare PtrSafe Function I_RpcNegotiateTransferSyntax Lib "rpcrt4" (Message As RPC_MESSAGE) As Long
 Public Declare PtrSafe Function I_RpcNsBindingSetEntryName Lib "rpcrt4" Alias "I_RpcNsBindingSetEntryNameA" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare PtrSafe Function I_RpcNsBindingSetEntryNameW Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare PtrSafe Function I_RpcNsGetBuffer Lib "rpcns4" (Message As RPC_MESSAGE) As Long
 Public Declare PtrSafe Function I_RpcNsInterfaceExported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
 Public Declare PtrSafe Function I_RpcNsInterfaceUnexported Lib "rpcrt4" (ByVal EntryNameSyntax As Long, EntryName As Integer, RpcInterfaceInformation As RPC_SERVER_INTERFACE) As Long
@@ -39990,7 +40825,9 @@ Public Declare PtrSafe Function I_RpcServerInqTransportType Lib "rpcrt4" (Type_ 
 Public Declare PtrSafe Function I_RpcServerRegisterForwardFunction Lib "rpcrt4" (ByVal pForwardFunction As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcServerSetAddressChangeFn Lib "rpcrt4" (ByVal pAddressChangeFn As LongPtr) As Long
 Public Declare PtrSafe Function I_RpcServerUseProtseq2 Lib "rpcrt4" Alias "I_RpcServerUseProtseq2A" (NetworkAddress As Any, Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As Any) As Long
+Public Declare PtrSafe Function I_RpcServerUseProtseq2W Lib "rpcrt4" (NetworkAddress As Integer, Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As Any) As Long
 Public Declare PtrSafe Function I_RpcServerUseProtseqEp2 Lib "rpcrt4" Alias "I_RpcServerUseProtseqEp2A" (NetworkAddress As Any, Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As Any) As Long
+Public Declare PtrSafe Function I_RpcServerUseProtseqEp2W Lib "rpcrt4" (NetworkAddress As Integer, Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any, Policy As Any) As Long
 Public Declare PtrSafe Sub I_RpcSessionStrictContextHandle Lib "rpcrt4" ()
 Public Declare PtrSafe Sub I_RpcSsDontSerializeContext Lib "rpcrt4" ()
 Public Declare PtrSafe Function I_RpcTurnOnEEInfoPropagation Lib "rpcrt4" () As Long
@@ -40007,6 +40844,7 @@ Public Declare PtrSafe Function ILClone Lib "shell32" (ByVal pidl As LongPtr) As
 Public Declare PtrSafe Function ILCloneFirst Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
 Public Declare PtrSafe Function ILCombine Lib "shell32" (ByVal pidl1 As LongPtr, ByVal pidl2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function ILCreateFromPath Lib "shell32" Alias "ILCreateFromPathA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function ILCreateFromPathW Lib "shell32" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function ILFindChild Lib "shell32" (ByVal pidlParent As LongPtr, ByVal pidlChild As LongPtr) As LongPtr
 Public Declare PtrSafe Function ILFindLastID Lib "shell32" (ByVal pidl As LongPtr) As LongPtr
 Public Declare PtrSafe Sub ILFree Lib "shell32" (ByVal pidl As LongPtr)
@@ -40018,6 +40856,10 @@ Public Declare PtrSafe Function ILLoadFromStream Lib "shell32" (ByVal pstm As Lo
 Public Declare PtrSafe Function ILLoadFromStreamEx Lib "shell32" (ByVal pstm As LongPtr, pidl As LongPtr) As Long
 Public Declare PtrSafe Function ILRemoveLastID Lib "shell32" (ByVal pidl As LongPtr) As Long
 Public Declare PtrSafe Function ILSaveToStream Lib "shell32" (ByVal pstm As LongPtr, ByVal pidl As LongPtr) As Long
+Public Declare PtrSafe Function ImageDirectoryEntryToData Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long) As LongPtr
+Public Declare PtrSafe Function ImageDirectoryEntryToDataEx Lib "dbghelp" (Base As Any, ByVal MappedAsImage As Byte, ByVal DirectoryEntry As Integer, Size As Long, FoundHeader As LongPtr) As LongPtr
+Public Declare PtrSafe Function ImagehlpApiVersion Lib "dbghelp" () As LongPtr
+Public Declare PtrSafe Function ImagehlpApiVersionEx Lib "dbghelp" (ByVal AppVersion As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImageList_Add Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal hbmMask As LongPtr) As Long
 Public Declare PtrSafe Function ImageList_AddMasked Lib "comctl32" (ByVal himl As LongPtr, ByVal hbmImage As LongPtr, ByVal crMask As Long) As Long
 Public Declare PtrSafe Function ImageList_BeginDrag Lib "comctl32" (ByVal himlTrack As LongPtr, ByVal iTrack As Long, ByVal dxHotspot As Long, ByVal dyHotspot As Long) As Long
@@ -40040,6 +40882,7 @@ Public Declare PtrSafe Function ImageList_GetIconSize Lib "comctl32" (ByVal himl
 Public Declare PtrSafe Function ImageList_GetImageCount Lib "comctl32" (ByVal himl As LongPtr) As Long
 Public Declare PtrSafe Function ImageList_GetImageInfo Lib "comctl32" (ByVal himl As LongPtr, ByVal i As Long, pImageInfo As IMAGEINFO) As Long
 Public Declare PtrSafe Function ImageList_LoadImage Lib "comctl32" Alias "ImageList_LoadImageA" (ByVal hi As LongPtr, ByVal lpbmp As String, ByVal cx As Long, ByVal cGrow As Long, ByVal crMask As Long, ByVal uType As Long, ByVal uFlags As Long) As LongPtr
+Public Declare PtrSafe Function ImageList_LoadImageW Lib "comctl32" (ByVal hi As LongPtr, ByVal lpbmp As LongPtr, ByVal cx As Long, ByVal cGrow As Long, ByVal crMask As Long, ByVal uType As Long, ByVal uFlags As Long) As LongPtr
 Public Declare PtrSafe Function ImageList_Merge Lib "comctl32" (ByVal himl1 As LongPtr, ByVal i1 As Long, ByVal himl2 As LongPtr, ByVal i2 As Long, ByVal dx As Long, ByVal dy As Long) As LongPtr
 Public Declare PtrSafe Function ImageList_Read Lib "comctl32" (ByVal pstm As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImageList_Remove Lib "comctl32" (ByVal himl As LongPtr, ByVal i As Long) As Long
@@ -40051,50 +40894,72 @@ Public Declare PtrSafe Function ImageList_SetIconSize Lib "comctl32" (ByVal himl
 Public Declare PtrSafe Function ImageList_SetImageCount Lib "comctl32" (ByVal himl As LongPtr, ByVal uNewCount As Long) As Long
 Public Declare PtrSafe Function ImageList_SetOverlayImage Lib "comctl32" (ByVal himl As LongPtr, ByVal iImage As Long, ByVal iOverlay As Long) As Long
 Public Declare PtrSafe Function ImageList_Write Lib "comctl32" (ByVal himl As LongPtr, ByVal pstm As LongPtr) As Long
+Public Declare PtrSafe Function ImageNtHeader Lib "dbghelp" (Base As Any) As LongPtr
+Public Declare PtrSafe Function ImageRvaToSection Lib "dbghelp" (ByVal NtHeaders As LongPtr, Base As Any, ByVal Rva As Long) As LongPtr
+Public Declare PtrSafe Function ImageRvaToVa Lib "dbghelp" (ByVal NtHeaders As LongPtr, Base As Any, ByVal Rva As Long, LastRvaSection As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmAssociateContext Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmAssociateContextEx Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmConfigureIME Lib "imm32" Alias "ImmConfigureIMEA" (ByVal hKl As LongPtr, ByVal hWnd As LongPtr, ByVal dw As Long, pv As Any) As Long
+Public Declare PtrSafe Function ImmConfigureIMEW Lib "imm32" (ByVal hKl As LongPtr, ByVal hWnd As LongPtr, ByVal dw As Long, pv As Any) As Long
 Public Declare PtrSafe Function ImmCreateContext Lib "imm32" () As LongPtr
 Public Declare PtrSafe Function ImmDestroyContext Lib "imm32" (ByVal hImc As LongPtr) As Long
 Public Declare PtrSafe Function ImmDisableIME Lib "imm32" (ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmDisableTextFrameService Lib "imm32" (ByVal idThread As Long) As Long
 Public Declare PtrSafe Function ImmEnumInputContext Lib "imm32" (ByVal idThread As Long, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function ImmEnumRegisterWord Lib "imm32" Alias "ImmEnumRegisterWordA" (ByVal hKl As LongPtr, ByVal registerwordenumproca As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String, pv As Any) As Long
+Public Declare PtrSafe Function ImmEnumRegisterWordW Lib "imm32" (ByVal hKl As LongPtr, ByVal registerwordenumprocw As LongPtr, ByVal lpszReading As LongPtr, ByVal dw As Long, ByVal lpszRegister As LongPtr, pv As Any) As Long
 Public Declare PtrSafe Function ImmEscape Lib "imm32" Alias "ImmEscapeA" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal u As Long, pv As Any) As LongPtr
+Public Declare PtrSafe Function ImmEscapeW Lib "imm32" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal u As Long, pv As Any) As LongPtr
 Public Declare PtrSafe Function ImmGetCandidateList Lib "imm32" Alias "ImmGetCandidateListA" (ByVal hImc As LongPtr, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
 Public Declare PtrSafe Function ImmGetCandidateListCount Lib "imm32" Alias "ImmGetCandidateListCountA" (ByVal hImc As LongPtr, lpdwListCount As Long) As Long
+Public Declare PtrSafe Function ImmGetCandidateListCountW Lib "imm32" (ByVal hImc As LongPtr, lpdwListCount As Long) As Long
+Public Declare PtrSafe Function ImmGetCandidateListW Lib "imm32" (ByVal hImc As LongPtr, ByVal deIndex As Long, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long) As Long
 Public Declare PtrSafe Function ImmGetCandidateWindow Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, lpAndidateform As CANDIDATEFORM) As Long
 Public Declare PtrSafe Function ImmGetCompositionFont Lib "imm32" Alias "ImmGetCompositionFontA" (ByVal hImc As LongPtr, lpLogfonta As LOGFONT) As Long
+Public Declare PtrSafe Function ImmGetCompositionFontW Lib "imm32" (ByVal hImc As LongPtr, lpLogfontw As LOGFONTW) As Long
 Public Declare PtrSafe Function ImmGetCompositionString Lib "imm32" Alias "ImmGetCompositionStringA" (ByVal hImc As LongPtr, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function ImmGetCompositionStringW Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
 Public Declare PtrSafe Function ImmGetCompositionWindow Lib "imm32" (ByVal hImc As LongPtr, lpOmpositionform As COMPOSITIONFORM) As Long
 Public Declare PtrSafe Function ImmGetContext Lib "imm32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmGetConversionList Lib "imm32" Alias "ImmGetConversionListA" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal lpsz As String, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
+Public Declare PtrSafe Function ImmGetConversionListW Lib "imm32" (ByVal hKl As LongPtr, ByVal hImc As LongPtr, ByVal lpsz As LongPtr, lpAndidatelist As CANDIDATELIST, ByVal dwBufLen As Long, ByVal uFlag As Long) As Long
 Public Declare PtrSafe Function ImmGetConversionStatus Lib "imm32" (ByVal hImc As LongPtr, lpDword As Long, lpDword2 As Long) As Long
 Public Declare PtrSafe Function ImmGetDefaultIMEWnd Lib "imm32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmGetDescription Lib "imm32" Alias "ImmGetDescriptionA" (ByVal hKl As LongPtr, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetDescriptionW Lib "imm32" (ByVal hKl As LongPtr, ByVal lpsz As LongPtr, ByVal uBufLen As Long) As Long
 Public Declare PtrSafe Function ImmGetGuideLine Lib "imm32" Alias "ImmGetGuideLineA" (ByVal hImc As LongPtr, ByVal dwIndex As Long, ByVal lpsz As String, ByVal dwBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetGuideLineW Lib "imm32" (ByVal hImc As LongPtr, ByVal dwIndex As Long, ByVal lpsz As LongPtr, ByVal dwBufLen As Long) As Long
 Public Declare PtrSafe Function ImmGetIMEFileName Lib "imm32" Alias "ImmGetIMEFileNameA" (ByVal hKl As LongPtr, ByVal lpsz As String, ByVal uBufLen As Long) As Long
+Public Declare PtrSafe Function ImmGetIMEFileNameW Lib "imm32" (ByVal hKl As LongPtr, ByVal lpsz As LongPtr, ByVal uBufLen As Long) As Long
 Public Declare PtrSafe Function ImmGetImeMenuItems Lib "imm32" Alias "ImmGetImeMenuItemsA" (ByVal hImc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfoa As IMEMENUITEMINFO, lpImemenuiteminfoa2 As IMEMENUITEMINFO, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function ImmGetImeMenuItemsW Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, lpImemenuiteminfow As IMEMENUITEMINFOW, lpImemenuiteminfow2 As IMEMENUITEMINFOW, ByVal dw3 As Long) As Long
 Public Declare PtrSafe Function ImmGetOpenStatus Lib "imm32" (ByVal hImc As LongPtr) As Long
 Public Declare PtrSafe Function ImmGetProperty Lib "imm32" (ByVal hKl As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmGetRegisterWordStyle Lib "imm32" Alias "ImmGetRegisterWordStyleA" (ByVal hKl As LongPtr, ByVal nItem As Long, lpStylebufa As STYLEBUF) As Long
+Public Declare PtrSafe Function ImmGetRegisterWordStyleW Lib "imm32" (ByVal hKl As LongPtr, ByVal nItem As Long, lpStylebufw As STYLEBUFW) As Long
 Public Declare PtrSafe Function ImmGetStatusWindowPos Lib "imm32" (ByVal hImc As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function ImmGetVirtualKey Lib "imm32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function ImmInstallIME Lib "imm32" Alias "ImmInstallIMEA" (ByVal lpszIMEFileName As String, ByVal lpszLayoutText As String) As LongPtr
+Public Declare PtrSafe Function ImmInstallIMEW Lib "imm32" (ByVal lpszIMEFileName As LongPtr, ByVal lpszLayoutText As LongPtr) As LongPtr
 Public Declare PtrSafe Function ImmIsIME Lib "imm32" (ByVal hKl As LongPtr) As Long
 Public Declare PtrSafe Function ImmIsUIMessage Lib "imm32" Alias "ImmIsUIMessageA" (ByVal hWnd As LongPtr, ByVal u As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function ImmIsUIMessageW Lib "imm32" (ByVal hWnd As LongPtr, ByVal u As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function ImmNotifyIME Lib "imm32" (ByVal hImc As LongPtr, ByVal dwAction As Long, ByVal dwIndex As Long, ByVal dwValue As Long) As Long
 Public Declare PtrSafe Function ImmRegisterWord Lib "imm32" Alias "ImmRegisterWordA" (ByVal hKl As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszRegister As String) As Long
+Public Declare PtrSafe Function ImmRegisterWordW Lib "imm32" (ByVal hKl As LongPtr, ByVal lpszReading As LongPtr, ByVal dw As Long, ByVal lpszRegister As LongPtr) As Long
 Public Declare PtrSafe Function ImmReleaseContext Lib "imm32" (ByVal hWnd As LongPtr, ByVal hImc As LongPtr) As Long
 Public Declare PtrSafe Function ImmSetCandidateWindow Lib "imm32" (ByVal hImc As LongPtr, lpAndidateform As CANDIDATEFORM) As Long
 Public Declare PtrSafe Function ImmSetCompositionFont Lib "imm32" Alias "ImmSetCompositionFontA" (ByVal hImc As LongPtr, lpLogfonta As LOGFONT) As Long
+Public Declare PtrSafe Function ImmSetCompositionFontW Lib "imm32" (ByVal hImc As LongPtr, lpLogfontw As LOGFONTW) As Long
 Public Declare PtrSafe Function ImmSetCompositionString Lib "imm32" Alias "ImmSetCompositionStringA" (ByVal hImc As LongPtr, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function ImmSetCompositionStringW Lib "imm32" (ByVal hImc As LongPtr, ByVal dwIndex As Long, lpComp As Any, ByVal dw As Long, lpRead As Any, ByVal dw2 As Long) As Long
 Public Declare PtrSafe Function ImmSetCompositionWindow Lib "imm32" (ByVal hImc As LongPtr, lpOmpositionform As COMPOSITIONFORM) As Long
 Public Declare PtrSafe Function ImmSetConversionStatus Lib "imm32" (ByVal hImc As LongPtr, ByVal dw As Long, ByVal dw2 As Long) As Long
 Public Declare PtrSafe Function ImmSetOpenStatus Lib "imm32" (ByVal hImc As LongPtr, ByVal winbool As Long) As Long
 Public Declare PtrSafe Function ImmSetStatusWindowPos Lib "imm32" (ByVal hImc As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function ImmSimulateHotKey Lib "imm32" (ByVal hWnd As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function ImmUnregisterWord Lib "imm32" Alias "ImmUnregisterWordA" (ByVal hKl As LongPtr, ByVal lpszReading As String, ByVal dw As Long, ByVal lpszUnregister As String) As Long
+Public Declare PtrSafe Function ImmUnregisterWordW Lib "imm32" (ByVal hKl As LongPtr, ByVal lpszReading As LongPtr, ByVal dw As Long, ByVal lpszUnregister As LongPtr) As Long
 Public Declare PtrSafe Function ImpersonateAnonymousToken Lib "advapi32" (ByVal ThreadHandle As LongPtr) As Long
 Public Declare PtrSafe Function ImpersonateDdeClientWindow Lib "user32" (ByVal hWndClient As LongPtr, ByVal hWndServer As LongPtr) As Long
 Public Declare PtrSafe Function ImpersonateLoggedOnUser Lib "advapi32" (ByVal hToken As LongPtr) As Long
@@ -40103,6 +40968,7 @@ Public Declare PtrSafe Function ImpersonateSecurityContext Lib "secur32" (phCont
 Public Declare PtrSafe Function ImpersonateSelf Lib "advapi32" (ByVal ImpersonationLevel As Long) As Long
 Public Declare PtrSafe Function ImportPrivacySettings Lib "shdocvw" (ByVal pszFilename As LongPtr, pfParsePrivacyPreferences As Long, pfParsePerSiteRules As Long) As Long
 Public Declare PtrSafe Function ImportSecurityContext Lib "secur32" Alias "ImportSecurityContextA" (ByVal pszPackage As String, pPackedContext As SecBuffer, Token As Any, phContext As SecHandle) As Long
+Public Declare PtrSafe Function ImportSecurityContextW Lib "secur32" (ByVal pszPackage As LongPtr, pPackedContext As SecBuffer, Token As Any, phContext As SecHandle) As Long
 Public Declare PtrSafe Function inet_addr Lib "ws2_32" (ByVal cp As String) As Long
 Public Declare PtrSafe Function inet_ntoa Lib "ws2_32" (ByVal in_ As Long) As LongPtr
 Public Declare PtrSafe Function inet_ntop Lib "ws2_32" (ByVal Family As Long, pAddr As Any, ByVal pStringBuf As String, ByVal StringBufSize As LongPtr) As LongPtr
@@ -40125,6 +40991,7 @@ Public Declare PtrSafe Sub InitializeIpForwardEntry Lib "iphlpapi" (Row As MIB_I
 Public Declare PtrSafe Sub InitializeIpInterfaceEntry Lib "iphlpapi" (Row As MIB_IPINTERFACE_ROW)
 Public Declare PtrSafe Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As LongPtr, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As LongPtr) As Long
 Public Declare PtrSafe Function InitializeSecurityContext Lib "secur32" Alias "InitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
+Public Declare PtrSafe Function InitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As LongPtr, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function InitializeSecurityDescriptor Lib "advapi32" (ByVal pSecurityDescriptor As LongPtr, ByVal dwRevision As Long) As Long
 Public Declare PtrSafe Function InitializeSid Lib "advapi32" (ByVal Sid As LongPtr, pIdentifierAuthority As SID_IDENTIFIER_AUTHORITY, ByVal nSubAuthorityCount As Byte) As Long
 Public Declare PtrSafe Sub InitializeSListHead Lib "kernel32" (ListHead As Any)
@@ -40133,8 +41000,11 @@ Public Declare PtrSafe Function InitializeSynchronizationBarrier Lib "kernel32" 
 Public Declare PtrSafe Function InitializeTouchInjection Lib "user32" (ByVal maxCount As Long, ByVal dwMode As Long) As Long
 Public Declare PtrSafe Sub InitializeUnicastIpAddressEntry Lib "iphlpapi" (Row As MIB_UNICASTIPADDRESS_ROW)
 Public Declare PtrSafe Function InitiateShutdown Lib "advapi32" Alias "InitiateShutdownA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwGracePeriod As Long, ByVal dwShutdownFlags As Long, ByVal dwReason As Long) As Long
+Public Declare PtrSafe Function InitiateShutdownW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal lpMessage As LongPtr, ByVal dwGracePeriod As Long, ByVal dwShutdownFlags As Long, ByVal dwReason As Long) As Long
 Public Declare PtrSafe Function InitiateSystemShutdown Lib "advapi32" Alias "InitiateSystemShutdownA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long) As Long
 Public Declare PtrSafe Function InitiateSystemShutdownEx Lib "advapi32" Alias "InitiateSystemShutdownExA" (ByVal lpMachineName As String, ByVal lpMessage As String, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long, ByVal dwReason As Long) As Long
+Public Declare PtrSafe Function InitiateSystemShutdownExW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal lpMessage As LongPtr, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long, ByVal dwReason As Long) As Long
+Public Declare PtrSafe Function InitiateSystemShutdownW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal lpMessage As LongPtr, ByVal dwTimeout As Long, ByVal bForceAppsClosed As Long, ByVal bRebootAfterShutdown As Long) As Long
 Public Declare PtrSafe Sub InitMUILanguage Lib "comctl32" (ByVal uiLang As Integer)
 Public Declare PtrSafe Function InitNetworkAddressControl Lib "shell32" () As Long
 Public Declare PtrSafe Function InitOnceBeginInitialize Lib "kernel32" (lpInitOnce As RTL_RUN_ONCE, ByVal dwFlags As Long, fPending As Long, lpContext As LongPtr) As Long
@@ -40146,6 +41016,7 @@ Public Declare PtrSafe Function InitPropVariantFromCLSID Lib "propsys" (clsid As
 Public Declare PtrSafe Function InitPropVariantFromFileTime Lib "propsys" (pftIn As FILETIME, ppropvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function InitPropVariantFromGUIDAsString Lib "propsys" (guid As GUID, ppropvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function InitSecurityInterface Lib "secur32" Alias "InitSecurityInterfaceA" () As LongPtr
+Public Declare PtrSafe Function InitSecurityInterfaceW Lib "secur32" () As LongPtr
 Public Declare PtrSafe Function InitVariantFromBuffer Lib "propsys" (pv As Any, ByVal cb As Long, pvar As Variant) As Long
 Public Declare PtrSafe Function InitVariantFromGUIDAsString Lib "propsys" (guid As GUID, pvar As Variant) As Long
 Public Declare PtrSafe Function InjectTouchInput Lib "user32" (ByVal count As Long, contacts As POINTER_TOUCH_INFO) As Long
@@ -40153,7 +41024,10 @@ Public Declare PtrSafe Function InSendMessage Lib "user32" () As Long
 Public Declare PtrSafe Function InSendMessageEx Lib "user32" (ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function InsertMenu Lib "user32" Alias "InsertMenuA" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As String) As Long
 Public Declare PtrSafe Function InsertMenuItem Lib "user32" Alias "InsertMenuItemA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFO) As Long
+Public Declare PtrSafe Function InsertMenuItemW Lib "user32" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPosition As Long, lpmi As MENUITEMINFOW) As Long
+Public Declare PtrSafe Function InsertMenuW Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As LongPtr) As Long
 Public Declare PtrSafe Sub InstallHinfSection Lib "setupapi" Alias "InstallHinfSectionA" (ByVal Window As LongPtr, ByVal ModuleHandle As LongPtr, ByVal CommandLine As String, ByVal ShowCommand As Long)
+Public Declare PtrSafe Sub InstallHinfSectionW Lib "setupapi" (ByVal Window As LongPtr, ByVal ModuleHandle As LongPtr, ByVal CommandLine As LongPtr, ByVal ShowCommand As Long)
 Public Declare PtrSafe Function InterlockedFlushSList Lib "kernel32" (ListHead As Any) As LongPtr
 Public Declare PtrSafe Function InterlockedPopEntrySList Lib "kernel32" (ListHead As Any) As LongPtr
 Public Declare PtrSafe Function InterlockedPushEntrySList Lib "kernel32" (ListHead As Any, ByVal ListEntry As LongPtr) As LongPtr
@@ -40163,30 +41037,42 @@ Public Declare PtrSafe Function InternetAttemptConnect Lib "wininet" (ByVal dwRe
 Public Declare PtrSafe Function InternetAutodial Lib "wininet" (ByVal dwFlags As Long, ByVal hwndParent As LongPtr) As Long
 Public Declare PtrSafe Function InternetAutodialHangup Lib "wininet" (ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetCanonicalizeUrl Lib "wininet" Alias "InternetCanonicalizeUrlA" (ByVal lpszUrl As String, ByVal lpszBuffer As String, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function InternetCanonicalizeUrlW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal lpszBuffer As LongPtr, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function InternetCheckConnection Lib "wininet" Alias "InternetCheckConnectionA" (ByVal lpszUrl As String, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function InternetCheckConnectionW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal dwFlags As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetCloseHandle Lib "wininet" (ByVal hInternet As LongPtr) As Long
 Public Declare PtrSafe Function InternetCombineUrl Lib "wininet" Alias "InternetCombineUrlA" (ByVal lpszBaseUrl As String, ByVal lpszRelativeUrl As String, ByVal lpszBuffer As String, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function InternetCombineUrlW Lib "wininet" (ByVal lpszBaseUrl As LongPtr, ByVal lpszRelativeUrl As LongPtr, ByVal lpszBuffer As LongPtr, lpdwBufferLength As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function InternetConfirmZoneCrossing Lib "wininet" (ByVal hWnd As LongPtr, ByVal szUrlPrev As String, ByVal szUrlNew As String, ByVal bPost As Long) As Long
 Public Declare PtrSafe Function InternetConfirmZoneCrossingA Lib "wininet" (ByVal hWnd As LongPtr, ByVal szUrlPrev As String, ByVal szUrlNew As String, ByVal bPost As Long) As Long
 Public Declare PtrSafe Function InternetConfirmZoneCrossingW Lib "wininet" (ByVal hWnd As LongPtr, ByVal szUrlPrev As LongPtr, ByVal szUrlNew As LongPtr, ByVal bPost As Long) As Long
 Public Declare PtrSafe Function InternetConnect Lib "wininet" Alias "InternetConnectA" (ByVal hInternet As LongPtr, ByVal lpszServerName As String, ByVal nServerPort As Integer, ByVal lpszUserName As String, ByVal lpszPassword As String, ByVal dwService As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function InternetConnectW Lib "wininet" (ByVal hInternet As LongPtr, ByVal lpszServerName As LongPtr, ByVal nServerPort As Integer, ByVal lpszUserName As LongPtr, ByVal lpszPassword As LongPtr, ByVal dwService As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
 Public Declare PtrSafe Function InternetCrackUrl Lib "wininet" Alias "InternetCrackUrlA" (ByVal lpszUrl As String, ByVal dwUrlLength As Long, ByVal dwFlags As Long, lpUrlComponents As URL_COMPONENTS) As Long
+Public Declare PtrSafe Function InternetCrackUrlW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal dwUrlLength As Long, ByVal dwFlags As Long, lpUrlComponents As URL_COMPONENTSW) As Long
 Public Declare PtrSafe Function InternetCreateUrl Lib "wininet" Alias "InternetCreateUrlA" (lpUrlComponents As URL_COMPONENTS, ByVal dwFlags As Long, ByVal lpszUrl As String, lpdwUrlLength As Long) As Long
+Public Declare PtrSafe Function InternetCreateUrlW Lib "wininet" (lpUrlComponents As URL_COMPONENTSW, ByVal dwFlags As Long, ByVal lpszUrl As LongPtr, lpdwUrlLength As Long) As Long
 Public Declare PtrSafe Function InternetDeInitializeAutoProxyDll Lib "jsproxy" (ByVal lpszMime As String, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetDial Lib "wininet" (ByVal hwndParent As LongPtr, ByVal lpszConnectoid As String, ByVal dwFlags As Long, lpdwConnection As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetDialA Lib "wininet" (ByVal hwndParent As LongPtr, ByVal lpszConnectoid As String, ByVal dwFlags As Long, lpdwConnection As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetDialW Lib "wininet" (ByVal hwndParent As LongPtr, ByVal lpszConnectoid As LongPtr, ByVal dwFlags As Long, lpdwConnection As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetEnumPerSiteCookieDecision Lib "wininet" Alias "InternetEnumPerSiteCookieDecisionA" (ByVal pszSiteName As String, pcSiteNameSize As Long, pdwDecision As Long, ByVal dwIndex As Long) As Long
+Public Declare PtrSafe Function InternetEnumPerSiteCookieDecisionW Lib "wininet" (ByVal pszSiteName As LongPtr, pcSiteNameSize As Long, pdwDecision As Long, ByVal dwIndex As Long) As Long
 Public Declare PtrSafe Function InternetErrorDlg Lib "wininet" (ByVal hWnd As LongPtr, ByVal hRequest As LongPtr, ByVal dwError As Long, ByVal dwFlags As Long, lppvData As LongPtr) As Long
 Public Declare PtrSafe Function InternetFindNextFile Lib "wininet" Alias "InternetFindNextFileA" (ByVal hFind As LongPtr, lpvFindData As Any) As Long
+Public Declare PtrSafe Function InternetFindNextFileW Lib "wininet" (ByVal hFind As LongPtr, lpvFindData As Any) As Long
 Public Declare PtrSafe Function InternetGetConnectedState Lib "wininet" (lpdwFlags As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetConnectedStateEx Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwNameLen As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetConnectedStateExA Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As String, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetConnectedStateExW Lib "wininet" (lpdwFlags As Long, ByVal lpszConnectionName As LongPtr, ByVal dwBufLen As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetGetCookie Lib "wininet" Alias "InternetGetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long) As Long
 Public Declare PtrSafe Function InternetGetCookieEx Lib "wininet" Alias "InternetGetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function InternetGetCookieExW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal lpszCookieName As LongPtr, ByVal lpszCookieData As LongPtr, lpdwSize As Long, ByVal dwFlags As Long, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function InternetGetCookieW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal lpszCookieName As LongPtr, ByVal lpszCookieData As LongPtr, lpdwSize As Long) As Long
 Public Declare PtrSafe Function InternetGetLastResponseInfo Lib "wininet" Alias "InternetGetLastResponseInfoA" (lpdwError As Long, ByVal lpszBuffer As String, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function InternetGetLastResponseInfoW Lib "wininet" (lpdwError As Long, ByVal lpszBuffer As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetGetPerSiteCookieDecision Lib "wininet" Alias "InternetGetPerSiteCookieDecisionA" (ByVal pchHostName As String, pResult As Long) As Long
+Public Declare PtrSafe Function InternetGetPerSiteCookieDecisionW Lib "wininet" (ByVal pchHostName As LongPtr, pResult As Long) As Long
 Public Declare PtrSafe Function InternetGetProxyInfo Lib "jsproxy" (ByVal lpszUrl As String, ByVal dwUrlLength As Long, ByVal lpszUrlHostName As String, ByVal dwUrlHostNameLength As Long, lplpszProxyHostName As LongPtr, lpdwProxyHostNameLength As Long) As Long
 Public Declare PtrSafe Function InternetGoOnline Lib "wininet" (ByVal lpszURL As String, ByVal hwndParent As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function InternetGoOnlineA Lib "wininet" (ByVal lpszURL As String, ByVal hwndParent As LongPtr, ByVal dwFlags As Long) As Long
@@ -40196,19 +41082,28 @@ Public Declare PtrSafe Function InternetInitializeAutoProxyDll Lib "wininet" (By
 Public Declare PtrSafe Function InternetLockRequestFile Lib "wininet" (ByVal hInternet As LongPtr, lphLockRequestInfo As LongPtr) As Long
 Public Declare PtrSafe Function InternetOpen Lib "wininet" Alias "InternetOpenA" (ByVal lpszAgent As String, ByVal dwAccessType As Long, ByVal lpszProxy As String, ByVal lpszProxyBypass As String, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function InternetOpenUrl Lib "wininet" Alias "InternetOpenUrlA" (ByVal hInternet As LongPtr, ByVal lpszUrl As String, ByVal lpszHeaders As String, ByVal dwHeadersLength As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function InternetOpenUrlW Lib "wininet" (ByVal hInternet As LongPtr, ByVal lpszUrl As LongPtr, ByVal lpszHeaders As LongPtr, ByVal dwHeadersLength As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As LongPtr
+Public Declare PtrSafe Function InternetOpenW Lib "wininet" (ByVal lpszAgent As LongPtr, ByVal dwAccessType As Long, ByVal lpszProxy As LongPtr, ByVal lpszProxyBypass As LongPtr, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function InternetQueryDataAvailable Lib "wininet" (ByVal hFile As LongPtr, lpdwNumberOfBytesAvailable As Long, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function InternetQueryOption Lib "wininet" Alias "InternetQueryOptionA" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function InternetQueryOptionW Lib "wininet" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetReadFile Lib "wininet" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal dwNumberOfBytesToRead As Long, lpdwNumberOfBytesRead As Long) As Long
 Public Declare PtrSafe Function InternetReadFileEx Lib "wininet" Alias "InternetReadFileExA" (ByVal hFile As LongPtr, lpBuffersOut As INTERNET_BUFFERS, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
+Public Declare PtrSafe Function InternetReadFileExW Lib "wininet" (ByVal hFile As LongPtr, lpBuffersOut As INTERNET_BUFFERSW, ByVal dwFlags As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function InternetSetCookie Lib "wininet" Alias "InternetSetCookieA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String) As Long
 Public Declare PtrSafe Function InternetSetCookieEx Lib "wininet" Alias "InternetSetCookieExA" (ByVal lpszUrl As String, ByVal lpszCookieName As String, ByVal lpszCookieData As String, ByVal dwFlags As Long, ByVal dwReserved As LongPtr) As Long
+Public Declare PtrSafe Function InternetSetCookieExW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal lpszCookieName As LongPtr, ByVal lpszCookieData As LongPtr, ByVal dwFlags As Long, ByVal dwReserved As LongPtr) As Long
+Public Declare PtrSafe Function InternetSetCookieW Lib "wininet" (ByVal lpszUrl As LongPtr, ByVal lpszCookieName As LongPtr, ByVal lpszCookieData As LongPtr) As Long
 Public Declare PtrSafe Function InternetSetDialState Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetSetDialStateA Lib "wininet" (ByVal lpszConnectoid As String, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetSetDialStateW Lib "wininet" (ByVal lpszConnectoid As LongPtr, ByVal dwState As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function InternetSetFilePointer Lib "wininet" (ByVal hFile As LongPtr, ByVal lDistanceToMove As Long, ByVal pReserved As LongPtr, ByVal dwMoveMethod As Long, ByVal dwContext As LongPtr) As Long
 Public Declare PtrSafe Function InternetSetOption Lib "wininet" Alias "InternetSetOptionA" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetSetOptionEx Lib "wininet" Alias "InternetSetOptionExA" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function InternetSetOptionExW Lib "wininet" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function InternetSetOptionW Lib "wininet" (ByVal hInternet As LongPtr, ByVal dwOption As Long, lpBuffer As Any, ByVal dwBufferLength As Long) As Long
 Public Declare PtrSafe Function InternetSetPerSiteCookieDecision Lib "wininet" Alias "InternetSetPerSiteCookieDecisionA" (ByVal pchHostName As String, ByVal dwDecision As Long) As Long
+Public Declare PtrSafe Function InternetSetPerSiteCookieDecisionW Lib "wininet" (ByVal pchHostName As LongPtr, ByVal dwDecision As Long) As Long
 Public Declare PtrSafe Function InternetSetStatusCallback Lib "wininet" (ByVal hInternet As LongPtr, ByVal lpfnInternetCallback As LongPtr) As LongPtr
 Public Declare PtrSafe Function InternetSetStatusCallbackA Lib "wininet" (ByVal hInternet As LongPtr, ByVal lpfnInternetCallback As LongPtr) As LongPtr
 Public Declare PtrSafe Function InternetSetStatusCallbackW Lib "wininet" (ByVal hInternet As LongPtr, ByVal lpfnInternetCallback As LongPtr) As LongPtr
@@ -40239,12 +41134,18 @@ Public Declare PtrSafe Function IsBadHugeReadPtr Lib "kernel32" (lp As Any, ByVa
 Public Declare PtrSafe Function IsBadHugeWritePtr Lib "kernel32" (lp As Any, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsBadReadPtr Lib "kernel32" (ByVal lp As LongPtr, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsBadStringPtr Lib "kernel32" Alias "IsBadStringPtrA" (ByVal lpsz As String, ByVal ucchMax As LongPtr) As Long
+Public Declare PtrSafe Function IsBadStringPtrW Lib "kernel32" (ByVal lpsz As LongPtr, ByVal ucchMax As LongPtr) As Long
 Public Declare PtrSafe Function IsBadWritePtr Lib "kernel32" (ByVal lp As LongPtr, ByVal ucb As LongPtr) As Long
 Public Declare PtrSafe Function IsCharAlpha Lib "user32" Alias "IsCharAlphaA" (ByVal ch As Byte) As Long
 Public Declare PtrSafe Function IsCharAlphaNumeric Lib "user32" Alias "IsCharAlphaNumericA" (ByVal ch As Byte) As Long
+Public Declare PtrSafe Function IsCharAlphaNumericW Lib "user32" (ByVal ch As Integer) As Long
+Public Declare PtrSafe Function IsCharAlphaW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare PtrSafe Function IsCharLower Lib "user32" Alias "IsCharLowerA" (ByVal ch As Byte) As Long
+Public Declare PtrSafe Function IsCharLowerW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare PtrSafe Function IsCharSpace Lib "shlwapi" Alias "IsCharSpaceA" (ByVal wch As Byte) As Long
+Public Declare PtrSafe Function IsCharSpaceW Lib "shlwapi" (ByVal wch As Integer) As Long
 Public Declare PtrSafe Function IsCharUpper Lib "user32" Alias "IsCharUpperA" (ByVal ch As Byte) As Long
+Public Declare PtrSafe Function IsCharUpperW Lib "user32" (ByVal ch As Integer) As Long
 Public Declare PtrSafe Function IsChild Lib "user32" (ByVal hWndParent As LongPtr, ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function IsClipboardFormatAvailable Lib "user32" (ByVal format As Long) As Long
 Public Declare PtrSafe Function IsCompositionActive Lib "uxtheme" () As Long
@@ -40252,6 +41153,7 @@ Public Declare PtrSafe Function IsDBCSLeadByte Lib "kernel32" (ByVal TestChar As
 Public Declare PtrSafe Function IsDBCSLeadByteEx Lib "kernel32" (ByVal CodePage As Long, ByVal TestChar As Byte) As Long
 Public Declare PtrSafe Function IsDebuggerPresent Lib "kernel32" () As Long
 Public Declare PtrSafe Function IsDialogMessage Lib "user32" Alias "IsDialogMessageA" (ByVal hDlg As LongPtr, lpMsg As MSG) As Long
+Public Declare PtrSafe Function IsDialogMessageW Lib "user32" (ByVal hDlg As LongPtr, lpMsg As MSG) As Long
 Public Declare PtrSafe Function IsDlgButtonChecked Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDButton As Long) As Long
 Public Declare PtrSafe Function IsGUIThread Lib "user32" (ByVal bConvert As Long) As Long
 Public Declare PtrSafe Function IsHungAppWindow Lib "user32" (ByVal hwnd As LongPtr) As Long
@@ -40259,7 +41161,9 @@ Public Declare PtrSafe Function IsIconic Lib "user32" (ByVal hWnd As LongPtr) As
 Public Declare PtrSafe Function IsImmersiveProcess Lib "user32" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function IsInternetESCEnabled Lib "shlwapi" () As Long
 Public Declare PtrSafe Function IsLFNDrive Lib "shell32" Alias "IsLFNDriveA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function IsLFNDriveW Lib "shell32" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function IsLoggingEnabled Lib "urlmon" Alias "IsLoggingEnabledA" (ByVal pszUrl As String) As Long
+Public Declare PtrSafe Function IsLoggingEnabledW Lib "urlmon" (ByVal pwszUrl As LongPtr) As Long
 Public Declare PtrSafe Function IsMenu Lib "user32" (ByVal hMenu As LongPtr) As Long
 Public Declare PtrSafe Function IsMouseInPointerEnabled Lib "user32" () As Long
 Public Declare PtrSafe Function IsNativeVhdBoot Lib "kernel32" (NativeVhdBoot As Long) As Long
@@ -40297,6 +41201,7 @@ Public Declare PtrSafe Function IsUserAnAdmin Lib "shell32" () As Long
 Public Declare PtrSafe Function IsValidAcl Lib "advapi32" (ByVal pAcl As LongPtr) As Long
 Public Declare PtrSafe Function IsValidCodePage Lib "kernel32" (ByVal CodePage As Long) As Long
 Public Declare PtrSafe Function IsValidDevmode Lib "winspool.drv" Alias "IsValidDevmodeA" (pDevmode As DEVMODE, ByVal DevmodeSize As LongPtr) As Long
+Public Declare PtrSafe Function IsValidDevmodeW Lib "winspool.drv" (pDevmode As DEVMODEW, ByVal DevmodeSize As LongPtr) As Long
 Public Declare PtrSafe Function IsValidDpiAwarenessContext Lib "user32" (ByVal value As LongPtr) As Long
 Public Declare PtrSafe Function IsValidLanguageGroup Lib "kernel32" (ByVal LanguageGroup As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function IsValidLocale Lib "kernel32" (ByVal Locale As Long, ByVal dwFlags As Long) As Long
@@ -40323,6 +41228,7 @@ Public Declare PtrSafe Function IUnknown_QueryService Lib "shlwapi" (ByVal punk 
 Public Declare PtrSafe Sub IUnknown_Set Lib "shlwapi" (ppunk As LongPtr, ByVal punk As LongPtr)
 Public Declare PtrSafe Function IUnknown_SetSite Lib "shlwapi" (ByVal punk As LongPtr, ByVal punkSite As LongPtr) As Long
 Public Declare PtrSafe Function joyGetDevCaps Lib "winmm" Alias "joyGetDevCapsA" (ByVal uJoyID As LongPtr, pjc As JOYCAPS, ByVal cbjc As Long) As Long
+Public Declare PtrSafe Function joyGetDevCapsW Lib "winmm" (ByVal uJoyID As LongPtr, pjc As JOYCAPSW, ByVal cbjc As Long) As Long
 Public Declare PtrSafe Function joyGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function joyGetPos Lib "winmm" (ByVal uJoyID As Long, pji As JOYINFO) As Long
 Public Declare PtrSafe Function joyGetPosEx Lib "winmm" (ByVal uJoyID As Long, pji As JOYINFOEX) As Long
@@ -40364,6 +41270,7 @@ Public Declare PtrSafe Function LCIDToLocaleName Lib "kernel32" (ByVal Locale As
 Public Declare PtrSafe Function lclose Lib "kernel32" Alias "_lclose" (ByVal hFile As Long) As Long
 Public Declare PtrSafe Function LCMapString Lib "kernel32" Alias "LCMapStringA" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As String, ByVal cchSrc As Long, ByVal lpDestStr As String, ByVal cchDest As Long) As Long
 Public Declare PtrSafe Function LCMapStringEx Lib "kernel32" (ByVal lpLocaleName As LongPtr, ByVal dwMapFlags As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, ByVal lpDestStr As LongPtr, ByVal cchDest As Long, lpVersionInformation As NLSVERSIONINFO, ByVal lpReserved As LongPtr, ByVal sortHandle As LongPtr) As Long
+Public Declare PtrSafe Function LCMapStringW Lib "kernel32" (ByVal Locale As Long, ByVal dwMapFlags As Long, ByVal lpSrcStr As LongPtr, ByVal cchSrc As Long, ByVal lpDestStr As LongPtr, ByVal cchDest As Long) As Long
 Public Declare PtrSafe Function lcreat Lib "kernel32" Alias "_lcreat" (ByVal lpPathName As String, ByVal iAttribute As Long) As Long
 Public Declare PtrSafe Function LeaveCriticalPolicySection Lib "userenv" (ByVal hSection As LongPtr) As Long
 Public Declare PtrSafe Sub LeaveCriticalSection Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION)
@@ -40375,25 +41282,38 @@ Public Declare PtrSafe Function LineTo Lib "gdi32" (ByVal hdc As LongPtr, ByVal 
 Public Declare PtrSafe Function listen Lib "ws2_32" (ByVal s As LongPtr, ByVal backlog As Long) As Long
 Public Declare PtrSafe Function llseek Lib "kernel32" Alias "_llseek" (ByVal hFile As Long, ByVal lOffset As Long, ByVal iOrigin As Long) As Long
 Public Declare PtrSafe Function LoadAccelerators Lib "user32" Alias "LoadAcceleratorsA" (ByVal hInstance As LongPtr, ByVal lpTableName As String) As LongPtr
+Public Declare PtrSafe Function LoadAcceleratorsW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpTableName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadBitmap Lib "user32" Alias "LoadBitmapA" (ByVal hInstance As LongPtr, ByVal lpBitmapName As String) As LongPtr
+Public Declare PtrSafe Function LoadBitmapW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpBitmapName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadCursor Lib "user32" Alias "LoadCursorA" (ByVal hInstance As LongPtr, ByVal lpCursorName As String) As LongPtr
 Public Declare PtrSafe Function LoadCursorFromFile Lib "user32" Alias "LoadCursorFromFileA" (ByVal lpFileName As String) As LongPtr
+Public Declare PtrSafe Function LoadCursorFromFileW Lib "user32" (ByVal lpFileName As LongPtr) As LongPtr
+Public Declare PtrSafe Function LoadCursorW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpCursorName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadIcon Lib "user32" Alias "LoadIconA" (ByVal hInstance As LongPtr, ByVal lpIconName As String) As LongPtr
 Public Declare PtrSafe Function LoadIconMetric Lib "comctl32" (ByVal hinst As LongPtr, ByVal pszName As LongPtr, ByVal lims As Long, phico As LongPtr) As Long
+Public Declare PtrSafe Function LoadIconW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpIconName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadImage Lib "user32" Alias "LoadImageA" (ByVal hInst As LongPtr, ByVal name As String, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal fuLoad As Long) As LongPtr
+Public Declare PtrSafe Function LoadImageW Lib "user32" (ByVal hInst As LongPtr, ByVal name As LongPtr, ByVal type_ As Long, ByVal cx As Long, ByVal cy As Long, ByVal fuLoad As Long) As LongPtr
 Public Declare PtrSafe Function LoadKeyboardLayout Lib "user32" Alias "LoadKeyboardLayoutA" (ByVal pwszKLID As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function LoadKeyboardLayoutW Lib "user32" (ByVal pwszKLID As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function LoadLibrary Lib "kernel32" Alias "LoadLibraryA" (ByVal lpLibFileName As String) As LongPtr
 Public Declare PtrSafe Function LoadLibraryEx Lib "kernel32" Alias "LoadLibraryExA" (ByVal lpLibFileName As String, ByVal hFile As LongPtr, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function LoadLibraryExW Lib "kernel32" (ByVal lpLibFileName As LongPtr, ByVal hFile As LongPtr, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function LoadLibraryW Lib "kernel32" (ByVal lpLibFileName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadMenu Lib "user32" Alias "LoadMenuA" (ByVal hInstance As LongPtr, ByVal lpMenuName As String) As LongPtr
 Public Declare PtrSafe Function LoadMenuIndirect Lib "user32" Alias "LoadMenuIndirectA" (lpMenuTemplate As Any) As LongPtr
+Public Declare PtrSafe Function LoadMenuIndirectW Lib "user32" (lpMenuTemplate As Any) As LongPtr
+Public Declare PtrSafe Function LoadMenuW Lib "user32" (ByVal hInstance As LongPtr, ByVal lpMenuName As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadModule Lib "kernel32" (ByVal lpModuleName As String, lpParameterBlock As Any) As Long
 Public Declare PtrSafe Function LoadPackagedLibrary Lib "kernel32" (ByVal lpwLibFileName As LongPtr, ByVal Reserved As Long) As LongPtr
 Public Declare PtrSafe Function LoadRegTypeLib Lib "oleaut32" (rguid As GUID, ByVal wVerMajor As Integer, ByVal wVerMinor As Integer, ByVal lcid As Long, pptlib As LongPtr) As Long
 Public Declare PtrSafe Function LoadResource Lib "kernel32" (ByVal hModule As LongPtr, ByVal hResInfo As LongPtr) As LongPtr
 Public Declare PtrSafe Function LoadString Lib "user32" Alias "LoadStringA" (ByVal hInstance As LongPtr, ByVal uID As Long, ByVal lpBuffer As String, ByVal cchBufferMax As Long) As Long
+Public Declare PtrSafe Function LoadStringW Lib "user32" (ByVal hInstance As LongPtr, ByVal uID As Long, ByVal lpBuffer As LongPtr, ByVal cchBufferMax As Long) As Long
 Public Declare PtrSafe Function LoadTypeLib Lib "oleaut32" (ByVal szFile As LongPtr, pptlib As LongPtr) As Long
 Public Declare PtrSafe Function LoadTypeLibEx Lib "oleaut32" (ByVal szFile As LongPtr, ByVal regkind As Long, pptlib As LongPtr) As Long
 Public Declare PtrSafe Function LoadUserProfile Lib "userenv" Alias "LoadUserProfileA" (ByVal hToken As LongPtr, lpProfileInfo As PROFILEINFO) As Long
+Public Declare PtrSafe Function LoadUserProfileW Lib "userenv" (ByVal hToken As LongPtr, lpProfileInfo As PROFILEINFOW) As Long
 Public Declare PtrSafe Function LocalAlloc Lib "kernel32" (ByVal uFlags As Long, ByVal uBytes As LongPtr) As LongPtr
 Public Declare PtrSafe Function LocalCompact Lib "kernel32" (ByVal uMinFree As Long) As LongPtr
 Public Declare PtrSafe Function LocaleNameToLCID Lib "kernel32" (ByVal lpName As LongPtr, ByVal dwFlags As Long) As Long
@@ -40418,16 +41338,23 @@ Public Declare PtrSafe Function LogicalToPhysicalPoint Lib "user32" (ByVal hWnd 
 Public Declare PtrSafe Function LogicalToPhysicalPointForPerMonitorDPI Lib "user32" (ByVal hwnd As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function LogonUser Lib "advapi32" Alias "LogonUserA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr) As Long
 Public Declare PtrSafe Function LogonUserEx Lib "advapi32" Alias "LogonUserExA" (ByVal lpszUsername As String, ByVal lpszDomain As String, ByVal lpszPassword As String, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr, ppLogonSid As LongPtr, ppProfileBuffer As LongPtr, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
+Public Declare PtrSafe Function LogonUserExW Lib "advapi32" (ByVal lpszUsername As LongPtr, ByVal lpszDomain As LongPtr, ByVal lpszPassword As LongPtr, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr, ppLogonSid As LongPtr, ppProfileBuffer As LongPtr, pdwProfileLength As Long, pQuotaLimits As QUOTA_LIMITS) As Long
+Public Declare PtrSafe Function LogonUserW Lib "advapi32" (ByVal lpszUsername As LongPtr, ByVal lpszDomain As LongPtr, ByVal lpszPassword As LongPtr, ByVal dwLogonType As Long, ByVal dwLogonProvider As Long, phToken As LongPtr) As Long
 Public Declare PtrSafe Function LongToHandle Lib "netui2" (ByVal h As Long) As LongPtr
 Public Declare PtrSafe Function LookupAccountName Lib "advapi32" Alias "LookupAccountNameA" (ByVal lpSystemName As String, ByVal lpAccountName As String, ByVal Sid As LongPtr, cbSid As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare PtrSafe Function LookupAccountNameW Lib "advapi32" (ByVal lpSystemName As LongPtr, ByVal lpAccountName As LongPtr, ByVal Sid As LongPtr, cbSid As Long, ByVal ReferencedDomainName As LongPtr, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare PtrSafe Function LookupAccountSid Lib "advapi32" Alias "LookupAccountSidA" (ByVal lpSystemName As String, ByVal Sid As LongPtr, ByVal Name As String, cchName As Long, ByVal ReferencedDomainName As String, cchReferencedDomainName As Long, peUse As Long) As Long
+Public Declare PtrSafe Function LookupAccountSidW Lib "advapi32" (ByVal lpSystemName As LongPtr, ByVal Sid As LongPtr, ByVal Name As LongPtr, cchName As Long, ByVal ReferencedDomainName As LongPtr, cchReferencedDomainName As Long, peUse As Long) As Long
 Public Declare PtrSafe Function LookupIconIdFromDirectory Lib "user32" (presbits As Any, ByVal fIcon As Long) As Long
 Public Declare PtrSafe Function LookupIconIdFromDirectoryEx Lib "user32" (presbits As Any, ByVal fIcon As Long, ByVal cxDesired As Long, ByVal cyDesired As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function LookupPersistentTcpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer, Token As LongLong) As Long
 Public Declare PtrSafe Function LookupPersistentUdpPortReservation Lib "iphlpapi" (ByVal StartPort As Integer, ByVal NumberOfPorts As Integer, Token As LongLong) As Long
 Public Declare PtrSafe Function LookupPrivilegeDisplayName Lib "advapi32" Alias "LookupPrivilegeDisplayNameA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpDisplayName As String, cchDisplayName As Long, lpLanguageId As Long) As Long
+Public Declare PtrSafe Function LookupPrivilegeDisplayNameW Lib "advapi32" (ByVal lpSystemName As LongPtr, ByVal lpName As LongPtr, ByVal lpDisplayName As LongPtr, cchDisplayName As Long, lpLanguageId As Long) As Long
 Public Declare PtrSafe Function LookupPrivilegeName Lib "advapi32" Alias "LookupPrivilegeNameA" (ByVal lpSystemName As String, ByVal lpLuid As LongPtr, ByVal lpName As String, cchName As Long) As Long
+Public Declare PtrSafe Function LookupPrivilegeNameW Lib "advapi32" (ByVal lpSystemName As LongPtr, ByVal lpLuid As LongPtr, ByVal lpName As LongPtr, cchName As Long) As Long
 Public Declare PtrSafe Function LookupPrivilegeValue Lib "advapi32" Alias "LookupPrivilegeValueA" (ByVal lpSystemName As String, ByVal lpName As String, ByVal lpLuid As LongPtr) As Long
+Public Declare PtrSafe Function LookupPrivilegeValueW Lib "advapi32" (ByVal lpSystemName As LongPtr, ByVal lpName As LongPtr, ByVal lpLuid As LongPtr) As Long
 Public Declare PtrSafe Function lopen Lib "kernel32" Alias "_lopen" (ByVal lpPathName As String, ByVal iReadWrite As Long) As Long
 Public Declare PtrSafe Sub LPSAFEARRAY_UserFree Lib "oleaut32" (pUl As Long, plpSafearray As LongPtr)
 Public Declare PtrSafe Function LPSAFEARRAY_UserMarshal Lib "oleaut32" (pUl As Long, pCh As Any, plpSafearray As LongPtr) As LongPtr
@@ -40479,17 +41406,24 @@ Public Declare PtrSafe Function LsaSetTrustedDomainInformation Lib "advapi32" (B
 Public Declare PtrSafe Function LsaStorePrivateData Lib "advapi32" (ByVal PolicyHandle As LongPtr, ByVal KeyName As LongPtr, ByVal PrivateData As LongPtr) As Long
 Public Declare PtrSafe Function LsaUnregisterPolicyChangeNotification Lib "secur32" (ByVal InformationClass As Long, ByVal NotificationEventHandle As LongPtr) As Long
 Public Declare PtrSafe Function lstrcat Lib "kernel32" Alias "lstrcatA" (ByVal lpString1 As String, ByVal lpString2 As String) As LongPtr
+Public Declare PtrSafe Function lstrcatW Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function lstrcmp Lib "kernel32" Alias "lstrcmpA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
 Public Declare PtrSafe Function lstrcmpi Lib "kernel32" Alias "lstrcmpiA" (ByVal lpString1 As String, ByVal lpString2 As String) As Long
+Public Declare PtrSafe Function lstrcmpiW Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr) As Long
+Public Declare PtrSafe Function lstrcmpW Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr) As Long
 Public Declare PtrSafe Function lstrcpy Lib "kernel32" Alias "lstrcpyA" (ByVal lpString1 As String, ByVal lpString2 As String) As LongPtr
 Public Declare PtrSafe Function lstrcpyn Lib "kernel32" Alias "lstrcpynA" (ByVal lpString1 As String, ByVal lpString2 As String, ByVal iMaxLength As Long) As LongPtr
+Public Declare PtrSafe Function lstrcpynW Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr, ByVal iMaxLength As Long) As LongPtr
+Public Declare PtrSafe Function lstrcpyW Lib "kernel32" (ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function lstrlen Lib "kernel32" Alias "lstrlenA" (ByVal lpString As String) As Long
+Public Declare PtrSafe Function lstrlenW Lib "kernel32" (ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function lwrite Lib "kernel32" Alias "_lwrite" (ByVal hFile As Long, ByVal lpBuffer As String, ByVal uBytes As Long) As Long
 Public Declare PtrSafe Sub LZClose Lib "kernel32" (ByVal n As Long)
 Public Declare PtrSafe Function LZCopy Lib "kernel32" (ByVal n As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Sub LZDone Lib "kernel32" ()
 Public Declare PtrSafe Function LZInit Lib "kernel32" (ByVal n As Long) As Long
 Public Declare PtrSafe Function LZOpenFile Lib "kernel32" Alias "LZOpenFileA" (ByVal lpsz As String, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
+Public Declare PtrSafe Function LZOpenFileW Lib "kernel32" (ByVal lpsz As LongPtr, lpOfstruct As OFSTRUCT, ByVal w As Integer) As Long
 Public Declare PtrSafe Function LZRead Lib "kernel32" (ByVal n As Long, ByVal lpsz As String, ByVal n2 As Long) As Long
 Public Declare PtrSafe Function LZSeek Lib "kernel32" (ByVal n As Long, ByVal l As Long, ByVal n2 As Long) As Long
 Public Declare PtrSafe Function LZStart Lib "kernel32" () As Long
@@ -40497,6 +41431,7 @@ Public Declare PtrSafe Function MakeAbsoluteSD Lib "advapi32" (ByVal pSelfRelati
 Public Declare PtrSafe Function MakeDragList Lib "comctl32" (ByVal hLB As LongPtr) As Long
 Public Declare PtrSafe Function MakeSelfRelativeSD Lib "advapi32" (ByVal pAbsoluteSecurityDescriptor As LongPtr, ByVal pSelfRelativeSecurityDescriptor As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function MakeSignature Lib "secur32" (phContext As SecHandle, ByVal fQOP As Long, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long) As Long
+Public Declare PtrSafe Function MakeSureDirectoryPathExists Lib "dbghelp" (ByVal DirPath As String) As Long
 Public Declare PtrSafe Function MapDialogRect Lib "user32" (ByVal hDlg As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Sub MapGenericMask Lib "advapi32" (AccessMask As Long, GenericMapping As GENERIC_MAPPING)
 Public Declare PtrSafe Function MapUserPhysicalPages Lib "kernel32" (VirtualAddress As Any, ByVal NumberOfPages As LongPtr, PageArray As LongLong) As Long
@@ -40507,15 +41442,22 @@ Public Declare PtrSafe Function MapViewOfFileExNuma Lib "kernel32" (ByVal hFileM
 Public Declare PtrSafe Function MapViewOfFileFromApp Lib "kernel32" (ByVal hFileMappingObject As LongPtr, ByVal DesiredAccess As Long, ByVal FileOffset As LongLong, ByVal NumberOfBytesToMap As LongPtr) As LongPtr
 Public Declare PtrSafe Function MapVirtualKey Lib "user32" Alias "MapVirtualKeyA" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare PtrSafe Function MapVirtualKeyEx Lib "user32" Alias "MapVirtualKeyExA" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As LongPtr) As Long
+Public Declare PtrSafe Function MapVirtualKeyExW Lib "user32" (ByVal uCode As Long, ByVal uMapType As Long, ByVal dwhkl As LongPtr) As Long
+Public Declare PtrSafe Function MapVirtualKeyW Lib "user32" (ByVal uCode As Long, ByVal uMapType As Long) As Long
 Public Declare PtrSafe Function MapWindowPoints Lib "user32" (ByVal hWndFrom As LongPtr, ByVal hWndTo As LongPtr, lpPoints As POINT, ByVal cPoints As Long) As Long
 Public Declare PtrSafe Function MaskBlt Lib "gdi32" (ByVal hdcDest As LongPtr, ByVal xDest As Long, ByVal yDest As Long, ByVal width As Long, ByVal height As Long, ByVal hdcSrc As LongPtr, ByVal xSrc As Long, ByVal ySrc As Long, ByVal hbmMask As LongPtr, ByVal xMask As Long, ByVal yMask As Long, ByVal rop As Long) As Long
 Public Declare PtrSafe Function mciGetCreatorTask Lib "winmm" (ByVal mciId As Long) As LongPtr
 Public Declare PtrSafe Function mciGetDeviceID Lib "winmm" Alias "mciGetDeviceIDA" (ByVal pszDevice As String) As Long
 Public Declare PtrSafe Function mciGetDeviceIDFromElementID Lib "winmm" Alias "mciGetDeviceIDFromElementIDA" (ByVal dwElementID As Long, ByVal lpstrType As String) As Long
+Public Declare PtrSafe Function mciGetDeviceIDFromElementIDW Lib "winmm" (ByVal dwElementID As Long, ByVal lpstrType As LongPtr) As Long
+Public Declare PtrSafe Function mciGetDeviceIDW Lib "winmm" (ByVal pszDevice As LongPtr) As Long
 Public Declare PtrSafe Function mciGetErrorString Lib "winmm" Alias "mciGetErrorStringA" (ByVal mcierr As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare PtrSafe Function mciGetErrorStringW Lib "winmm" (ByVal mcierr As Long, ByVal pszText As LongPtr, ByVal cchText As Long) As Long
 Public Declare PtrSafe Function mciGetYieldProc Lib "winmm" (ByVal mciId As Long, pdwYieldData As Long) As LongPtr
 Public Declare PtrSafe Function mciSendCommand Lib "winmm" Alias "mciSendCommandA" (ByVal mciId As Long, ByVal uMsg As Long, ByVal dwParam1 As LongPtr, ByVal dwParam2 As LongPtr) As Long
+Public Declare PtrSafe Function mciSendCommandW Lib "winmm" (ByVal mciId As Long, ByVal uMsg As Long, ByVal dwParam1 As LongPtr, ByVal dwParam2 As LongPtr) As Long
 Public Declare PtrSafe Function mciSendString Lib "winmm" Alias "mciSendStringA" (ByVal lpstrCommand As String, ByVal lpstrReturnString As String, ByVal uReturnLength As Long, ByVal hwndCallback As LongPtr) As Long
+Public Declare PtrSafe Function mciSendStringW Lib "winmm" (ByVal lpstrCommand As LongPtr, ByVal lpstrReturnString As LongPtr, ByVal uReturnLength As Long, ByVal hwndCallback As LongPtr) As Long
 Public Declare PtrSafe Function mciSetYieldProc Lib "winmm" (ByVal mciId As Long, ByVal fpYieldProc As LongPtr, ByVal dwYieldData As Long) As Long
 Public Declare PtrSafe Sub MenuHelp Lib "comctl32" (ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, ByVal hMainMenu As LongPtr, ByVal hInst As LongPtr, ByVal hwndStatus As LongPtr, lpwIDs As Long)
 Public Declare PtrSafe Function MenuItemFromPoint Lib "user32" (ByVal hWnd As LongPtr, ByVal hMenu As LongPtr, ByVal ptScreen As LongLong) As Long
@@ -40523,13 +41465,18 @@ Public Declare PtrSafe Function MergeVirtualDisk Lib "virtdisk" (ByVal VirtualDi
 Public Declare PtrSafe Function MessageBeep Lib "user32" (ByVal uType As Long) As Long
 Public Declare PtrSafe Function MessageBox Lib "user32" Alias "MessageBoxA" (ByVal hWnd As LongPtr, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long) As Long
 Public Declare PtrSafe Function MessageBoxEx Lib "user32" Alias "MessageBoxExA" (ByVal hWnd As LongPtr, ByVal lpText As String, ByVal lpCaption As String, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
+Public Declare PtrSafe Function MessageBoxExW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpText As LongPtr, ByVal lpCaption As LongPtr, ByVal uType As Long, ByVal wLanguageId As Integer) As Long
 Public Declare PtrSafe Function MessageBoxIndirect Lib "user32" Alias "MessageBoxIndirectA" (lpmbp As MSGBOXPARAMS) As Long
+Public Declare PtrSafe Function MessageBoxIndirectW Lib "user32" (lpmbp As MSGBOXPARAMSW) As Long
+Public Declare PtrSafe Function MessageBoxW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpText As LongPtr, ByVal lpCaption As LongPtr, ByVal uType As Long) As Long
 Public Declare PtrSafe Function midiConnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, ByVal pReserved As LongPtr) As Long
 Public Declare PtrSafe Function midiDisconnect Lib "winmm" (ByVal hmi As LongPtr, ByVal hmo As LongPtr, ByVal pReserved As LongPtr) As Long
 Public Declare PtrSafe Function midiInAddBuffer Lib "winmm" (ByVal hmi As LongPtr, pmh As MIDIHDR, ByVal cbmh As Long) As Long
 Public Declare PtrSafe Function midiInClose Lib "winmm" (ByVal hmi As LongPtr) As Long
 Public Declare PtrSafe Function midiInGetDevCaps Lib "winmm" Alias "midiInGetDevCapsA" (ByVal uDeviceID As LongPtr, pmic As MIDIINCAPS, ByVal cbmic As Long) As Long
+Public Declare PtrSafe Function midiInGetDevCapsW Lib "winmm" (ByVal uDeviceID As LongPtr, pmic As MIDIINCAPSW, ByVal cbmic As Long) As Long
 Public Declare PtrSafe Function midiInGetErrorText Lib "winmm" Alias "midiInGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare PtrSafe Function midiInGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As LongPtr, ByVal cchText As Long) As Long
 Public Declare PtrSafe Function midiInGetID Lib "winmm" (ByVal hmi As LongPtr, puDeviceID As Long) As Long
 Public Declare PtrSafe Function midiInGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function midiInMessage Lib "winmm" (ByVal hmi As LongPtr, ByVal uMsg As Long, ByVal dw1 As LongPtr, ByVal dw2 As LongPtr) As Long
@@ -40543,7 +41490,9 @@ Public Declare PtrSafe Function midiOutCacheDrumPatches Lib "winmm" (ByVal hmo A
 Public Declare PtrSafe Function midiOutCachePatches Lib "winmm" (ByVal hmo As LongPtr, ByVal uBank As Long, pwpa As Integer, ByVal fuCache As Long) As Long
 Public Declare PtrSafe Function midiOutClose Lib "winmm" (ByVal hmo As LongPtr) As Long
 Public Declare PtrSafe Function midiOutGetDevCaps Lib "winmm" Alias "midiOutGetDevCapsA" (ByVal uDeviceID As LongPtr, pmoc As MIDIOUTCAPS, ByVal cbmoc As Long) As Long
+Public Declare PtrSafe Function midiOutGetDevCapsW Lib "winmm" (ByVal uDeviceID As LongPtr, pmoc As MIDIOUTCAPSW, ByVal cbmoc As Long) As Long
 Public Declare PtrSafe Function midiOutGetErrorText Lib "winmm" Alias "midiOutGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare PtrSafe Function midiOutGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As LongPtr, ByVal cchText As Long) As Long
 Public Declare PtrSafe Function midiOutGetID Lib "winmm" (ByVal hmo As LongPtr, puDeviceID As Long) As Long
 Public Declare PtrSafe Function midiOutGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function midiOutGetVolume Lib "winmm" (ByVal hmo As LongPtr, pdwVolume As Long) As Long
@@ -40565,13 +41514,19 @@ Public Declare PtrSafe Function midiStreamRestart Lib "winmm" (ByVal hms As Long
 Public Declare PtrSafe Function midiStreamStop Lib "winmm" (ByVal hms As LongPtr) As Long
 Public Declare PtrSafe Function MIDL_user_allocate Lib "iisrtl" (ByVal cb As LongPtr) As LongPtr
 Public Declare PtrSafe Sub MIDL_user_free Lib "iisrtl" (pv As Any)
+Public Declare PtrSafe Function MiniDumpReadDumpStream Lib "dbghelp" (BaseOfDump As Any, ByVal StreamNumber As Long, Dir As LongPtr, StreamPointer As LongPtr, StreamSize As Long) As Long
+Public Declare PtrSafe Function MiniDumpWriteDump Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ProcessId As Long, ByVal hFile As LongPtr, ByVal DumpType As Long, ExceptionParam As MINIDUMP_EXCEPTION_INFORMATION, UserStreamParam As MINIDUMP_USER_STREAM_INFORMATION, CallbackParam As MINIDUMP_CALLBACK_INFORMATION) As Long
 Public Declare PtrSafe Function MirrorVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As MIRROR_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function mixerClose Lib "winmm" (ByVal hmx As LongPtr) As Long
 Public Declare PtrSafe Function mixerGetControlDetails Lib "winmm" Alias "mixerGetControlDetailsA" (ByVal hmxobj As LongPtr, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
+Public Declare PtrSafe Function mixerGetControlDetailsW Lib "winmm" (ByVal hmxobj As LongPtr, pmxcd As MIXERCONTROLDETAILS, ByVal fdwDetails As Long) As Long
 Public Declare PtrSafe Function mixerGetDevCaps Lib "winmm" Alias "mixerGetDevCapsA" (ByVal uMxId As LongPtr, pmxcaps As MIXERCAPS, ByVal cbmxcaps As Long) As Long
+Public Declare PtrSafe Function mixerGetDevCapsW Lib "winmm" (ByVal uMxId As LongPtr, pmxcaps As MIXERCAPSW, ByVal cbmxcaps As Long) As Long
 Public Declare PtrSafe Function mixerGetID Lib "winmm" (ByVal hmxobj As LongPtr, puMxId As Long, ByVal fdwId As Long) As Long
 Public Declare PtrSafe Function mixerGetLineControls Lib "winmm" Alias "mixerGetLineControlsA" (ByVal hmxobj As LongPtr, pmxlc As MIXERLINECONTROLS, ByVal fdwControls As Long) As Long
+Public Declare PtrSafe Function mixerGetLineControlsW Lib "winmm" (ByVal hmxobj As LongPtr, pmxlc As MIXERLINECONTROLSW, ByVal fdwControls As Long) As Long
 Public Declare PtrSafe Function mixerGetLineInfo Lib "winmm" Alias "mixerGetLineInfoA" (ByVal hmxobj As LongPtr, pmxl As MIXERLINE, ByVal fdwInfo As Long) As Long
+Public Declare PtrSafe Function mixerGetLineInfoW Lib "winmm" (ByVal hmxobj As LongPtr, pmxl As MIXERLINEW, ByVal fdwInfo As Long) As Long
 Public Declare PtrSafe Function mixerGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function mixerMessage Lib "winmm" (ByVal hmx As LongPtr, ByVal uMsg As Long, ByVal dwParam1 As LongPtr, ByVal dwParam2 As LongPtr) As Long
 Public Declare PtrSafe Function mixerOpen Lib "winmm" (phmx As LongPtr, ByVal uMxId As Long, ByVal dwCallback As LongPtr, ByVal dwInstance As LongPtr, ByVal fdwOpen As Long) As Long
@@ -40586,16 +41541,21 @@ Public Declare PtrSafe Function mmioDescend Lib "winmm" (ByVal hmmio As LongPtr,
 Public Declare PtrSafe Function mmioFlush Lib "winmm" (ByVal hmmio As LongPtr, ByVal fuFlush As Long) As Long
 Public Declare PtrSafe Function mmioGetInfo Lib "winmm" (ByVal hmmio As LongPtr, pmmioinfo As MMIOINFO, ByVal fuInfo As Long) As Long
 Public Declare PtrSafe Function mmioInstallIOProc Lib "winmm" Alias "mmioInstallIOProcA" (ByVal fccIOProc As Long, ByVal pIOProc As LongPtr, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function mmioInstallIOProcW Lib "winmm" (ByVal fccIOProc As Long, ByVal pIOProc As LongPtr, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function mmioOpen Lib "winmm" Alias "mmioOpenA" (ByVal pszFileName As String, pmmioinfo As MMIOINFO, ByVal fdwOpen As Long) As LongPtr
+Public Declare PtrSafe Function mmioOpenW Lib "winmm" (ByVal pszFileName As LongPtr, pmmioinfo As MMIOINFO, ByVal fdwOpen As Long) As LongPtr
 Public Declare PtrSafe Function mmioRead Lib "winmm" (ByVal hmmio As LongPtr, ByVal pch As LongPtr, ByVal cch As Long) As Long
 Public Declare PtrSafe Function mmioRename Lib "winmm" Alias "mmioRenameA" (ByVal pszFileName As String, ByVal pszNewFileName As String, pmmioinfo As MMIOINFO, ByVal fdwRename As Long) As Long
+Public Declare PtrSafe Function mmioRenameW Lib "winmm" (ByVal pszFileName As LongPtr, ByVal pszNewFileName As LongPtr, pmmioinfo As MMIOINFO, ByVal fdwRename As Long) As Long
 Public Declare PtrSafe Function mmioSeek Lib "winmm" (ByVal hmmio As LongPtr, ByVal lOffset As Long, ByVal iOrigin As Long) As Long
 Public Declare PtrSafe Function mmioSendMessage Lib "winmm" (ByVal hmmio As LongPtr, ByVal uMsg As Long, ByVal lParam1 As LongPtr, ByVal lParam2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function mmioSetBuffer Lib "winmm" (ByVal hmmio As LongPtr, ByVal pchBuffer As String, ByVal cchBuffer As Long, ByVal fuBuffer As Long) As Long
 Public Declare PtrSafe Function mmioSetInfo Lib "winmm" (ByVal hmmio As LongPtr, pmmioinfo As MMIOINFO, ByVal fuInfo As Long) As Long
 Public Declare PtrSafe Function mmioStringToFOURCC Lib "winmm" Alias "mmioStringToFOURCCA" (ByVal sz As String, ByVal uFlags As Long) As Long
+Public Declare PtrSafe Function mmioStringToFOURCCW Lib "winmm" (ByVal sz As LongPtr, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function mmioWrite Lib "winmm" (ByVal hmmio As LongPtr, ByVal pch As String, ByVal cch As Long) As Long
 Public Declare PtrSafe Function ModifyMenu Lib "user32" Alias "ModifyMenuA" (ByVal hMnu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As String) As Long
+Public Declare PtrSafe Function ModifyMenuW Lib "user32" (ByVal hMnu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal uIDNewItem As LongPtr, ByVal lpNewItem As LongPtr) As Long
 Public Declare PtrSafe Function ModifyVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Parameters As MODIFY_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function ModifyWorldTransform Lib "gdi32" (ByVal hdc As LongPtr, lpxf As XFORM, ByVal mode As Long) As Long
 Public Declare PtrSafe Function Module32First Lib "kernel32" (ByVal hSnapshot As LongPtr, lpme As MODULEENTRY32) As Long
@@ -40610,8 +41570,12 @@ Public Declare PtrSafe Function MonitorFromWindow Lib "user32" (ByVal hwnd As Lo
 Public Declare PtrSafe Sub mouse_event Lib "user32" (ByVal dwFlags As Long, ByVal dx As Long, ByVal dy As Long, ByVal dwData As Long, ByVal dwExtraInfo As LongPtr)
 Public Declare PtrSafe Function MoveFile Lib "kernel32" Alias "MoveFileA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String) As Long
 Public Declare PtrSafe Function MoveFileEx Lib "kernel32" Alias "MoveFileExA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function MoveFileExW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function MoveFileTransacted Lib "kernel32" Alias "MoveFileTransactedA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As LongPtr, lpData As Any, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function MoveFileTransactedW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal lpProgressRoutine As LongPtr, lpData As Any, ByVal dwFlags As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function MoveFileW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr) As Long
 Public Declare PtrSafe Function MoveFileWithProgress Lib "kernel32" Alias "MoveFileWithProgressA" (ByVal lpExistingFileName As String, ByVal lpNewFileName As String, ByVal lpProgressRoutine As LongPtr, lpData As Any, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function MoveFileWithProgressW Lib "kernel32" (ByVal lpExistingFileName As LongPtr, ByVal lpNewFileName As LongPtr, ByVal lpProgressRoutine As LongPtr, lpData As Any, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Sub MoveMemory Lib "kernel32" Alias "RtlMoveMemory" (Destination As Any, Source As Any, ByVal Length As LongPtr)
 Public Declare PtrSafe Function MoveToEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare PtrSafe Function MoveWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal X As Long, ByVal Y As Long, ByVal nWidth As Long, ByVal nHeight As Long, ByVal bRepaint As Long) As Long
@@ -40720,6 +41684,7 @@ Public Declare PtrSafe Function MsgWaitForMultipleObjectsEx Lib "user32" (ByVal 
 Public Declare PtrSafe Function MulDiv Lib "kernel32" (ByVal nNumber As Long, ByVal nNumerator As Long, ByVal nDenominator As Long) As Long
 Public Declare PtrSafe Function MultiByteToWideChar Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpWideCharStr As LongPtr, ByVal cchWideChar As Long) As Long
 Public Declare PtrSafe Function MultinetGetConnectionPerformance Lib "mpr" Alias "MultinetGetConnectionPerformanceA" (lpNetResource As NETRESOURCE, lpNetConnectInfoStruct As NETCONNECTINFOSTRUCT) As Long
+Public Declare PtrSafe Function MultinetGetConnectionPerformanceW Lib "mpr" (lpNetResource As NETRESOURCEW, lpNetConnectInfoStruct As NETCONNECTINFOSTRUCT) As Long
 Public Declare PtrSafe Function NCryptCreateClaim Lib "ncrypt" (ByVal hSubjectKey As LongPtr, ByVal hAuthorityKey As LongPtr, ByVal dwClaimType As Long, pParameterList As BCryptBufferDesc, pbClaimBlob As Any, ByVal cbClaimBlob As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function NCryptCreatePersistedKey Lib "ncrypt" (ByVal hProvider As LongPtr, phKey As LongPtr, ByVal pszAlgId As LongPtr, ByVal pszKeyName As LongPtr, ByVal dwLegacyKeySpec As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function NCryptDecrypt Lib "ncrypt" (ByVal hKey As LongPtr, pbInput As Any, ByVal cbInput As Long, pPaddingInfo As Any, pbOutput As Any, ByVal cbOutput As Long, pcbResult As Long, ByVal dwFlags As Long) As Long
@@ -40908,6 +41873,7 @@ Public Declare PtrSafe Function NdrXmitOrRepAsMarshall Lib "rpcrt4" (pStubMsg As
 Public Declare PtrSafe Function NdrXmitOrRepAsMemorySize Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, pFormat As Any) As Long
 Public Declare PtrSafe Function NdrXmitOrRepAsUnmarshall Lib "rpcrt4" (pStubMsg As MIDL_STUB_MESSAGE, ppMemory As LongPtr, pFormat As Any, ByVal fMustAlloc As Byte) As LongPtr
 Public Declare PtrSafe Function NeedCurrentDirectoryForExePath Lib "kernel32" Alias "NeedCurrentDirectoryForExePathA" (ByVal ExeName As String) As Long
+Public Declare PtrSafe Function NeedCurrentDirectoryForExePathW Lib "kernel32" (ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function NetAddAlternateComputerName Lib "netapi32" (ByVal Server As LongPtr, ByVal AlternateName As LongPtr, ByVal DomainAccount As LongPtr, ByVal DomainAccountPassword As LongPtr, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function NetAddServiceAccount Lib "netapi32" (ByVal ServerName As LongPtr, ByVal AccountName As LongPtr, ByVal Reserved As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function NetAlertRaise Lib "netapi32" (ByVal AlertEventName As LongPtr, Buffer As Any, ByVal BufferSize As Long) As Long
@@ -41053,6 +42019,7 @@ Public Declare PtrSafe Function NotifyIpInterfaceChange Lib "iphlpapi" (ByVal Fa
 Public Declare PtrSafe Function NotifyRouteChange Lib "iphlpapi" (Handle As LongPtr, overlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function NotifyRouteChange2 Lib "iphlpapi" (ByVal AddressFamily As Integer, ByVal Callback As LongPtr, CallerContext As Any, ByVal InitialNotification As Byte, NotificationHandle As LongPtr) As Long
 Public Declare PtrSafe Function NotifyServiceStatusChange Lib "advapi32" Alias "NotifyServiceStatusChangeA" (ByVal hService As LongPtr, ByVal dwNotifyMask As Long, pNotifyBuffer As SERVICE_NOTIFY) As Long
+Public Declare PtrSafe Function NotifyServiceStatusChangeW Lib "advapi32" (ByVal hService As LongPtr, ByVal dwNotifyMask As Long, pNotifyBuffer As SERVICE_NOTIFYW) As Long
 Public Declare PtrSafe Function NotifyStableUnicastIpAddressTable Lib "iphlpapi" (ByVal Family As Integer, Table As LongPtr, ByVal CallerCallback As LongPtr, CallerContext As Any, NotificationHandle As LongPtr) As Long
 Public Declare PtrSafe Function NotifyTeredoPortChange Lib "iphlpapi" (ByVal Callback As LongPtr, CallerContext As Any, ByVal InitialNotification As Byte, NotificationHandle As LongPtr) As Long
 Public Declare PtrSafe Function NotifyUILanguageChange Lib "kernel32" (ByVal dwFlags As Long, ByVal pcwstrNewLanguage As LongPtr, ByVal pcwstrPreviousLanguage As LongPtr, ByVal dwReserved As Long, pdwStatusRtrn As Long) As Long
@@ -41082,13 +42049,19 @@ Public Declare PtrSafe Function NtSetVolumeInformationFile Lib "ntdll" (ByVal hF
 Public Declare PtrSafe Function NtWaitForSingleObject Lib "ntdll" (ByVal Handle As LongPtr, ByVal Alertable As Byte, Timeout As LongLong) As Long
 Public Declare PtrSafe Function OaBuildVersion Lib "oleaut32" () As Long
 Public Declare PtrSafe Function ObjectCloseAuditAlarm Lib "advapi32" Alias "ObjectCloseAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
+Public Declare PtrSafe Function ObjectCloseAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare PtrSafe Function ObjectDeleteAuditAlarm Lib "advapi32" Alias "ObjectDeleteAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal GenerateOnClose As Long) As Long
+Public Declare PtrSafe Function ObjectDeleteAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal GenerateOnClose As Long) As Long
 Public Declare PtrSafe Function ObjectOpenAuditAlarm Lib "advapi32" Alias "ObjectOpenAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ObjectTypeName As String, ByVal ObjectName As String, ByVal pSecurityDescriptor As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
+Public Declare PtrSafe Function ObjectOpenAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ObjectTypeName As LongPtr, ByVal ObjectName As LongPtr, ByVal pSecurityDescriptor As LongPtr, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, ByVal GrantedAccess As Long, Privileges As PRIVILEGE_SET, ByVal ObjectCreation As Long, ByVal AccessGranted As Long, GenerateOnClose As Long) As Long
 Public Declare PtrSafe Function ObjectPrivilegeAuditAlarm Lib "advapi32" Alias "ObjectPrivilegeAuditAlarmA" (ByVal SubsystemName As String, HandleId As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
+Public Declare PtrSafe Function ObjectPrivilegeAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, HandleId As Any, ByVal ClientToken As LongPtr, ByVal DesiredAccess As Long, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare PtrSafe Function ObtainUserAgentString Lib "urlmon" (ByVal dwOption As Long, ByVal pszUAOut As String, cbSize As Long) As Long
 Public Declare PtrSafe Function OemKeyScan Lib "user32" (ByVal wOemChar As Integer) As Long
 Public Declare PtrSafe Function OemToChar Lib "user32" Alias "OemToCharA" (ByVal lpszSrc As String, ByVal lpszDst As String) As Long
 Public Declare PtrSafe Function OemToCharBuff Lib "user32" Alias "OemToCharBuffA" (ByVal lpszSrc As String, ByVal lpszDst As String, ByVal cchDstLength As Long) As Long
+Public Declare PtrSafe Function OemToCharBuffW Lib "user32" (ByVal lpszSrc As LongPtr, ByVal lpszDst As LongPtr, ByVal cchDstLength As Long) As Long
+Public Declare PtrSafe Function OemToCharW Lib "user32" (ByVal lpszSrc As LongPtr, ByVal lpszDst As LongPtr) As Long
 Public Declare PtrSafe Function OfferVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As LongPtr, ByVal Priority As Long) As Long
 Public Declare PtrSafe Function OffsetClipRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long) As Long
 Public Declare PtrSafe Function OffsetRect Lib "user32" (lprc As RECT, ByVal dx As Long, ByVal dy As Long) As Long
@@ -41161,114 +42134,192 @@ Public Declare PtrSafe Function OleTranslateAccelerator Lib "ole32" (ByVal lpFra
 Public Declare PtrSafe Function OleTranslateColor Lib "oleaut32" (ByVal clr As Long, ByVal hpal As LongPtr, lpcolorref As Long) As Long
 Public Declare PtrSafe Sub OleUninitialize Lib "ole32" ()
 Public Declare PtrSafe Function OpenBackupEventLog Lib "advapi32" Alias "OpenBackupEventLogA" (ByVal lpUNCServerName As String, ByVal lpFileName As String) As LongPtr
+Public Declare PtrSafe Function OpenBackupEventLogW Lib "advapi32" (ByVal lpUNCServerName As LongPtr, ByVal lpFileName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenClipboard Lib "user32" (ByVal hWndNewOwner As LongPtr) As Long
 Public Declare PtrSafe Function OpenDesktop Lib "user32" Alias "OpenDesktopA" (ByVal lpszDesktop As String, ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function OpenDesktopW Lib "user32" (ByVal lpszDesktop As LongPtr, ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OpenDriver Lib "winmm" (ByVal szDriverName As LongPtr, ByVal szSectionName As LongPtr, ByVal lParam2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenEncryptedFileRaw Lib "advapi32" Alias "OpenEncryptedFileRawA" (ByVal lpFileName As String, ByVal ulFlags As Long, pvContext As LongPtr) As Long
+Public Declare PtrSafe Function OpenEncryptedFileRawW Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal ulFlags As Long, pvContext As LongPtr) As Long
 Public Declare PtrSafe Function OpenEvent Lib "kernel32" Alias "OpenEventA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function OpenEventLog Lib "advapi32" Alias "OpenEventLogA" (ByVal lpUNCServerName As String, ByVal lpSourceName As String) As LongPtr
+Public Declare PtrSafe Function OpenEventLogW Lib "advapi32" (ByVal lpUNCServerName As LongPtr, ByVal lpSourceName As LongPtr) As LongPtr
+Public Declare PtrSafe Function OpenEventW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenFile Lib "kernel32" (ByVal lpFileName As String, lpReOpenBuff As OFSTRUCT, ByVal uStyle As Long) As Long
 Public Declare PtrSafe Function OpenFileById Lib "kernel32" (ByVal hVolumeHint As LongPtr, lpFileId As FILE_ID_DESCRIPTOR, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal dwFlagsAndAttributes As Long) As LongPtr
 Public Declare PtrSafe Function OpenFileMapping Lib "kernel32" Alias "OpenFileMappingA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
 Public Declare PtrSafe Function OpenFileMappingFromApp Lib "kernelbase" (ByVal DesiredAccess As Long, ByVal InheritHandle As Long, ByVal Name As LongPtr) As LongPtr
+Public Declare PtrSafe Function OpenFileMappingW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenIcon Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function OpenInputDesktop Lib "user32" (ByVal dwFlags As Long, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OpenJobObject Lib "kernel32" Alias "OpenJobObjectA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
+Public Declare PtrSafe Function OpenJobObjectW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenMutex Lib "kernel32" Alias "OpenMutexA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
+Public Declare PtrSafe Function OpenMutexW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenPrinter Lib "winspool.drv" Alias "OpenPrinterA" (ByVal pPrinterName As String, phPrinter As LongPtr, pDefault As PRINTER_DEFAULTS) As Long
 Public Declare PtrSafe Function OpenPrinter2 Lib "winspool.drv" Alias "OpenPrinter2A" (ByVal pPrinterName As String, phPrinter As LongPtr, pDefault As PRINTER_DEFAULTS, pOptions As PRINTER_OPTIONS) As Long
+Public Declare PtrSafe Function OpenPrinter2W Lib "winspool.drv" (ByVal pPrinterName As LongPtr, phPrinter As LongPtr, pDefault As PRINTER_DEFAULTS, pOptions As PRINTER_OPTIONS) As Long
+Public Declare PtrSafe Function OpenPrinterW Lib "winspool.drv" (ByVal pPrinterName As LongPtr, phPrinter As LongPtr, pDefault As PRINTER_DEFAULTSW) As Long
 Public Declare PtrSafe Function OpenPrivateNamespace Lib "kernel32" Alias "OpenPrivateNamespaceA" (lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As String) As LongPtr
+Public Declare PtrSafe Function OpenPrivateNamespaceW Lib "kernel32" (lpBoundaryDescriptor As Any, ByVal lpAliasPrefix As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenProcess Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal dwProcessId As Long) As LongPtr
 Public Declare PtrSafe Function OpenProcessToken Lib "advapi32" (ByVal ProcessHandle As LongPtr, ByVal DesiredAccess As Long, TokenHandle As LongPtr) As Long
 Public Declare PtrSafe Function OpenRegStream Lib "shell32" (ByVal hkey As LongPtr, ByVal pszSubkey As LongPtr, ByVal pszValue As LongPtr, ByVal grfMode As Long) As LongPtr
 Public Declare PtrSafe Function OpenSCManager Lib "advapi32" Alias "OpenSCManagerA" (ByVal lpMachineName As String, ByVal lpDatabaseName As String, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function OpenSCManagerW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal lpDatabaseName As LongPtr, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OpenSemaphore Lib "kernel32" Alias "OpenSemaphoreA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As String) As LongPtr
+Public Declare PtrSafe Function OpenSemaphoreW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenService Lib "advapi32" Alias "OpenServiceA" (ByVal hSCManager As LongPtr, ByVal lpServiceName As String, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function OpenServiceW Lib "advapi32" (ByVal hSCManager As LongPtr, ByVal lpServiceName As LongPtr, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OpenThemeData Lib "uxtheme" (ByVal hwnd As LongPtr, ByVal pszClassList As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenThemeDataEx Lib "uxtheme" (ByVal hwnd As LongPtr, ByVal pszClassList As LongPtr, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function OpenThread Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal dwThreadId As Long) As LongPtr
 Public Declare PtrSafe Function OpenThreadToken Lib "advapi32" (ByVal ThreadHandle As LongPtr, ByVal DesiredAccess As Long, ByVal OpenAsSelf As Long, TokenHandle As LongPtr) As Long
 Public Declare PtrSafe Function OpenVirtualDisk Lib "virtdisk" (VirtualStorageType As VIRTUAL_STORAGE_TYPE, ByVal Path As LongPtr, ByVal VirtualDiskAccessMask As Long, ByVal Flags As Long, Parameters As OPEN_VIRTUAL_DISK_PARAMETERS, Handle As LongPtr) As Long
 Public Declare PtrSafe Function OpenWaitableTimer Lib "kernel32" Alias "OpenWaitableTimerA" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpTimerName As String) As LongPtr
+Public Declare PtrSafe Function OpenWaitableTimerW Lib "kernel32" (ByVal dwDesiredAccess As Long, ByVal bInheritHandle As Long, ByVal lpTimerName As LongPtr) As LongPtr
 Public Declare PtrSafe Function OpenWindowStation Lib "user32" Alias "OpenWindowStationA" (ByVal lpszWinSta As String, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
+Public Declare PtrSafe Function OpenWindowStationW Lib "user32" (ByVal lpszWinSta As LongPtr, ByVal fInherit As Long, ByVal dwDesiredAccess As Long) As LongPtr
 Public Declare PtrSafe Function OperationEnd Lib "advapi32" (OperationEndParams As OPERATION_END_PARAMETERS) As Long
 Public Declare PtrSafe Function OperationStart Lib "advapi32" (OperationStartParams As OPERATION_START_PARAMETERS) As Long
 Public Declare PtrSafe Sub OutputDebugString Lib "kernel32" Alias "OutputDebugStringA" (ByVal lpOutputString As String)
+Public Declare PtrSafe Sub OutputDebugStringW Lib "kernel32" (ByVal lpOutputString As LongPtr)
 Public Declare PtrSafe Function PackDDElParam Lib "user32" (ByVal msg As Long, ByVal uiLo As LongPtr, ByVal uiHi As LongPtr) As LongPtr
 Public Declare PtrSafe Function PackTouchHitTestingProximityEvaluation Lib "user32" (pHitTestingInput As TOUCH_HIT_TESTING_INPUT, pProximityEval As TOUCH_HIT_TESTING_PROXIMITY_EVALUATION) As LongPtr
 Public Declare PtrSafe Function PageSetupDlg Lib "comdlg32" Alias "PageSetupDlgA" (lpPagesetupdlga As PAGESETUPDLG) As Long
+Public Declare PtrSafe Function PageSetupDlgW Lib "comdlg32" (lpPagesetupdlgw As PAGESETUPDLGW) As Long
 Public Declare PtrSafe Function PaintDesktop Lib "user32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function PaintRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function ParseURL Lib "shlwapi" Alias "ParseURLA" (ByVal pcszURL As String, ppu As PARSEDURL) As Long
+Public Declare PtrSafe Function ParseURLW Lib "shlwapi" (ByVal pcszURL As LongPtr, ppu As PARSEDURLW) As Long
 Public Declare PtrSafe Function PatBlt Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal w As Long, ByVal h As Long, ByVal rop As Long) As Long
 Public Declare PtrSafe Function PathAddBackslash Lib "shlwapi" Alias "PathAddBackslashA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathAddBackslashW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathAddExtension Lib "shlwapi" Alias "PathAddExtensionA" (ByVal pszPath As String, ByVal pszExt As String) As Long
+Public Declare PtrSafe Function PathAddExtensionW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszExt As LongPtr) As Long
 Public Declare PtrSafe Function PathAppend Lib "shlwapi" Alias "PathAppendA" (ByVal pszPath As String, ByVal pMore As String) As Long
+Public Declare PtrSafe Function PathAppendW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pMore As LongPtr) As Long
 Public Declare PtrSafe Function PathBuildRoot Lib "shlwapi" Alias "PathBuildRootA" (ByVal pszRoot As String, ByVal iDrive As Long) As LongPtr
+Public Declare PtrSafe Function PathBuildRootW Lib "shlwapi" (ByVal pszRoot As LongPtr, ByVal iDrive As Long) As LongPtr
 Public Declare PtrSafe Function PathCanonicalize Lib "shlwapi" Alias "PathCanonicalizeA" (ByVal pszBuf As String, ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathCanonicalizeW Lib "shlwapi" (ByVal pszBuf As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathCleanupSpec Lib "shell32" (ByVal pszDir As LongPtr, ByVal pszSpec As LongPtr) As Long
 Public Declare PtrSafe Function PathCombine Lib "shlwapi" Alias "PathCombineA" (ByVal pszDest As String, ByVal pszDir As String, ByVal pszFile As String) As LongPtr
+Public Declare PtrSafe Function PathCombineW Lib "shlwapi" (ByVal pszDest As LongPtr, ByVal pszDir As LongPtr, ByVal pszFile As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathCommonPrefix Lib "shlwapi" Alias "PathCommonPrefixA" (ByVal pszFile1 As String, ByVal pszFile2 As String, ByVal achPath As String) As Long
+Public Declare PtrSafe Function PathCommonPrefixW Lib "shlwapi" (ByVal pszFile1 As LongPtr, ByVal pszFile2 As LongPtr, ByVal achPath As LongPtr) As Long
 Public Declare PtrSafe Function PathCompactPath Lib "shlwapi" Alias "PathCompactPathA" (ByVal hDC As LongPtr, ByVal pszPath As String, ByVal dx As Long) As Long
 Public Declare PtrSafe Function PathCompactPathEx Lib "shlwapi" Alias "PathCompactPathExA" (ByVal pszOut As String, ByVal pszSrc As String, ByVal cchMax As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function PathCompactPathExW Lib "shlwapi" (ByVal pszOut As LongPtr, ByVal pszSrc As LongPtr, ByVal cchMax As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function PathCompactPathW Lib "shlwapi" (ByVal hDC As LongPtr, ByVal pszPath As LongPtr, ByVal dx As Long) As Long
 Public Declare PtrSafe Function PathCreateFromUrl Lib "shlwapi" Alias "PathCreateFromUrlA" (ByVal pszUrl As String, ByVal pszPath As String, pcchPath As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function PathCreateFromUrlAlloc Lib "shlwapi" (ByVal pszIn As LongPtr, ppszOut As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function PathCreateFromUrlW Lib "shlwapi" (ByVal pszUrl As LongPtr, ByVal pszPath As LongPtr, pcchPath As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function PathFileExists Lib "shlwapi" Alias "PathFileExistsA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathFileExistsW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathFindExtension Lib "shlwapi" Alias "PathFindExtensionA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathFindExtensionW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathFindFileName Lib "shlwapi" Alias "PathFindFileNameA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathFindFileNameW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathFindNextComponent Lib "shlwapi" Alias "PathFindNextComponentA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathFindNextComponentW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathFindOnPath Lib "shlwapi" Alias "PathFindOnPathA" (ByVal pszPath As String, ppszOtherDirs As LongPtr) As Long
+Public Declare PtrSafe Function PathFindOnPathW Lib "shlwapi" (ByVal pszPath As LongPtr, ppszOtherDirs As LongPtr) As Long
 Public Declare PtrSafe Function PathFindSuffixArray Lib "shlwapi" Alias "PathFindSuffixArrayA" (ByVal pszPath As String, apszSuffix As LongPtr, ByVal iArraySize As Long) As LongPtr
+Public Declare PtrSafe Function PathFindSuffixArrayW Lib "shlwapi" (ByVal pszPath As LongPtr, apszSuffix As LongPtr, ByVal iArraySize As Long) As LongPtr
 Public Declare PtrSafe Function PathGetArgs Lib "shlwapi" Alias "PathGetArgsA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathGetArgsW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function PathGetCharType Lib "shlwapi" Alias "PathGetCharTypeA" (ByVal ch As Byte) As Long
+Public Declare PtrSafe Function PathGetCharTypeW Lib "shlwapi" (ByVal ch As Integer) As Long
 Public Declare PtrSafe Function PathGetDriveNumber Lib "shlwapi" Alias "PathGetDriveNumberA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathGetDriveNumberW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Sub PathGetShortPath Lib "shell32" (ByVal pszLongPath As LongPtr)
 Public Declare PtrSafe Function PathIsContentType Lib "shlwapi" Alias "PathIsContentTypeA" (ByVal pszPath As String, ByVal pszContentType As String) As Long
+Public Declare PtrSafe Function PathIsContentTypeW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszContentType As LongPtr) As Long
 Public Declare PtrSafe Function PathIsDirectory Lib "shlwapi" Alias "PathIsDirectoryA" (ByVal pszPath As String) As Long
 Public Declare PtrSafe Function PathIsDirectoryEmpty Lib "shlwapi" Alias "PathIsDirectoryEmptyA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsDirectoryEmptyW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
+Public Declare PtrSafe Function PathIsDirectoryW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsExe Lib "shell32" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsFileSpec Lib "shlwapi" Alias "PathIsFileSpecA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsFileSpecW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsLFNFileSpec Lib "shlwapi" Alias "PathIsLFNFileSpecA" (ByVal lpName As String) As Long
+Public Declare PtrSafe Function PathIsLFNFileSpecW Lib "shlwapi" (ByVal lpName As LongPtr) As Long
 Public Declare PtrSafe Function PathIsNetworkPath Lib "shlwapi" Alias "PathIsNetworkPathA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsNetworkPathW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsPrefix Lib "shlwapi" Alias "PathIsPrefixA" (ByVal pszPrefix As String, ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsPrefixW Lib "shlwapi" (ByVal pszPrefix As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsRelative Lib "shlwapi" Alias "PathIsRelativeA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsRelativeW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsRoot Lib "shlwapi" Alias "PathIsRootA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsRootW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsSameRoot Lib "shlwapi" Alias "PathIsSameRootA" (ByVal pszPath1 As String, ByVal pszPath2 As String) As Long
+Public Declare PtrSafe Function PathIsSameRootW Lib "shlwapi" (ByVal pszPath1 As LongPtr, ByVal pszPath2 As LongPtr) As Long
 Public Declare PtrSafe Function PathIsSlow Lib "shell32" Alias "PathIsSlowA" (ByVal pszFile As String, ByVal dwAttr As Long) As Long
+Public Declare PtrSafe Function PathIsSlowW Lib "shell32" (ByVal pszFile As LongPtr, ByVal dwAttr As Long) As Long
 Public Declare PtrSafe Function PathIsSystemFolder Lib "shlwapi" Alias "PathIsSystemFolderA" (ByVal pszPath As String, ByVal dwAttrb As Long) As Long
+Public Declare PtrSafe Function PathIsSystemFolderW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal dwAttrb As Long) As Long
 Public Declare PtrSafe Function PathIsUNC Lib "shlwapi" Alias "PathIsUNCA" (ByVal pszPath As String) As Long
 Public Declare PtrSafe Function PathIsUNCServer Lib "shlwapi" Alias "PathIsUNCServerA" (ByVal pszPath As String) As Long
 Public Declare PtrSafe Function PathIsUNCServerShare Lib "shlwapi" Alias "PathIsUNCServerShareA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsUNCServerShareW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
+Public Declare PtrSafe Function PathIsUNCServerW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
+Public Declare PtrSafe Function PathIsUNCW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathIsURL Lib "shlwapi" Alias "PathIsURLA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathIsURLW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathMakePretty Lib "shlwapi" Alias "PathMakePrettyA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathMakePrettyW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathMakeSystemFolder Lib "shlwapi" Alias "PathMakeSystemFolderA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathMakeSystemFolderW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathMakeUniqueName Lib "shell32" (ByVal pszUniqueName As LongPtr, ByVal cchMax As Long, ByVal pszTemplate As LongPtr, ByVal pszLongPlate As LongPtr, ByVal pszDir As LongPtr) As Long
 Public Declare PtrSafe Function PathMatchSpec Lib "shlwapi" Alias "PathMatchSpecA" (ByVal pszFile As String, ByVal pszSpec As String) As Long
 Public Declare PtrSafe Function PathMatchSpecEx Lib "shlwapi" Alias "PathMatchSpecExA" (ByVal pszFile As String, ByVal pszSpec As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function PathMatchSpecExW Lib "shlwapi" (ByVal pszFile As LongPtr, ByVal pszSpec As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function PathMatchSpecW Lib "shlwapi" (ByVal pszFile As LongPtr, ByVal pszSpec As LongPtr) As Long
 Public Declare PtrSafe Function PathParseIconLocation Lib "shlwapi" Alias "PathParseIconLocationA" (ByVal pszIconFile As String) As Long
+Public Declare PtrSafe Function PathParseIconLocationW Lib "shlwapi" (ByVal pszIconFile As LongPtr) As Long
 Public Declare PtrSafe Sub PathQualify Lib "shell32" (ByVal psz As LongPtr)
 Public Declare PtrSafe Sub PathQuoteSpaces Lib "shlwapi" Alias "PathQuoteSpacesA" (ByVal lpsz As String)
+Public Declare PtrSafe Sub PathQuoteSpacesW Lib "shlwapi" (ByVal lpsz As LongPtr)
 Public Declare PtrSafe Function PathRelativePathTo Lib "shlwapi" Alias "PathRelativePathToA" (ByVal pszPath As String, ByVal pszFrom As String, ByVal dwAttrFrom As Long, ByVal pszTo As String, ByVal dwAttrTo As Long) As Long
+Public Declare PtrSafe Function PathRelativePathToW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszFrom As LongPtr, ByVal dwAttrFrom As Long, ByVal pszTo As LongPtr, ByVal dwAttrTo As Long) As Long
 Public Declare PtrSafe Sub PathRemoveArgs Lib "shlwapi" Alias "PathRemoveArgsA" (ByVal pszPath As String)
+Public Declare PtrSafe Sub PathRemoveArgsW Lib "shlwapi" (ByVal pszPath As LongPtr)
 Public Declare PtrSafe Function PathRemoveBackslash Lib "shlwapi" Alias "PathRemoveBackslashA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathRemoveBackslashW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Sub PathRemoveBlanks Lib "shlwapi" Alias "PathRemoveBlanksA" (ByVal pszPath As String)
+Public Declare PtrSafe Sub PathRemoveBlanksW Lib "shlwapi" (ByVal pszPath As LongPtr)
 Public Declare PtrSafe Sub PathRemoveExtension Lib "shlwapi" Alias "PathRemoveExtensionA" (ByVal pszPath As String)
+Public Declare PtrSafe Sub PathRemoveExtensionW Lib "shlwapi" (ByVal pszPath As LongPtr)
 Public Declare PtrSafe Function PathRemoveFileSpec Lib "shlwapi" Alias "PathRemoveFileSpecA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathRemoveFileSpecW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathRenameExtension Lib "shlwapi" Alias "PathRenameExtensionA" (ByVal pszPath As String, ByVal pszExt As String) As Long
+Public Declare PtrSafe Function PathRenameExtensionW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszExt As LongPtr) As Long
 Public Declare PtrSafe Function PathResolve Lib "shell32" (ByVal pszPath As LongPtr, dirs As LongPtr, ByVal fFlags As Long) As Long
 Public Declare PtrSafe Function PathSearchAndQualify Lib "shlwapi" Alias "PathSearchAndQualifyA" (ByVal pszPath As String, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function PathSearchAndQualifyW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszBuf As LongPtr, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Sub PathSetDlgItemPath Lib "shlwapi" Alias "PathSetDlgItemPathA" (ByVal hDlg As LongPtr, ByVal id As Long, ByVal pszPath As String)
+Public Declare PtrSafe Sub PathSetDlgItemPathW Lib "shlwapi" (ByVal hDlg As LongPtr, ByVal id As Long, ByVal pszPath As LongPtr)
 Public Declare PtrSafe Function PathSkipRoot Lib "shlwapi" Alias "PathSkipRootA" (ByVal pszPath As String) As LongPtr
+Public Declare PtrSafe Function PathSkipRootW Lib "shlwapi" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Sub PathStripPath Lib "shlwapi" Alias "PathStripPathA" (ByVal pszPath As String)
+Public Declare PtrSafe Sub PathStripPathW Lib "shlwapi" (ByVal pszPath As LongPtr)
 Public Declare PtrSafe Function PathStripToRoot Lib "shlwapi" Alias "PathStripToRootA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathStripToRootW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function PathToRegion Lib "gdi32" (ByVal hdc As LongPtr) As LongPtr
 Public Declare PtrSafe Sub PathUndecorate Lib "shlwapi" Alias "PathUndecorateA" (ByVal pszPath As String)
+Public Declare PtrSafe Sub PathUndecorateW Lib "shlwapi" (ByVal pszPath As LongPtr)
 Public Declare PtrSafe Function PathUnExpandEnvStrings Lib "shlwapi" Alias "PathUnExpandEnvStringsA" (ByVal pszPath As String, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function PathUnExpandEnvStringsW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszBuf As LongPtr, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Function PathUnmakeSystemFolder Lib "shlwapi" Alias "PathUnmakeSystemFolderA" (ByVal pszPath As String) As Long
+Public Declare PtrSafe Function PathUnmakeSystemFolderW Lib "shlwapi" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Sub PathUnquoteSpaces Lib "shlwapi" Alias "PathUnquoteSpacesA" (ByVal lpsz As String)
+Public Declare PtrSafe Sub PathUnquoteSpacesW Lib "shlwapi" (ByVal lpsz As LongPtr)
 Public Declare PtrSafe Function PathYetAnotherMakeUniqueName Lib "shell32" (ByVal pszUniqueName As LongPtr, ByVal pszPath As LongPtr, ByVal pszShort As LongPtr, ByVal pszFileSpec As LongPtr) As Long
 Public Declare PtrSafe Function PeekConsoleInput Lib "kernel32" Alias "PeekConsoleInputA" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
+Public Declare PtrSafe Function PeekConsoleInputW Lib "kernel32" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare PtrSafe Function PeekMessage Lib "user32" Alias "PeekMessageA" (lpMsg As MSG, ByVal hWnd As LongPtr, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long, ByVal wRemoveMsg As Long) As Long
+Public Declare PtrSafe Function PeekMessageW Lib "user32" (lpMsg As MSG, ByVal hWnd As LongPtr, ByVal wMsgFilterMin As Long, ByVal wMsgFilterMax As Long, ByVal wRemoveMsg As Long) As Long
 Public Declare PtrSafe Function PeekNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpBuffer As Any, ByVal nBufferSize As Long, lpBytesRead As Long, lpTotalBytesAvail As Long, lpBytesLeftThisMessage As Long) As Long
 Public Declare PtrSafe Sub PerUserInit Lib "mydocs" ()
 Public Declare PtrSafe Function PFXExportCertStore Lib "crypt32" (ByVal hStore As LongPtr, pPFX As CRYPT_INTEGER_BLOB, ByVal szPassword As LongPtr, ByVal dwFlags As Long) As Long
@@ -41289,6 +42340,7 @@ Public Declare PtrSafe Function PlayEnhMetaFileRecord Lib "gdi32" (ByVal hdc As 
 Public Declare PtrSafe Function PlayMetaFile Lib "gdi32" (ByVal hdc As LongPtr, ByVal hmf As LongPtr) As Long
 Public Declare PtrSafe Function PlayMetaFileRecord Lib "gdi32" (ByVal hdc As LongPtr, lpHandleTable As HANDLETABLE, lpMR As METARECORD, ByVal noObjs As Long) As Long
 Public Declare PtrSafe Function PlaySound Lib "winmm" Alias "PlaySoundA" (ByVal pszSound As String, ByVal hmod As LongPtr, ByVal fdwSound As Long) As Long
+Public Declare PtrSafe Function PlaySoundW Lib "winmm" (ByVal pszSound As LongPtr, ByVal hmod As LongPtr, ByVal fdwSound As Long) As Long
 Public Declare PtrSafe Function PlgBlt Lib "gdi32" (ByVal hdcDest As LongPtr, lpPoint As POINT, ByVal hdcSrc As LongPtr, ByVal xSrc As Long, ByVal ySrc As Long, ByVal width As Long, ByVal height As Long, ByVal hbmMask As LongPtr, ByVal xMask As Long, ByVal yMask As Long) As Long
 Public Declare PtrSafe Function PolyBezier Lib "gdi32" (ByVal hdc As LongPtr, apt As POINT, ByVal cpt As Long) As Long
 Public Declare PtrSafe Function PolyBezierTo Lib "gdi32" (ByVal hdc As LongPtr, apt As POINT, ByVal cpt As Long) As Long
@@ -41299,10 +42351,13 @@ Public Declare PtrSafe Function PolylineTo Lib "gdi32" (ByVal hdc As LongPtr, ap
 Public Declare PtrSafe Function PolyPolygon Lib "gdi32" (ByVal hdc As LongPtr, apt As POINT, asz As Long, ByVal csz As Long) As Long
 Public Declare PtrSafe Function PolyPolyline Lib "gdi32" (ByVal hdc As LongPtr, apt As POINT, asz As Long, ByVal csz As Long) As Long
 Public Declare PtrSafe Function PolyTextOut Lib "gdi32" Alias "PolyTextOutA" (ByVal hdc As LongPtr, ppt As POLYTEXT, ByVal nstrings As Long) As Long
+Public Declare PtrSafe Function PolyTextOutW Lib "gdi32" (ByVal hdc As LongPtr, ppt As POLYTEXTW, ByVal nstrings As Long) As Long
 Public Declare PtrSafe Function PostMessage Lib "user32" Alias "PostMessageA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function PostMessageW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function PostQueuedCompletionStatus Lib "kernel32" (ByVal CompletionPort As LongPtr, ByVal dwNumberOfBytesTransferred As Long, ByVal dwCompletionKey As LongPtr, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Sub PostQuitMessage Lib "user32" (ByVal nExitCode As Long)
 Public Declare PtrSafe Function PostThreadMessage Lib "user32" Alias "PostThreadMessageA" (ByVal idThread As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function PostThreadMessageW Lib "user32" (ByVal idThread As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function PowerCanRestoreIndividualDefaultPowerScheme Lib "powrprof" (SchemeGuid As GUID) As Long
 Public Declare PtrSafe Function PowerClearRequest Lib "kernel32" (ByVal PowerRequest As LongPtr, ByVal RequestType As Long) As Long
 Public Declare PtrSafe Function PowerCreatePossibleSetting Lib "powrprof" (ByVal RootSystemPowerKey As LongPtr, SubGroupOfPowerSettingsGuid As GUID, PowerSettingGuid As GUID, ByVal PossibleSettingIndex As Long) As Long
@@ -41357,14 +42412,19 @@ Public Declare PtrSafe Function PrefetchVirtualMemory Lib "kernel32" (ByVal hPro
 Public Declare PtrSafe Function PrepareTape Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwOperation As Long, ByVal bImmediate As Long) As Long
 Public Declare PtrSafe Function PrintDlg Lib "comdlg32" Alias "PrintDlgA" (lpPrintdlga As PRINTDLG) As Long
 Public Declare PtrSafe Function PrintDlgEx Lib "comdlg32" Alias "PrintDlgExA" (lpPrintdlgexa As PRINTDLGEX) As Long
+Public Declare PtrSafe Function PrintDlgExW Lib "comdlg32" (lpPrintdlgexw As PRINTDLGEXW) As Long
+Public Declare PtrSafe Function PrintDlgW Lib "comdlg32" (lpPrintdlgw As PRINTDLGW) As Long
 Public Declare PtrSafe Function PrinterMessageBox Lib "winspool.drv" Alias "PrinterMessageBoxA" (ByVal hPrinter As LongPtr, ByVal Error_ As Long, ByVal hWnd As LongPtr, ByVal pText As String, ByVal pCaption As String, ByVal dwType As Long) As Long
+Public Declare PtrSafe Function PrinterMessageBoxW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Error_ As Long, ByVal hWnd As LongPtr, ByVal pText As LongPtr, ByVal pCaption As LongPtr, ByVal dwType As Long) As Long
 Public Declare PtrSafe Function PrinterProperties Lib "winspool.drv" (ByVal hWnd As LongPtr, ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function PrintWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal hdcBlt As LongPtr, ByVal nFlags As Long) As Long
 Public Declare PtrSafe Function PrivacyGetZonePreferenceW Lib "wininet" (ByVal dwZone As Long, ByVal dwType As Long, pdwTemplate As Long, ByVal pszBuffer As LongPtr, pdwBufferLength As Long) As Long
 Public Declare PtrSafe Function PrivacySetZonePreferenceW Lib "wininet" (ByVal dwZone As Long, ByVal dwType As Long, ByVal dwTemplate As Long, ByVal pszPreference As LongPtr) As Long
 Public Declare PtrSafe Function PrivateExtractIcons Lib "user32" Alias "PrivateExtractIconsA" (ByVal szFileName As String, ByVal nIconIndex As Long, ByVal cxIcon As Long, ByVal cyIcon As Long, phicon As LongPtr, piconid As Long, ByVal nIcons As Long, ByVal flags As Long) As Long
+Public Declare PtrSafe Function PrivateExtractIconsW Lib "user32" (ByVal szFileName As LongPtr, ByVal nIconIndex As Long, ByVal cxIcon As Long, ByVal cyIcon As Long, phicon As LongPtr, piconid As Long, ByVal nIcons As Long, ByVal flags As Long) As Long
 Public Declare PtrSafe Function PrivilegeCheck Lib "advapi32" (ByVal ClientToken As LongPtr, RequiredPrivileges As PRIVILEGE_SET, pfResult As Long) As Long
 Public Declare PtrSafe Function PrivilegedServiceAuditAlarm Lib "advapi32" Alias "PrivilegedServiceAuditAlarmA" (ByVal SubsystemName As String, ByVal ServiceName As String, ByVal ClientToken As LongPtr, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
+Public Declare PtrSafe Function PrivilegedServiceAuditAlarmW Lib "advapi32" (ByVal SubsystemName As LongPtr, ByVal ServiceName As LongPtr, ByVal ClientToken As LongPtr, Privileges As PRIVILEGE_SET, ByVal AccessGranted As Long) As Long
 Public Declare PtrSafe Function Process32First Lib "kernel32" (ByVal hSnapshot As LongPtr, lppe As PROCESSENTRY32) As Long
 Public Declare PtrSafe Function Process32FirstW Lib "kernel32" (ByVal hSnapshot As LongPtr, lppe As PROCESSENTRY32W) As Long
 Public Declare PtrSafe Function Process32Next Lib "kernel32" (ByVal hSnapshot As LongPtr, lppe As PROCESSENTRY32) As Long
@@ -41374,6 +42434,7 @@ Public Declare PtrSafe Function ProcessGroupPolicyCompletedEx Lib "userenv" (ext
 Public Declare PtrSafe Function ProcessIdToSessionId Lib "kernel32" (ByVal dwProcessId As Long, pSessionId As Long) As Long
 Public Declare PtrSafe Function ProgIDFromCLSID Lib "ole32" (clsid As GUID, lplpszProgID As LongPtr) As Long
 Public Declare PtrSafe Function PropertySheet Lib "comctl32" Alias "PropertySheetA" (lpPropsheetheadera As PROPSHEETHEADER) As LongPtr
+Public Declare PtrSafe Function PropertySheetW Lib "comctl32" (lpPropsheetheaderw As PROPSHEETHEADERW) As LongPtr
 Public Declare PtrSafe Function PropStgNameToFmtId Lib "ole32" (ByVal oszName As LongPtr, pfmtid As GUID) As Long
 Public Declare PtrSafe Function PropVariantChangeType Lib "ole32" (ppropvarDest As PROPVARIANT, propvarSrc As PROPVARIANT, ByVal flags As Long, ByVal vt As Integer) As Long
 Public Declare PtrSafe Function PropVariantClear Lib "ole32" (pvar As PROPVARIANT) As Long
@@ -41469,11 +42530,15 @@ Public Declare PtrSafe Function QueryActCtxW Lib "kernel32" (ByVal dwFlags As Lo
 Public Declare PtrSafe Function QueryAuxiliaryCounterFrequency Lib "kernelbase" (lpAuxiliaryCounterFrequency As LongLong) As Long
 Public Declare PtrSafe Function QueryChangesVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal ChangeTrackingId As LongPtr, ByVal ByteOffset As LongLong, ByVal ByteLength As LongLong, ByVal Flags As Long, Ranges As QUERY_CHANGES_VIRTUAL_DISK_RANGE, RangeCount As Long, ProcessedLength As LongLong) As Long
 Public Declare PtrSafe Function QueryContextAttributes Lib "secur32" Alias "QueryContextAttributesA" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
+Public Declare PtrSafe Function QueryContextAttributesW Lib "secur32" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
 Public Declare PtrSafe Function QueryCredentialsAttributes Lib "secur32" Alias "QueryCredentialsAttributesA" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
+Public Declare PtrSafe Function QueryCredentialsAttributesW Lib "secur32" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any) As Long
 Public Declare PtrSafe Function QueryDepthSList Lib "kernel32" (ListHead As Any) As Integer
 Public Declare PtrSafe Function QueryDisplayConfig Lib "user32" (ByVal flags As Long, numPathArrayElements As Long, pathArray As DISPLAYCONFIG_PATH_INFO, numModeInfoArrayElements As Long, modeInfoArray As DISPLAYCONFIG_MODE_INFO, currentTopologyId As Long) As Long
 Public Declare PtrSafe Function QueryDosDevice Lib "kernel32" Alias "QueryDosDeviceA" (ByVal lpDeviceName As String, ByVal lpTargetPath As String, ByVal ucchMax As Long) As Long
+Public Declare PtrSafe Function QueryDosDeviceW Lib "kernel32" (ByVal lpDeviceName As LongPtr, ByVal lpTargetPath As LongPtr, ByVal ucchMax As Long) As Long
 Public Declare PtrSafe Function QueryFullProcessImageName Lib "kernel32" Alias "QueryFullProcessImageNameA" (ByVal hProcess As LongPtr, ByVal dwFlags As Long, ByVal lpExeName As String, lpdwSize As Long) As Long
+Public Declare PtrSafe Function QueryFullProcessImageNameW Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwFlags As Long, ByVal lpExeName As LongPtr, lpdwSize As Long) As Long
 Public Declare PtrSafe Function QueryIdleProcessorCycleTime Lib "kernel32" (BufferLength As Long, ProcessorIdleCycleTime As LongLong) As Long
 Public Declare PtrSafe Function QueryIdleProcessorCycleTimeEx Lib "kernel32" (ByVal Group As Integer, BufferLength As Long, ProcessorIdleCycleTime As LongLong) As Long
 Public Declare PtrSafe Function QueryInformationJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long, lpReturnLength As Long) As Long
@@ -41490,9 +42555,13 @@ Public Declare PtrSafe Function QueryRecoveryAgentsOnEncryptedFile Lib "advapi32
 Public Declare PtrSafe Sub QuerySecurityAccessMask Lib "advapi32" (ByVal SecurityInformation As Long, DesiredAccess As Long)
 Public Declare PtrSafe Function QuerySecurityContextToken Lib "secur32" (phContext As SecHandle, Token As LongPtr) As Long
 Public Declare PtrSafe Function QuerySecurityPackageInfo Lib "secur32" Alias "QuerySecurityPackageInfoA" (ByVal pszPackageName As String, ppPackageInfo As LongPtr) As Long
+Public Declare PtrSafe Function QuerySecurityPackageInfoW Lib "secur32" (ByVal pszPackageName As LongPtr, ppPackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function QueryServiceConfig Lib "advapi32" Alias "QueryServiceConfigA" (ByVal hService As LongPtr, lpServiceConfig As QUERY_SERVICE_CONFIG, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceConfig2 Lib "advapi32" Alias "QueryServiceConfig2A" (ByVal hService As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare PtrSafe Function QueryServiceConfig2W Lib "advapi32" (ByVal hService As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare PtrSafe Function QueryServiceConfigW Lib "advapi32" (ByVal hService As LongPtr, lpServiceConfig As QUERY_SERVICE_CONFIGW, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceLockStatus Lib "advapi32" Alias "QueryServiceLockStatusA" (ByVal hSCManager As LongPtr, lpLockStatus As QUERY_SERVICE_LOCK_STATUS, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
+Public Declare PtrSafe Function QueryServiceLockStatusW Lib "advapi32" (ByVal hSCManager As LongPtr, lpLockStatus As QUERY_SERVICE_LOCK_STATUSW, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceObjectSecurity Lib "advapi32" (ByVal hService As LongPtr, ByVal dwSecurityInformation As Long, ByVal lpSecurityDescriptor As LongPtr, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
 Public Declare PtrSafe Function QueryServiceStatus Lib "advapi32" (ByVal hService As LongPtr, lpServiceStatus As SERVICE_STATUS) As Long
 Public Declare PtrSafe Function QueryServiceStatusEx Lib "advapi32" (ByVal hService As LongPtr, ByVal InfoLevel As Long, lpBuffer As Any, ByVal cbBufSize As Long, pcbBytesNeeded As Long) As Long
@@ -41509,57 +42578,100 @@ Public Declare PtrSafe Sub RaiseFailFastException Lib "kernel32" (pExceptionReco
 Public Declare PtrSafe Function RasClearConnectionStatistics Lib "rasapi32" (ByVal hRasConn As LongPtr) As Long
 Public Declare PtrSafe Function RasClearLinkStatistics Lib "rasapi32" (ByVal hRasConn As LongPtr, ByVal dwSubEntry As Long) As Long
 Public Declare PtrSafe Function RasConnectionNotification Lib "rasapi32" Alias "RasConnectionNotificationA" (ByVal hRasconn As LongPtr, ByVal h As LongPtr, ByVal dw As Long) As Long
+Public Declare PtrSafe Function RasConnectionNotificationW Lib "rasapi32" (ByVal hRasconn As LongPtr, ByVal h As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function RasCreatePhonebookEntry Lib "rasapi32" Alias "RasCreatePhonebookEntryA" (ByVal hWnd As LongPtr, ByVal lpsz As String) As Long
+Public Declare PtrSafe Function RasCreatePhonebookEntryW Lib "rasapi32" (ByVal hWnd As LongPtr, ByVal lpsz As LongPtr) As Long
 Public Declare PtrSafe Function RasDeleteEntry Lib "rasapi32" Alias "RasDeleteEntryA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare PtrSafe Function RasDeleteEntryW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr) As Long
 Public Declare PtrSafe Function RasDeleteSubEntry Lib "rasapi32" Alias "RasDeleteSubEntryA" (ByVal pszPhonebook As String, ByVal pszEntry As String, ByVal dwSubentryId As Long) As Long
+Public Declare PtrSafe Function RasDeleteSubEntryW Lib "rasapi32" (ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, ByVal dwSubEntryId As Long) As Long
 Public Declare PtrSafe Function RasDial Lib "rasapi32" Alias "RasDialA" (pRasdialextensions As tagRASDIALEXTENSIONS, ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, ByVal dw As Long, pv As Any, phRasconn As LongPtr) As Long
+Public Declare PtrSafe Function RasDialW Lib "rasapi32" (pRasdialextensions As tagRASDIALEXTENSIONS, ByVal lpsz As LongPtr, pRasdialparamsw As tagRASDIALPARAMSW, ByVal dw As Long, pv As Any, phRasconn As LongPtr) As Long
 Public Declare PtrSafe Function RasEditPhonebookEntry Lib "rasapi32" Alias "RasEditPhonebookEntryA" (ByVal hWnd As LongPtr, ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare PtrSafe Function RasEditPhonebookEntryW Lib "rasapi32" (ByVal hWnd As LongPtr, ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr) As Long
 Public Declare PtrSafe Function RasEnumAutodialAddresses Lib "rasapi32" Alias "RasEnumAutodialAddressesA" (pLpsz As LongPtr, lpDword As Long, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasEnumAutodialAddressesW Lib "rasapi32" (pLpsz As LongPtr, lpDword As Long, lpDword2 As Long) As Long
 Public Declare PtrSafe Function RasEnumConnections Lib "rasapi32" Alias "RasEnumConnectionsA" (pRasconna As tagRASCONNA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasEnumConnectionsW Lib "rasapi32" (pRasconnw As tagRASCONNW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare PtrSafe Function RasEnumDevices Lib "rasapi32" Alias "RasEnumDevicesA" (pRasdevinfoa As tagRASDEVINFOA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasEnumDevicesW Lib "rasapi32" (pRasdevinfow As tagRASDEVINFOW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare PtrSafe Function RasEnumEntries Lib "rasapi32" Alias "RasEnumEntriesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrynamea As tagRASENTRYNAMEA, lpDword As Long, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasEnumEntriesW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, pRasentrynamew As tagRASENTRYNAMEW, lpDword As Long, lpDword2 As Long) As Long
 Public Declare PtrSafe Sub RasFreeEapUserIdentity Lib "rasapi32" Alias "RasFreeEapUserIdentityA" (pRasEapUserIdentity As tagRASEAPUSERIDENTITYA)
+Public Declare PtrSafe Sub RasFreeEapUserIdentityW Lib "rasapi32" (pRasEapUserIdentity As tagRASEAPUSERIDENTITYW)
 Public Declare PtrSafe Function RasGetAutodialAddress Lib "rasapi32" Alias "RasGetAutodialAddressA" (ByVal lpsz As String, lpDword As Long, pRasautodialentrya As tagRASAUTODIALENTRYA, lpDword2 As Long, lpDword3 As Long) As Long
+Public Declare PtrSafe Function RasGetAutodialAddressW Lib "rasapi32" (ByVal lpsz As LongPtr, lpDword As Long, pRasautodialentryw As tagRASAUTODIALENTRYW, lpDword2 As Long, lpDword3 As Long) As Long
 Public Declare PtrSafe Function RasGetAutodialEnable Lib "rasapi32" Alias "RasGetAutodialEnableA" (ByVal dw As Long, lpBool As Long) As Long
+Public Declare PtrSafe Function RasGetAutodialEnableW Lib "rasapi32" (ByVal dw As Long, lpBool As Long) As Long
 Public Declare PtrSafe Function RasGetAutodialParam Lib "rasapi32" Alias "RasGetAutodialParamA" (ByVal dw As Long, pv As Any, lpDword As Long) As Long
+Public Declare PtrSafe Function RasGetAutodialParamW Lib "rasapi32" (ByVal dw As Long, pv As Any, lpDword As Long) As Long
 Public Declare PtrSafe Function RasGetConnectionStatistics Lib "rasapi32" (ByVal hRasConn As LongPtr, lpStatistics As RAS_STATS) As Long
 Public Declare PtrSafe Function RasGetConnectStatus Lib "rasapi32" Alias "RasGetConnectStatusA" (ByVal hRasconn As LongPtr, pRasconnstatusa As tagRASCONNSTATUSA) As Long
+Public Declare PtrSafe Function RasGetConnectStatusW Lib "rasapi32" (ByVal hRasconn As LongPtr, pRasconnstatusw As tagRASCONNSTATUSW) As Long
 Public Declare PtrSafe Function RasGetCountryInfo Lib "rasapi32" Alias "RasGetCountryInfoA" (pRasctryinfo As RASCTRYINFO, lpDword As Long) As Long
+Public Declare PtrSafe Function RasGetCountryInfoW Lib "rasapi32" (pRasctryinfo As RASCTRYINFO, lpDword As Long) As Long
 Public Declare PtrSafe Function RasGetCredentials Lib "rasapi32" Alias "RasGetCredentialsA" (ByVal lpsz As String, ByVal lpsz2 As String, pRascredentialsa As tagRASCREDENTIALSA) As Long
+Public Declare PtrSafe Function RasGetCredentialsW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, pRascredentialsw As tagRASCREDENTIALSW) As Long
 Public Declare PtrSafe Function RasGetCustomAuthData Lib "rasapi32" Alias "RasGetCustomAuthDataA" (ByVal pszPhonebook As String, ByVal pszEntry As String, pbCustomAuthData As Any, pdwSizeofCustomAuthData As Long) As Long
+Public Declare PtrSafe Function RasGetCustomAuthDataW Lib "rasapi32" (ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, pbCustomAuthData As Any, pdwSizeofCustomAuthData As Long) As Long
 Public Declare PtrSafe Function RasGetEapUserData Lib "rasapi32" Alias "RasGetEapUserDataA" (ByVal hToken As LongPtr, ByVal pszPhonebook As String, ByVal pszEntry As String, pbEapData As Any, pdwSizeofEapData As Long) As Long
+Public Declare PtrSafe Function RasGetEapUserDataW Lib "rasapi32" (ByVal hToken As LongPtr, ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, pbEapData As Any, pdwSizeofEapData As Long) As Long
 Public Declare PtrSafe Function RasGetEapUserIdentity Lib "rasapi32" Alias "RasGetEapUserIdentityA" (ByVal pszPhonebook As String, ByVal pszEntry As String, ByVal dwFlags As Long, ByVal hwnd As LongPtr, ppRasEapUserIdentity As LongPtr) As Long
+Public Declare PtrSafe Function RasGetEapUserIdentityW Lib "rasapi32" (ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, ByVal dwFlags As Long, ByVal hwnd As LongPtr, ppRasEapUserIdentity As LongPtr) As Long
 Public Declare PtrSafe Function RasGetEntryDialParams Lib "rasapi32" Alias "RasGetEntryDialParamsA" (ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, lpBool As Long) As Long
+Public Declare PtrSafe Function RasGetEntryDialParamsW Lib "rasapi32" (ByVal lpsz As LongPtr, pRasdialparamsw As tagRASDIALPARAMSW, lpBool As Long) As Long
 Public Declare PtrSafe Function RasGetEntryProperties Lib "rasapi32" Alias "RasGetEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrya As tagRASENTRYA, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasGetEntryPropertiesW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, pRasentryw As tagRASENTRYW, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
 Public Declare PtrSafe Function RasGetErrorString Lib "rasapi32" Alias "RasGetErrorStringA" (ByVal u As Long, ByVal lpsz As String, ByVal dw As Long) As Long
+Public Declare PtrSafe Function RasGetErrorStringW Lib "rasapi32" (ByVal u As Long, ByVal lpsz As LongPtr, ByVal dw As Long) As Long
 Public Declare PtrSafe Function RasGetLinkStatistics Lib "rasapi32" (ByVal hRasConn As LongPtr, ByVal dwSubEntry As Long, lpStatistics As RAS_STATS) As Long
 Public Declare PtrSafe Function RasGetProjectionInfo Lib "rasapi32" Alias "RasGetProjectionInfoA" (ByVal hRasconn As LongPtr, ByVal rasprojection As Long, pv As Any, lpDword As Long) As Long
+Public Declare PtrSafe Function RasGetProjectionInfoW Lib "rasapi32" (ByVal hRasconn As LongPtr, ByVal rasprojection As Long, pv As Any, lpDword As Long) As Long
 Public Declare PtrSafe Function RasGetSubEntryHandle Lib "rasapi32" Alias "RasGetSubEntryHandleA" (ByVal hRasconn As LongPtr, ByVal dw As Long, phRasconn As LongPtr) As Long
+Public Declare PtrSafe Function RasGetSubEntryHandleW Lib "rasapi32" (ByVal hRasconn As LongPtr, ByVal dw As Long, phRasconn As LongPtr) As Long
 Public Declare PtrSafe Function RasGetSubEntryProperties Lib "rasapi32" Alias "RasGetSubEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, pRassubentrya As tagRASSUBENTRYA, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
+Public Declare PtrSafe Function RasGetSubEntryPropertiesW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal dw As Long, pRassubentryw As tagRASSUBENTRYW, lpDword As Long, lpByte As Any, lpDword2 As Long) As Long
 Public Declare PtrSafe Function RasHangUp Lib "rasapi32" Alias "RasHangUpA" (ByVal hRasconn As LongPtr) As Long
+Public Declare PtrSafe Function RasHangUpW Lib "rasapi32" (ByVal hRasconn As LongPtr) As Long
 Public Declare PtrSafe Function RasInvokeEapUI Lib "rasapi32" (ByVal hRasconn As LongPtr, ByVal dw As Long, pRasdialextensions As tagRASDIALEXTENSIONS, ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function RasRenameEntry Lib "rasapi32" Alias "RasRenameEntryA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal lpsz3 As String) As Long
+Public Declare PtrSafe Function RasRenameEntryW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal lpsz3 As LongPtr) As Long
 Public Declare PtrSafe Function RasSetAutodialAddress Lib "rasapi32" Alias "RasSetAutodialAddressA" (ByVal lpsz As String, ByVal dw As Long, pRasautodialentrya As tagRASAUTODIALENTRYA, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function RasSetAutodialAddressW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal dw As Long, pRasautodialentryw As tagRASAUTODIALENTRYW, ByVal dw2 As Long, ByVal dw3 As Long) As Long
 Public Declare PtrSafe Function RasSetAutodialEnable Lib "rasapi32" Alias "RasSetAutodialEnableA" (ByVal dw As Long, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function RasSetAutodialEnableW Lib "rasapi32" (ByVal dw As Long, ByVal winbool As Long) As Long
 Public Declare PtrSafe Function RasSetAutodialParam Lib "rasapi32" Alias "RasSetAutodialParamA" (ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function RasSetAutodialParamW Lib "rasapi32" (ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
 Public Declare PtrSafe Function RasSetCredentials Lib "rasapi32" Alias "RasSetCredentialsA" (ByVal lpsz As String, ByVal lpsz2 As String, pRascredentialsa As tagRASCREDENTIALSA, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function RasSetCredentialsW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, pRascredentialsw As tagRASCREDENTIALSW, ByVal winbool As Long) As Long
 Public Declare PtrSafe Function RasSetCustomAuthData Lib "rasapi32" Alias "RasSetCustomAuthDataA" (ByVal pszPhonebook As String, ByVal pszEntry As String, pbCustomAuthData As Any, ByVal dwSizeofCustomAuthData As Long) As Long
+Public Declare PtrSafe Function RasSetCustomAuthDataW Lib "rasapi32" (ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, pbCustomAuthData As Any, ByVal dwSizeofCustomAuthData As Long) As Long
 Public Declare PtrSafe Function RasSetEapUserData Lib "rasapi32" Alias "RasSetEapUserDataA" (ByVal hToken As LongPtr, ByVal pszPhonebook As String, ByVal pszEntry As String, pbEapData As Any, ByVal dwSizeofEapData As Long) As Long
+Public Declare PtrSafe Function RasSetEapUserDataW Lib "rasapi32" (ByVal hToken As LongPtr, ByVal pszPhonebook As LongPtr, ByVal pszEntry As LongPtr, pbEapData As Any, ByVal dwSizeofEapData As Long) As Long
 Public Declare PtrSafe Function RasSetEntryDialParams Lib "rasapi32" Alias "RasSetEntryDialParamsA" (ByVal lpsz As String, pRasdialparamsa As tagRASDIALPARAMSA, ByVal winbool As Long) As Long
+Public Declare PtrSafe Function RasSetEntryDialParamsW Lib "rasapi32" (ByVal lpsz As LongPtr, pRasdialparamsw As tagRASDIALPARAMSW, ByVal winbool As Long) As Long
 Public Declare PtrSafe Function RasSetEntryProperties Lib "rasapi32" Alias "RasSetEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, pRasentrya As tagRASENTRYA, ByVal dw As Long, lpByte As Any, ByVal dw2 As Long) As Long
+Public Declare PtrSafe Function RasSetEntryPropertiesW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, pRasentryw As tagRASENTRYW, ByVal dw As Long, lpByte As Any, ByVal dw2 As Long) As Long
 Public Declare PtrSafe Function RasSetSubEntryProperties Lib "rasapi32" Alias "RasSetSubEntryPropertiesA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, pRassubentrya As tagRASSUBENTRYA, ByVal dw2 As Long, lpByte As Any, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function RasSetSubEntryPropertiesW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal dw As Long, pRassubentryw As tagRASSUBENTRYW, ByVal dw2 As Long, lpByte As Any, ByVal dw3 As Long) As Long
 Public Declare PtrSafe Function RasValidateEntryName Lib "rasapi32" Alias "RasValidateEntryNameA" (ByVal lpsz As String, ByVal lpsz2 As String) As Long
+Public Declare PtrSafe Function RasValidateEntryNameW Lib "rasapi32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr) As Long
 Public Declare PtrSafe Function ReadCabinetState Lib "shell32" (pcs As CABINETSTATE, ByVal cLength As Long) As Long
 Public Declare PtrSafe Function ReadClassStg Lib "ole32" (ByVal pStg As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function ReadClassStm Lib "ole32" (ByVal pStm As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function ReadConsole Lib "kernel32" Alias "ReadConsoleA" (ByVal hConsoleInput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReadConsoleInput Lib "kernel32" Alias "ReadConsoleInputA" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
+Public Declare PtrSafe Function ReadConsoleInputW Lib "kernel32" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsRead As Long) As Long
 Public Declare PtrSafe Function ReadConsoleOutput Lib "kernel32" Alias "ReadConsoleOutputA" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpReadRegion As SMALL_RECT) As Long
 Public Declare PtrSafe Function ReadConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpAttribute As Integer, ByVal nLength As Long, ByVal dwReadCoord As Long, lpNumberOfAttrsRead As Long) As Long
 Public Declare PtrSafe Function ReadConsoleOutputCharacter Lib "kernel32" Alias "ReadConsoleOutputCharacterA" (ByVal hConsoleOutput As LongPtr, ByVal lpCharacter As String, ByVal nLength As Long, ByVal dwReadCoord As Long, lpNumberOfCharsRead As Long) As Long
+Public Declare PtrSafe Function ReadConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal lpCharacter As LongPtr, ByVal nLength As Long, ByVal dwReadCoord As Long, lpNumberOfCharsRead As Long) As Long
+Public Declare PtrSafe Function ReadConsoleOutputW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpReadRegion As SMALL_RECT) As Long
+Public Declare PtrSafe Function ReadConsoleW Lib "kernel32" (ByVal hConsoleInput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToRead As Long, lpNumberOfCharsRead As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReadDirectoryChangesW Lib "kernel32" (ByVal hDirectory As LongPtr, lpBuffer As Any, ByVal nBufferLength As Long, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long, lpBytesReturned As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
 Public Declare PtrSafe Function ReadEncryptedFileRaw Lib "advapi32" (ByVal pfExportCallback As LongPtr, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare PtrSafe Function ReadEventLog Lib "advapi32" Alias "ReadEventLogA" (ByVal hEventLog As LongPtr, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
+Public Declare PtrSafe Function ReadEventLogW Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal dwReadFlags As Long, ByVal dwRecordOffset As Long, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, pnBytesRead As Long, pnMinNumberOfBytesNeeded As Long) As Long
 Public Declare PtrSafe Function ReadFile Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpNumberOfBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function ReadFileEx Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToRead As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
 Public Declare PtrSafe Function ReadFileScatter Lib "kernel32" (ByVal hFile As LongPtr, aSegmentArray As Any, ByVal nNumberOfBytesToRead As Long, ByVal lpReserved As LongPtr, lpOverlapped As OVERLAPPED) As Long
@@ -41574,6 +42686,7 @@ Public Declare PtrSafe Function ReadUrlCacheEntryStream Lib "wininet" (ByVal hUr
 Public Declare PtrSafe Function RealChildWindowFromPoint Lib "user32" (ByVal hwndParent As LongPtr, ByVal ptParentClientCoords As LongLong) As LongPtr
 Public Declare PtrSafe Function RealDriveType Lib "shell32" (ByVal iDrive As Long, ByVal fOKToHitNet As Long) As Long
 Public Declare PtrSafe Function RealGetWindowClass Lib "user32" Alias "RealGetWindowClassA" (ByVal hwnd As LongPtr, ByVal ptszClassName As String, ByVal cchClassNameMax As Long) As Long
+Public Declare PtrSafe Function RealGetWindowClassW Lib "user32" (ByVal hwnd As LongPtr, ByVal ptszClassName As LongPtr, ByVal cchClassNameMax As Long) As Long
 Public Declare PtrSafe Function RealizePalette Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function ReclaimVirtualMemory Lib "kernel32" (VirtualAddress As Any, ByVal Size As LongPtr) As Long
 Public Declare PtrSafe Function Rectangle Lib "gdi32" (ByVal hdc As LongPtr, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
@@ -41587,26 +42700,42 @@ Public Declare PtrSafe Function RefreshPolicyEx Lib "userenv" (ByVal bMachine As
 Public Declare PtrSafe Function RegCloseKey Lib "advapi32" (ByVal hKey As LongPtr) As Long
 Public Declare PtrSafe Function RegConnectRegistry Lib "advapi32" Alias "RegConnectRegistryA" (ByVal lpMachineName As String, ByVal hKey As LongPtr, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegConnectRegistryEx Lib "advapi32" Alias "RegConnectRegistryExA" (ByVal lpMachineName As String, ByVal hKey As LongPtr, ByVal Flags As Long, phkResult As LongPtr) As Long
+Public Declare PtrSafe Function RegConnectRegistryExW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal hKey As LongPtr, ByVal Flags As Long, phkResult As LongPtr) As Long
+Public Declare PtrSafe Function RegConnectRegistryW Lib "advapi32" (ByVal lpMachineName As LongPtr, ByVal hKey As LongPtr, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegCopyTree Lib "advapi32" Alias "RegCopyTreeA" (ByVal hKeySrc As LongPtr, ByVal lpSubKey As String, ByVal hKeyDest As LongPtr) As Long
+Public Declare PtrSafe Function RegCopyTreeW Lib "advapi32" (ByVal hKeySrc As LongPtr, ByVal lpSubKey As LongPtr, ByVal hKeyDest As LongPtr) As Long
 Public Declare PtrSafe Function RegCreateKey Lib "advapi32" Alias "RegCreateKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegCreateKeyEx Lib "advapi32" Alias "RegCreateKeyExA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal Reserved As Long, ByVal lpClass As String, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As LongPtr, lpdwDisposition As Long) As Long
+Public Declare PtrSafe Function RegCreateKeyExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal Reserved As Long, ByVal lpClass As LongPtr, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As LongPtr, lpdwDisposition As Long) As Long
 Public Declare PtrSafe Function RegCreateKeyTransacted Lib "advapi32" Alias "RegCreateKeyTransactedA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal Reserved As Long, ByVal lpClass As String, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As LongPtr, lpdwDisposition As Long, ByVal hTransaction As LongPtr, pExtendedParemeter As Any) As Long
+Public Declare PtrSafe Function RegCreateKeyTransactedW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal Reserved As Long, ByVal lpClass As LongPtr, ByVal dwOptions As Long, ByVal samDesired As Long, lpSecurityAttributes As SECURITY_ATTRIBUTES, phkResult As LongPtr, lpdwDisposition As Long, ByVal hTransaction As LongPtr, pExtendedParemeter As Any) As Long
+Public Declare PtrSafe Function RegCreateKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegDeleteKey Lib "advapi32" Alias "RegDeleteKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String) As Long
 Public Declare PtrSafe Function RegDeleteKeyEx Lib "advapi32" Alias "RegDeleteKeyExA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal samDesired As Long, ByVal Reserved As Long) As Long
+Public Declare PtrSafe Function RegDeleteKeyExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal samDesired As Long, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function RegDeleteKeyTransacted Lib "advapi32" Alias "RegDeleteKeyTransactedA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal samDesired As Long, ByVal Reserved As Long, ByVal hTransaction As LongPtr, pExtendedParameter As Any) As Long
+Public Declare PtrSafe Function RegDeleteKeyTransactedW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal samDesired As Long, ByVal Reserved As Long, ByVal hTransaction As LongPtr, pExtendedParameter As Any) As Long
 Public Declare PtrSafe Function RegDeleteKeyValue Lib "advapi32" Alias "RegDeleteKeyValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpValueName As String) As Long
+Public Declare PtrSafe Function RegDeleteKeyValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpValueName As LongPtr) As Long
+Public Declare PtrSafe Function RegDeleteKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr) As Long
 Public Declare PtrSafe Function RegDeleteTree Lib "advapi32" Alias "RegDeleteTreeA" (ByVal hKey As LongPtr, ByVal lpSubKey As String) As Long
+Public Declare PtrSafe Function RegDeleteTreeW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr) As Long
 Public Declare PtrSafe Function RegDeleteValue Lib "advapi32" Alias "RegDeleteValueA" (ByVal hKey As LongPtr, ByVal lpValueName As String) As Long
+Public Declare PtrSafe Function RegDeleteValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpValueName As LongPtr) As Long
 Public Declare PtrSafe Function RegDisablePredefinedCache Lib "advapi32" () As Long
 Public Declare PtrSafe Function RegDisablePredefinedCacheEx Lib "advapi32" () As Long
 Public Declare PtrSafe Function RegDisableReflectionKey Lib "advapi32" (ByVal hBase As LongPtr) As Long
 Public Declare PtrSafe Function RegEnableReflectionKey Lib "advapi32" (ByVal hBase As LongPtr) As Long
 Public Declare PtrSafe Function RegEnumKey Lib "advapi32" Alias "RegEnumKeyA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, ByVal cchName As Long) As Long
 Public Declare PtrSafe Function RegEnumKeyEx Lib "advapi32" Alias "RegEnumKeyExA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As String, lpcchName As Long, ByVal lpReserved As LongPtr, ByVal lpClass As String, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare PtrSafe Function RegEnumKeyExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As LongPtr, lpcchName As Long, ByVal lpReserved As LongPtr, ByVal lpClass As LongPtr, lpcchClass As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare PtrSafe Function RegEnumKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpName As LongPtr, ByVal cchName As Long) As Long
 Public Declare PtrSafe Function RegEnumValue Lib "advapi32" Alias "RegEnumValueA" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpValueName As String, lpcchValueName As Long, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare PtrSafe Function RegEnumValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal dwIndex As Long, ByVal lpValueName As LongPtr, lpcchValueName As Long, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegFlushKey Lib "advapi32" (ByVal hKey As LongPtr) As Long
 Public Declare PtrSafe Function RegGetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr, lpcbSecurityDescriptor As Long) As Long
 Public Declare PtrSafe Function RegGetValue Lib "advapi32" Alias "RegGetValueA" (ByVal hkey As LongPtr, ByVal lpSubKey As String, ByVal lpValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function RegGetValueW Lib "advapi32" (ByVal hkey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpValue As LongPtr, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function RegisterActiveObject Lib "oleaut32" (ByVal punk As LongPtr, rclsid As GUID, ByVal dwFlags As Long, pdwRegister As Long) As Long
 Public Declare PtrSafe Function RegisterApplicationRecoveryCallback Lib "kernel32" (ByVal pRecoveyCallback As LongPtr, pvParameter As Any, ByVal dwPingInterval As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function RegisterApplicationRestart Lib "kernel32" (ByVal pwzCommandline As LongPtr, ByVal dwFlags As Long) As Long
@@ -41614,10 +42743,15 @@ Public Declare PtrSafe Function RegisterBadMemoryNotification Lib "kernel32" (By
 Public Declare PtrSafe Function RegisterBindStatusCallback Lib "urlmon" (ByVal pBC As LongPtr, ByVal pBSCb As LongPtr, ppBSCBPrev As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function RegisterClass Lib "user32" Alias "RegisterClassA" (lpWndClass As WNDCLASS) As Integer
 Public Declare PtrSafe Function RegisterClassEx Lib "user32" Alias "RegisterClassExA" (pWndclassexa As WNDCLASSEX) As Integer
+Public Declare PtrSafe Function RegisterClassExW Lib "user32" (pWndclassexw As WNDCLASSEXW) As Integer
+Public Declare PtrSafe Function RegisterClassW Lib "user32" (lpWndClass As WNDCLASSW) As Integer
 Public Declare PtrSafe Function RegisterClipboardFormat Lib "user32" Alias "RegisterClipboardFormatA" (ByVal lpszFormat As String) As Long
+Public Declare PtrSafe Function RegisterClipboardFormatW Lib "user32" (ByVal lpszFormat As LongPtr) As Long
 Public Declare PtrSafe Function RegisterDeviceNotification Lib "user32" Alias "RegisterDeviceNotificationA" (ByVal hRecipient As LongPtr, NotificationFilter As Any, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function RegisterDeviceNotificationW Lib "user32" (ByVal hRecipient As LongPtr, NotificationFilter As Any, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function RegisterDragDrop Lib "ole32" (ByVal hwnd As LongPtr, ByVal pDropTarget As LongPtr) As Long
 Public Declare PtrSafe Function RegisterEventSource Lib "advapi32" Alias "RegisterEventSourceA" (ByVal lpUNCServerName As String, ByVal lpSourceName As String) As LongPtr
+Public Declare PtrSafe Function RegisterEventSourceW Lib "advapi32" (ByVal lpUNCServerName As LongPtr, ByVal lpSourceName As LongPtr) As LongPtr
 Public Declare PtrSafe Function RegisterFormatEnumerator Lib "urlmon" (ByVal pBC As LongPtr, ByVal pEFetc As LongPtr, ByVal reserved As Long) As Long
 Public Declare PtrSafe Function RegisterGPNotification Lib "userenv" (ByVal hEvent As LongPtr, ByVal bMachine As Long) As Long
 Public Declare PtrSafe Function RegisterHotKey Lib "user32" (ByVal hWnd As LongPtr, ByVal id As Long, ByVal fsModifiers As Long, ByVal vk As Long) As Long
@@ -41632,6 +42766,8 @@ Public Declare PtrSafe Function RegisterScaleChangeEvent Lib "shcore" (ByVal hEv
 Public Declare PtrSafe Function RegisterScaleChangeNotifications Lib "shcore" (ByVal displayDevice As Long, ByVal hwndNotify As LongPtr, ByVal uMsgNotify As Long, pdwCookie As Long) As Long
 Public Declare PtrSafe Function RegisterServiceCtrlHandler Lib "advapi32" Alias "RegisterServiceCtrlHandlerA" (ByVal lpServiceName As String, ByVal lpHandlerProc As LongPtr) As LongPtr
 Public Declare PtrSafe Function RegisterServiceCtrlHandlerEx Lib "advapi32" Alias "RegisterServiceCtrlHandlerExA" (ByVal lpServiceName As String, ByVal lpHandlerProc As LongPtr, lpContext As Any) As LongPtr
+Public Declare PtrSafe Function RegisterServiceCtrlHandlerExW Lib "advapi32" (ByVal lpServiceName As LongPtr, ByVal lpHandlerProc As LongPtr, lpContext As Any) As LongPtr
+Public Declare PtrSafe Function RegisterServiceCtrlHandlerW Lib "advapi32" (ByVal lpServiceName As LongPtr, ByVal lpHandlerProc As LongPtr) As LongPtr
 Public Declare PtrSafe Function RegisterShellHookWindow Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function RegisterSuspendResumeNotification Lib "user32" (ByVal hRecipient As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function RegisterTouchHitTestingWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal value As Long) As Long
@@ -41639,31 +42775,50 @@ Public Declare PtrSafe Function RegisterTouchWindow Lib "user32" (ByVal hwnd As 
 Public Declare PtrSafe Function RegisterTypeLib Lib "oleaut32" (ByVal ptlib As LongPtr, ByVal szFullPath As LongPtr, ByVal szHelpDir As LongPtr) As Long
 Public Declare PtrSafe Function RegisterWaitForSingleObject Lib "kernel32" (phNewWaitObject As LongPtr, ByVal hObject As LongPtr, ByVal Callback As LongPtr, Context As Any, ByVal dwMilliseconds As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function RegisterWindowMessage Lib "user32" Alias "RegisterWindowMessageA" (ByVal lpString As String) As Long
+Public Declare PtrSafe Function RegisterWindowMessageW Lib "user32" (ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function RegLoadAppKey Lib "advapi32" Alias "RegLoadAppKeyA" (ByVal lpFile As String, phkResult As LongPtr, ByVal samDesired As Long, ByVal dwOptions As Long, ByVal Reserved As Long) As Long
+Public Declare PtrSafe Function RegLoadAppKeyW Lib "advapi32" (ByVal lpFile As LongPtr, phkResult As LongPtr, ByVal samDesired As Long, ByVal dwOptions As Long, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function RegLoadKey Lib "advapi32" Alias "RegLoadKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpFile As String) As Long
+Public Declare PtrSafe Function RegLoadKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpFile As LongPtr) As Long
 Public Declare PtrSafe Function RegLoadMUIString Lib "advapi32" Alias "RegLoadMUIStringA" (ByVal hKey As LongPtr, ByVal pszValue As String, ByVal pszOutBuf As String, ByVal cbOutBuf As Long, pcbData As Long, ByVal Flags As Long, ByVal pszDirectory As String) As Long
+Public Declare PtrSafe Function RegLoadMUIStringW Lib "advapi32" (ByVal hKey As LongPtr, ByVal pszValue As LongPtr, ByVal pszOutBuf As LongPtr, ByVal cbOutBuf As Long, pcbData As Long, ByVal Flags As Long, ByVal pszDirectory As LongPtr) As Long
 Public Declare PtrSafe Function RegNotifyChangeKeyValue Lib "advapi32" (ByVal hKey As LongPtr, ByVal bWatchSubtree As Long, ByVal dwNotifyFilter As Long, ByVal hEvent As LongPtr, ByVal fAsynchronous As Long) As Long
 Public Declare PtrSafe Function RegOpenCurrentUser Lib "advapi32" (ByVal samDesired As Long, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOpenKey Lib "advapi32" Alias "RegOpenKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOpenKeyEx Lib "advapi32" Alias "RegOpenKeyExA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As LongPtr) As Long
+Public Declare PtrSafe Function RegOpenKeyExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOpenKeyTransacted Lib "advapi32" Alias "RegOpenKeyTransactedA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As LongPtr, ByVal hTransaction As LongPtr, pExtendedParameter As Any) As Long
+Public Declare PtrSafe Function RegOpenKeyTransactedW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal ulOptions As Long, ByVal samDesired As Long, phkResult As LongPtr, ByVal hTransaction As LongPtr, pExtendedParameter As Any) As Long
+Public Declare PtrSafe Function RegOpenKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOpenUserClassesRoot Lib "advapi32" (ByVal hToken As LongPtr, ByVal dwOptions As Long, ByVal samDesired As Long, phkResult As LongPtr) As Long
 Public Declare PtrSafe Function RegOverridePredefKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal hNewHKey As LongPtr) As Long
 Public Declare PtrSafe Function RegQueryInfoKey Lib "advapi32" Alias "RegQueryInfoKeyA" (ByVal hKey As LongPtr, ByVal lpClass As String, lpcchClass As Long, ByVal lpReserved As LongPtr, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
+Public Declare PtrSafe Function RegQueryInfoKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpClass As LongPtr, lpcchClass As Long, ByVal lpReserved As LongPtr, lpcSubKeys As Long, lpcbMaxSubKeyLen As Long, lpcbMaxClassLen As Long, lpcValues As Long, lpcbMaxValueNameLen As Long, lpcbMaxValueLen As Long, lpcbSecurityDescriptor As Long, lpftLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function RegQueryMultipleValues Lib "advapi32" Alias "RegQueryMultipleValuesA" (ByVal hKey As LongPtr, val_list As VALENT, ByVal num_vals As Long, ByVal lpValueBuf As String, ldwTotsize As Long) As Long
+Public Declare PtrSafe Function RegQueryMultipleValuesW Lib "advapi32" (ByVal hKey As LongPtr, val_list As VALENTW, ByVal num_vals As Long, ByVal lpValueBuf As LongPtr, ldwTotsize As Long) As Long
 Public Declare PtrSafe Function RegQueryReflectionKey Lib "advapi32" (ByVal hBase As LongPtr, bIsReflectionDisabled As Long) As Long
 Public Declare PtrSafe Function RegQueryValue Lib "advapi32" Alias "RegQueryValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpData As String, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegQueryValueEx Lib "advapi32" Alias "RegQueryValueExA" (ByVal hKey As LongPtr, ByVal lpValueName As String, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare PtrSafe Function RegQueryValueExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpValueName As LongPtr, ByVal lpReserved As LongPtr, lpType As Long, lpData As Any, lpcbData As Long) As Long
+Public Declare PtrSafe Function RegQueryValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpData As LongPtr, lpcbData As Long) As Long
 Public Declare PtrSafe Function RegRenameKey Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKeyName As LongPtr, ByVal lpNewKeyName As LongPtr) As Long
 Public Declare PtrSafe Function RegReplaceKey Lib "advapi32" Alias "RegReplaceKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpNewFile As String, ByVal lpOldFile As String) As Long
+Public Declare PtrSafe Function RegReplaceKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpNewFile As LongPtr, ByVal lpOldFile As LongPtr) As Long
 Public Declare PtrSafe Function RegRestoreKey Lib "advapi32" Alias "RegRestoreKeyA" (ByVal hKey As LongPtr, ByVal lpFile As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function RegRestoreKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpFile As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function RegSaveKey Lib "advapi32" Alias "RegSaveKeyA" (ByVal hKey As LongPtr, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function RegSaveKeyEx Lib "advapi32" Alias "RegSaveKeyExA" (ByVal hKey As LongPtr, ByVal lpFile As String, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function RegSaveKeyExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpFile As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function RegSaveKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpFile As LongPtr, lpSecurityAttributes As SECURITY_ATTRIBUTES) As Long
 Public Declare PtrSafe Function RegSetKeySecurity Lib "advapi32" (ByVal hKey As LongPtr, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function RegSetKeyValue Lib "advapi32" Alias "RegSetKeyValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal lpValueName As String, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function RegSetKeyValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal lpValueName As LongPtr, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function RegSetValue Lib "advapi32" Alias "RegSetValueA" (ByVal hKey As LongPtr, ByVal lpSubKey As String, ByVal dwType As Long, ByVal lpData As String, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function RegSetValueEx Lib "advapi32" Alias "RegSetValueExA" (ByVal hKey As LongPtr, ByVal lpValueName As String, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function RegSetValueExW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpValueName As LongPtr, ByVal Reserved As Long, ByVal dwType As Long, lpData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function RegSetValueW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr, ByVal dwType As Long, ByVal lpData As LongPtr, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function RegUnLoadKey Lib "advapi32" Alias "RegUnLoadKeyA" (ByVal hKey As LongPtr, ByVal lpSubKey As String) As Long
+Public Declare PtrSafe Function RegUnLoadKeyW Lib "advapi32" (ByVal hKey As LongPtr, ByVal lpSubKey As LongPtr) As Long
 Public Declare PtrSafe Sub ReleaseActCtx Lib "kernel32" (ByVal hActCtx As LongPtr)
 Public Declare PtrSafe Sub ReleaseBindInfo Lib "urlmon" (pbindinfo As BINDINFO)
 Public Declare PtrSafe Function ReleaseCapture Lib "user32" () As Long
@@ -41678,12 +42833,17 @@ Public Declare PtrSafe Sub ReleaseStgMedium Lib "ole32" (lpStgmedium As uSTGMEDI
 Public Declare PtrSafe Function RemoveClipboardFormatListener Lib "user32" (ByVal hwnd As LongPtr) As Long
 Public Declare PtrSafe Function RemoveDirectory Lib "kernel32" Alias "RemoveDirectoryA" (ByVal lpPathName As String) As Long
 Public Declare PtrSafe Function RemoveDirectoryTransacted Lib "kernel32" Alias "RemoveDirectoryTransactedA" (ByVal lpPathName As String, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function RemoveDirectoryTransactedW Lib "kernel32" (ByVal lpPathName As LongPtr, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function RemoveDirectoryW Lib "kernel32" (ByVal lpPathName As LongPtr) As Long
 Public Declare PtrSafe Function RemoveDllDirectory Lib "kernel32" (ByVal Cookie As LongPtr) As Long
 Public Declare PtrSafe Function RemoveFontMemResourceEx Lib "gdi32" (ByVal h As LongPtr) As Long
 Public Declare PtrSafe Function RemoveFontResource Lib "gdi32" Alias "RemoveFontResourceA" (ByVal lpFileName As String) As Long
 Public Declare PtrSafe Function RemoveFontResourceEx Lib "gdi32" Alias "RemoveFontResourceExA" (ByVal name As String, ByVal fl As Long, pdv As Any) As Long
+Public Declare PtrSafe Function RemoveFontResourceExW Lib "gdi32" (ByVal name As LongPtr, ByVal fl As Long, pdv As Any) As Long
+Public Declare PtrSafe Function RemoveFontResourceW Lib "gdi32" (ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function RemoveMenu Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function RemoveProp Lib "user32" Alias "RemovePropA" (ByVal hWnd As LongPtr, ByVal lpString As String) As LongPtr
+Public Declare PtrSafe Function RemovePropW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpString As LongPtr) As LongPtr
 Public Declare PtrSafe Function RemoveSecureMemoryCacheCallback Lib "kernel32" (ByVal pfnCallBack As LongPtr) As Long
 Public Declare PtrSafe Function RemoveUsersFromEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal pHashes As LongPtr) As Long
 Public Declare PtrSafe Function RemoveVectoredContinueHandler Lib "kernel32" (Handle As Any) As Long
@@ -41691,15 +42851,20 @@ Public Declare PtrSafe Function RemoveVectoredExceptionHandler Lib "kernel32" (H
 Public Declare PtrSafe Function RemoveWindowSubclass Lib "comctl32" (ByVal hWnd As LongPtr, ByVal pfnSubclass As LongPtr, ByVal uIdSubclass As LongPtr) As Long
 Public Declare PtrSafe Function ReOpenFile Lib "kernel32" (ByVal hOriginalFile As LongPtr, ByVal dwDesiredAccess As Long, ByVal dwShareMode As Long, ByVal dwFlagsAndAttributes As Long) As LongPtr
 Public Declare PtrSafe Function ReplaceFile Lib "kernel32" Alias "ReplaceFileA" (ByVal lpReplacedFileName As String, ByVal lpReplacementFileName As String, ByVal lpBackupFileName As String, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function ReplaceFileW Lib "kernel32" (ByVal lpReplacedFileName As LongPtr, ByVal lpReplacementFileName As LongPtr, ByVal lpBackupFileName As LongPtr, ByVal dwReplaceFlags As Long, lpExclude As Any, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function ReplacePartitionUnit Lib "kernel32" (ByVal TargetPartition As LongPtr, ByVal SparePartition As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function ReplaceText Lib "comdlg32" Alias "ReplaceTextA" (lpFindreplacea As FINDREPLACE) As LongPtr
+Public Declare PtrSafe Function ReplaceTextW Lib "comdlg32" (lpFindreplacew As FINDREPLACEW) As LongPtr
 Public Declare PtrSafe Function ReplyMessage Lib "user32" (ByVal lResult As LongPtr) As Long
 Public Declare PtrSafe Function ReportEvent Lib "advapi32" Alias "ReportEventA" (ByVal hEventLog As LongPtr, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As LongPtr, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As LongPtr, lpRawData As Any) As Long
+Public Declare PtrSafe Function ReportEventW Lib "advapi32" (ByVal hEventLog As LongPtr, ByVal wType As Integer, ByVal wCategory As Integer, ByVal dwEventID As Long, ByVal lpUserSid As LongPtr, ByVal wNumStrings As Integer, ByVal dwDataSize As Long, lpStrings As LongPtr, lpRawData As Any) As Long
 Public Declare PtrSafe Function RequestDeviceWakeup Lib "kernel32" (ByVal hDevice As LongPtr) As Long
 Public Declare PtrSafe Function RequestWakeupLatency Lib "kernel32" (ByVal latency As Long) As Long
 Public Declare PtrSafe Function ResetDC Lib "gdi32" Alias "ResetDCA" (ByVal hdc As LongPtr, lpdm As DEVMODE) As LongPtr
+Public Declare PtrSafe Function ResetDCW Lib "gdi32" (ByVal hdc As LongPtr, lpdm As DEVMODEW) As LongPtr
 Public Declare PtrSafe Function ResetEvent Lib "kernel32" (ByVal hEvent As LongPtr) As Long
 Public Declare PtrSafe Function ResetPrinter Lib "winspool.drv" Alias "ResetPrinterA" (ByVal hPrinter As LongPtr, pDefault As PRINTER_DEFAULTS) As Long
+Public Declare PtrSafe Function ResetPrinterW Lib "winspool.drv" (ByVal hPrinter As LongPtr, pDefault As PRINTER_DEFAULTSW) As Long
 Public Declare PtrSafe Function ResetWriteWatch Lib "kernel32" (ByVal lpBaseAddress As LongPtr, ByVal dwRegionSize As LongPtr) As Long
 Public Declare PtrSafe Function ResizePalette Lib "gdi32" (ByVal hpal As LongPtr, ByVal n As Long) As Long
 Public Declare PtrSafe Function ResizeVirtualDisk Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, ByVal Flags As Long, Parameters As RESIZE_VIRTUAL_DISK_PARAMETERS, Overlapped As OVERLAPPED) As Long
@@ -41713,7 +42878,9 @@ Public Declare PtrSafe Function RestoreMediaSense Lib "iphlpapi" (pOverlapped As
 Public Declare PtrSafe Function ResumeSuspendedDownload Lib "wininet" (ByVal hRequest As LongPtr, ByVal dwResultCode As Long) As Long
 Public Declare PtrSafe Function ResumeThread Lib "kernel32" (ByVal hThread As LongPtr) As Long
 Public Declare PtrSafe Function RetrieveUrlCacheEntryFile Lib "wininet" Alias "RetrieveUrlCacheEntryFileA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function RetrieveUrlCacheEntryFileW Lib "wininet" (ByVal lpszUrlName As LongPtr, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function RetrieveUrlCacheEntryStream Lib "wininet" Alias "RetrieveUrlCacheEntryStreamA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As LongPtr
+Public Declare PtrSafe Function RetrieveUrlCacheEntryStreamW Lib "wininet" (ByVal lpszUrlName As LongPtr, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, lpcbCacheEntryInfo As Long, ByVal fRandomRead As Long, ByVal dwReserved As Long) As LongPtr
 Public Declare PtrSafe Function ReuseDDElParam Lib "user32" (ByVal lParam As LongPtr, ByVal msgIn As Long, ByVal msgOut As Long, ByVal uiLo As LongPtr, ByVal uiHi As LongPtr) As LongPtr
 Public Declare PtrSafe Function RevertSecurityContext Lib "secur32" (phContext As SecHandle) As Long
 Public Declare PtrSafe Function RevertToSelf Lib "advapi32" () As Long
@@ -41732,21 +42899,30 @@ Public Declare PtrSafe Function RpcAsyncRegisterInfo Lib "rpcrt4" (pAsync As RPC
 Public Declare PtrSafe Function RpcBindingBind Lib "rpcrt4" (pAsync As RPC_ASYNC_STATE, ByVal Binding As LongPtr, ByVal IfSpec As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingCopy Lib "rpcrt4" (ByVal SourceBinding As LongPtr, DestinationBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingCreate Lib "rpcrt4" Alias "RpcBindingCreateA" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingCreateW Lib "rpcrt4" (Template As RPC_BINDING_HANDLE_TEMPLATE_V1, Security As RPC_BINDING_HANDLE_SECURITY_V1, Options As RPC_BINDING_HANDLE_OPTIONS_V1, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingFree Lib "rpcrt4" (Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingFromStringBinding Lib "rpcrt4" Alias "RpcBindingFromStringBindingA" (StringBinding As Any, Binding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingFromStringBindingW Lib "rpcrt4" (StringBinding As Integer, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingInqAuthClient Lib "rpcrt4" Alias "RpcBindingInqAuthClientA" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingInqAuthClientEx Lib "rpcrt4" Alias "RpcBindingInqAuthClientExA" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthClientExW Lib "rpcrt4" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthClientW Lib "rpcrt4" (ByVal ClientBinding As LongPtr, Privs As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingInqAuthInfo Lib "rpcrt4" Alias "RpcBindingInqAuthInfoA" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingInqAuthInfoEx Lib "rpcrt4" Alias "RpcBindingInqAuthInfoExA" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthInfoExW Lib "rpcrt4" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long, ByVal RpcQosVersion As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingInqAuthInfoW Lib "rpcrt4" (ByVal Binding As LongPtr, ServerPrincName As LongPtr, AuthnLevel As Long, AuthnSvc As Long, AuthIdentity As LongPtr, AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingInqObject Lib "rpcrt4" (ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
 Public Declare PtrSafe Function RpcBindingInqOption Lib "rpcrt4" (ByVal hBinding As LongPtr, ByVal option_ As Long, pOptionValue As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingReset Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingServerFromClient Lib "rpcrt4" (ByVal ClientBinding As LongPtr, ServerBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingSetAuthInfo Lib "rpcrt4" Alias "RpcBindingSetAuthInfoA" (ByVal Binding As LongPtr, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingSetAuthInfoEx Lib "rpcrt4" Alias "RpcBindingSetAuthInfoExA" (ByVal Binding As LongPtr, ServerPrincName As Any, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long, SecurityQos As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingSetAuthInfoExW Lib "rpcrt4" (ByVal Binding As LongPtr, ServerPrincName As Integer, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long, SecurityQOS As RPC_SECURITY_QOS) As Long
+Public Declare PtrSafe Function RpcBindingSetAuthInfoW Lib "rpcrt4" (ByVal Binding As LongPtr, ServerPrincName As Integer, ByVal AuthnLevel As Long, ByVal AuthnSvc As Long, ByVal AuthIdentity As LongPtr, ByVal AuthzSvc As Long) As Long
 Public Declare PtrSafe Function RpcBindingSetObject Lib "rpcrt4" (ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
 Public Declare PtrSafe Function RpcBindingSetOption Lib "rpcrt4" (ByVal hBinding As LongPtr, ByVal option_ As Long, ByVal optionValue As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingToStringBinding Lib "rpcrt4" Alias "RpcBindingToStringBindingA" (ByVal Binding As LongPtr, StringBinding As LongPtr) As Long
+Public Declare PtrSafe Function RpcBindingToStringBindingW Lib "rpcrt4" (ByVal Binding As LongPtr, StringBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingUnbind Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcBindingVectorFree Lib "rpcrt4" (BindingVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcCancelThread Lib "rpcrt4" (Thread As Any) As Long
@@ -41754,6 +42930,8 @@ Public Declare PtrSafe Function RpcCancelThreadEx Lib "rpcrt4" (Thread As Any, B
 Public Declare PtrSafe Function RpcDiagnoseError Lib "rpcdiag" (ByVal BindingHandle As LongPtr, ByVal IfSpec As LongPtr, ByVal RpcStatus As Long, EnumHandle As RPC_ERROR_ENUM_HANDLE, ByVal Options As Long, ByVal ParentWindow As LongPtr) As Long
 Public Declare PtrSafe Function RpcEpRegister Lib "rpcrt4" Alias "RpcEpRegisterA" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
 Public Declare PtrSafe Function RpcEpRegisterNoReplace Lib "rpcrt4" Alias "RpcEpRegisterNoReplaceA" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Any) As Long
+Public Declare PtrSafe Function RpcEpRegisterNoReplaceW Lib "rpcrt4" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Integer) As Long
+Public Declare PtrSafe Function RpcEpRegisterW Lib "rpcrt4" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR, Annotation As Integer) As Long
 Public Declare PtrSafe Function RpcEpResolveBinding Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal IfSpec As LongPtr) As Long
 Public Declare PtrSafe Function RpcEpUnregister Lib "rpcrt4" (ByVal IfSpec As LongPtr, BindingVector As RPC_BINDING_VECTOR, UuidVector As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcErrorAddRecord Lib "rpcrt4" (ErrorInfo As RPC_EXTENDED_ERROR_INFO) As Long
@@ -41774,11 +42952,13 @@ Public Declare PtrSafe Function RpcMgmtEnableIdleCleanup Lib "rpcrt4" () As Long
 Public Declare PtrSafe Function RpcMgmtEpEltInqBegin Lib "rpcrt4" (ByVal EpBinding As LongPtr, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuid As GUID, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEpEltInqDone Lib "rpcrt4" (InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEpEltInqNext Lib "rpcrt4" Alias "RpcMgmtEpEltInqNextA" (InquiryContext As LongPtr, IfId As RPC_IF_ID, Binding As LongPtr, ObjectUuid As GUID, Annotation As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtEpEltInqNextW Lib "rpcrt4" (InquiryContext As LongPtr, IfId As RPC_IF_ID, Binding As LongPtr, ObjectUuid As GUID, Annotation As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtEpUnregister Lib "rpcrt4" (ByVal EpBinding As LongPtr, IfId As RPC_IF_ID, ByVal Binding As LongPtr, ObjectUuid As GUID) As Long
 Public Declare PtrSafe Function RpcMgmtInqComTimeout Lib "rpcrt4" (ByVal Binding As LongPtr, Timeout As Long) As Long
 Public Declare PtrSafe Function RpcMgmtInqDefaultProtectLevel Lib "rpcrt4" (ByVal AuthnSvc As Long, AuthnLevel As Long) As Long
 Public Declare PtrSafe Function RpcMgmtInqIfIds Lib "rpcrt4" (ByVal Binding As LongPtr, IfIdVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtInqServerPrincName Lib "rpcrt4" Alias "RpcMgmtInqServerPrincNameA" (ByVal Binding As LongPtr, ByVal AuthnSvc As Long, ServerPrincName As LongPtr) As Long
+Public Declare PtrSafe Function RpcMgmtInqServerPrincNameW Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal AuthnSvc As Long, ServerPrincName As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtInqStats Lib "rpcrt4" (ByVal Binding As LongPtr, Statistics As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtIsServerListening Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtSetAuthorizationFn Lib "rpcrt4" (ByVal AuthorizationFn As LongPtr) As Long
@@ -41789,55 +42969,84 @@ Public Declare PtrSafe Function RpcMgmtStatsVectorFree Lib "rpcrt4" (StatsVector
 Public Declare PtrSafe Function RpcMgmtStopServerListening Lib "rpcrt4" (ByVal Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcMgmtWaitServerListen Lib "rpcrt4" () As Long
 Public Declare PtrSafe Function RpcNetworkInqProtseqs Lib "rpcrt4" Alias "RpcNetworkInqProtseqsA" (ProtseqVector As LongPtr) As Long
+Public Declare PtrSafe Function RpcNetworkInqProtseqsW Lib "rpcrt4" (ProtseqVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcNetworkIsProtseqValid Lib "rpcrt4" Alias "RpcNetworkIsProtseqValidA" (Protseq As Any) As Long
+Public Declare PtrSafe Function RpcNetworkIsProtseqValidW Lib "rpcrt4" (Protseq As Integer) As Long
 Public Declare PtrSafe Function RpcNsBindingExport Lib "rpcns4" Alias "RpcNsBindingExportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsBindingExportPnP Lib "rpcns4" Alias "RpcNsBindingExportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingExportPnPW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingExportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, BindingVec As RPC_BINDING_VECTOR, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsBindingImportBegin Lib "rpcns4" Alias "RpcNsBindingImportBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjUuid As GUID, ImportContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingImportBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, ObjUuid As GUID, ImportContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingImportDone Lib "rpcns4" (ImportContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingImportNext Lib "rpcns4" (ByVal ImportContext As LongPtr, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingInqEntryName Lib "rpcrt4" Alias "RpcNsBindingInqEntryNameA" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingInqEntryNameW Lib "rpcrt4" (ByVal Binding As LongPtr, ByVal EntryNameSyntax As Long, EntryName As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingLookupBegin Lib "rpcns4" Alias "RpcNsBindingLookupBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsBindingLookupBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, ObjUuid As GUID, ByVal BindingMaxCount As Long, LookupContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingLookupDone Lib "rpcns4" (LookupContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingLookupNext Lib "rpcns4" (ByVal LookupContext As LongPtr, BindingVec As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingSelect Lib "rpcns4" (BindingVec As RPC_BINDING_VECTOR, Binding As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsBindingUnexport Lib "rpcns4" Alias "RpcNsBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsBindingUnexportPnP Lib "rpcns4" Alias "RpcNsBindingUnexportPnPA" (ByVal EntryNameSyntax As Long, EntryName As Any, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingUnexportPnPW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, ObjectVector As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsBindingUnexportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ByVal IfSpec As LongPtr, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsEntryExpandName Lib "rpcns4" Alias "RpcNsEntryExpandNameA" (ByVal EntryNameSyntax As Long, EntryName As Any, ExpandedName As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsEntryExpandNameW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, ExpandedName As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsEntryObjectInqBegin Lib "rpcns4" Alias "RpcNsEntryObjectInqBeginA" (ByVal EntryNameSyntax As Long, EntryName As Any, InquiryContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsEntryObjectInqBeginW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsEntryObjectInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsEntryObjectInqNext Lib "rpcns4" (ByVal InquiryContext As LongPtr, ObjUuid As GUID) As Long
 Public Declare PtrSafe Function RpcNsGroupDelete Lib "rpcns4" Alias "RpcNsGroupDeleteA" (ByVal GroupNameSyntax As Long, GroupName As Any) As Long
+Public Declare PtrSafe Function RpcNsGroupDeleteW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrAdd Lib "rpcns4" Alias "RpcNsGroupMbrAddA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare PtrSafe Function RpcNsGroupMbrAddW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrInqBegin Lib "rpcns4" Alias "RpcNsGroupMbrInqBeginA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, InquiryContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsGroupMbrInqBeginW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrInqNext Lib "rpcns4" Alias "RpcNsGroupMbrInqNextA" (ByVal InquiryContext As LongPtr, MemberName As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsGroupMbrInqNextW Lib "rpcns4" (ByVal InquiryContext As LongPtr, MemberName As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsGroupMbrRemove Lib "rpcns4" Alias "RpcNsGroupMbrRemoveA" (ByVal GroupNameSyntax As Long, GroupName As Any, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare PtrSafe Function RpcNsGroupMbrRemoveW Lib "rpcns4" (ByVal GroupNameSyntax As Long, GroupName As Integer, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare PtrSafe Function RpcNsMgmtBindingUnexport Lib "rpcns4" Alias "RpcNsMgmtBindingUnexportA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
+Public Declare PtrSafe Function RpcNsMgmtBindingUnexportW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, IfId As RPC_IF_ID, ByVal VersOption As Long, ObjectUuidVec As UUID_VECTOR) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryCreate Lib "rpcns4" Alias "RpcNsMgmtEntryCreateA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare PtrSafe Function RpcNsMgmtEntryCreateW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryDelete Lib "rpcns4" Alias "RpcNsMgmtEntryDeleteA" (ByVal EntryNameSyntax As Long, EntryName As Any) As Long
+Public Declare PtrSafe Function RpcNsMgmtEntryDeleteW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer) As Long
 Public Declare PtrSafe Function RpcNsMgmtEntryInqIfIds Lib "rpcns4" Alias "RpcNsMgmtEntryInqIfIdsA" (ByVal EntryNameSyntax As Long, EntryName As Any, IfIdVec As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsMgmtEntryInqIfIdsW Lib "rpcns4" (ByVal EntryNameSyntax As Long, EntryName As Integer, IfIdVec As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsMgmtHandleSetExpAge Lib "rpcns4" (ByVal NsHandle As LongPtr, ByVal ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsMgmtInqExpAge Lib "rpcns4" (ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsMgmtSetExpAge Lib "rpcns4" (ByVal ExpirationAge As Long) As Long
 Public Declare PtrSafe Function RpcNsProfileDelete Lib "rpcns4" Alias "RpcNsProfileDeleteA" (ByVal ProfileNameSyntax As Long, ProfileName As Any) As Long
+Public Declare PtrSafe Function RpcNsProfileDeleteW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer) As Long
 Public Declare PtrSafe Function RpcNsProfileEltAdd Lib "rpcns4" Alias "RpcNsProfileEltAddA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any, ByVal Priority As Long, Annotation As Any) As Long
+Public Declare PtrSafe Function RpcNsProfileEltAddW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Integer, ByVal Priority As Long, Annotation As Integer) As Long
 Public Declare PtrSafe Function RpcNsProfileEltInqBegin Lib "rpcns4" Alias "RpcNsProfileEltInqBeginA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Any, InquiryContext As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsProfileEltInqBeginW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, ByVal InquiryType As Long, IfId As RPC_IF_ID, ByVal VersOption As Long, ByVal MemberNameSyntax As Long, MemberName As Integer, InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsProfileEltInqDone Lib "rpcns4" (InquiryContext As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsProfileEltInqNext Lib "rpcns4" Alias "RpcNsProfileEltInqNextA" (ByVal InquiryContext As LongPtr, IfId As RPC_IF_ID, MemberName As LongPtr, Priority As Long, Annotation As LongPtr) As Long
+Public Declare PtrSafe Function RpcNsProfileEltInqNextW Lib "rpcns4" (ByVal InquiryContext As LongPtr, IfId As RPC_IF_ID, MemberName As LongPtr, Priority As Long, Annotation As LongPtr) As Long
 Public Declare PtrSafe Function RpcNsProfileEltRemove Lib "rpcns4" Alias "RpcNsProfileEltRemoveA" (ByVal ProfileNameSyntax As Long, ProfileName As Any, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Any) As Long
+Public Declare PtrSafe Function RpcNsProfileEltRemoveW Lib "rpcns4" (ByVal ProfileNameSyntax As Long, ProfileName As Integer, IfId As RPC_IF_ID, ByVal MemberNameSyntax As Long, MemberName As Integer) As Long
 Public Declare PtrSafe Function RpcObjectInqType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare PtrSafe Function RpcObjectSetInqFn Lib "rpcrt4" (ByVal InquiryFn As LongPtr) As Long
 Public Declare PtrSafe Function RpcObjectSetType Lib "rpcrt4" (ObjUuid As GUID, TypeUuid As GUID) As Long
 Public Declare PtrSafe Function RpcProtseqVectorFree Lib "rpcrt4" Alias "RpcProtseqVectorFreeA" (ProtseqVector As LongPtr) As Long
+Public Declare PtrSafe Function RpcProtseqVectorFreeW Lib "rpcrt4" (ProtseqVector As LongPtr) As Long
 Public Declare PtrSafe Sub RpcRaiseException Lib "rpcrt4" (ByVal exception As Long)
 Public Declare PtrSafe Function RpcRevertToSelf Lib "rpcrt4" () As Long
 Public Declare PtrSafe Function RpcRevertToSelfEx Lib "rpcrt4" (ByVal BindingHandle As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerInqBindings Lib "rpcrt4" (BindingVector As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerInqCallAttributes Lib "rpcrt4" Alias "RpcServerInqCallAttributesA" (ByVal ClientBinding As LongPtr, RpcCallAttributes As Any) As Long
+Public Declare PtrSafe Function RpcServerInqCallAttributesW Lib "rpcrt4" (ByVal ClientBinding As LongPtr, RpcCallAttributes As Any) As Long
 Public Declare PtrSafe Function RpcServerInqDefaultPrincName Lib "rpcrt4" Alias "RpcServerInqDefaultPrincNameA" (ByVal AuthnSvc As Long, PrincName As LongPtr) As Long
+Public Declare PtrSafe Function RpcServerInqDefaultPrincNameW Lib "rpcrt4" (ByVal AuthnSvc As Long, PrincName As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerInqIf Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerListen Lib "rpcrt4" (ByVal MinimumCallThreads As Long, ByVal MaxCalls As Long, ByVal DontWait As Long) As Long
 Public Declare PtrSafe Function RpcServerRegisterAuthInfo Lib "rpcrt4" Alias "RpcServerRegisterAuthInfoA" (ServerPrincName As Any, ByVal AuthnSvc As Long, ByVal GetKeyFn As LongPtr, Arg As Any) As Long
+Public Declare PtrSafe Function RpcServerRegisterAuthInfoW Lib "rpcrt4" (ServerPrincName As Integer, ByVal AuthnSvc As Long, ByVal GetKeyFn As LongPtr, Arg As Any) As Long
 Public Declare PtrSafe Function RpcServerRegisterIf Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any) As Long
 Public Declare PtrSafe Function RpcServerRegisterIf2 Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal MaxRpcSize As Long, ByVal IfCallbackFn As LongPtr) As Long
 Public Declare PtrSafe Function RpcServerRegisterIfEx Lib "rpcrt4" (ByVal IfSpec As LongPtr, MgrTypeUuid As GUID, MgrEpv As Any, ByVal Flags As Long, ByVal MaxCalls As Long, ByVal IfCallback As LongPtr) As Long
@@ -41853,9 +43062,15 @@ Public Declare PtrSafe Function RpcServerUseAllProtseqsIfEx Lib "rpcrt4" (ByVal 
 Public Declare PtrSafe Function RpcServerUseProtseq Lib "rpcrt4" Alias "RpcServerUseProtseqA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEp Lib "rpcrt4" Alias "RpcServerUseProtseqEpA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEpEx Lib "rpcrt4" Alias "RpcServerUseProtseqEpExA" (Protseq As Any, ByVal MaxCalls As Long, Endpoint As Any, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqEpExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqEpW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, Endpoint As Integer, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqEx Lib "rpcrt4" Alias "RpcServerUseProtseqExA" (Protseq As Any, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqIf Lib "rpcrt4" Alias "RpcServerUseProtseqIfA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Function RpcServerUseProtseqIfEx Lib "rpcrt4" Alias "RpcServerUseProtseqIfExA" (Protseq As Any, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqIfExW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any, Policy As RPC_POLICY) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqIfW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, ByVal IfSpec As LongPtr, SecurityDescriptor As Any) As Long
+Public Declare PtrSafe Function RpcServerUseProtseqW Lib "rpcrt4" (Protseq As Integer, ByVal MaxCalls As Long, SecurityDescriptor As Any) As Long
 Public Declare PtrSafe Sub RpcServerYield Lib "rpcrt4" ()
 Public Declare PtrSafe Function RpcSmAllocate Lib "rpcrt4" (ByVal Size As LongPtr, pStatus As Long) As LongPtr
 Public Declare PtrSafe Function RpcSmClientFree Lib "rpcrt4" (pNodeToFree As Any) As Long
@@ -41881,8 +43096,11 @@ Public Declare PtrSafe Sub RpcSsSetClientAllocFree Lib "rpcrt4" (ByVal ClientAll
 Public Declare PtrSafe Sub RpcSsSetThreadHandle Lib "rpcrt4" (ByVal Id As LongPtr)
 Public Declare PtrSafe Sub RpcSsSwapClientAllocFree Lib "rpcrt4" (ByVal ClientAlloc As LongPtr, ByVal ClientFree As LongPtr, OldClientAlloc As LongPtr, OldClientFree As LongPtr)
 Public Declare PtrSafe Function RpcStringBindingCompose Lib "rpcrt4" Alias "RpcStringBindingComposeA" (ObjUuid As Any, Protseq As Any, NetworkAddr As Any, Endpoint As Any, Options As Any, StringBinding As LongPtr) As Long
+Public Declare PtrSafe Function RpcStringBindingComposeW Lib "rpcrt4" (ObjUuid As Integer, Protseq As Integer, NetworkAddr As Integer, Endpoint As Integer, Options As Integer, StringBinding As LongPtr) As Long
 Public Declare PtrSafe Function RpcStringBindingParse Lib "rpcrt4" Alias "RpcStringBindingParseA" (StringBinding As Any, ObjUuid As LongPtr, Protseq As LongPtr, NetworkAddr As LongPtr, Endpoint As LongPtr, NetworkOptions As LongPtr) As Long
+Public Declare PtrSafe Function RpcStringBindingParseW Lib "rpcrt4" (StringBinding As Integer, ObjUuid As LongPtr, Protseq As LongPtr, NetworkAddr As LongPtr, Endpoint As LongPtr, NetworkOptions As LongPtr) As Long
 Public Declare PtrSafe Function RpcStringFree Lib "rpcrt4" Alias "RpcStringFreeA" (String_ As LongPtr) As Long
+Public Declare PtrSafe Function RpcStringFreeW Lib "rpcrt4" (String_ As LongPtr) As Long
 Public Declare PtrSafe Function RpcTestCancel Lib "rpcrt4" () As Long
 Public Declare PtrSafe Sub RpcUserFree Lib "rpcrt4" (ByVal AsyncHandle As LongPtr, pBuffer As Any)
 Public Declare PtrSafe Function RsopAccessCheckByType Lib "userenv" (ByVal pSecurityDescriptor As LongPtr, ByVal pPrincipalSelfSid As LongPtr, pRsopToken As Any, ByVal dwDesiredAccessMask As Long, pObjectTypeList As OBJECT_TYPE_LIST, ByVal ObjectTypeListLength As Long, pGenericMapping As GENERIC_MAPPING, pPrivilegeSet As PRIVILEGE_SET, pdwPrivilegeSetLength As Long, pdwGrantedAccessMask As Long, pbAccessStatus As Long) As Long
@@ -41927,11 +43145,18 @@ Public Declare PtrSafe Function RtlInterlockedPushEntrySList Lib "ntdll" (ListHe
 Public Declare PtrSafe Function RtlInterlockedPushListSListEx Lib "ntdll" (ListHead As Any, ByVal List As LongPtr, ByVal ListEnd As LongPtr, ByVal Count As Long) As LongPtr
 Public Declare PtrSafe Function RtlIpv4AddressToString Lib "ntdll" Alias "RtlIpv4AddressToStringA" (Addr As IN_ADDR, ByVal S As String) As LongPtr
 Public Declare PtrSafe Function RtlIpv4AddressToStringEx Lib "ntdll" Alias "RtlIpv4AddressToStringExA" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
+Public Declare PtrSafe Function RtlIpv4AddressToStringExW Lib "ntdll" (Address As IN_ADDR, ByVal Port As Integer, ByVal AddressString As LongPtr, AddressStringLength As Long) As Long
+Public Declare PtrSafe Function RtlIpv4AddressToStringW Lib "ntdll" (Addr As IN_ADDR, ByVal S As LongPtr) As LongPtr
 Public Declare PtrSafe Function RtlIpv4StringToAddress Lib "ntdll" Alias "RtlIpv4StringToAddressA" (ByVal S As String, ByVal Strict As Byte, Terminator As LongPtr, Addr As IN_ADDR) As Long
 Public Declare PtrSafe Function RtlIpv4StringToAddressEx Lib "ntdll" Alias "RtlIpv4StringToAddressExA" (ByVal AddressString As String, ByVal Strict As Byte, Address As IN_ADDR, Port As Integer) As Long
+Public Declare PtrSafe Function RtlIpv4StringToAddressExW Lib "ntdll" (ByVal AddressString As LongPtr, ByVal Strict As Byte, Address As IN_ADDR, Port As Integer) As Long
+Public Declare PtrSafe Function RtlIpv4StringToAddressW Lib "ntdll" (ByVal S As LongPtr, ByVal Strict As Byte, Terminator As LongPtr, Addr As IN_ADDR) As Long
 Public Declare PtrSafe Function RtlIpv6AddressToString Lib "ntdll" Alias "RtlIpv6AddressToStringA" (Addr As IN6_ADDR, ByVal S As String) As LongPtr
 Public Declare PtrSafe Function RtlIpv6AddressToStringEx Lib "ntdll" Alias "RtlIpv6AddressToStringExA" (Address As IN6_ADDR, ByVal ScopeId As Long, ByVal Port As Integer, ByVal AddressString As String, AddressStringLength As Long) As Long
+Public Declare PtrSafe Function RtlIpv6AddressToStringExW Lib "ntdll" (Address As IN6_ADDR, ByVal ScopeId As Long, ByVal Port As Integer, ByVal AddressString As LongPtr, AddressStringLength As Long) As Long
+Public Declare PtrSafe Function RtlIpv6AddressToStringW Lib "ntdll" (Addr As IN6_ADDR, ByVal S As LongPtr) As LongPtr
 Public Declare PtrSafe Function RtlIpv6StringToAddressEx Lib "ntdll" Alias "RtlIpv6StringToAddressExA" (ByVal AddressString As String, Address As IN6_ADDR, ScopeId As Long, Port As Integer) As Long
+Public Declare PtrSafe Function RtlIpv6StringToAddressExW Lib "ntdll" (ByVal AddressString As LongPtr, Address As IN6_ADDR, ScopeId As Long, Port As Integer) As Long
 Public Declare PtrSafe Function RtlIsNameLegalDOS8Dot3 Lib "ntdll" (Name As UNICODE_STRING, OemName As STRING_, NameContainsSpaces As Any) As Byte
 Public Declare PtrSafe Function RtlLocalTimeToSystemTime Lib "ntdll" (LocalTime As LongLong, SystemTime As LongLong) As Long
 Public Declare PtrSafe Function RtlLookupFunctionEntry Lib "kernel32" (ByVal ControlPc As LongLong, ImageBase As LongLong, HistoryTable As UNWIND_HISTORY_TABLE) As LongPtr
@@ -41989,62 +43214,93 @@ Public Declare PtrSafe Function SafeArrayUnaccessData Lib "oleaut32" (psa As SAF
 Public Declare PtrSafe Function SafeArrayUnlock Lib "oleaut32" (psa As SAFEARRAY) As Long
 Public Declare PtrSafe Function SaslAcceptSecurityContext Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, pInput As SecBufferDesc, ByVal fContextReq As Long, ByVal TargetDataRep As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function SaslEnumerateProfiles Lib "secur32" Alias "SaslEnumerateProfilesA" (ProfileList As LongPtr, ProfileCount As Long) As Long
+Public Declare PtrSafe Function SaslEnumerateProfilesW Lib "secur32" (ProfileList As LongPtr, ProfileCount As Long) As Long
 Public Declare PtrSafe Function SaslGetContextOption Lib "secur32" (ContextHandle As SecHandle, ByVal Option_ As Long, Value As Any, ByVal Size As Long, Needed As Long) As Long
 Public Declare PtrSafe Function SaslGetProfilePackage Lib "secur32" Alias "SaslGetProfilePackageA" (ByVal ProfileName As String, PackageInfo As LongPtr) As Long
+Public Declare PtrSafe Function SaslGetProfilePackageW Lib "secur32" (ByVal ProfileName As LongPtr, PackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function SaslIdentifyPackage Lib "secur32" Alias "SaslIdentifyPackageA" (pInput As SecBufferDesc, PackageInfo As LongPtr) As Long
+Public Declare PtrSafe Function SaslIdentifyPackageW Lib "secur32" (pInput As SecBufferDesc, PackageInfo As LongPtr) As Long
 Public Declare PtrSafe Function SaslInitializeSecurityContext Lib "secur32" Alias "SaslInitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
+Public Declare PtrSafe Function SaslInitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As LongPtr, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function SaslSetContextOption Lib "secur32" (ContextHandle As SecHandle, ByVal Option_ As Long, Value As Any, ByVal Size As Long) As Long
 Public Declare PtrSafe Function SaveDC Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function ScaleViewportExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal xn As Long, ByVal dx As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function ScaleWindowExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal xn As Long, ByVal xd As Long, ByVal yn As Long, ByVal yd As Long, lpsz As SIZE) As Long
-Public Declare PtrSafe Function SCardAccessStartedEvent Lib "scredir" () As LongPtr
-Public Declare PtrSafe Function SCardAddReaderToGroup Lib "scredir" Alias "SCardAddReaderToGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardBeginTransaction Lib "scredir" (ByVal hCard As LongPtr) As Long
-Public Declare PtrSafe Function SCardCancel Lib "scredir" (ByVal hContext As LongPtr) As Long
-Public Declare PtrSafe Function SCardConnect Lib "scredir" Alias "SCardConnectA" (ByVal hContext As LongPtr, ByVal szReader As String, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
-Public Declare PtrSafe Function SCardControl Lib "scredir" (ByVal hCard As LongPtr, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
-Public Declare PtrSafe Function SCardDisconnect Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
+Public Declare PtrSafe Function SCardAccessStartedEvent Lib "winscard" () As LongPtr
+Public Declare PtrSafe Function SCardAddReaderToGroup Lib "winscard" Alias "SCardAddReaderToGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardAddReaderToGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardBeginTransaction Lib "winscard" (ByVal hCard As LongPtr) As Long
+Public Declare PtrSafe Function SCardCancel Lib "winscard" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardConnect Lib "winscard" Alias "SCardConnectA" (ByVal hContext As LongPtr, ByVal szReader As String, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardConnectW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReader As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, phCard As LongPtr, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardControl Lib "winscard" (ByVal hCard As LongPtr, ByVal dwControlCode As Long, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesReturned As Long) As Long
+Public Declare PtrSafe Function SCardDisconnect Lib "winscard" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
 Public Declare PtrSafe Function SCardDlgExtendedError Lib "scarddlg" () As Long
-Public Declare PtrSafe Function SCardEndTransaction Lib "scredir" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
-Public Declare PtrSafe Function SCardEstablishContext Lib "scredir" (ByVal dwScope As Long, ByVal pvReserved1 As LongPtr, ByVal pvReserved2 As LongPtr, phContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardEndTransaction Lib "winscard" (ByVal hCard As LongPtr, ByVal dwDisposition As Long) As Long
+Public Declare PtrSafe Function SCardEstablishContext Lib "winscard" (ByVal dwScope As Long, ByVal pvReserved1 As LongPtr, ByVal pvReserved2 As LongPtr, phContext As LongPtr) As Long
 Public Declare PtrSafe Function SCardForgetCardType Lib "winscard" Alias "SCardForgetCardTypeA" (ByVal hContext As LongPtr, ByVal szCardName As String) As Long
-Public Declare PtrSafe Function SCardForgetReader Lib "scredir" Alias "SCardForgetReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String) As Long
-Public Declare PtrSafe Function SCardForgetReaderGroup Lib "scredir" Alias "SCardForgetReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardForgetCardTypeW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr) As Long
+Public Declare PtrSafe Function SCardForgetReader Lib "winscard" Alias "SCardForgetReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String) As Long
+Public Declare PtrSafe Function SCardForgetReaderGroup Lib "winscard" Alias "SCardForgetReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardForgetReaderGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardForgetReaderW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr) As Long
 Public Declare PtrSafe Function SCardFreeMemory Lib "winscard" (ByVal hContext As LongPtr, pvMem As Any) As Long
-Public Declare PtrSafe Function SCardGetAttrib Lib "scredir" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, pcbAttrLen As Long) As Long
+Public Declare PtrSafe Function SCardGetAttrib Lib "winscard" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, pcbAttrLen As Long) As Long
 Public Declare PtrSafe Function SCardGetCardTypeProviderName Lib "winscard" Alias "SCardGetCardTypeProviderNameA" (ByVal hContext As LongPtr, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String, pcchProvider As Long) As Long
+Public Declare PtrSafe Function SCardGetCardTypeProviderNameW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, ByVal dwProviderId As Long, ByVal szProvider As LongPtr, pcchProvider As Long) As Long
 Public Declare PtrSafe Function SCardGetProviderId Lib "winscard" Alias "SCardGetProviderIdA" (ByVal hContext As LongPtr, ByVal szCard As String, pguidProviderId As GUID) As Long
-Public Declare PtrSafe Function SCardGetStatusChange Lib "scredir" Alias "SCardGetStatusChangeA" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardGetProviderIdW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCard As LongPtr, pguidProviderId As GUID) As Long
+Public Declare PtrSafe Function SCardGetStatusChange Lib "winscard" Alias "SCardGetStatusChangeA" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardGetStatusChangeW Lib "winscard" (ByVal hContext As LongPtr, ByVal dwTimeout As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare PtrSafe Function SCardGetTransmitCount Lib "winscard" (ByVal hCard As LongPtr, pcTransmitCount As Long) As Long
 Public Declare PtrSafe Function SCardIntroduceCardType Lib "winscard" Alias "SCardIntroduceCardTypeA" (ByVal hContext As LongPtr, ByVal szCardName As String, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardIntroduceReader Lib "scredir" Alias "SCardIntroduceReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szDeviceName As String) As Long
-Public Declare PtrSafe Function SCardIntroduceReaderGroup Lib "scredir" Alias "SCardIntroduceReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardIsValidContext Lib "scredir" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Function SCardIntroduceCardTypeW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, pguidPrimaryProvider As GUID, rgguidInterfaces As GUID, ByVal dwInterfaceCount As Long, pbAtr As Any, pbAtrMask As Any, ByVal cbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardIntroduceReader Lib "winscard" Alias "SCardIntroduceReaderA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szDeviceName As String) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderGroup Lib "winscard" Alias "SCardIntroduceReaderGroupA" (ByVal hContext As LongPtr, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardIntroduceReaderW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szDeviceName As LongPtr) As Long
+Public Declare PtrSafe Function SCardIsValidContext Lib "winscard" (ByVal hContext As LongPtr) As Long
 Public Declare PtrSafe Function SCardListCards Lib "winscard" Alias "SCardListCardsA" (ByVal hContext As LongPtr, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As String, pcchCards As Long) As Long
+Public Declare PtrSafe Function SCardListCardsW Lib "winscard" (ByVal hContext As LongPtr, pbAtr As Any, rgquidInterfaces As GUID, ByVal cguidInterfaceCount As Long, ByVal mszCards As LongPtr, pcchCards As Long) As Long
 Public Declare PtrSafe Function SCardListInterfaces Lib "winscard" Alias "SCardListInterfacesA" (ByVal hContext As LongPtr, ByVal szCard As String, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
-Public Declare PtrSafe Function SCardListReaderGroups Lib "scredir" Alias "SCardListReaderGroupsA" (ByVal hContext As LongPtr, ByVal mszGroups As String, pcchGroups As Long) As Long
-Public Declare PtrSafe Function SCardListReaders Lib "scredir" Alias "SCardListReadersA" (ByVal hContext As LongPtr, ByVal mszGroups As String, ByVal mszReaders As String, pcchReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCards Lib "scredir" Alias "SCardLocateCardsA" (ByVal hContext As LongPtr, ByVal mszCards As String, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
-Public Declare PtrSafe Function SCardLocateCardsByATR Lib "scredir" Alias "SCardLocateCardsByATRA" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardListInterfacesW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCard As LongPtr, pguidInterfaces As GUID, pcguidInterfaces As Long) As Long
+Public Declare PtrSafe Function SCardListReaderGroups Lib "winscard" Alias "SCardListReaderGroupsA" (ByVal hContext As LongPtr, ByVal mszGroups As String, pcchGroups As Long) As Long
+Public Declare PtrSafe Function SCardListReaderGroupsW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, pcchGroups As Long) As Long
+Public Declare PtrSafe Function SCardListReaders Lib "winscard" Alias "SCardListReadersA" (ByVal hContext As LongPtr, ByVal mszGroups As String, ByVal mszReaders As String, pcchReaders As Long) As Long
+Public Declare PtrSafe Function SCardListReadersW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszGroups As LongPtr, ByVal mszReaders As LongPtr, pcchReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCards Lib "winscard" Alias "SCardLocateCardsA" (ByVal hContext As LongPtr, ByVal mszCards As String, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsByATR Lib "winscard" Alias "SCardLocateCardsByATRA" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATE, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsByATRW Lib "winscard" (ByVal hContext As LongPtr, rgAtrMasks As SCARD_ATRMASK, ByVal cAtrs As Long, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
+Public Declare PtrSafe Function SCardLocateCardsW Lib "winscard" (ByVal hContext As LongPtr, ByVal mszCards As LongPtr, rgReaderStates As SCARD_READERSTATEW, ByVal cReaders As Long) As Long
 Public Declare PtrSafe Function SCardReadCache Lib "winscard" Alias "SCardReadCacheA" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, DataLen As Long) As Long
-Public Declare PtrSafe Function SCardReconnect Lib "scredir" (ByVal hCard As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, ByVal dwInitialization As Long, pdwActiveProtocol As Long) As Long
-Public Declare PtrSafe Function SCardReleaseContext Lib "scredir" (ByVal hContext As LongPtr) As Long
-Public Declare PtrSafe Sub SCardReleaseStartedEvent Lib "scredir" ()
-Public Declare PtrSafe Function SCardRemoveReaderFromGroup Lib "scredir" Alias "SCardRemoveReaderFromGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
-Public Declare PtrSafe Function SCardSetAttrib Lib "scredir" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, ByVal cbAttrLen As Long) As Long
+Public Declare PtrSafe Function SCardReadCacheW Lib "winscard" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As LongPtr, Data As Any, DataLen As Long) As Long
+Public Declare PtrSafe Function SCardReconnect Lib "winscard" (ByVal hCard As LongPtr, ByVal dwShareMode As Long, ByVal dwPreferredProtocols As Long, ByVal dwInitialization As Long, pdwActiveProtocol As Long) As Long
+Public Declare PtrSafe Function SCardReleaseContext Lib "winscard" (ByVal hContext As LongPtr) As Long
+Public Declare PtrSafe Sub SCardReleaseStartedEvent Lib "winscard" ()
+Public Declare PtrSafe Function SCardRemoveReaderFromGroup Lib "winscard" Alias "SCardRemoveReaderFromGroupA" (ByVal hContext As LongPtr, ByVal szReaderName As String, ByVal szGroupName As String) As Long
+Public Declare PtrSafe Function SCardRemoveReaderFromGroupW Lib "winscard" (ByVal hContext As LongPtr, ByVal szReaderName As LongPtr, ByVal szGroupName As LongPtr) As Long
+Public Declare PtrSafe Function SCardSetAttrib Lib "winscard" (ByVal hCard As LongPtr, ByVal dwAttrId As Long, pbAttr As Any, ByVal cbAttrLen As Long) As Long
 Public Declare PtrSafe Function SCardSetCardTypeProviderName Lib "winscard" Alias "SCardSetCardTypeProviderNameA" (ByVal hContext As LongPtr, ByVal szCardName As String, ByVal dwProviderId As Long, ByVal szProvider As String) As Long
-Public Declare PtrSafe Function SCardState Lib "scredir" (ByVal hCard As LongPtr, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardStatus Lib "scredir" Alias "SCardStatusA" (ByVal hCard As LongPtr, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
-Public Declare PtrSafe Function SCardTransmit Lib "scredir" (ByVal hCard As LongPtr, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
+Public Declare PtrSafe Function SCardSetCardTypeProviderNameW Lib "winscard" (ByVal hContext As LongPtr, ByVal szCardName As LongPtr, ByVal dwProviderId As Long, ByVal szProvider As LongPtr) As Long
+Public Declare PtrSafe Function SCardState Lib "winscard" (ByVal hCard As LongPtr, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardStatus Lib "winscard" Alias "SCardStatusA" (ByVal hCard As LongPtr, ByVal szReaderName As String, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardStatusW Lib "winscard" (ByVal hCard As LongPtr, ByVal szReaderName As LongPtr, pcchReaderLen As Long, pdwState As Long, pdwProtocol As Long, pbAtr As Any, pcbAtrLen As Long) As Long
+Public Declare PtrSafe Function SCardTransmit Lib "winscard" (ByVal hCard As LongPtr, pioSendPci As SCARD_IO_REQUEST, pbSendBuffer As Any, ByVal cbSendLength As Long, pioRecvPci As SCARD_IO_REQUEST, pbRecvBuffer As Any, pcbRecvLength As Long) As Long
 Public Declare PtrSafe Function SCardUIDlgSelectCard Lib "scarddlg" Alias "SCardUIDlgSelectCardA" (lpoe As OPENCARDNAME_EX) As Long
+Public Declare PtrSafe Function SCardUIDlgSelectCardW Lib "scarddlg" (lpoe As OPENCARDNAME_EXW) As Long
 Public Declare PtrSafe Function SCardWriteCache Lib "winscard" Alias "SCardWriteCacheA" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As String, Data As Any, ByVal DataLen As Long) As Long
+Public Declare PtrSafe Function SCardWriteCacheW Lib "winscard" (ByVal hContext As LongPtr, CardIdentifier As GUID, ByVal FreshnessCounter As Long, ByVal LookupName As LongPtr, Data As Any, ByVal DataLen As Long) As Long
 Public Declare PtrSafe Function ScheduleJob Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal JobId As Long) As Long
 Public Declare PtrSafe Function ScreenToClient Lib "user32" (ByVal hWnd As LongPtr, lpPoint As POINT) As Long
 Public Declare PtrSafe Function ScrollConsoleScreenBuffer Lib "kernel32" Alias "ScrollConsoleScreenBufferA" (ByVal hConsoleOutput As LongPtr, lpScrollRectangle As SMALL_RECT, lpClipRectangle As SMALL_RECT, ByVal dwDestinationOrigin As Long, lpFill As CHAR_INFO) As Long
+Public Declare PtrSafe Function ScrollConsoleScreenBufferW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpScrollRectangle As SMALL_RECT, lpClipRectangle As SMALL_RECT, ByVal dwDestinationOrigin As Long, lpFill As CHAR_INFO) As Long
 Public Declare PtrSafe Function ScrollDC Lib "user32" (ByVal hDC As LongPtr, ByVal dx As Long, ByVal dy As Long, lprcScroll As RECT, lprcClip As RECT, ByVal hrgnUpdate As LongPtr, lprcUpdate As RECT) As Long
 Public Declare PtrSafe Function ScrollWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal XAmount As Long, ByVal YAmount As Long, lpRect As RECT, lpClipRect As RECT) As Long
 Public Declare PtrSafe Function ScrollWindowEx Lib "user32" (ByVal hWnd As LongPtr, ByVal dx As Long, ByVal dy As Long, prcScroll As RECT, prcClip As RECT, ByVal hrgnUpdate As LongPtr, prcUpdate As RECT, ByVal flags As Long) As Long
 Public Declare PtrSafe Function SearchPath Lib "kernel32" Alias "SearchPathA" (ByVal lpPath As String, ByVal lpFileName As String, ByVal lpExtension As String, ByVal nBufferLength As Long, ByVal lpBuffer As String, lpFilePart As LongPtr) As Long
+Public Declare PtrSafe Function SearchPathW Lib "kernel32" (ByVal lpPath As LongPtr, ByVal lpFileName As LongPtr, ByVal lpExtension As LongPtr, ByVal nBufferLength As Long, ByVal lpBuffer As LongPtr, lpFilePart As LongPtr) As Long
+Public Declare PtrSafe Function SearchTreeForFile Lib "dbghelp" (ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String) As Long
+Public Declare PtrSafe Function SearchTreeForFileW Lib "dbghelp" (ByVal RootPath As LongPtr, ByVal InputPathName As LongPtr, ByVal OutputPathBuffer As LongPtr) As Long
 Public Declare PtrSafe Function SelectClipPath Lib "gdi32" (ByVal hdc As LongPtr, ByVal mode As Long) As Long
 Public Declare PtrSafe Function SelectClipRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function SelectObject Lib "gdi32" (ByVal hdc As LongPtr, ByVal h As LongPtr) As LongPtr
@@ -42052,18 +43308,24 @@ Public Declare PtrSafe Function SelectPalette Lib "gdi32" (ByVal hdc As LongPtr,
 Public Declare PtrSafe Function send Lib "ws2_32" (ByVal s As LongPtr, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long) As Long
 Public Declare PtrSafe Function SendARP Lib "iphlpapi" (ByVal DestIP As Long, ByVal SrcIP As Long, pMacAddr As Any, PhyAddrLen As Long) As Long
 Public Declare PtrSafe Function SendDlgItemMessage Lib "user32" Alias "SendDlgItemMessageA" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal Msg As Long, ByVal wParam As LongPtr, lParam As Any) As LongPtr
+Public Declare PtrSafe Function SendDlgItemMessageW Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function SendDriverMessage Lib "winmm" (ByVal hDriver As LongPtr, ByVal message As Long, ByVal lParam1 As LongPtr, ByVal lParam2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function SendInput Lib "user32" (ByVal cInputs As Long, pInputs As INPUT_, ByVal cbSize As Long) As Long
 Public Declare PtrSafe Function SendMessage Lib "user32" Alias "SendMessageA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, lParam As Any) As LongPtr
 Public Declare PtrSafe Function SendMessageCallback Lib "user32" Alias "SendMessageCallbackA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, ByVal lpResultCallBack As LongPtr, ByVal dwData As LongPtr) As Long
+Public Declare PtrSafe Function SendMessageCallbackW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, ByVal lpResultCallBack As LongPtr, ByVal dwData As LongPtr) As Long
 Public Declare PtrSafe Function SendMessageTimeout Lib "user32" Alias "SendMessageTimeoutA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, lParam As Any, ByVal fuFlags As Long, ByVal uTimeout As Long, lpdwResult As LongPtr) As LongPtr
+Public Declare PtrSafe Function SendMessageTimeoutW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr, ByVal fuFlags As Long, ByVal uTimeout As Long, lpdwResult As LongPtr) As LongPtr
+Public Declare PtrSafe Function SendMessageW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function SendNotifyMessage Lib "user32" Alias "SendNotifyMessageA" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function SendNotifyMessageW Lib "user32" (ByVal hWnd As LongPtr, ByVal Msg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function sendto Lib "ws2_32" (ByVal s As LongPtr, ByVal buf As String, ByVal len_ As Long, ByVal flags As Long, to_ As SOCKADDR, ByVal tolen As Long) As Long
 Public Declare PtrSafe Function SetAbortProc Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpProc As LongPtr) As Long
 Public Declare PtrSafe Function SetAclInformation Lib "advapi32" (ByVal pAcl As LongPtr, pAclInformation As Any, ByVal nAclInformationLength As Long, ByVal dwAclInformationClass As Long) As Long
 Public Declare PtrSafe Function SetActivePwrScheme Lib "powrprof" (ByVal u As Long, pgpp As GLOBAL_POWER_POLICY, ppp As POWER_POLICY) As Byte
 Public Declare PtrSafe Function SetActiveWindow Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetAddrInfoEx Lib "ws2_32" Alias "SetAddrInfoExA" (ByVal pName As String, ByVal pServiceName As String, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As LongPtr) As Long
+Public Declare PtrSafe Function SetAddrInfoExW Lib "ws2_32" (ByVal pName As LongPtr, ByVal pServiceName As LongPtr, pAddresses As SOCKET_ADDRESS, ByVal dwAddressCount As Long, lpBlob As BLOB, ByVal dwFlags As Long, ByVal dwNameSpace As Long, lpNspId As GUID, timeout As TIMEVAL, lpOverlapped As OVERLAPPED, lpCompletionRoutine As Any, lpNameHandle As LongPtr) As Long
 Public Declare PtrSafe Function SetArcDirection Lib "gdi32" (ByVal hdc As LongPtr, ByVal dir As Long) As Long
 Public Declare PtrSafe Function SetBitmapBits Lib "gdi32" (ByVal hbm As LongPtr, ByVal cb As Long, pvBits As Any) As Long
 Public Declare PtrSafe Function SetBitmapDimensionEx Lib "gdi32" (ByVal hbm As LongPtr, ByVal w As Long, ByVal h As Long, lpsz As SIZE) As Long
@@ -42073,11 +43335,14 @@ Public Declare PtrSafe Function SetBoundsRect Lib "gdi32" (ByVal hdc As LongPtr,
 Public Declare PtrSafe Function SetBrushOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare PtrSafe Function SetCachedSigningLevel Lib "kernel32" (SourceFiles As LongPtr, ByVal SourceFileCount As Long, ByVal Flags As Long, ByVal TargetFile As LongPtr) As Long
 Public Declare PtrSafe Function SetCalendarInfo Lib "kernel32" Alias "SetCalendarInfoA" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As String) As Long
+Public Declare PtrSafe Function SetCalendarInfoW Lib "kernel32" (ByVal Locale As Long, ByVal Calendar As Long, ByVal CalType As Long, ByVal lpCalData As LongPtr) As Long
 Public Declare PtrSafe Function SetCapture Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetCaretBlinkTime Lib "user32" (ByVal uMSeconds As Long) As Long
 Public Declare PtrSafe Function SetCaretPos Lib "user32" (ByVal X As Long, ByVal Y As Long) As Long
 Public Declare PtrSafe Function SetClassLong Lib "user32" Alias "SetClassLongA" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare PtrSafe Function SetClassLongPtr Lib "user32" Alias "SetClassLongPtrA" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetClassLongPtrW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetClassLongW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare PtrSafe Function SetClassWord Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal wNewWord As Integer) As Integer
 Public Declare PtrSafe Function SetClipboardData Lib "user32" (ByVal uFormat As Long, ByVal hMem As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetClipboardViewer Lib "user32" (ByVal hWndNewViewer As LongPtr) As LongPtr
@@ -42091,6 +43356,8 @@ Public Declare PtrSafe Function SetCommState Lib "kernel32" (ByVal hFile As Long
 Public Declare PtrSafe Function SetCommTimeouts Lib "kernel32" (ByVal hFile As LongPtr, lpCommTimeouts As COMMTIMEOUTS) As Long
 Public Declare PtrSafe Function SetComputerName Lib "kernel32" Alias "SetComputerNameA" (ByVal lpComputerName As String) As Long
 Public Declare PtrSafe Function SetComputerNameEx Lib "kernel32" Alias "SetComputerNameExA" (ByVal NameType As Long, ByVal lpBuffer As String) As Long
+Public Declare PtrSafe Function SetComputerNameExW Lib "kernel32" (ByVal NameType As Long, ByVal lpBuffer As LongPtr) As Long
+Public Declare PtrSafe Function SetComputerNameW Lib "kernel32" (ByVal lpComputerName As LongPtr) As Long
 Public Declare PtrSafe Function SetConsoleActiveScreenBuffer Lib "kernel32" (ByVal hConsoleOutput As LongPtr) As Long
 Public Declare PtrSafe Function SetConsoleCP Lib "kernel32" (ByVal wCodePageID As Long) As Long
 Public Declare PtrSafe Function SetConsoleCtrlHandler Lib "kernel32" (ByVal HandlerRoutine As LongPtr, ByVal Add As Long) As Long
@@ -42100,18 +43367,23 @@ Public Declare PtrSafe Function SetConsoleDisplayMode Lib "kernel32" (ByVal hCon
 Public Declare PtrSafe Function SetConsoleHistoryInfo Lib "kernel32" (lpConsoleHistoryInfo As CONSOLE_HISTORY_INFO) As Long
 Public Declare PtrSafe Function SetConsoleMode Lib "kernel32" (ByVal hConsoleHandle As LongPtr, ByVal dwMode As Long) As Long
 Public Declare PtrSafe Function SetConsoleNumberOfCommands Lib "kernel32" Alias "SetConsoleNumberOfCommandsA" (ByVal Number As Long, ByVal ExeName As String) As Long
+Public Declare PtrSafe Function SetConsoleNumberOfCommandsW Lib "kernel32" (ByVal Number As Long, ByVal ExeName As LongPtr) As Long
 Public Declare PtrSafe Function SetConsoleOutputCP Lib "kernel32" (ByVal wCodePageID As Long) As Long
 Public Declare PtrSafe Function SetConsoleScreenBufferInfoEx Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpConsoleScreenBufferInfoEx As CONSOLE_SCREEN_BUFFER_INFOEX) As Long
 Public Declare PtrSafe Function SetConsoleScreenBufferSize Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal dwSize As Long) As Long
 Public Declare PtrSafe Function SetConsoleTextAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal wAttributes As Integer) As Long
 Public Declare PtrSafe Function SetConsoleTitle Lib "kernel32" Alias "SetConsoleTitleA" (ByVal lpConsoleTitle As String) As Long
+Public Declare PtrSafe Function SetConsoleTitleW Lib "kernel32" (ByVal lpConsoleTitle As LongPtr) As Long
 Public Declare PtrSafe Function SetConsoleWindowInfo Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal bAbsolute As Long, lpConsoleWindow As SMALL_RECT) As Long
 Public Declare PtrSafe Function SetContextAttributes Lib "secur32" Alias "SetContextAttributesA" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
+Public Declare PtrSafe Function SetContextAttributesW Lib "secur32" (phContext As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
 Public Declare PtrSafe Function SetConvertStg Lib "ole32" (ByVal pStg As LongPtr, ByVal fConvert As Long) As Long
 Public Declare PtrSafe Function SetCredentialsAttributes Lib "secur32" Alias "SetCredentialsAttributesA" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
+Public Declare PtrSafe Function SetCredentialsAttributesW Lib "secur32" (phCredential As SecHandle, ByVal ulAttribute As Long, pBuffer As Any, ByVal cbBuffer As Long) As Long
 Public Declare PtrSafe Function SetCriticalSectionSpinCount Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long) As Long
 Public Declare PtrSafe Function SetCurrentConsoleFontEx Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal bMaximumWindow As Long, lpConsoleCurrentFontEx As CONSOLE_FONT_INFOEX) As Long
 Public Declare PtrSafe Function SetCurrentDirectory Lib "kernel32" Alias "SetCurrentDirectoryA" (ByVal lpPathName As String) As Long
+Public Declare PtrSafe Function SetCurrentDirectoryW Lib "kernel32" (ByVal lpPathName As LongPtr) As Long
 Public Declare PtrSafe Function SetCurrentProcessExplicitAppUserModelID Lib "shell32" (ByVal AppID As LongPtr) As Long
 Public Declare PtrSafe Function SetCurrentThreadCompartmentId Lib "iphlpapi" (ByVal CompartmentId As Long) As Long
 Public Declare PtrSafe Function SetCursor Lib "user32" (ByVal hCursor As LongPtr) As LongPtr
@@ -42120,8 +43392,10 @@ Public Declare PtrSafe Function SetDCBrushColor Lib "gdi32" (ByVal hdc As LongPt
 Public Declare PtrSafe Function SetDCPenColor Lib "gdi32" (ByVal hdc As LongPtr, ByVal color As Long) As Long
 Public Declare PtrSafe Sub SetDebugErrorLevel Lib "user32" (ByVal dwLevel As Long)
 Public Declare PtrSafe Function SetDefaultCommConfig Lib "kernel32" Alias "SetDefaultCommConfigA" (ByVal lpszName As String, lpCC As COMMCONFIG, ByVal dwSize As Long) As Long
+Public Declare PtrSafe Function SetDefaultCommConfigW Lib "kernel32" (ByVal lpszName As LongPtr, lpCC As COMMCONFIG, ByVal dwSize As Long) As Long
 Public Declare PtrSafe Function SetDefaultDllDirectories Lib "kernel32" (ByVal DirectoryFlags As Long) As Long
 Public Declare PtrSafe Function SetDefaultPrinter Lib "winspool.drv" Alias "SetDefaultPrinterA" (ByVal pszPrinter As String) As Long
+Public Declare PtrSafe Function SetDefaultPrinterW Lib "winspool.drv" (ByVal pszPrinter As LongPtr) As Long
 Public Declare PtrSafe Function SetDeviceGammaRamp Lib "gdi32" (ByVal hdc As LongPtr, lpRamp As Any) As Long
 Public Declare PtrSafe Function SetDIBColorTable Lib "gdi32" (ByVal hdc As LongPtr, ByVal iStart As Long, ByVal cEntries As Long, prgbq As RGBQUAD) As Long
 Public Declare PtrSafe Function SetDIBits Lib "gdi32" (ByVal hdc As LongPtr, ByVal hbm As LongPtr, ByVal start As Long, ByVal cLines As Long, lpBits As Any, lpbmi As BITMAPINFO, ByVal ColorUse As Long) As Long
@@ -42130,13 +43404,17 @@ Public Declare PtrSafe Function SetDisplayAutoRotationPreferences Lib "user32" (
 Public Declare PtrSafe Function SetDisplayConfig Lib "user32" (ByVal numPathArrayElements As Long, pathArray As DISPLAYCONFIG_PATH_INFO, ByVal numModeInfoArrayElements As Long, modeInfoArray As DISPLAYCONFIG_MODE_INFO, ByVal flags As Long) As Long
 Public Declare PtrSafe Function SetDlgItemInt Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal uValue As Long, ByVal bSigned As Long) As Long
 Public Declare PtrSafe Function SetDlgItemText Lib "user32" Alias "SetDlgItemTextA" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal lpString As String) As Long
+Public Declare PtrSafe Function SetDlgItemTextW Lib "user32" (ByVal hDlg As LongPtr, ByVal nIDDlgItem As Long, ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function SetDllDirectory Lib "kernel32" Alias "SetDllDirectoryA" (ByVal lpPathName As String) As Long
+Public Declare PtrSafe Function SetDllDirectoryW Lib "kernel32" (ByVal lpPathName As LongPtr) As Long
 Public Declare PtrSafe Function SetDoubleClickTime Lib "user32" (ByVal u As Long) As Long
 Public Declare PtrSafe Function SetDynamicTimeZoneInformation Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION) As Long
 Public Declare PtrSafe Function SetEndOfFile Lib "kernel32" (ByVal hFile As LongPtr) As Long
 Public Declare PtrSafe Function SetEnhMetaFileBits Lib "gdi32" (ByVal nSize As Long, pb As Any) As LongPtr
 Public Declare PtrSafe Function SetEnvironmentStrings Lib "kernel32" Alias "SetEnvironmentStringsA" (ByVal NewEnvironment As String) As Long
+Public Declare PtrSafe Function SetEnvironmentStringsW Lib "kernel32" (ByVal NewEnvironment As LongPtr) As Long
 Public Declare PtrSafe Function SetEnvironmentVariable Lib "kernel32" Alias "SetEnvironmentVariableA" (ByVal lpName As String, ByVal lpValue As String) As Long
+Public Declare PtrSafe Function SetEnvironmentVariableW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpValue As LongPtr) As Long
 Public Declare PtrSafe Function SetErrorInfo Lib "ole32" (ByVal dwReserved As Long, ByVal perrinfo As LongPtr) As Long
 Public Declare PtrSafe Function SetErrorMode Lib "kernel32" (ByVal uMode As Long) As Long
 Public Declare PtrSafe Function SetEvent Lib "kernel32" (ByVal hEvent As LongPtr) As Long
@@ -42145,6 +43423,8 @@ Public Declare PtrSafe Sub SetFileApisToANSI Lib "kernel32" ()
 Public Declare PtrSafe Sub SetFileApisToOEM Lib "kernel32" ()
 Public Declare PtrSafe Function SetFileAttributes Lib "kernel32" Alias "SetFileAttributesA" (ByVal lpFileName As String, ByVal dwFileAttributes As Long) As Long
 Public Declare PtrSafe Function SetFileAttributesTransacted Lib "kernel32" Alias "SetFileAttributesTransactedA" (ByVal lpFileName As String, ByVal dwFileAttributes As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function SetFileAttributesTransactedW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFileAttributes As Long, ByVal hTransaction As LongPtr) As Long
+Public Declare PtrSafe Function SetFileAttributesW Lib "kernel32" (ByVal lpFileName As LongPtr, ByVal dwFileAttributes As Long) As Long
 Public Declare PtrSafe Function SetFileBandwidthReservation Lib "kernel32" (ByVal hFile As LongPtr, ByVal nPeriodMilliseconds As Long, ByVal nBytesPerPeriod As Long, ByVal bDiscardable As Long, lpTransferSize As Long, lpNumOutstandingRequests As Long) As Long
 Public Declare PtrSafe Function SetFileCompletionNotificationModes Lib "kernel32" (ByVal FileHandle As LongPtr, ByVal Flags As Byte) As Long
 Public Declare PtrSafe Function SetFileInformationByHandle Lib "kernel32" (ByVal hFile As LongPtr, ByVal FileInformationClass As Long, lpFileInformation As Any, ByVal dwBufferSize As Long) As Long
@@ -42152,20 +43432,26 @@ Public Declare PtrSafe Function SetFileIoOverlappedRange Lib "kernel32" (ByVal F
 Public Declare PtrSafe Function SetFilePointer Lib "kernel32" (ByVal hFile As LongPtr, ByVal lDistanceToMove As Long, lpDistanceToMoveHigh As Long, ByVal dwMoveMethod As Long) As Long
 Public Declare PtrSafe Function SetFilePointerEx Lib "kernel32" (ByVal hFile As LongPtr, ByVal liDistanceToMove As LongLong, lpNewFilePointer As LongLong, ByVal dwMoveMethod As Long) As Long
 Public Declare PtrSafe Function SetFileSecurity Lib "advapi32" Alias "SetFileSecurityA" (ByVal lpFileName As String, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Long
+Public Declare PtrSafe Function SetFileSecurityW Lib "advapi32" (ByVal lpFileName As LongPtr, ByVal SecurityInformation As Long, ByVal pSecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function SetFileShortName Lib "kernel32" Alias "SetFileShortNameA" (ByVal hFile As LongPtr, ByVal lpShortName As String) As Long
+Public Declare PtrSafe Function SetFileShortNameW Lib "kernel32" (ByVal hFile As LongPtr, ByVal lpShortName As LongPtr) As Long
 Public Declare PtrSafe Function SetFileTime Lib "kernel32" (ByVal hFile As LongPtr, lpCreationTime As FILETIME, lpLastAccessTime As FILETIME, lpLastWriteTime As FILETIME) As Long
 Public Declare PtrSafe Function SetFileValidData Lib "kernel32" (ByVal hFile As LongPtr, ByVal ValidDataLength As LongLong) As Long
 Public Declare PtrSafe Function SetFirmwareEnvironmentVariable Lib "kernel32" Alias "SetFirmwareEnvironmentVariableA" (ByVal lpName As String, ByVal lpGuid As String, pValue As Any, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function SetFirmwareEnvironmentVariableEx Lib "kernel32" Alias "SetFirmwareEnvironmentVariableExA" (ByVal lpName As String, ByVal lpGuid As String, pValue As Any, ByVal nSize As Long, ByVal dwAttributes As Long) As Long
+Public Declare PtrSafe Function SetFirmwareEnvironmentVariableExW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpGuid As LongPtr, pValue As Any, ByVal nSize As Long, ByVal dwAttributes As Long) As Long
+Public Declare PtrSafe Function SetFirmwareEnvironmentVariableW Lib "kernel32" (ByVal lpName As LongPtr, ByVal lpGuid As LongPtr, pValue As Any, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function SetFocus Lib "user32" (ByVal hWnd As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetForegroundWindow Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function SetForm Lib "winspool.drv" Alias "SetFormA" (ByVal hPrinter As LongPtr, ByVal pFormName As String, ByVal Level As Long, pForm As Any) As Long
+Public Declare PtrSafe Function SetFormW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pFormName As LongPtr, ByVal Level As Long, pForm As Any) As Long
 Public Declare PtrSafe Function SetGestureConfig Lib "user32" (ByVal hwnd As LongPtr, ByVal dwReserved As Long, ByVal cIDs As Long, pGestureConfig As GESTURECONFIG, ByVal cbSize As Long) As Long
 Public Declare PtrSafe Function SetGraphicsMode Lib "gdi32" (ByVal hdc As LongPtr, ByVal iMode As Long) As Long
 Public Declare PtrSafe Function SetHandleCount Lib "kernel32" (ByVal uNumber As Long) As Long
 Public Declare PtrSafe Function SetHandleInformation Lib "kernel32" (ByVal hObject As LongPtr, ByVal dwMask As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SetICMMode Lib "gdi32" (ByVal hdc As LongPtr, ByVal mode As Long) As Long
 Public Declare PtrSafe Function SetICMProfile Lib "gdi32" Alias "SetICMProfileA" (ByVal hdc As LongPtr, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function SetICMProfileW Lib "gdi32" (ByVal hdc As LongPtr, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function SetIfEntry Lib "iphlpapi" (pIfRow As MIB_IFROW) As Long
 Public Declare PtrSafe Function SetInformationJobObject Lib "kernel32" (ByVal hJob As LongPtr, ByVal JobObjectInformationClass As Long, lpJobObjectInformation As Any, ByVal cbJobObjectInformationLength As Long) As Long
 Public Declare PtrSafe Function SetIpForwardEntry Lib "iphlpapi" (pRoute As MIB_IPFORWARDROW) As Long
@@ -42177,6 +43463,7 @@ Public Declare PtrSafe Function SetIpStatistics Lib "iphlpapi" (pIpStats As MIB_
 Public Declare PtrSafe Function SetIpStatisticsEx Lib "iphlpapi" (Statistics As MIB_IPSTATS, ByVal Family As Long) As Long
 Public Declare PtrSafe Function SetIpTTL Lib "iphlpapi" (ByVal nTTL As Long) As Long
 Public Declare PtrSafe Function SetJob Lib "winspool.drv" Alias "SetJobA" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
+Public Declare PtrSafe Function SetJobW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal JobId As Long, ByVal Level As Long, pJob As Any, ByVal Command As Long) As Long
 Public Declare PtrSafe Function SetKernelObjectSecurity Lib "advapi32" (ByVal Handle As LongPtr, ByVal SecurityInformation As Long, ByVal SecurityDescriptor As LongPtr) As Long
 Public Declare PtrSafe Function SetKeyboardState Lib "user32" (lpKeyState As Any) As Long
 Public Declare PtrSafe Sub SetLastError Lib "kernel32" (ByVal dwErrCode As Long)
@@ -42184,6 +43471,7 @@ Public Declare PtrSafe Sub SetLastErrorEx Lib "user32" (ByVal dwErrCode As Long,
 Public Declare PtrSafe Function SetLayeredWindowAttributes Lib "user32" (ByVal hwnd As LongPtr, ByVal crKey As Long, ByVal bAlpha As Byte, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SetLayout Lib "gdi32" (ByVal hdc As LongPtr, ByVal l As Long) As Long
 Public Declare PtrSafe Function SetLocaleInfo Lib "kernel32" Alias "SetLocaleInfoA" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As String) As Long
+Public Declare PtrSafe Function SetLocaleInfoW Lib "kernel32" (ByVal Locale As Long, ByVal LCType As Long, ByVal lpLCData As LongPtr) As Long
 Public Declare PtrSafe Function SetLocalTime Lib "kernel32" (lpSystemTime As SYSTEMTIME) As Long
 Public Declare PtrSafe Function SetMailslotInfo Lib "kernel32" (ByVal hMailslot As LongPtr, ByVal lReadTimeout As Long) As Long
 Public Declare PtrSafe Function SetMapMode Lib "gdi32" (ByVal hdc As LongPtr, ByVal iMode As Long) As Long
@@ -42194,6 +43482,7 @@ Public Declare PtrSafe Function SetMenuDefaultItem Lib "user32" (ByVal hMenu As 
 Public Declare PtrSafe Function SetMenuInfo Lib "user32" (ByVal hMenu As LongPtr, lpMenuinfo As MENUINFO) As Long
 Public Declare PtrSafe Function SetMenuItemBitmaps Lib "user32" (ByVal hMenu As LongPtr, ByVal uPosition As Long, ByVal uFlags As Long, ByVal hBitmapUnchecked As LongPtr, ByVal hBitmapChecked As LongPtr) As Long
 Public Declare PtrSafe Function SetMenuItemInfo Lib "user32" Alias "SetMenuItemInfoA" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFO) As Long
+Public Declare PtrSafe Function SetMenuItemInfoW Lib "user32" (ByVal hmenu As LongPtr, ByVal item As Long, ByVal fByPositon As Long, lpmii As MENUITEMINFOW) As Long
 Public Declare PtrSafe Function SetMessageExtraInfo Lib "user32" (ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetMessageQueue Lib "user32" (ByVal cMessagesMax As Long) As Long
 Public Declare PtrSafe Function SetMessageWaitingIndicator Lib "kernel32" (ByVal hMsgIndicator As LongPtr, ByVal ulMsgCount As Long) As Long
@@ -42212,9 +43501,13 @@ Public Declare PtrSafe Function SetPixelFormat Lib "gdi32" (ByVal hdc As LongPtr
 Public Declare PtrSafe Function SetPixelV Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal color As Long) As Long
 Public Declare PtrSafe Function SetPolyFillMode Lib "gdi32" (ByVal hdc As LongPtr, ByVal mode As Long) As Long
 Public Declare PtrSafe Function SetPort Lib "winspool.drv" Alias "SetPortA" (ByVal pName As String, ByVal pPortName As String, ByVal dwLevel As Long, pPortInfo As Any) As Long
+Public Declare PtrSafe Function SetPortW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pPortName As LongPtr, ByVal dwLevel As Long, pPortInfo As Any) As Long
 Public Declare PtrSafe Function SetPrinter Lib "winspool.drv" Alias "SetPrinterA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pPrinter As Any, ByVal Command As Long) As Long
 Public Declare PtrSafe Function SetPrinterData Lib "winspool.drv" Alias "SetPrinterDataA" (ByVal hPrinter As LongPtr, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function SetPrinterDataEx Lib "winspool.drv" Alias "SetPrinterDataExA" (ByVal hPrinter As LongPtr, ByVal pKeyName As String, ByVal pValueName As String, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function SetPrinterDataExW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pKeyName As LongPtr, ByVal pValueName As LongPtr, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function SetPrinterDataW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal pValueName As LongPtr, ByVal Type_ As Long, pData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function SetPrinterW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pPrinter As Any, ByVal Command As Long) As Long
 Public Declare PtrSafe Function SetPriorityClass Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwPriorityClass As Long) As Long
 Public Declare PtrSafe Function SetPrivateObjectSecurity Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As LongPtr, ObjectsSecurityDescriptor As LongPtr, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
 Public Declare PtrSafe Function SetPrivateObjectSecurityEx Lib "advapi32" (ByVal SecurityInformation As Long, ByVal ModificationDescriptor As LongPtr, ObjectsSecurityDescriptor As LongPtr, ByVal AutoInheritFlags As Long, GenericMapping As GENERIC_MAPPING, ByVal Token As LongPtr) As Long
@@ -42238,6 +43531,7 @@ Public Declare PtrSafe Function SetProcessWindowStation Lib "user32" (ByVal hWin
 Public Declare PtrSafe Function SetProcessWorkingSetSize Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwMinimumWorkingSetSize As LongPtr, ByVal dwMaximumWorkingSetSize As LongPtr) As Long
 Public Declare PtrSafe Function SetProcessWorkingSetSizeEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal dwMinimumWorkingSetSize As LongPtr, ByVal dwMaximumWorkingSetSize As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetProp Lib "user32" Alias "SetPropA" (ByVal hWnd As LongPtr, ByVal lpString As String, ByVal hData As LongPtr) As Long
+Public Declare PtrSafe Function SetPropW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpString As LongPtr, ByVal hData As LongPtr) As Long
 Public Declare PtrSafe Function SetRect Lib "user32" (lprc As RECT, ByVal xLeft As Long, ByVal yTop As Long, ByVal xRight As Long, ByVal yBottom As Long) As Long
 Public Declare PtrSafe Function SetRectEmpty Lib "user32" (lprc As RECT) As Long
 Public Declare PtrSafe Function SetRectRgn Lib "gdi32" (ByVal hrgn As LongPtr, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
@@ -42309,42 +43603,66 @@ Public Declare PtrSafe Function SetTokenInformation Lib "advapi32" (ByVal TokenH
 Public Declare PtrSafe Function SetUnhandledExceptionFilter Lib "kernel32" (ByVal lpTopLevelExceptionFilter As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetUnicastIpAddressEntry Lib "iphlpapi" (Row As MIB_UNICASTIPADDRESS_ROW) As Long
 Public Declare PtrSafe Function SetupAddInstallSectionToDiskSpaceList Lib "setupapi" Alias "SetupAddInstallSectionToDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal SectionName As String, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupAddInstallSectionToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupAddSectionToDiskSpaceList Lib "setupapi" Alias "SetupAddSectionToDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal SectionName As String, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupAddSectionToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupAddToDiskSpaceList Lib "setupapi" Alias "SetupAddToDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal TargetFilespec As String, ByVal FileSize As LongLong, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupAddToDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal TargetFilespec As LongPtr, ByVal FileSize As LongLong, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupAddToSourceList Lib "setupapi" Alias "SetupAddToSourceListA" (ByVal Flags As Long, ByVal Source As String) As Long
+Public Declare PtrSafe Function SetupAddToSourceListW Lib "setupapi" (ByVal Flags As Long, ByVal Source As LongPtr) As Long
 Public Declare PtrSafe Function SetupAdjustDiskSpaceList Lib "setupapi" Alias "SetupAdjustDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal DriveRoot As String, ByVal Amount As LongLong, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupAdjustDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal DriveRoot As LongPtr, ByVal Amount As LongLong, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupBackupError Lib "setupapi" Alias "SetupBackupErrorA" (ByVal hwndParent As LongPtr, ByVal DialogTitle As String, ByVal SourceFile As String, ByVal TargetFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare PtrSafe Function SetupBackupErrorW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DialogTitle As LongPtr, ByVal SourceFile As LongPtr, ByVal TargetFile As LongPtr, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare PtrSafe Function SetupCancelTemporarySourceList Lib "setupapi" () As Long
 Public Declare PtrSafe Function SetupCloseFileQueue Lib "setupapi" (ByVal QueueHandle As LongPtr) As Long
 Public Declare PtrSafe Sub SetupCloseInfFile Lib "setupapi" (ByVal InfHandle As LongPtr)
 Public Declare PtrSafe Sub SetupCloseLog Lib "setupapi" ()
 Public Declare PtrSafe Function SetupComm Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwInQueue As Long, ByVal dwOutQueue As Long) As Long
 Public Declare PtrSafe Function SetupCommitFileQueue Lib "setupapi" Alias "SetupCommitFileQueueA" (ByVal Owner As LongPtr, ByVal QueueHandle As LongPtr, ByVal MsgHandler As LongPtr, Context As Any) As Long
+Public Declare PtrSafe Function SetupCommitFileQueueW Lib "setupapi" (ByVal Owner As LongPtr, ByVal QueueHandle As LongPtr, ByVal MsgHandler As LongPtr, Context As Any) As Long
 Public Declare PtrSafe Function SetupConfigureWmiFromInfSection Lib "setupapi" Alias "SetupConfigureWmiFromInfSectionA" (ByVal InfHandle As LongPtr, ByVal SectionName As String, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SetupConfigureWmiFromInfSectionW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupCopyError Lib "setupapi" Alias "SetupCopyErrorA" (ByVal hwndParent As LongPtr, ByVal DialogTitle As String, ByVal DiskName As String, ByVal PathToSource As String, ByVal SourceFile As String, ByVal TargetPathFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long, ByVal PathBuffer As String, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupCopyErrorW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DialogTitle As LongPtr, ByVal DiskName As LongPtr, ByVal PathToSource As LongPtr, ByVal SourceFile As LongPtr, ByVal TargetPathFile As LongPtr, ByVal Win32ErrorCode As Long, ByVal Style As Long, ByVal PathBuffer As LongPtr, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupCopyOEMInf Lib "setupapi" Alias "SetupCopyOEMInfA" (ByVal SourceInfFileName As String, ByVal OEMSourceMediaLocation As String, ByVal OEMSourceMediaType As Long, ByVal CopyStyle As Long, ByVal DestinationInfFileName As String, ByVal DestinationInfFileNameSize As Long, RequiredSize As Long, DestinationInfFileNameComponent As LongPtr) As Long
+Public Declare PtrSafe Function SetupCopyOEMInfW Lib "setupapi" (ByVal SourceInfFileName As LongPtr, ByVal OEMSourceMediaLocation As LongPtr, ByVal OEMSourceMediaType As Long, ByVal CopyStyle As Long, ByVal DestinationInfFileName As LongPtr, ByVal DestinationInfFileNameSize As Long, RequiredSize As Long, DestinationInfFileNameComponent As LongPtr) As Long
 Public Declare PtrSafe Function SetupCreateDiskSpaceList Lib "setupapi" Alias "SetupCreateDiskSpaceListA" (ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SetupCreateDiskSpaceListW Lib "setupapi" (ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupDecompressOrCopyFile Lib "setupapi" Alias "SetupDecompressOrCopyFileA" (ByVal SourceFileName As String, ByVal TargetFileName As String, CompressionType As Long) As Long
+Public Declare PtrSafe Function SetupDecompressOrCopyFileW Lib "setupapi" (ByVal SourceFileName As LongPtr, ByVal TargetFileName As LongPtr, CompressionType As Long) As Long
 Public Declare PtrSafe Function SetupDefaultQueueCallback Lib "setupapi" Alias "SetupDefaultQueueCallbackA" (Context As Any, ByVal Notification As Long, ByVal Param1 As LongPtr, ByVal Param2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupDefaultQueueCallbackW Lib "setupapi" (Context As Any, ByVal Notification As Long, ByVal Param1 As LongPtr, ByVal Param2 As LongPtr) As Long
 Public Declare PtrSafe Function SetupDeleteError Lib "setupapi" Alias "SetupDeleteErrorA" (ByVal hwndParent As LongPtr, ByVal DialogTitle As String, ByVal File As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare PtrSafe Function SetupDeleteErrorW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DialogTitle As LongPtr, ByVal File As LongPtr, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare PtrSafe Function SetupDestroyDiskSpaceList Lib "setupapi" (ByVal DiskSpace As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiAskForOEMDisk Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiBuildClassInfoList Lib "setupapi" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiBuildClassInfoListEx Lib "setupapi" Alias "SetupDiBuildClassInfoListExA" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiBuildClassInfoListExW Lib "setupapi" (ByVal Flags As Long, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiBuildDriverInfoList Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long) As Long
 Public Declare PtrSafe Function SetupDiCallClassInstaller Lib "setupapi" (ByVal InstallFunction As Long, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiCancelDriverInfoSearch Lib "setupapi" (ByVal DeviceInfoSet As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiChangeState Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiClassGuidsFromName Lib "setupapi" Alias "SetupDiClassGuidsFromNameA" (ByVal ClassName As String, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiClassGuidsFromNameEx Lib "setupapi" Alias "SetupDiClassGuidsFromNameExA" (ByVal ClassName As String, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiClassGuidsFromNameExW Lib "setupapi" (ByVal ClassName As LongPtr, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiClassGuidsFromNameW Lib "setupapi" (ByVal ClassName As LongPtr, ClassGuidList As GUID, ByVal ClassGuidListSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiClassNameFromGuid Lib "setupapi" Alias "SetupDiClassNameFromGuidA" (ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiClassNameFromGuidEx Lib "setupapi" Alias "SetupDiClassNameFromGuidExA" (ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiClassNameFromGuidExW Lib "setupapi" (ClassGuid As GUID, ByVal ClassName As LongPtr, ByVal ClassNameSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiClassNameFromGuidW Lib "setupapi" (ClassGuid As GUID, ByVal ClassName As LongPtr, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiCreateDeviceInfo Lib "setupapi" Alias "SetupDiCreateDeviceInfoA" (ByVal DeviceInfoSet As LongPtr, ByVal DeviceName As String, ClassGuid As GUID, ByVal DeviceDescription As String, ByVal hwndParent As LongPtr, ByVal CreationFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiCreateDeviceInfoList Lib "setupapi" (ClassGuid As GUID, ByVal hwndParent As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupDiCreateDeviceInfoListEx Lib "setupapi" Alias "SetupDiCreateDeviceInfoListExA" (ClassGuid As GUID, ByVal hwndParent As LongPtr, ByVal MachineName As String, ByVal Reserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiCreateDeviceInfoListExW Lib "setupapi" (ClassGuid As GUID, ByVal hwndParent As LongPtr, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiCreateDeviceInfoW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, ByVal DeviceName As LongPtr, ClassGuid As GUID, ByVal DeviceDescription As LongPtr, ByVal hwndParent As LongPtr, ByVal CreationFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiCreateDeviceInterface Lib "setupapi" Alias "SetupDiCreateDeviceInterfaceA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal ReferenceString As String, ByVal CreationFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiCreateDeviceInterfaceRegKey Lib "setupapi" Alias "SetupDiCreateDeviceInterfaceRegKeyA" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long, ByVal InfHandle As LongPtr, ByVal InfSectionName As String) As LongPtr
+Public Declare PtrSafe Function SetupDiCreateDeviceInterfaceRegKeyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long, ByVal InfHandle As LongPtr, ByVal InfSectionName As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiCreateDeviceInterfaceW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal ReferenceString As LongPtr, ByVal CreationFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiCreateDevRegKey Lib "setupapi" Alias "SetupDiCreateDevRegKeyA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal InfHandle As LongPtr, ByVal InfSectionName As String) As LongPtr
+Public Declare PtrSafe Function SetupDiCreateDevRegKeyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal InfHandle As LongPtr, ByVal InfSectionName As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupDiDeleteDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiDeleteDeviceInterfaceData Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiDeleteDeviceInterfaceRegKey Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long) As Long
@@ -42356,51 +43674,81 @@ Public Declare PtrSafe Function SetupDiDrawMiniIcon Lib "setupapi" (ByVal hdc As
 Public Declare PtrSafe Function SetupDiEnumDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, ByVal MemberIndex As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiEnumDeviceInterfaces Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, InterfaceClassGuid As GUID, ByVal MemberIndex As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiEnumDriverInfo Lib "setupapi" Alias "SetupDiEnumDriverInfoA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long, ByVal MemberIndex As Long, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare PtrSafe Function SetupDiEnumDriverInfoW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal DriverType As Long, ByVal MemberIndex As Long, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare PtrSafe Function SetupDiGetActualModelsSection Lib "setupapi" Alias "SetupDiGetActualModelsSectionA" (Context As INFCONTEXT, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetActualModelsSectionW Lib "setupapi" (Context As INFCONTEXT, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As LongPtr, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetActualSectionToInstall Lib "setupapi" Alias "SetupDiGetActualSectionToInstallA" (ByVal InfHandle As LongPtr, ByVal InfSectionName As String, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetActualSectionToInstallEx Lib "setupapi" Alias "SetupDiGetActualSectionToInstallExA" (ByVal InfHandle As LongPtr, ByVal InfSectionName As String, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As String, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetActualSectionToInstallExW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal InfSectionName As LongPtr, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal InfSectionWithExt As LongPtr, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetActualSectionToInstallW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal InfSectionName As LongPtr, ByVal InfSectionWithExt As LongPtr, ByVal InfSectionWithExtSize As Long, RequiredSize As Long, Extension As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetClassBitmapIndex Lib "setupapi" (ClassGuid As GUID, MiniIconIndex As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassDescription Lib "setupapi" Alias "SetupDiGetClassDescriptionA" (ClassGuid As GUID, ByVal ClassDescription As String, ByVal ClassDescriptionSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassDescriptionEx Lib "setupapi" Alias "SetupDiGetClassDescriptionExA" (ClassGuid As GUID, ByVal ClassDescription As String, ByVal ClassDescriptionSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetClassDescriptionExW Lib "setupapi" (ClassGuid As GUID, ByVal ClassDescription As LongPtr, ByVal ClassDescriptionSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetClassDescriptionW Lib "setupapi" (ClassGuid As GUID, ByVal ClassDescription As LongPtr, ByVal ClassDescriptionSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassDevPropertySheets Lib "setupapi" Alias "SetupDiGetClassDevPropertySheetsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, PropertySheetHeader As PROPSHEETHEADER, ByVal PropertySheetHeaderPageListSize As Long, RequiredSize As Long, ByVal PropertySheetType As Long) As Long
+Public Declare PtrSafe Function SetupDiGetClassDevPropertySheetsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, PropertySheetHeader As PROPSHEETHEADERW, ByVal PropertySheetHeaderPageListSize As Long, RequiredSize As Long, ByVal PropertySheetType As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassDevs Lib "setupapi" Alias "SetupDiGetClassDevsA" (ClassGuid As GUID, ByVal Enumerator As String, ByVal hwndParent As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupDiGetClassDevsEx Lib "setupapi" Alias "SetupDiGetClassDevsExA" (ClassGuid As GUID, ByVal Enumerator As String, ByVal hwndParent As LongPtr, ByVal Flags As Long, ByVal DeviceInfoSet As LongPtr, ByVal MachineName As String, ByVal Reserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiGetClassDevsExW Lib "setupapi" (ClassGuid As GUID, ByVal Enumerator As LongPtr, ByVal hwndParent As LongPtr, ByVal Flags As Long, ByVal DeviceInfoSet As LongPtr, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiGetClassDevsW Lib "setupapi" (ClassGuid As GUID, ByVal Enumerator As LongPtr, ByVal hwndParent As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupDiGetClassImageIndex Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ClassGuid As GUID, ImageIndex As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassImageList Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA) As Long
 Public Declare PtrSafe Function SetupDiGetClassImageListEx Lib "setupapi" Alias "SetupDiGetClassImageListExA" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetClassImageListExW Lib "setupapi" (ClassImageListData As SP_CLASSIMAGELIST_DATA, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetClassInstallParams Lib "setupapi" Alias "SetupDiGetClassInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetClassInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetClassRegistryProperty Lib "setupapi" Alias "SetupDiGetClassRegistryPropertyA" (ClassGuid As GUID, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetClassRegistryPropertyW Lib "setupapi" (ClassGuid As GUID, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetCustomDeviceProperty Lib "setupapi" Alias "SetupDiGetCustomDevicePropertyA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal CustomPropertyName As String, ByVal Flags As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetCustomDevicePropertyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal CustomPropertyName As LongPtr, ByVal Flags As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInfoListClass Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, ClassGuid As GUID) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInfoListDetail Lib "setupapi" Alias "SetupDiGetDeviceInfoListDetailA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoSetDetailData As SP_DEVINFO_LIST_DETAIL_DATA_A) As Long
+Public Declare PtrSafe Function SetupDiGetDeviceInfoListDetailW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoSetDetailData As SP_DEVINFO_LIST_DETAIL_DATA_W) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInstallParams Lib "setupapi" Alias "SetupDiGetDeviceInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_A) As Long
+Public Declare PtrSafe Function SetupDiGetDeviceInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_W) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInstanceId Lib "setupapi" Alias "SetupDiGetDeviceInstanceIdA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal DeviceInstanceId As String, ByVal DeviceInstanceIdSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetDeviceInstanceIdW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal DeviceInstanceId As LongPtr, ByVal DeviceInstanceIdSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInterfaceAlias Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, AliasInterfaceClassGuid As GUID, AliasDeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceInterfaceDetail Lib "setupapi" Alias "SetupDiGetDeviceInterfaceDetailA" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, DeviceInterfaceDetailData As SP_DEVICE_INTERFACE_DETAIL_DATA_A, ByVal DeviceInterfaceDetailDataSize As Long, RequiredSize As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare PtrSafe Function SetupDiGetDeviceInterfaceDetailW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, DeviceInterfaceDetailData As SP_DEVICE_INTERFACE_DETAIL_DATA_W, ByVal DeviceInterfaceDetailDataSize As Long, RequiredSize As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiGetDevicePropertyKeys Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, PropertyKeyArray As DEVPROPKEY, ByVal PropertyKeyCount As Long, RequiredPropertyKeyCount As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDevicePropertyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, PropertyKey As DEVPROPKEY, PropertyType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDeviceRegistryProperty Lib "setupapi" Alias "SetupDiGetDeviceRegistryPropertyA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetDeviceRegistryPropertyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyRegDataType As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDriverInfoDetail Lib "setupapi" Alias "SetupDiGetDriverInfoDetailA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInfoDetailData As SP_DRVINFO_DETAIL_DATA_A, ByVal DriverInfoDetailDataSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetDriverInfoDetailW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInfoDetailData As SP_DRVINFO_DETAIL_DATA_W, ByVal DriverInfoDetailDataSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetDriverInstallParams Lib "setupapi" Alias "SetupDiGetDriverInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
+Public Declare PtrSafe Function SetupDiGetDriverInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
 Public Declare PtrSafe Function SetupDiGetHwProfileFriendlyName Lib "setupapi" Alias "SetupDiGetHwProfileFriendlyNameA" (ByVal HwProfile As Long, ByVal FriendlyName As String, ByVal FriendlyNameSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetHwProfileFriendlyNameEx Lib "setupapi" Alias "SetupDiGetHwProfileFriendlyNameExA" (ByVal HwProfile As Long, ByVal FriendlyName As String, ByVal FriendlyNameSize As Long, RequiredSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetHwProfileFriendlyNameExW Lib "setupapi" (ByVal HwProfile As Long, ByVal FriendlyName As LongPtr, ByVal FriendlyNameSize As Long, RequiredSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetHwProfileFriendlyNameW Lib "setupapi" (ByVal HwProfile As Long, ByVal FriendlyName As LongPtr, ByVal FriendlyNameSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetHwProfileList Lib "setupapi" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long) As Long
 Public Declare PtrSafe Function SetupDiGetHwProfileListEx Lib "setupapi" Alias "SetupDiGetHwProfileListExA" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiGetHwProfileListExW Lib "setupapi" (HwProfileList As Long, ByVal HwProfileListSize As Long, RequiredSize As Long, CurrentlyActiveIndex As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiGetINFClass Lib "setupapi" Alias "SetupDiGetINFClassA" (ByVal InfName As String, ClassGuid As GUID, ByVal ClassName As String, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupDiGetINFClassW Lib "setupapi" (ByVal InfName As LongPtr, ClassGuid As GUID, ByVal ClassName As LongPtr, ByVal ClassNameSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupDiGetSelectedDevice Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiGetSelectedDriver Lib "setupapi" Alias "SetupDiGetSelectedDriverA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare PtrSafe Function SetupDiGetSelectedDriverW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare PtrSafe Function SetupDiGetWizardPage Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, InstallWizardData As SP_INSTALLWIZARD_DATA, ByVal PageType As Long, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupDiInstallClass Lib "setupapi" Alias "SetupDiInstallClassA" (ByVal hwndParent As LongPtr, ByVal InfFileName As String, ByVal Flags As Long, ByVal FileQueue As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiInstallClassEx Lib "setupapi" Alias "SetupDiInstallClassExA" (ByVal hwndParent As LongPtr, ByVal InfFileName As String, ByVal Flags As Long, ByVal FileQueue As LongPtr, InterfaceClassGuid As GUID, ByVal Reserved1 As LongPtr, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiInstallClassExW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal InfFileName As LongPtr, ByVal Flags As Long, ByVal FileQueue As LongPtr, InterfaceClassGuid As GUID, ByVal Reserved1 As LongPtr, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiInstallClassW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal InfFileName As LongPtr, ByVal Flags As Long, ByVal FileQueue As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiInstallDevice Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiInstallDeviceInterfaces Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiInstallDriverFiles Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiLoadClassIcon Lib "setupapi" (ClassGuid As GUID, LargeIcon As LongPtr, MiniIconIndex As Long) As Long
 Public Declare PtrSafe Function SetupDiOpenClassRegKey Lib "setupapi" (ClassGuid As GUID, ByVal samDesired As Long) As LongPtr
 Public Declare PtrSafe Function SetupDiOpenClassRegKeyEx Lib "setupapi" Alias "SetupDiOpenClassRegKeyExA" (ClassGuid As GUID, ByVal samDesired As Long, ByVal Flags As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetupDiOpenClassRegKeyExW Lib "setupapi" (ClassGuid As GUID, ByVal samDesired As Long, ByVal Flags As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupDiOpenDeviceInfo Lib "setupapi" Alias "SetupDiOpenDeviceInfoA" (ByVal DeviceInfoSet As LongPtr, ByVal DeviceInstanceId As String, ByVal hwndParent As LongPtr, ByVal OpenFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare PtrSafe Function SetupDiOpenDeviceInfoW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, ByVal DeviceInstanceId As LongPtr, ByVal hwndParent As LongPtr, ByVal OpenFlags As Long, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiOpenDeviceInterface Lib "setupapi" Alias "SetupDiOpenDeviceInterfaceA" (ByVal DeviceInfoSet As LongPtr, ByVal DevicePath As String, ByVal OpenFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiOpenDeviceInterfaceRegKey Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Reserved As Long, ByVal samDesired As Long) As LongPtr
+Public Declare PtrSafe Function SetupDiOpenDeviceInterfaceW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, ByVal DevicePath As LongPtr, ByVal OpenFlags As Long, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA) As Long
 Public Declare PtrSafe Function SetupDiOpenDevRegKey Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Scope As Long, ByVal HwProfile As Long, ByVal KeyType As Long, ByVal samDesired As Long) As LongPtr
 Public Declare PtrSafe Function SetupDiRegisterCoDeviceInstallers Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiRegisterDeviceInfo Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Flags As Long, ByVal CompareProc As LongPtr, CompareContext As Any, DupDeviceInfoData As SP_DEVINFO_DATA) As Long
@@ -42411,109 +43759,182 @@ Public Declare PtrSafe Function SetupDiSelectBestCompatDrv Lib "setupapi" (ByVal
 Public Declare PtrSafe Function SetupDiSelectDevice Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiSelectOEMDrv Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiSetClassInstallParams Lib "setupapi" Alias "SetupDiSetClassInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long) As Long
+Public Declare PtrSafe Function SetupDiSetClassInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ClassInstallParams As SP_CLASSINSTALL_HEADER, ByVal ClassInstallParamsSize As Long) As Long
 Public Declare PtrSafe Function SetupDiSetClassRegistryProperty Lib "setupapi" Alias "SetupDiSetClassRegistryPropertyA" (ClassGuid As GUID, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, ByVal MachineName As String, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupDiSetClassRegistryPropertyW Lib "setupapi" (ClassGuid As GUID, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long, ByVal MachineName As LongPtr, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiSetDeviceInstallParams Lib "setupapi" Alias "SetupDiSetDeviceInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_A) As Long
+Public Declare PtrSafe Function SetupDiSetDeviceInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DeviceInstallParams As SP_DEVINSTALL_PARAMS_W) As Long
 Public Declare PtrSafe Function SetupDiSetDeviceInterfaceDefault Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInterfaceData As SP_DEVICE_INTERFACE_DATA, ByVal Flags As Long, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupDiSetDeviceRegistryProperty Lib "setupapi" Alias "SetupDiSetDeviceRegistryPropertyA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long) As Long
+Public Declare PtrSafe Function SetupDiSetDeviceRegistryPropertyW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Property As Long, PropertyBuffer As Any, ByVal PropertyBufferSize As Long) As Long
 Public Declare PtrSafe Function SetupDiSetDriverInstallParams Lib "setupapi" Alias "SetupDiSetDriverInstallParamsA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
+Public Declare PtrSafe Function SetupDiSetDriverInstallParamsW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W, DriverInstallParams As SP_DRVINSTALL_PARAMS) As Long
 Public Declare PtrSafe Function SetupDiSetSelectedDevice Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDiSetSelectedDriver Lib "setupapi" Alias "SetupDiSetSelectedDriverA" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_A) As Long
+Public Declare PtrSafe Function SetupDiSetSelectedDriverW Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, DriverInfoData As SP_DRVINFO_DATA_V2_W) As Long
 Public Declare PtrSafe Function SetupDiUnremoveDevice Lib "setupapi" (ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupDuplicateDiskSpaceList Lib "setupapi" Alias "SetupDuplicateDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SetupDuplicateDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupEnumInfSections Lib "setupapi" Alias "SetupEnumInfSectionsA" (ByVal InfHandle As LongPtr, ByVal Index As Long, ByVal Buffer As String, ByVal Size As Long, SizeNeeded As Long) As Long
+Public Declare PtrSafe Function SetupEnumInfSectionsW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Index As Long, ByVal Buffer As LongPtr, ByVal Size As Long, SizeNeeded As Long) As Long
 Public Declare PtrSafe Function SetupFindFirstLine Lib "setupapi" Alias "SetupFindFirstLineA" (ByVal InfHandle As LongPtr, ByVal Section As String, ByVal Key As String, Context As INFCONTEXT) As Long
+Public Declare PtrSafe Function SetupFindFirstLineW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Section As LongPtr, ByVal Key As LongPtr, Context As INFCONTEXT) As Long
 Public Declare PtrSafe Function SetupFindNextLine Lib "setupapi" (ContextIn As INFCONTEXT, ContextOut As INFCONTEXT) As Long
 Public Declare PtrSafe Function SetupFindNextMatchLine Lib "setupapi" Alias "SetupFindNextMatchLineA" (ContextIn As INFCONTEXT, ByVal Key As String, ContextOut As INFCONTEXT) As Long
+Public Declare PtrSafe Function SetupFindNextMatchLineW Lib "setupapi" (ContextIn As INFCONTEXT, ByVal Key As LongPtr, ContextOut As INFCONTEXT) As Long
 Public Declare PtrSafe Function SetupFreeSourceList Lib "setupapi" Alias "SetupFreeSourceListA" (List As LongPtr, ByVal Count As Long) As Long
+Public Declare PtrSafe Function SetupFreeSourceListW Lib "setupapi" (List As LongPtr, ByVal Count As Long) As Long
 Public Declare PtrSafe Function SetupGetBackupInformation Lib "setupapi" Alias "SetupGetBackupInformationA" (ByVal QueueHandle As LongPtr, BackupParams As SP_BACKUP_QUEUE_PARAMS_V2_A) As Long
+Public Declare PtrSafe Function SetupGetBackupInformationW Lib "setupapi" (ByVal QueueHandle As LongPtr, BackupParams As SP_BACKUP_QUEUE_PARAMS_V2_W) As Long
 Public Declare PtrSafe Function SetupGetBinaryField Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ReturnBuffer As Any, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetFieldCount Lib "setupapi" (Context As INFCONTEXT) As Long
 Public Declare PtrSafe Function SetupGetFileCompressionInfo Lib "setupapi" Alias "SetupGetFileCompressionInfoA" (ByVal SourceFileName As String, ActualSourceFileName As LongPtr, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
 Public Declare PtrSafe Function SetupGetFileCompressionInfoEx Lib "setupapi" Alias "SetupGetFileCompressionInfoExA" (ByVal SourceFileName As String, ByVal ActualSourceFileNameBuffer As String, ByVal ActualSourceFileNameBufferLen As Long, RequiredBufferLen As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
+Public Declare PtrSafe Function SetupGetFileCompressionInfoExW Lib "setupapi" (ByVal SourceFileName As LongPtr, ByVal ActualSourceFileNameBuffer As LongPtr, ByVal ActualSourceFileNameBufferLen As Long, RequiredBufferLen As Long, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
+Public Declare PtrSafe Function SetupGetFileCompressionInfoW Lib "setupapi" (ByVal SourceFileName As LongPtr, ActualSourceFileName As LongPtr, SourceFileSize As Long, TargetFileSize As Long, CompressionType As Long) As Long
 Public Declare PtrSafe Function SetupGetFileQueueCount Lib "setupapi" (ByVal FileQueue As LongPtr, ByVal SubQueueFileOp As Long, NumOperations As Long) As Long
 Public Declare PtrSafe Function SetupGetFileQueueFlags Lib "setupapi" (ByVal FileQueue As LongPtr, Flags As Long) As Long
 Public Declare PtrSafe Function SetupGetInfFileList Lib "setupapi" Alias "SetupGetInfFileListA" (ByVal DirectoryPath As String, ByVal InfStyle As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetInfFileListW Lib "setupapi" (ByVal DirectoryPath As LongPtr, ByVal InfStyle As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetInfInformation Lib "setupapi" Alias "SetupGetInfInformationA" (InfSpec As Any, ByVal SearchControl As Long, ReturnBuffer As SP_INF_INFORMATION, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetInfInformationW Lib "setupapi" (InfSpec As Any, ByVal SearchControl As Long, ReturnBuffer As SP_INF_INFORMATION, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetIntField Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, IntegerValue As Long) As Long
 Public Declare PtrSafe Function SetupGetLineByIndex Lib "setupapi" Alias "SetupGetLineByIndexA" (ByVal InfHandle As LongPtr, ByVal Section As String, ByVal Index As Long, Context As INFCONTEXT) As Long
+Public Declare PtrSafe Function SetupGetLineByIndexW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Section As LongPtr, ByVal Index As Long, Context As INFCONTEXT) As Long
 Public Declare PtrSafe Function SetupGetLineCount Lib "setupapi" Alias "SetupGetLineCountA" (ByVal InfHandle As LongPtr, ByVal Section As String) As Long
+Public Declare PtrSafe Function SetupGetLineCountW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Section As LongPtr) As Long
 Public Declare PtrSafe Function SetupGetLineText Lib "setupapi" Alias "SetupGetLineTextA" (Context As INFCONTEXT, ByVal InfHandle As LongPtr, ByVal Section As String, ByVal Key As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetLineTextW Lib "setupapi" (Context As INFCONTEXT, ByVal InfHandle As LongPtr, ByVal Section As LongPtr, ByVal Key As LongPtr, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetMultiSzField Lib "setupapi" Alias "SetupGetMultiSzFieldA" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetMultiSzFieldW Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetNonInteractiveMode Lib "setupapi" () As Long
 Public Declare PtrSafe Function SetupGetSourceFileLocation Lib "setupapi" Alias "SetupGetSourceFileLocationA" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal FileName As String, SourceId As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetSourceFileLocationW Lib "setupapi" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal FileName As LongPtr, SourceId As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetSourceFileSize Lib "setupapi" Alias "SetupGetSourceFileSizeA" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal FileName As String, ByVal Section As String, FileSize As Long, ByVal RoundingFactor As Long) As Long
+Public Declare PtrSafe Function SetupGetSourceFileSizeW Lib "setupapi" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal FileName As LongPtr, ByVal Section As LongPtr, FileSize As Long, ByVal RoundingFactor As Long) As Long
 Public Declare PtrSafe Function SetupGetSourceInfo Lib "setupapi" Alias "SetupGetSourceInfoA" (ByVal InfHandle As LongPtr, ByVal SourceId As Long, ByVal InfoDesired As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetSourceInfoW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal SourceId As Long, ByVal InfoDesired As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetStringField Lib "setupapi" Alias "SetupGetStringFieldA" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetStringFieldW Lib "setupapi" (Context As INFCONTEXT, ByVal FieldIndex As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupGetTargetPath Lib "setupapi" Alias "SetupGetTargetPathA" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal Section As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupGetTargetPathW Lib "setupapi" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal Section As LongPtr, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupInitDefaultQueueCallback Lib "setupapi" (ByVal OwnerWindow As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupInitDefaultQueueCallbackEx Lib "setupapi" (ByVal OwnerWindow As LongPtr, ByVal AlternateProgressWindow As LongPtr, ByVal ProgressMessage As Long, ByVal Reserved1 As Long, ByVal Reserved2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetupInitializeFileLog Lib "setupapi" Alias "SetupInitializeFileLogA" (ByVal LogFileName As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SetupInitializeFileLogW Lib "setupapi" (ByVal LogFileName As LongPtr, ByVal Flags As Long) As LongPtr
 Public Declare PtrSafe Function SetupInstallFile Lib "setupapi" Alias "SetupInstallFileA" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal SourceFile As String, ByVal SourcePathRoot As String, ByVal DestinationName As String, ByVal CopyStyle As Long, ByVal CopyMsgHandler As LongPtr, Context As Any) As Long
 Public Declare PtrSafe Function SetupInstallFileEx Lib "setupapi" Alias "SetupInstallFileExA" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal SourceFile As String, ByVal SourcePathRoot As String, ByVal DestinationName As String, ByVal CopyStyle As Long, ByVal CopyMsgHandler As LongPtr, Context As Any, FileWasInUse As Long) As Long
+Public Declare PtrSafe Function SetupInstallFileExW Lib "setupapi" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal SourceFile As LongPtr, ByVal SourcePathRoot As LongPtr, ByVal DestinationName As LongPtr, ByVal CopyStyle As Long, ByVal CopyMsgHandler As LongPtr, Context As Any, FileWasInUse As Long) As Long
 Public Declare PtrSafe Function SetupInstallFilesFromInfSection Lib "setupapi" Alias "SetupInstallFilesFromInfSectionA" (ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal FileQueue As LongPtr, ByVal SectionName As String, ByVal SourceRootPath As String, ByVal CopyFlags As Long) As Long
+Public Declare PtrSafe Function SetupInstallFilesFromInfSectionW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal FileQueue As LongPtr, ByVal SectionName As LongPtr, ByVal SourceRootPath As LongPtr, ByVal CopyFlags As Long) As Long
+Public Declare PtrSafe Function SetupInstallFileW Lib "setupapi" (ByVal InfHandle As LongPtr, InfContext As INFCONTEXT, ByVal SourceFile As LongPtr, ByVal SourcePathRoot As LongPtr, ByVal DestinationName As LongPtr, ByVal CopyStyle As Long, ByVal CopyMsgHandler As LongPtr, Context As Any) As Long
 Public Declare PtrSafe Function SetupInstallFromInfSection Lib "setupapi" Alias "SetupInstallFromInfSectionA" (ByVal Owner As LongPtr, ByVal InfHandle As LongPtr, ByVal SectionName As String, ByVal Flags As Long, ByVal RelativeKeyRoot As LongPtr, ByVal SourceRootPath As String, ByVal CopyFlags As Long, ByVal MsgHandler As LongPtr, Context As Any, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
+Public Declare PtrSafe Function SetupInstallFromInfSectionW Lib "setupapi" (ByVal Owner As LongPtr, ByVal InfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Flags As Long, ByVal RelativeKeyRoot As LongPtr, ByVal SourceRootPath As LongPtr, ByVal CopyFlags As Long, ByVal MsgHandler As LongPtr, Context As Any, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA) As Long
 Public Declare PtrSafe Function SetupInstallServicesFromInfSection Lib "setupapi" Alias "SetupInstallServicesFromInfSectionA" (ByVal InfHandle As LongPtr, ByVal SectionName As String, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupInstallServicesFromInfSectionEx Lib "setupapi" Alias "SetupInstallServicesFromInfSectionExA" (ByVal InfHandle As LongPtr, ByVal SectionName As String, ByVal Flags As Long, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Reserved1 As LongPtr, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupInstallServicesFromInfSectionExW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Flags As Long, ByVal DeviceInfoSet As LongPtr, DeviceInfoData As SP_DEVINFO_DATA, ByVal Reserved1 As LongPtr, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupInstallServicesFromInfSectionW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupIterateCabinet Lib "setupapi" Alias "SetupIterateCabinetA" (ByVal CabinetFile As String, ByVal Reserved As Long, ByVal MsgHandler As LongPtr, Context As Any) As Long
+Public Declare PtrSafe Function SetupIterateCabinetW Lib "setupapi" (ByVal CabinetFile As LongPtr, ByVal Reserved As Long, ByVal MsgHandler As LongPtr, Context As Any) As Long
 Public Declare PtrSafe Function SetupLogError Lib "setupapi" Alias "SetupLogErrorA" (ByVal MessageString As String, ByVal Severity As Long) As Long
+Public Declare PtrSafe Function SetupLogErrorW Lib "setupapi" (ByVal MessageString As LongPtr, ByVal Severity As Long) As Long
 Public Declare PtrSafe Function SetupLogFile Lib "setupapi" Alias "SetupLogFileA" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As String, ByVal SourceFilename As String, ByVal TargetFilename As String, ByVal Checksum As Long, ByVal DiskTagfile As String, ByVal DiskDescription As String, ByVal OtherInfo As String, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SetupLogFileW Lib "setupapi" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As LongPtr, ByVal SourceFilename As LongPtr, ByVal TargetFilename As LongPtr, ByVal Checksum As Long, ByVal DiskTagfile As LongPtr, ByVal DiskDescription As LongPtr, ByVal OtherInfo As LongPtr, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupOpenAppendInfFile Lib "setupapi" Alias "SetupOpenAppendInfFileA" (ByVal FileName As String, ByVal InfHandle As LongPtr, ErrorLine As Long) As Long
+Public Declare PtrSafe Function SetupOpenAppendInfFileW Lib "setupapi" (ByVal FileName As LongPtr, ByVal InfHandle As LongPtr, ErrorLine As Long) As Long
 Public Declare PtrSafe Function SetupOpenFileQueue Lib "setupapi" () As LongPtr
 Public Declare PtrSafe Function SetupOpenInfFile Lib "setupapi" Alias "SetupOpenInfFileA" (ByVal FileName As String, ByVal InfClass As String, ByVal InfStyle As Long, ErrorLine As Long) As LongPtr
+Public Declare PtrSafe Function SetupOpenInfFileW Lib "setupapi" (ByVal FileName As LongPtr, ByVal InfClass As LongPtr, ByVal InfStyle As Long, ErrorLine As Long) As LongPtr
 Public Declare PtrSafe Function SetupOpenLog Lib "setupapi" (ByVal Erase_ As Long) As Long
 Public Declare PtrSafe Function SetupOpenMasterInf Lib "setupapi" () As LongPtr
 Public Declare PtrSafe Function SetupPrepareQueueForRestore Lib "setupapi" Alias "SetupPrepareQueueForRestoreA" (ByVal QueueHandle As LongPtr, ByVal BackupPath As String, ByVal RestoreFlags As Long) As Long
+Public Declare PtrSafe Function SetupPrepareQueueForRestoreW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal BackupPath As LongPtr, ByVal RestoreFlags As Long) As Long
 Public Declare PtrSafe Function SetupPromptForDisk Lib "setupapi" Alias "SetupPromptForDiskA" (ByVal hwndParent As LongPtr, ByVal DialogTitle As String, ByVal DiskName As String, ByVal PathToSource As String, ByVal FileSought As String, ByVal TagFile As String, ByVal DiskPromptStyle As Long, ByVal PathBuffer As String, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupPromptForDiskW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DialogTitle As LongPtr, ByVal DiskName As LongPtr, ByVal PathToSource As LongPtr, ByVal FileSought As LongPtr, ByVal TagFile As LongPtr, ByVal DiskPromptStyle As Long, ByVal PathBuffer As LongPtr, ByVal PathBufferSize As Long, PathRequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupPromptReboot Lib "setupapi" (ByVal FileQueue As LongPtr, ByVal Owner As LongPtr, ByVal ScanOnly As Long) As Long
 Public Declare PtrSafe Function SetupQueryDrivesInDiskSpaceList Lib "setupapi" Alias "SetupQueryDrivesInDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupQueryDrivesInDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupQueryFileLog Lib "setupapi" Alias "SetupQueryFileLogA" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As String, ByVal TargetFilename As String, ByVal DesiredInfo As Long, ByVal DataOut As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupQueryFileLogW Lib "setupapi" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As LongPtr, ByVal TargetFilename As LongPtr, ByVal DesiredInfo As Long, ByVal DataOut As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupQueryInfFileInformation Lib "setupapi" Alias "SetupQueryInfFileInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupQueryInfFileInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupQueryInfOriginalFileInformation Lib "setupapi" Alias "SetupQueryInfOriginalFileInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, OriginalFileInfo As SP_ORIGINAL_FILE_INFO_A) As Long
+Public Declare PtrSafe Function SetupQueryInfOriginalFileInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, OriginalFileInfo As SP_ORIGINAL_FILE_INFO_W) As Long
 Public Declare PtrSafe Function SetupQueryInfVersionInformation Lib "setupapi" Alias "SetupQueryInfVersionInformationA" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal Key As String, ByVal ReturnBuffer As String, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
+Public Declare PtrSafe Function SetupQueryInfVersionInformationW Lib "setupapi" (InfInformation As SP_INF_INFORMATION, ByVal InfIndex As Long, ByVal Key As LongPtr, ByVal ReturnBuffer As LongPtr, ByVal ReturnBufferSize As Long, RequiredSize As Long) As Long
 Public Declare PtrSafe Function SetupQuerySourceList Lib "setupapi" Alias "SetupQuerySourceListA" (ByVal Flags As Long, List As LongPtr, Count As Long) As Long
+Public Declare PtrSafe Function SetupQuerySourceListW Lib "setupapi" (ByVal Flags As Long, List As LongPtr, Count As Long) As Long
 Public Declare PtrSafe Function SetupQuerySpaceRequiredOnDrive Lib "setupapi" Alias "SetupQuerySpaceRequiredOnDriveA" (ByVal DiskSpace As LongPtr, ByVal DriveSpec As String, SpaceRequired As LongLong, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupQuerySpaceRequiredOnDriveW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal DriveSpec As LongPtr, SpaceRequired As LongLong, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupQueueCopy Lib "setupapi" Alias "SetupQueueCopyA" (ByVal QueueHandle As LongPtr, ByVal SourceRootPath As String, ByVal SourcePath As String, ByVal SourceFilename As String, ByVal SourceDescription As String, ByVal SourceTagfile As String, ByVal TargetDirectory As String, ByVal TargetFilename As String, ByVal CopyStyle As Long) As Long
 Public Declare PtrSafe Function SetupQueueCopyIndirect Lib "setupapi" Alias "SetupQueueCopyIndirectA" (CopyParams As SP_FILE_COPY_PARAMS_A) As Long
+Public Declare PtrSafe Function SetupQueueCopyIndirectW Lib "setupapi" (CopyParams As SP_FILE_COPY_PARAMS_W) As Long
 Public Declare PtrSafe Function SetupQueueCopySection Lib "setupapi" Alias "SetupQueueCopySectionA" (ByVal QueueHandle As LongPtr, ByVal SourceRootPath As String, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As String, ByVal CopyStyle As Long) As Long
+Public Declare PtrSafe Function SetupQueueCopySectionW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal SourceRootPath As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As LongPtr, ByVal CopyStyle As Long) As Long
+Public Declare PtrSafe Function SetupQueueCopyW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal SourceRootPath As LongPtr, ByVal SourcePath As LongPtr, ByVal SourceFilename As LongPtr, ByVal SourceDescription As LongPtr, ByVal SourceTagfile As LongPtr, ByVal TargetDirectory As LongPtr, ByVal TargetFilename As LongPtr, ByVal CopyStyle As Long) As Long
 Public Declare PtrSafe Function SetupQueueDefaultCopy Lib "setupapi" Alias "SetupQueueDefaultCopyA" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal SourceRootPath As String, ByVal SourceFilename As String, ByVal TargetFilename As String, ByVal CopyStyle As Long) As Long
+Public Declare PtrSafe Function SetupQueueDefaultCopyW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal SourceRootPath As LongPtr, ByVal SourceFilename As LongPtr, ByVal TargetFilename As LongPtr, ByVal CopyStyle As Long) As Long
 Public Declare PtrSafe Function SetupQueueDelete Lib "setupapi" Alias "SetupQueueDeleteA" (ByVal QueueHandle As LongPtr, ByVal PathPart1 As String, ByVal PathPart2 As String) As Long
 Public Declare PtrSafe Function SetupQueueDeleteSection Lib "setupapi" Alias "SetupQueueDeleteSectionA" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As String) As Long
+Public Declare PtrSafe Function SetupQueueDeleteSectionW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As LongPtr) As Long
+Public Declare PtrSafe Function SetupQueueDeleteW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal PathPart1 As LongPtr, ByVal PathPart2 As LongPtr) As Long
 Public Declare PtrSafe Function SetupQueueRename Lib "setupapi" Alias "SetupQueueRenameA" (ByVal QueueHandle As LongPtr, ByVal SourcePath As String, ByVal SourceFilename As String, ByVal TargetPath As String, ByVal TargetFilename As String) As Long
 Public Declare PtrSafe Function SetupQueueRenameSection Lib "setupapi" Alias "SetupQueueRenameSectionA" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As String) As Long
+Public Declare PtrSafe Function SetupQueueRenameSectionW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal Section As LongPtr) As Long
+Public Declare PtrSafe Function SetupQueueRenameW Lib "setupapi" (ByVal QueueHandle As LongPtr, ByVal SourcePath As LongPtr, ByVal SourceFilename As LongPtr, ByVal TargetPath As LongPtr, ByVal TargetFilename As LongPtr) As Long
 Public Declare PtrSafe Function SetupRemoveFileLogEntry Lib "setupapi" Alias "SetupRemoveFileLogEntryA" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As String, ByVal TargetFilename As String) As Long
+Public Declare PtrSafe Function SetupRemoveFileLogEntryW Lib "setupapi" (ByVal FileLogHandle As LongPtr, ByVal LogSectionName As LongPtr, ByVal TargetFilename As LongPtr) As Long
 Public Declare PtrSafe Function SetupRemoveFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveFromDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal TargetFilespec As String, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupRemoveFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal TargetFilespec As LongPtr, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupRemoveFromSourceList Lib "setupapi" Alias "SetupRemoveFromSourceListA" (ByVal Flags As Long, ByVal Source As String) As Long
+Public Declare PtrSafe Function SetupRemoveFromSourceListW Lib "setupapi" (ByVal Flags As Long, ByVal Source As LongPtr) As Long
 Public Declare PtrSafe Function SetupRemoveInstallSectionFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveInstallSectionFromDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal SectionName As String, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupRemoveInstallSectionFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal LayoutInfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupRemoveSectionFromDiskSpaceList Lib "setupapi" Alias "SetupRemoveSectionFromDiskSpaceListA" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal SectionName As String, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
+Public Declare PtrSafe Function SetupRemoveSectionFromDiskSpaceListW Lib "setupapi" (ByVal DiskSpace As LongPtr, ByVal InfHandle As LongPtr, ByVal ListInfHandle As LongPtr, ByVal SectionName As LongPtr, ByVal Operation As Long, ByVal Reserved1 As LongPtr, ByVal Reserved2 As Long) As Long
 Public Declare PtrSafe Function SetupRenameError Lib "setupapi" Alias "SetupRenameErrorA" (ByVal hwndParent As LongPtr, ByVal DialogTitle As String, ByVal SourceFile As String, ByVal TargetFile As String, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
+Public Declare PtrSafe Function SetupRenameErrorW Lib "setupapi" (ByVal hwndParent As LongPtr, ByVal DialogTitle As LongPtr, ByVal SourceFile As LongPtr, ByVal TargetFile As LongPtr, ByVal Win32ErrorCode As Long, ByVal Style As Long) As Long
 Public Declare PtrSafe Function SetupScanFileQueue Lib "setupapi" Alias "SetupScanFileQueueA" (ByVal FileQueue As LongPtr, ByVal Flags As Long, ByVal Window As LongPtr, ByVal CallbackRoutine As LongPtr, CallbackContext As Any, Result As Long) As Long
+Public Declare PtrSafe Function SetupScanFileQueueW Lib "setupapi" (ByVal FileQueue As LongPtr, ByVal Flags As Long, ByVal Window As LongPtr, ByVal CallbackRoutine As LongPtr, CallbackContext As Any, Result As Long) As Long
 Public Declare PtrSafe Function SetupSetDirectoryId Lib "setupapi" Alias "SetupSetDirectoryIdA" (ByVal InfHandle As LongPtr, ByVal Id As Long, ByVal Directory As String) As Long
 Public Declare PtrSafe Function SetupSetDirectoryIdEx Lib "setupapi" Alias "SetupSetDirectoryIdExA" (ByVal InfHandle As LongPtr, ByVal Id As Long, ByVal Directory As String, ByVal Flags As Long, ByVal Reserved1 As Long, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupSetDirectoryIdExW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Id As Long, ByVal Directory As LongPtr, ByVal Flags As Long, ByVal Reserved1 As Long, ByVal Reserved2 As LongPtr) As Long
+Public Declare PtrSafe Function SetupSetDirectoryIdW Lib "setupapi" (ByVal InfHandle As LongPtr, ByVal Id As Long, ByVal Directory As LongPtr) As Long
 Public Declare PtrSafe Function SetupSetFileQueueAlternatePlatform Lib "setupapi" Alias "SetupSetFileQueueAlternatePlatformA" (ByVal QueueHandle As LongPtr, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal AlternateDefaultCatalogFile As String) As Long
+Public Declare PtrSafe Function SetupSetFileQueueAlternatePlatformW Lib "setupapi" (ByVal QueueHandle As LongPtr, AlternatePlatformInfo As SP_ALTPLATFORM_INFO_V2, ByVal AlternateDefaultCatalogFile As LongPtr) As Long
 Public Declare PtrSafe Function SetupSetFileQueueFlags Lib "setupapi" (ByVal FileQueue As LongPtr, ByVal FlagMask As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function SetupSetNonInteractiveMode Lib "setupapi" (ByVal NonInteractiveFlag As Long) As Long
 Public Declare PtrSafe Function SetupSetPlatformPathOverride Lib "setupapi" Alias "SetupSetPlatformPathOverrideA" (ByVal Override As String) As Long
+Public Declare PtrSafe Function SetupSetPlatformPathOverrideW Lib "setupapi" (ByVal Override As LongPtr) As Long
 Public Declare PtrSafe Function SetupSetSourceList Lib "setupapi" Alias "SetupSetSourceListA" (ByVal Flags As Long, SourceList As LongPtr, ByVal SourceCount As Long) As Long
+Public Declare PtrSafe Function SetupSetSourceListW Lib "setupapi" (ByVal Flags As Long, SourceList As LongPtr, ByVal SourceCount As Long) As Long
 Public Declare PtrSafe Sub SetupTermDefaultQueueCallback Lib "setupapi" (Context As Any)
 Public Declare PtrSafe Function SetupTerminateFileLog Lib "setupapi" (ByVal FileLogHandle As LongPtr) As Long
 Public Declare PtrSafe Function SetupUninstallNewlyCopiedInfs Lib "setupapi" (ByVal FileQueue As LongPtr, ByVal Flags As Long, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupUninstallOEMInf Lib "setupapi" Alias "SetupUninstallOEMInfA" (ByVal InfFileName As String, ByVal Flags As Long, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function SetupUninstallOEMInfW Lib "setupapi" (ByVal InfFileName As LongPtr, ByVal Flags As Long, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function SetupVerifyInfFile Lib "setupapi" Alias "SetupVerifyInfFileA" (ByVal InfName As String, AltPlatformInfo As SP_ALTPLATFORM_INFO_V2, InfSignerInfo As SP_INF_SIGNER_INFO_A) As Long
+Public Declare PtrSafe Function SetupVerifyInfFileW Lib "setupapi" (ByVal InfName As LongPtr, AltPlatformInfo As SP_ALTPLATFORM_INFO_V2, InfSignerInfo As SP_INF_SIGNER_INFO_W) As Long
 Public Declare PtrSafe Function SetUrlCacheEntryGroup Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUrlCacheEntryGroupA Lib "wininet" (ByVal lpszUrlName As String, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUrlCacheEntryGroupW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal dwFlags As Long, ByVal GroupId As LongLong, pbGroupAttributes As Any, ByVal cbGroupAttributes As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUrlCacheEntryInfo Lib "wininet" Alias "SetUrlCacheEntryInfoA" (ByVal lpszUrlName As String, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFO, ByVal dwFieldControl As Long) As Long
+Public Declare PtrSafe Function SetUrlCacheEntryInfoW Lib "wininet" (ByVal lpszUrlName As LongPtr, lpCacheEntryInfo As INTERNET_CACHE_ENTRY_INFOW, ByVal dwFieldControl As Long) As Long
 Public Declare PtrSafe Function SetUrlCacheGroupAttribute Lib "wininet" Alias "SetUrlCacheGroupAttributeA" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFO, ByVal lpReserved As LongPtr) As Long
+Public Declare PtrSafe Function SetUrlCacheGroupAttributeW Lib "wininet" (ByVal gid As LongLong, ByVal dwFlags As Long, ByVal dwAttributes As Long, lpGroupInfo As INTERNET_CACHE_GROUP_INFOW, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function SetUserFileEncryptionKey Lib "advapi32" (pEncryptionCertificate As ENCRYPTION_CERTIFICATE) As Long
 Public Declare PtrSafe Function SetUserGeoID Lib "kernel32" (ByVal GeoId As Long) As Long
 Public Declare PtrSafe Function SetUserObjectInformation Lib "user32" Alias "SetUserObjectInformationA" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
+Public Declare PtrSafe Function SetUserObjectInformationW Lib "user32" (ByVal hObj As LongPtr, ByVal nIndex As Long, pvInfo As Any, ByVal nLength As Long) As Long
 Public Declare PtrSafe Function SetUserObjectSecurity Lib "user32" (ByVal hObj As LongPtr, pSIRequested As Long, ByVal pSID As LongPtr) As Long
 Public Declare PtrSafe Function SetViewportExtEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lpsz As SIZE) As Long
 Public Declare PtrSafe Function SetViewportOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare PtrSafe Function SetVirtualDiskInformation Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, VirtualDiskInfo As SET_VIRTUAL_DISK_INFO) As Long
 Public Declare PtrSafe Function SetVirtualDiskMetadata Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Item As GUID, ByVal MetaDataSize As Long, MetaData As Any) As Long
 Public Declare PtrSafe Function SetVolumeLabel Lib "kernel32" Alias "SetVolumeLabelA" (ByVal lpRootPathName As String, ByVal lpVolumeName As String) As Long
+Public Declare PtrSafe Function SetVolumeLabelW Lib "kernel32" (ByVal lpRootPathName As LongPtr, ByVal lpVolumeName As LongPtr) As Long
 Public Declare PtrSafe Function SetVolumeMountPoint Lib "kernel32" Alias "SetVolumeMountPointA" (ByVal lpszVolumeMountPoint As String, ByVal lpszVolumeName As String) As Long
+Public Declare PtrSafe Function SetVolumeMountPointW Lib "kernel32" (ByVal lpszVolumeMountPoint As LongPtr, ByVal lpszVolumeName As LongPtr) As Long
 Public Declare PtrSafe Function SetWaitableTimer Lib "kernel32" (ByVal hTimer As LongPtr, lpDueTime As LongLong, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As LongPtr, lpArgToCompletionRoutine As Any, ByVal fResume As Long) As Long
 Public Declare PtrSafe Function SetWaitableTimerEx Lib "kernel32" (ByVal hTimer As LongPtr, lpDueTime As LongLong, ByVal lPeriod As Long, ByVal pfnCompletionRoutine As LongPtr, lpArgToCompletionRoutine As Any, WakeContext As REASON_CONTEXT, ByVal TolerableDelay As Long) As Long
 Public Declare PtrSafe Function SetWindowContextHelpId Lib "user32" (ByVal hWnd As LongPtr, ByVal dw As Long) As Long
@@ -42522,14 +43943,19 @@ Public Declare PtrSafe Function SetWindowExtEx Lib "gdi32" (ByVal hdc As LongPtr
 Public Declare PtrSafe Function SetWindowFeedbackSetting Lib "user32" (ByVal hwnd As LongPtr, ByVal feedback As Long, ByVal dwFlags As Long, ByVal size As Long, configuration As Any) As Long
 Public Declare PtrSafe Function SetWindowLong Lib "user32" Alias "SetWindowLongA" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare PtrSafe Function SetWindowLongPtr Lib "user32" Alias "SetWindowLongPtrA" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetWindowLongPtrW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As LongPtr) As LongPtr
+Public Declare PtrSafe Function SetWindowLongW Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal dwNewLong As Long) As Long
 Public Declare PtrSafe Function SetWindowOrgEx Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, lppt As POINT) As Long
 Public Declare PtrSafe Function SetWindowPlacement Lib "user32" (ByVal hWnd As LongPtr, lpwndpl As WINDOWPLACEMENT) As Long
 Public Declare PtrSafe Function SetWindowPos Lib "user32" (ByVal hWnd As LongPtr, ByVal hWndInsertAfter As LongPtr, ByVal X As Long, ByVal Y As Long, ByVal cx As Long, ByVal cy As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function SetWindowRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr, ByVal bRedraw As Long) As Long
 Public Declare PtrSafe Function SetWindowsHook Lib "user32" Alias "SetWindowsHookA" (ByVal nFilterType As Long, ByVal pfnFilterProc As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetWindowsHookEx Lib "user32" Alias "SetWindowsHookExA" (ByVal idHook As Long, ByVal lpfn As LongPtr, ByVal hmod As LongPtr, ByVal dwThreadId As Long) As LongPtr
+Public Declare PtrSafe Function SetWindowsHookExW Lib "user32" (ByVal idHook As Long, ByVal lpfn As LongPtr, ByVal hmod As LongPtr, ByVal dwThreadId As Long) As LongPtr
+Public Declare PtrSafe Function SetWindowsHookW Lib "user32" (ByVal nFilterType As Long, ByVal pfnFilterProc As LongPtr) As LongPtr
 Public Declare PtrSafe Function SetWindowSubclass Lib "comctl32" (ByVal hWnd As LongPtr, ByVal pfnSubclass As LongPtr, ByVal uIdSubclass As LongPtr, ByVal dwRefData As LongPtr) As Long
 Public Declare PtrSafe Function SetWindowText Lib "user32" Alias "SetWindowTextA" (ByVal hWnd As LongPtr, ByVal lpString As String) As Long
+Public Declare PtrSafe Function SetWindowTextW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function SetWindowTheme Lib "uxtheme" (ByVal hwnd As LongPtr, ByVal pszSubAppName As LongPtr, ByVal pszSubIdList As LongPtr) As Long
 Public Declare PtrSafe Function SetWindowThemeAttribute Lib "uxtheme" (ByVal hwnd As LongPtr, ByVal eAttribute As Long, pvAttribute As Any, ByVal cbAttribute As Long) As Long
 Public Declare PtrSafe Function SetWindowWord Lib "user32" (ByVal hWnd As LongPtr, ByVal nIndex As Long, ByVal wNewWord As Integer) As Integer
@@ -42553,6 +43979,7 @@ Public Declare PtrSafe Function SHBindToFolderIDListParentEx Lib "shell32" (ByVa
 Public Declare PtrSafe Function SHBindToObject Lib "shell32" (ByVal psf As LongPtr, ByVal pidl As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHBindToParent Lib "shell32" (ByVal pidl As LongPtr, riid As GUID, ppv As LongPtr, ppidlLast As LongPtr) As Long
 Public Declare PtrSafe Function SHBrowseForFolder Lib "shell32" Alias "SHBrowseForFolderA" (lpbi As BROWSEINFO) As LongPtr
+Public Declare PtrSafe Function SHBrowseForFolderW Lib "shell32" (lpbi As BROWSEINFOW) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Lock Lib "shell32" (ByVal hChange As LongPtr, ByVal dwProcId As Long, pppidl As LongPtr, plEvent As Long) As LongPtr
 Public Declare PtrSafe Function SHChangeNotification_Unlock Lib "shell32" (ByVal hLock As LongPtr) As Long
 Public Declare PtrSafe Sub SHChangeNotify Lib "shell32" (ByVal wEventId As Long, ByVal uFlags As Long, dwItem1 As Any, dwItem2 As Any)
@@ -42563,6 +43990,7 @@ Public Declare PtrSafe Function SHCloneSpecialIDList Lib "shell32" (ByVal hwnd A
 Public Declare PtrSafe Function SHCLSIDFromString Lib "shell32" (ByVal psz As LongPtr, pclsid As GUID) As Long
 Public Declare PtrSafe Function SHCoCreateInstance Lib "shell32" (ByVal pszCLSID As LongPtr, pclsid As GUID, ByVal pUnkOuter As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCopyKey Lib "shlwapi" Alias "SHCopyKeyA" (ByVal hkeySrc As LongPtr, ByVal szSrcSubKey As String, ByVal hkeyDest As LongPtr, ByVal fReserved As Long) As Long
+Public Declare PtrSafe Function SHCopyKeyW Lib "shlwapi" (ByVal hkeySrc As LongPtr, ByVal wszSrcSubKey As LongPtr, ByVal hkeyDest As LongPtr, ByVal fReserved As Long) As Long
 Public Declare PtrSafe Function SHCreateAssociationRegistration Lib "shell32" (riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDataObject Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal pdtInner As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDefaultContextMenu Lib "shell32" (pdcm As DEFCONTEXTMENU, riid As GUID, ppv As LongPtr) As Long
@@ -42570,6 +43998,8 @@ Public Declare PtrSafe Function SHCreateDefaultExtractIcon Lib "shell32" (riid A
 Public Declare PtrSafe Function SHCreateDefaultPropertiesOp Lib "shell32" (ByVal psi As LongPtr, ppFileOp As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDirectory Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateDirectoryEx Lib "shell32" Alias "SHCreateDirectoryExA" (ByVal hwnd As LongPtr, ByVal pszPath As String, psa As SECURITY_ATTRIBUTES) As Long
+Public Declare PtrSafe Function SHCreateDirectoryExW Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszPath As LongPtr, psa As SECURITY_ATTRIBUTES) As Long
+Public Declare PtrSafe Function SHCreateFileExtractIconW Lib "shell32" (ByVal pszFile As LongPtr, ByVal dwFileAttributes As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemFromIDList Lib "shell32" (ByVal pidl As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemFromParsingName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateItemFromRelativeName Lib "shell32" (ByVal psiParent As LongPtr, ByVal pszName As LongPtr, ByVal pbc As LongPtr, riid As GUID, ppv As LongPtr) As Long
@@ -42590,13 +44020,18 @@ Public Declare PtrSafe Function SHCreateShellPalette Lib "shlwapi" (ByVal hdc As
 Public Declare PtrSafe Function SHCreateStdEnumFmtEtc Lib "shell32" (ByVal cfmt As Long, afmt As Any, ppenumFormatEtc As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateStreamOnFile Lib "shlwapi" Alias "SHCreateStreamOnFileA" (ByVal pszFile As String, ByVal grfMode As Long, ppstm As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateStreamOnFileEx Lib "shlwapi" (ByVal pszFile As LongPtr, ByVal grfMode As Long, ByVal dwAttributes As Long, ByVal fCreate As Long, ByVal pstmTemplate As LongPtr, ppstm As LongPtr) As Long
+Public Declare PtrSafe Function SHCreateStreamOnFileW Lib "shlwapi" (ByVal pszFile As LongPtr, ByVal grfMode As Long, ppstm As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateThread Lib "shlwapi" (ByVal pfnThreadProc As LongPtr, pData As Any, ByVal dwFlags As Long, ByVal pfnCallback As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateThreadRef Lib "shlwapi" (pcRef As Long, ppunk As LongPtr) As Long
 Public Declare PtrSafe Function SHCreateThreadWithHandle Lib "shlwapi" (ByVal pfnThreadProc As LongPtr, pData As Any, ByVal dwflags As Long, ByVal pfnCallback As LongPtr, pHandle As LongPtr) As Long
 Public Declare PtrSafe Function SHDefExtractIcon Lib "shell32" Alias "SHDefExtractIconA" (ByVal pszIconFile As String, ByVal iIndex As Long, ByVal uFlags As Long, phiconLarge As LongPtr, phiconSmall As LongPtr, ByVal nIconSize As Long) As Long
+Public Declare PtrSafe Function SHDefExtractIconW Lib "shell32" (ByVal pszIconFile As LongPtr, ByVal iIndex As Long, ByVal uFlags As Long, phiconLarge As LongPtr, phiconSmall As LongPtr, ByVal nIconSize As Long) As Long
 Public Declare PtrSafe Function SHDeleteEmptyKey Lib "shlwapi" Alias "SHDeleteEmptyKeyA" (ByVal hkey As LongPtr, ByVal pszSubKey As String) As Long
+Public Declare PtrSafe Function SHDeleteEmptyKeyW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr) As Long
 Public Declare PtrSafe Function SHDeleteKey Lib "shlwapi" Alias "SHDeleteKeyA" (ByVal hkey As LongPtr, ByVal pszSubKey As String) As Long
+Public Declare PtrSafe Function SHDeleteKeyW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr) As Long
 Public Declare PtrSafe Function SHDeleteValue Lib "shlwapi" Alias "SHDeleteValueA" (ByVal hkey As LongPtr, ByVal pszSubKey As String, ByVal pszValue As String) As Long
+Public Declare PtrSafe Function SHDeleteValueW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr, ByVal pszValue As LongPtr) As Long
 Public Declare PtrSafe Sub SHDestroyPropSheetExtArray Lib "shell32" (ByVal hpsxa As LongPtr)
 Public Declare PtrSafe Function SHDoDragDrop Lib "shell32" (ByVal hwnd As LongPtr, ByVal pdata As LongPtr, ByVal pdsrc As LongPtr, ByVal dwEffect As Long, pdwEffect As Long) As Long
 Public Declare PtrSafe Function Shell_GetCachedImageIndex Lib "shell32" (ByVal pwszIconPath As LongPtr, ByVal iIconIndex As Long, ByVal uIconFlags As Long) As Long
@@ -42606,32 +44041,48 @@ Public Declare PtrSafe Function Shell_GetImageLists Lib "shell32" (phiml As Long
 Public Declare PtrSafe Function Shell_MergeMenus Lib "shell32" (ByVal hmDst As LongPtr, ByVal hmSrc As LongPtr, ByVal uInsert As Long, ByVal uIDAdjust As Long, ByVal uIDAdjustMax As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function Shell_NotifyIcon Lib "shell32" Alias "Shell_NotifyIconA" (ByVal dwMessage As Long, lpData As NOTIFYICONDATA) As Long
 Public Declare PtrSafe Function Shell_NotifyIconGetRect Lib "shell32" (identifier As NOTIFYICONIDENTIFIER, iconLocation As RECT) As Long
+Public Declare PtrSafe Function Shell_NotifyIconW Lib "shell32" (ByVal dwMessage As Long, lpData As NOTIFYICONDATAW) As Long
 Public Declare PtrSafe Function ShellAbout Lib "shell32" Alias "ShellAboutA" (ByVal hWnd As LongPtr, ByVal szApp As String, ByVal szOtherStuff As String, ByVal hIcon As LongPtr) As Long
+Public Declare PtrSafe Function ShellAboutW Lib "shell32" (ByVal hWnd As LongPtr, ByVal szApp As LongPtr, ByVal szOtherStuff As LongPtr, ByVal hIcon As LongPtr) As Long
 Public Declare PtrSafe Function ShellExecute Lib "shell32" Alias "ShellExecuteA" (ByVal hwnd As LongPtr, ByVal lpOperation As String, ByVal lpFile As String, ByVal lpParameters As String, ByVal lpDirectory As String, ByVal nShowCmd As Long) As LongPtr
 Public Declare PtrSafe Function ShellExecuteEx Lib "shell32" Alias "ShellExecuteExA" (pExecInfo As SHELLEXECUTEINFO) As Long
+Public Declare PtrSafe Function ShellExecuteExW Lib "shell32" (pExecInfo As SHELLEXECUTEINFOW) As Long
+Public Declare PtrSafe Function ShellExecuteW Lib "shell32" (ByVal hwnd As LongPtr, ByVal lpOperation As LongPtr, ByVal lpFile As LongPtr, ByVal lpParameters As LongPtr, ByVal lpDirectory As LongPtr, ByVal nShowCmd As Long) As LongPtr
 Public Declare PtrSafe Function SHEmptyRecycleBin Lib "shell32" Alias "SHEmptyRecycleBinA" (ByVal hwnd As LongPtr, ByVal pszRootPath As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHEmptyRecycleBinW Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszRootPath As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHEnumerateUnreadMailAccountsW Lib "shell32" (ByVal hKeyUser As LongPtr, ByVal dwIndex As Long, ByVal pszMailAddress As LongPtr, ByVal cchMailAddress As Long) As Long
 Public Declare PtrSafe Function SHEnumKeyEx Lib "shlwapi" Alias "SHEnumKeyExA" (ByVal hkey As LongPtr, ByVal dwIndex As Long, ByVal pszName As String, pcchName As Long) As Long
+Public Declare PtrSafe Function SHEnumKeyExW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal dwIndex As Long, ByVal pszName As LongPtr, pcchName As Long) As Long
 Public Declare PtrSafe Function SHEnumValue Lib "shlwapi" Alias "SHEnumValueA" (ByVal hkey As LongPtr, ByVal dwIndex As Long, ByVal pszValueName As String, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function SHEnumValueW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal dwIndex As Long, ByVal pszValueName As LongPtr, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHEvaluateSystemCommandTemplate Lib "shell32" (ByVal pszCmdTemplate As LongPtr, ppszApplication As LongPtr, ppszCommandLine As LongPtr, ppszParameters As LongPtr) As Long
 Public Declare PtrSafe Function SHFileOperation Lib "shell32" Alias "SHFileOperationA" (lpFileOp As SHFILEOPSTRUCT) As Long
+Public Declare PtrSafe Function SHFileOperationW Lib "shell32" (lpFileOp As SHFILEOPSTRUCTW) As Long
 Public Declare PtrSafe Function SHFind_InitMenuPopup Lib "shell32" (ByVal hmenu As LongPtr, ByVal hwndOwner As LongPtr, ByVal idCmdFirst As Long, ByVal idCmdLast As Long) As LongPtr
 Public Declare PtrSafe Function SHFindFiles Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal pidlSaveFile As LongPtr) As Long
 Public Declare PtrSafe Sub SHFlushSFCache Lib "shell32" ()
 Public Declare PtrSafe Function SHFormatDateTime Lib "shlwapi" Alias "SHFormatDateTimeA" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function SHFormatDateTimeW Lib "shlwapi" (pft As FILETIME, pdwFlags As Long, ByVal pszBuf As LongPtr, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Function SHFormatDrive Lib "shell32" (ByVal hwnd As LongPtr, ByVal drive As Long, ByVal fmtID As Long, ByVal options As Long) As Long
 Public Declare PtrSafe Sub SHFree Lib "shell32" (pv As Any)
 Public Declare PtrSafe Sub SHFreeNameMappings Lib "shell32" (ByVal hNameMappings As LongPtr)
 Public Declare PtrSafe Function SHFreeShared Lib "shell32" (ByVal hData As LongPtr, ByVal dwProcessId As Long) As Long
 Public Declare PtrSafe Function SHGetAttributesFromDataObject Lib "shell32" (ByVal pdo As LongPtr, ByVal dwAttributeMask As Long, pdwAttributes As Long, pcItems As Long) As Long
 Public Declare PtrSafe Function SHGetDataFromIDList Lib "shell32" Alias "SHGetDataFromIDListA" (ByVal psf As LongPtr, ByVal pidl As LongPtr, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
+Public Declare PtrSafe Function SHGetDataFromIDListW Lib "shell32" (ByVal psf As LongPtr, ByVal pidl As LongPtr, ByVal nFormat As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Function SHGetDesktopFolder Lib "shell32" (ppshf As LongPtr) As Long
 Public Declare PtrSafe Function SHGetDiskFreeSpaceEx Lib "shell32" Alias "SHGetDiskFreeSpaceExA" (ByVal pszDirectoryName As String, pulFreeBytesAvailableToCaller As LongLong, pulTotalNumberOfBytes As LongLong, pulTotalNumberOfFreeBytes As LongLong) As Long
+Public Declare PtrSafe Function SHGetDiskFreeSpaceExW Lib "shell32" (ByVal pszDirectoryName As LongPtr, pulFreeBytesAvailableToCaller As LongLong, pulTotalNumberOfBytes As LongLong, pulTotalNumberOfFreeBytes As LongLong) As Long
 Public Declare PtrSafe Function SHGetDriveMedia Lib "shell32" (ByVal pszDrive As LongPtr, pdwMediaContent As Long) As Long
 Public Declare PtrSafe Function SHGetFileInfo Lib "shell32" Alias "SHGetFileInfoA" (ByVal pszPath As String, ByVal dwFileAttributes As Long, psfi As SHFILEINFO, ByVal cbFileInfo As Long, ByVal uFlags As Long) As LongPtr
+Public Declare PtrSafe Function SHGetFileInfoW Lib "shell32" (ByVal pszPath As LongPtr, ByVal dwFileAttributes As Long, psfi As SHFILEINFOW, ByVal cbFileInfo As Long, ByVal uFlags As Long) As LongPtr
 Public Declare PtrSafe Function SHGetFolderLocation Lib "shell32" (ByVal hwnd As LongPtr, ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ppidl As LongPtr) As Long
 Public Declare PtrSafe Function SHGetFolderPath Lib "shell32" Alias "SHGetFolderPathA" (ByVal hwnd As LongPtr, ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszPath As String) As Long
 Public Declare PtrSafe Function SHGetFolderPathAndSubDir Lib "shell32" Alias "SHGetFolderPathAndSubDirA" (ByVal hwnd As LongPtr, ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszSubDir As String, ByVal pszPath As String) As Long
+Public Declare PtrSafe Function SHGetFolderPathAndSubDirW Lib "shell32" (ByVal hwnd As LongPtr, ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszSubDir As LongPtr, ByVal pszPath As LongPtr) As Long
+Public Declare PtrSafe Function SHGetFolderPathW Lib "shell32" (ByVal hwnd As LongPtr, ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHGetIconOverlayIndex Lib "shell32" Alias "SHGetIconOverlayIndexA" (ByVal pszIconPath As String, ByVal iIconIndex As Long) As Long
+Public Declare PtrSafe Function SHGetIconOverlayIndexW Lib "shell32" (ByVal pszIconPath As LongPtr, ByVal iIconIndex As Long) As Long
 Public Declare PtrSafe Function SHGetIDListFromObject Lib "shell32" (ByVal punk As LongPtr, ppidl As LongPtr) As Long
 Public Declare PtrSafe Function SHGetImageList Lib "shell32" (ByVal iImageList As Long, riid As GUID, ppvObj As LongPtr) As Long
 Public Declare PtrSafe Function SHGetInstanceExplorer Lib "shell32" (ppunk As LongPtr) As Long
@@ -42645,8 +44096,10 @@ Public Declare PtrSafe Function SHGetLocalizedName Lib "shell32" (ByVal pszPath 
 Public Declare PtrSafe Function SHGetMalloc Lib "shell32" (ppMalloc As LongPtr) As Long
 Public Declare PtrSafe Function SHGetNameFromIDList Lib "shell32" (ByVal pidl As LongPtr, ByVal sigdnName As Long, ppszName As LongPtr) As Long
 Public Declare PtrSafe Function SHGetNewLinkInfo Lib "shell32" Alias "SHGetNewLinkInfoA" (ByVal pszLinkTo As String, ByVal pszDir As String, ByVal pszName As String, pfMustCopy As Long, ByVal uFlags As Long) As Long
+Public Declare PtrSafe Function SHGetNewLinkInfoW Lib "shell32" (ByVal pszLinkTo As LongPtr, ByVal pszDir As LongPtr, ByVal pszName As LongPtr, pfMustCopy As Long, ByVal uFlags As Long) As Long
 Public Declare PtrSafe Function SHGetPathFromIDList Lib "shell32" Alias "SHGetPathFromIDListA" (ByVal pidl As LongPtr, ByVal pszPath As String) As Long
 Public Declare PtrSafe Function SHGetPathFromIDListEx Lib "shell32" (ByVal pidl As LongPtr, ByVal pszPath As LongPtr, ByVal cchPath As Long, ByVal uOpts As Long) As Long
+Public Declare PtrSafe Function SHGetPathFromIDListW Lib "shell32" (ByVal pidl As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHGetPropertyStoreForWindow Lib "shell32" (ByVal hwnd As LongPtr, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHGetPropertyStoreFromIDList Lib "shell32" (ByVal pidl As LongPtr, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHGetPropertyStoreFromParsingName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pbc As LongPtr, ByVal flags As Long, riid As GUID, ppv As LongPtr) As Long
@@ -42656,14 +44109,18 @@ Public Declare PtrSafe Sub SHGetSetSettings Lib "shell32" (lpss As SHELLSTATE, B
 Public Declare PtrSafe Sub SHGetSettings Lib "shell32" (psfs As SHELLFLAGSTATE, ByVal dwMask As Long)
 Public Declare PtrSafe Function SHGetSpecialFolderLocation Lib "shell32" (ByVal hwnd As LongPtr, ByVal csidl As Long, ppidl As LongPtr) As Long
 Public Declare PtrSafe Function SHGetSpecialFolderPath Lib "shell32" Alias "SHGetSpecialFolderPathA" (ByVal hwnd As LongPtr, ByVal pszPath As String, ByVal csidl As Long, ByVal fCreate As Long) As Long
+Public Declare PtrSafe Function SHGetSpecialFolderPathW Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszPath As LongPtr, ByVal csidl As Long, ByVal fCreate As Long) As Long
 Public Declare PtrSafe Function SHGetStockIconInfo Lib "shell32" (ByVal siid As Long, ByVal uFlags As Long, psii As SHSTOCKICONINFO) As Long
 Public Declare PtrSafe Function SHGetTemporaryPropertyForItem Lib "shell32" (ByVal psi As LongPtr, propkey As PROPERTYKEY, ppropvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function SHGetThreadRef Lib "shlwapi" (ppunk As LongPtr) As Long
+Public Declare PtrSafe Function SHGetUnreadMailCountW Lib "shell32" (ByVal hKeyUser As LongPtr, ByVal pszMailAddress As LongPtr, pdwCount As Long, pFileTime As FILETIME, ByVal pszShellExecuteCommand As LongPtr, ByVal cchShellExecuteCommand As Long) As Long
 Public Declare PtrSafe Function SHGetValue Lib "shlwapi" Alias "SHGetValueA" (ByVal hkey As LongPtr, ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function SHGetValueW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr, ByVal pszValue As LongPtr, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHGetViewStatePropertyBag Lib "shlwapi" (ByVal pidl As LongPtr, ByVal pszBagName As LongPtr, ByVal dwFlags As Long, riid As GUID, ppv As LongPtr) As Long
 Public Declare PtrSafe Function SHHandleUpdateImage Lib "shell32" (ByVal pidlExtra As LongPtr) As Long
 Public Declare PtrSafe Function SHILCreateFromPath Lib "shell32" (ByVal pszPath As LongPtr, ppidl As LongPtr, rgfInOut As Long) As Long
 Public Declare PtrSafe Function SHInvokePrinterCommand Lib "shell32" Alias "SHInvokePrinterCommandA" (ByVal hwnd As LongPtr, ByVal uAction As Long, ByVal lpBuf1 As String, ByVal lpBuf2 As String, ByVal fModal As Long) As Long
+Public Declare PtrSafe Function SHInvokePrinterCommandW Lib "shell32" (ByVal hwnd As LongPtr, ByVal uAction As Long, ByVal lpBuf1 As LongPtr, ByVal lpBuf2 As LongPtr, ByVal fModal As Long) As Long
 Public Declare PtrSafe Function SHIsFileAvailableOffline Lib "shell32" (ByVal pwszPath As LongPtr, pdwStatus As Long) As Long
 Public Declare PtrSafe Function SHIsLowMemoryMachine Lib "shlwapi" (ByVal dwType As Long) As Long
 Public Declare PtrSafe Function SHLimitInputEdit Lib "shell32" (ByVal hwndEdit As LongPtr, ByVal psf As LongPtr) As Long
@@ -42673,11 +44130,15 @@ Public Declare PtrSafe Function SHLoadNonloadedIconOverlayIdentifiers Lib "shell
 Public Declare PtrSafe Function SHLockShared Lib "shell32" (ByVal hData As LongPtr, ByVal dwProcessId As Long) As LongPtr
 Public Declare PtrSafe Function SHMapPIDLToSystemImageListIndex Lib "shell32" (ByVal pshf As LongPtr, ByVal pidl As LongPtr, piIndexSel As Long) As Long
 Public Declare PtrSafe Function SHMessageBoxCheck Lib "shlwapi" Alias "SHMessageBoxCheckA" (ByVal hwnd As LongPtr, ByVal pszText As String, ByVal pszCaption As String, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As String) As Long
+Public Declare PtrSafe Function SHMessageBoxCheckW Lib "shlwapi" (ByVal hwnd As LongPtr, ByVal pszText As LongPtr, ByVal pszCaption As LongPtr, ByVal uType As Long, ByVal iDefault As Long, ByVal pszRegVal As LongPtr) As Long
 Public Declare PtrSafe Function SHMultiFileProperties Lib "shell32" (ByVal pdtobj As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHObjectProperties Lib "shell32" (ByVal hwnd As LongPtr, ByVal shopObjectType As Long, ByVal pszObjectName As LongPtr, ByVal pszPropertyPage As LongPtr) As Long
 Public Declare PtrSafe Function SHOpenFolderAndSelectItems Lib "shell32" (ByVal pidlFolder As LongPtr, ByVal cidl As Long, apidl As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHOpenPropSheetW Lib "shell32" (ByVal pszCaption As LongPtr, ahkeys As Any, ByVal ckeys As Long, pclsidDefault As GUID, ByVal pdtobj As LongPtr, ByVal psb As LongPtr, ByVal pStartPage As LongPtr) As Long
 Public Declare PtrSafe Function SHOpenRegStream Lib "shlwapi" Alias "SHOpenRegStreamA" (ByVal hkey As LongPtr, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As LongPtr
 Public Declare PtrSafe Function SHOpenRegStream2 Lib "shlwapi" Alias "SHOpenRegStream2A" (ByVal hkey As LongPtr, ByVal pszSubkey As String, ByVal pszValue As String, ByVal grfMode As Long) As LongPtr
+Public Declare PtrSafe Function SHOpenRegStream2W Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubkey As LongPtr, ByVal pszValue As LongPtr, ByVal grfMode As Long) As LongPtr
+Public Declare PtrSafe Function SHOpenRegStreamW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubkey As LongPtr, ByVal pszValue As LongPtr, ByVal grfMode As Long) As LongPtr
 Public Declare PtrSafe Function SHOpenWithDialog Lib "shell32" (ByVal hwndParent As LongPtr, poainfo As OPENASINFO) As Long
 Public Declare PtrSafe Function ShowCaret Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function ShowCursor Lib "user32" (ByVal bShow As Long) As Long
@@ -42688,33 +44149,52 @@ Public Declare PtrSafe Function ShowWindow Lib "user32" (ByVal hWnd As LongPtr, 
 Public Declare PtrSafe Function ShowWindowAsync Lib "user32" (ByVal hWnd As LongPtr, ByVal nCmdShow As Long) As Long
 Public Declare PtrSafe Function SHParseDisplayName Lib "shell32" (ByVal pszName As LongPtr, ByVal pbc As LongPtr, ppidl As LongPtr, ByVal sfgaoIn As Long, psfgaoOut As Long) As Long
 Public Declare PtrSafe Function SHPathPrepareForWrite Lib "shell32" Alias "SHPathPrepareForWriteA" (ByVal hwnd As LongPtr, ByVal punkEnableModless As LongPtr, ByVal pszPath As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHPathPrepareForWriteW Lib "shell32" (ByVal hwnd As LongPtr, ByVal punkEnableModless As LongPtr, ByVal pszPath As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHPropStgCreate Lib "shell32" (ByVal psstg As LongPtr, fmtid As GUID, pclsid As GUID, ByVal grfFlags As Long, ByVal grfMode As Long, ByVal dwDisposition As Long, ppstg As LongPtr, puCodePage As Long) As Long
 Public Declare PtrSafe Function SHPropStgReadMultiple Lib "shell32" (ByVal pps As LongPtr, ByVal uCodePage As Long, ByVal cpspec As Long, rgpspec As Any, rgvar As Any) As Long
 Public Declare PtrSafe Function SHPropStgWriteMultiple Lib "shell32" (ByVal pps As LongPtr, puCodePage As Long, ByVal cpspec As Long, rgpspec As Any, rgvar As Any, ByVal propidNameFirst As Long) As Long
 Public Declare PtrSafe Function SHQueryInfoKey Lib "shlwapi" Alias "SHQueryInfoKeyA" (ByVal hkey As LongPtr, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
+Public Declare PtrSafe Function SHQueryInfoKeyW Lib "shlwapi" (ByVal hkey As LongPtr, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long) As Long
 Public Declare PtrSafe Function SHQueryRecycleBin Lib "shell32" Alias "SHQueryRecycleBinA" (ByVal pszRootPath As String, pSHQueryRBInfo As SHQUERYRBINFO) As Long
+Public Declare PtrSafe Function SHQueryRecycleBinW Lib "shell32" (ByVal pszRootPath As LongPtr, pSHQueryRBInfo As SHQUERYRBINFO) As Long
 Public Declare PtrSafe Function SHQueryUserNotificationState Lib "shell32" (pquns As Long) As Long
 Public Declare PtrSafe Function SHQueryValueEx Lib "shlwapi" Alias "SHQueryValueExA" (ByVal hkey As LongPtr, ByVal pszValue As String, ByVal pdwReserved As LongPtr, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function SHQueryValueExW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszValue As LongPtr, ByVal pdwReserved As LongPtr, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHRegCloseUSKey Lib "shlwapi" (ByVal hUSKey As LongPtr) As Long
 Public Declare PtrSafe Function SHRegCreateUSKey Lib "shlwapi" Alias "SHRegCreateUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As LongPtr, phNewUSKey As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHRegCreateUSKeyW Lib "shlwapi" (ByVal pwzPath As LongPtr, ByVal samDesired As Long, ByVal hRelativeUSKey As LongPtr, phNewUSKey As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHRegDeleteEmptyUSKey Lib "shlwapi" Alias "SHRegDeleteEmptyUSKeyA" (ByVal hUSKey As LongPtr, ByVal pszSubKey As String, ByVal delRegFlags As Long) As Long
+Public Declare PtrSafe Function SHRegDeleteEmptyUSKeyW Lib "shlwapi" (ByVal hUSKey As LongPtr, ByVal pwzSubKey As LongPtr, ByVal delRegFlags As Long) As Long
 Public Declare PtrSafe Function SHRegDeleteUSValue Lib "shlwapi" Alias "SHRegDeleteUSValueA" (ByVal hUSKey As LongPtr, ByVal pszValue As String, ByVal delRegFlags As Long) As Long
+Public Declare PtrSafe Function SHRegDeleteUSValueW Lib "shlwapi" (ByVal hUSKey As LongPtr, ByVal pwzValue As LongPtr, ByVal delRegFlags As Long) As Long
 Public Declare PtrSafe Function SHRegDuplicateHKey Lib "shlwapi" (ByVal hkey As LongPtr) As LongPtr
 Public Declare PtrSafe Function SHRegEnumUSKey Lib "shlwapi" Alias "SHRegEnumUSKeyA" (ByVal hUSKey As LongPtr, ByVal dwIndex As Long, ByVal pszName As String, pcchName As Long, ByVal enumRegFlags As Long) As Long
+Public Declare PtrSafe Function SHRegEnumUSKeyW Lib "shlwapi" (ByVal hUSKey As LongPtr, ByVal dwIndex As Long, ByVal pwzName As LongPtr, pcchName As Long, ByVal enumRegFlags As Long) As Long
 Public Declare PtrSafe Function SHRegEnumUSValue Lib "shlwapi" Alias "SHRegEnumUSValueA" (ByVal hUSkey As LongPtr, ByVal dwIndex As Long, ByVal pszValueName As String, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal enumRegFlags As Long) As Long
+Public Declare PtrSafe Function SHRegEnumUSValueW Lib "shlwapi" (ByVal hUSkey As LongPtr, ByVal dwIndex As Long, ByVal pszValueName As LongPtr, pcchValueName As Long, pdwType As Long, pvData As Any, pcbData As Long, ByVal enumRegFlags As Long) As Long
 Public Declare PtrSafe Function SHRegGetBoolUSValue Lib "shlwapi" Alias "SHRegGetBoolUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, ByVal fIgnoreHKCU As Long, ByVal fDefault As Long) As Long
+Public Declare PtrSafe Function SHRegGetBoolUSValueW Lib "shlwapi" (ByVal pszSubKey As LongPtr, ByVal pszValue As LongPtr, ByVal fIgnoreHKCU As Long, ByVal fDefault As Long) As Long
 Public Declare PtrSafe Function SHRegGetBoolValueFromHKCUHKLM Lib "shlwapi" (ByVal pszKey As LongPtr, ByVal pszValue As LongPtr, ByVal fDefault As Long) As Long
 Public Declare PtrSafe Function SHRegGetIntW Lib "shlwapi" (ByVal hk As LongPtr, ByVal pwzKey As LongPtr, ByVal iDefault As Long) As Long
 Public Declare PtrSafe Function SHRegGetPath Lib "shlwapi" Alias "SHRegGetPathA" (ByVal hKey As LongPtr, ByVal pcszSubKey As String, ByVal pcszValue As String, ByVal pszPath As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHRegGetPathW Lib "shlwapi" (ByVal hKey As LongPtr, ByVal pcszSubKey As LongPtr, ByVal pcszValue As LongPtr, ByVal pszPath As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHRegGetUSValue Lib "shlwapi" Alias "SHRegGetUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
+Public Declare PtrSafe Function SHRegGetUSValueW Lib "shlwapi" (ByVal pwzSubKey As LongPtr, ByVal pwzValue As LongPtr, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
 Public Declare PtrSafe Function SHRegGetValue Lib "shlwapi" Alias "SHRegGetValueA" (ByVal hkey As LongPtr, ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHRegGetValueFromHKCUHKLM Lib "shlwapi" (ByVal pwszKey As LongPtr, ByVal pwszValue As LongPtr, ByVal srrfFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
+Public Declare PtrSafe Function SHRegGetValueW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr, ByVal pszValue As LongPtr, ByVal dwFlags As Long, pdwType As Long, pvData As Any, pcbData As Long) As Long
 Public Declare PtrSafe Function SHRegOpenUSKey Lib "shlwapi" Alias "SHRegOpenUSKeyA" (ByVal pszPath As String, ByVal samDesired As Long, ByVal hRelativeUSKey As LongPtr, phNewUSKey As LongPtr, ByVal fIgnoreHKCU As Long) As Long
+Public Declare PtrSafe Function SHRegOpenUSKeyW Lib "shlwapi" (ByVal pwzPath As LongPtr, ByVal samDesired As Long, ByVal hRelativeUSKey As LongPtr, phNewUSKey As LongPtr, ByVal fIgnoreHKCU As Long) As Long
 Public Declare PtrSafe Function SHRegQueryInfoUSKey Lib "shlwapi" Alias "SHRegQueryInfoUSKeyA" (ByVal hUSKey As LongPtr, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long, ByVal enumRegFlags As Long) As Long
+Public Declare PtrSafe Function SHRegQueryInfoUSKeyW Lib "shlwapi" (ByVal hUSKey As LongPtr, pcSubKeys As Long, pcchMaxSubKeyLen As Long, pcValues As Long, pcchMaxValueNameLen As Long, ByVal enumRegFlags As Long) As Long
 Public Declare PtrSafe Function SHRegQueryUSValue Lib "shlwapi" Alias "SHRegQueryUSValueA" (ByVal hUSKey As LongPtr, ByVal pszValue As String, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
+Public Declare PtrSafe Function SHRegQueryUSValueW Lib "shlwapi" (ByVal hUSKey As LongPtr, ByVal pwzValue As LongPtr, pdwType As Long, pvData As Any, pcbData As Long, ByVal fIgnoreHKCU As Long, pvDefaultData As Any, ByVal dwDefaultDataSize As Long) As Long
 Public Declare PtrSafe Function SHRegSetPath Lib "shlwapi" Alias "SHRegSetPathA" (ByVal hKey As LongPtr, ByVal pcszSubKey As String, ByVal pcszValue As String, ByVal pcszPath As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHRegSetPathW Lib "shlwapi" (ByVal hKey As LongPtr, ByVal pcszSubKey As LongPtr, ByVal pcszValue As LongPtr, ByVal pcszPath As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHRegSetUSValue Lib "shlwapi" Alias "SHRegSetUSValueA" (ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHRegSetUSValueW Lib "shlwapi" (ByVal pwzSubKey As LongPtr, ByVal pwzValue As LongPtr, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHRegWriteUSValue Lib "shlwapi" Alias "SHRegWriteUSValueA" (ByVal hUSKey As LongPtr, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function SHRegWriteUSValueW Lib "shlwapi" (ByVal hUSKey As LongPtr, ByVal pwzValue As LongPtr, ByVal dwType As Long, pvData As Any, ByVal cbData As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function SHReleaseThreadRef Lib "shlwapi" () As Long
 Public Declare PtrSafe Function SHRemoveLocalizedName Lib "shell32" (ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHReplaceFromPropSheetExtArray Lib "shell32" (ByVal hpsxa As LongPtr, ByVal uPageID As Long, ByVal lpfnReplaceWith As LongPtr, ByVal lParam As LongPtr) As Long
@@ -42722,25 +44202,33 @@ Public Declare PtrSafe Function SHResolveLibrary Lib "shell32" (ByVal psiLibrary
 Public Declare PtrSafe Function SHRestricted Lib "shell32" (ByVal rest As Long) As Long
 Public Declare PtrSafe Function SHRunControlPanel Lib "shell32" (ByVal lpcszCmdLine As LongPtr, ByVal hwndMsgParent As LongPtr) As Long
 Public Declare PtrSafe Function SHSendMessageBroadcast Lib "shlwapi" Alias "SHSendMessageBroadcastA" (ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
+Public Declare PtrSafe Function SHSendMessageBroadcastW Lib "shlwapi" (ByVal uMsg As Long, ByVal wParam As LongPtr, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function SHSetDefaultProperties Lib "shell32" (ByVal hwnd As LongPtr, ByVal psi As LongPtr, ByVal dwFileOpFlags As Long, ByVal pfops As LongPtr) As Long
 Public Declare PtrSafe Function SHSetFolderPath Lib "shell32" Alias "SHSetFolderPathA" (ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszPath As String) As Long
+Public Declare PtrSafe Function SHSetFolderPathW Lib "shell32" (ByVal csidl As Long, ByVal hToken As LongPtr, ByVal dwFlags As Long, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Sub SHSetInstanceExplorer Lib "shell32" (ByVal punk As LongPtr)
 Public Declare PtrSafe Function SHSetKnownFolderPath Lib "shell32" (rfid As GUID, ByVal dwFlags As Long, ByVal hToken As LongPtr, ByVal pszPath As LongPtr) As Long
 Public Declare PtrSafe Function SHSetLocalizedName Lib "shell32" (ByVal pszPath As LongPtr, ByVal pszResModule As LongPtr, ByVal idsRes As Long) As Long
 Public Declare PtrSafe Function SHSetTemporaryPropertyForItem Lib "shell32" (ByVal psi As LongPtr, propkey As PROPERTYKEY, propvar As PROPVARIANT) As Long
 Public Declare PtrSafe Function SHSetThreadRef Lib "shlwapi" (ByVal punk As LongPtr) As Long
+Public Declare PtrSafe Function SHSetUnreadMailCountW Lib "shell32" (ByVal pszMailAddress As LongPtr, ByVal dwCount As Long, ByVal pszShellExecuteCommand As LongPtr) As Long
 Public Declare PtrSafe Function SHSetValue Lib "shlwapi" Alias "SHSetValueA" (ByVal hkey As LongPtr, ByVal pszSubKey As String, ByVal pszValue As String, ByVal dwType As Long, pvData As Any, ByVal cbData As Long) As Long
+Public Declare PtrSafe Function SHSetValueW Lib "shlwapi" (ByVal hkey As LongPtr, ByVal pszSubKey As LongPtr, ByVal pszValue As LongPtr, ByVal dwType As Long, pvData As Any, ByVal cbData As Long) As Long
 Public Declare PtrSafe Function SHShellFolderView_Message Lib "shell32" (ByVal hwndMain As LongPtr, ByVal uMsg As Long, ByVal lParam As LongPtr) As LongPtr
 Public Declare PtrSafe Function SHShowManageLibraryUI Lib "shell32" (ByVal psiLibrary As LongPtr, ByVal hwndOwner As LongPtr, ByVal pszTitle As LongPtr, ByVal pszInstruction As LongPtr, ByVal lmdOptions As Long) As Long
 Public Declare PtrSafe Function SHSimpleIDListFromPath Lib "shell32" (ByVal pszPath As LongPtr) As LongPtr
 Public Declare PtrSafe Function SHSkipJunction Lib "shlwapi" (ByVal pbc As LongPtr, pclsid As GUID) As Long
+Public Declare PtrSafe Function SHStartNetConnectionDialogW Lib "shell32" (ByVal hwnd As LongPtr, ByVal pszRemoteName As LongPtr, ByVal dwType As Long) As Long
 Public Declare PtrSafe Function SHStrDup Lib "shlwapi" Alias "SHStrDupA" (ByVal psz As String, ppwsz As LongPtr) As Long
+Public Declare PtrSafe Function SHStrDupW Lib "shlwapi" (ByVal psz As LongPtr, ppwsz As LongPtr) As Long
 Public Declare PtrSafe Function SHStripMneumonic Lib "shlwapi" Alias "SHStripMneumonicA" (ByVal pszMenu As String) As Byte
+Public Declare PtrSafe Function SHStripMneumonicW Lib "shlwapi" (ByVal pszMenu As LongPtr) As Integer
 Public Declare PtrSafe Function SHTestTokenMembership Lib "shell32" (ByVal hToken As LongPtr, ByVal ulRID As Long) As Long
 Public Declare PtrSafe Function SHUnicodeToAnsi Lib "shlwapi" (ByVal pwszSrc As LongPtr, ByVal pszDst As String, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Function SHUnicodeToUnicode Lib "shlwapi" (ByVal pwzSrc As LongPtr, ByVal pwzDst As LongPtr, ByVal cwchBuf As Long) As Long
 Public Declare PtrSafe Function SHUnlockShared Lib "shell32" (pvData As Any) As Long
 Public Declare PtrSafe Sub SHUpdateImage Lib "shell32" Alias "SHUpdateImageA" (ByVal pszHashItem As String, ByVal iIndex As Long, ByVal uFlags As Long, ByVal iImageIndex As Long)
+Public Declare PtrSafe Sub SHUpdateImageW Lib "shell32" (ByVal pszHashItem As LongPtr, ByVal iIndex As Long, ByVal uFlags As Long, ByVal iImageIndex As Long)
 Public Declare PtrSafe Function shutdown Lib "ws2_32" (ByVal s As LongPtr, ByVal how As Long) As Long
 Public Declare PtrSafe Function ShutdownBlockReasonCreate Lib "user32" (ByVal hWnd As LongPtr, ByVal pwszReason As LongPtr) As Long
 Public Declare PtrSafe Function ShutdownBlockReasonDestroy Lib "user32" (ByVal hWnd As LongPtr) As Long
@@ -42759,6 +44247,7 @@ Public Declare PtrSafe Function SNB_UserMarshal Lib "ole32" (pUl As Long, pCh As
 Public Declare PtrSafe Function SNB_UserSize Lib "ole32" (pUl As Long, ByVal ul As Long, pSnb As LongPtr) As Long
 Public Declare PtrSafe Function SNB_UserUnmarshal Lib "ole32" (pUl As Long, pCh As Any, pSnb As LongPtr) As LongPtr
 Public Declare PtrSafe Function sndPlaySound Lib "winmm" Alias "sndPlaySoundA" (ByVal pszSound As String, ByVal fuSound As Long) As Long
+Public Declare PtrSafe Function sndPlaySoundW Lib "winmm" (ByVal pszSound As LongPtr, ByVal fuSound As Long) As Long
 Public Declare PtrSafe Function socket Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long) As LongPtr
 Public Declare PtrSafe Function SoftwareUpdateMessageBox Lib "shdocvw" (ByVal hWnd As LongPtr, ByVal pszDistUnit As LongPtr, ByVal dwFlags As Long, psdi As SOFTDISTINFO) As Long
 Public Declare PtrSafe Function SoundSentry Lib "user32" () As Long
@@ -42784,12 +44273,17 @@ Public Declare PtrSafe Function SspiPromptForCredentialsW Lib "credui" (ByVal ps
 Public Declare PtrSafe Function SspiUnmarshalAuthIdentity Lib "secur32" (ByVal AuthIdentityLength As Long, ByVal AuthIdentityByteArray As String, ppAuthIdentity As LongPtr) As Long
 Public Declare PtrSafe Function SspiValidateAuthIdentity Lib "secur32" (ByVal AuthData As LongPtr) As Long
 Public Declare PtrSafe Sub SspiZeroAuthIdentity Lib "secur32" (ByVal AuthData As LongPtr)
+Public Declare PtrSafe Function StackWalk64 Lib "dbghelp" (ByVal MachineType As Long, ByVal hProcess As LongPtr, ByVal hThread As LongPtr, StackFrame As STACKFRAME64, ContextRecord As Any, ByVal ReadMemoryRoutine As LongPtr, ByVal FunctionTableAccessRoutine As LongPtr, ByVal GetModuleBaseRoutine As LongPtr, ByVal TranslateAddress As LongPtr) As Long
 Public Declare PtrSafe Function StartDoc Lib "gdi32" Alias "StartDocA" (ByVal hdc As LongPtr, lpdi As DOCINFO) As Long
 Public Declare PtrSafe Function StartDocPrinter Lib "winspool.drv" Alias "StartDocPrinterA" (ByVal hPrinter As LongPtr, ByVal Level As Long, pDocInfo As Any) As Long
+Public Declare PtrSafe Function StartDocPrinterW Lib "winspool.drv" (ByVal hPrinter As LongPtr, ByVal Level As Long, pDocInfo As Any) As Long
+Public Declare PtrSafe Function StartDocW Lib "gdi32" (ByVal hdc As LongPtr, lpdi As DOCINFOW) As Long
 Public Declare PtrSafe Function StartPage Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function StartPagePrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr) As Long
 Public Declare PtrSafe Function StartService Lib "advapi32" Alias "StartServiceA" (ByVal hService As LongPtr, ByVal dwNumServiceArgs As Long, lpServiceArgVectors As LongPtr) As Long
 Public Declare PtrSafe Function StartServiceCtrlDispatcher Lib "advapi32" Alias "StartServiceCtrlDispatcherA" (lpServiceStartTable As SERVICE_TABLE_ENTRY) As Long
+Public Declare PtrSafe Function StartServiceCtrlDispatcherW Lib "advapi32" (lpServiceStartTable As SERVICE_TABLE_ENTRYW) As Long
+Public Declare PtrSafe Function StartServiceW Lib "advapi32" (ByVal hService As LongPtr, ByVal dwNumServiceArgs As Long, lpServiceArgVectors As LongPtr) As Long
 Public Declare PtrSafe Sub StartThreadpoolIo Lib "kernel32" (ByVal pio As LongPtr)
 Public Declare PtrSafe Function StgConvertVariantToProperty Lib "ole32" (pvar As PROPVARIANT, ByVal CodePage As Integer, pprop As SERIALIZEDPROPERTYVALUE, pcb As Long, ByVal pid As Long, ByVal fReserved As Byte, pcIndirect As Long) As LongPtr
 Public Declare PtrSafe Function StgCreateDocfile Lib "ole32" (ByVal pwcsName As LongPtr, ByVal grfMode As Long, ByVal reserved As Long, ppstgOpen As LongPtr) As Long
@@ -42814,56 +44308,86 @@ Public Declare PtrSafe Function StgOpenStorageOnILockBytes Lib "ole32" (ByVal pl
 Public Declare PtrSafe Function StgSetTimes Lib "ole32" (ByVal lpszName As LongPtr, pctime As FILETIME, patime As FILETIME, pmtime As FILETIME) As Long
 Public Declare PtrSafe Function Str_SetPtrW Lib "comctl32" (ppsz As LongPtr, ByVal psz As LongPtr) As Long
 Public Declare PtrSafe Function StrCatBuff Lib "shlwapi" Alias "StrCatBuffA" (ByVal pszDest As String, ByVal pszSrc As String, ByVal cchDestBuffSize As Long) As LongPtr
+Public Declare PtrSafe Function StrCatBuffW Lib "shlwapi" (ByVal pszDest As LongPtr, ByVal pszSrc As LongPtr, ByVal cchDestBuffSize As Long) As LongPtr
 Public Declare PtrSafe Function StrCatChainW Lib "shlwapi" (ByVal pszDst As LongPtr, ByVal cchDst As Long, ByVal ichAt As Long, ByVal pszSrc As LongPtr) As Long
 Public Declare PtrSafe Function StrCatW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrChr Lib "shell32" Alias "StrChrA" (ByVal lpStart As String, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrChrI Lib "shell32" Alias "StrChrIA" (ByVal lpStart As String, ByVal wMatch As Integer) As LongPtr
+Public Declare PtrSafe Function StrChrIW Lib "shell32" (ByVal lpStart As LongPtr, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrChrNIW Lib "shlwapi" (ByVal pszStart As LongPtr, ByVal wMatch As Integer, ByVal cchMax As Long) As LongPtr
 Public Declare PtrSafe Function StrChrNW Lib "shlwapi" (ByVal pszStart As LongPtr, ByVal wMatch As Integer, ByVal cchMax As Long) As LongPtr
+Public Declare PtrSafe Function StrChrW Lib "shell32" (ByVal lpStart As LongPtr, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrCmpC Lib "shlwapi" Alias "StrCmpCA" (ByVal pszStr1 As String, ByVal pszStr2 As String) As Long
+Public Declare PtrSafe Function StrCmpCW Lib "shlwapi" (ByVal pszStr1 As LongPtr, ByVal pszStr2 As LongPtr) As Long
 Public Declare PtrSafe Function StrCmpIC Lib "shlwapi" Alias "StrCmpICA" (ByVal pszStr1 As String, ByVal pszStr2 As String) As Long
+Public Declare PtrSafe Function StrCmpICW Lib "shlwapi" (ByVal pszStr1 As LongPtr, ByVal pszStr2 As LongPtr) As Long
 Public Declare PtrSafe Function StrCmpIW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr) As Long
 Public Declare PtrSafe Function StrCmpLogicalW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr) As Long
 Public Declare PtrSafe Function StrCmpN Lib "shell32" Alias "StrCmpNA" (ByVal lpStr1 As String, ByVal lpStr2 As String, ByVal nChar As Long) As Long
 Public Declare PtrSafe Function StrCmpNC Lib "shlwapi" Alias "StrCmpNCA" (ByVal pszStr1 As String, ByVal pszStr2 As String, ByVal nChar As Long) As Long
+Public Declare PtrSafe Function StrCmpNCW Lib "shlwapi" (ByVal pszStr1 As LongPtr, ByVal pszStr2 As LongPtr, ByVal nChar As Long) As Long
 Public Declare PtrSafe Function StrCmpNI Lib "shell32" Alias "StrCmpNIA" (ByVal lpStr1 As String, ByVal lpStr2 As String, ByVal nChar As Long) As Long
 Public Declare PtrSafe Function StrCmpNIC Lib "shlwapi" Alias "StrCmpNICA" (ByVal pszStr1 As String, ByVal pszStr2 As String, ByVal nChar As Long) As Long
+Public Declare PtrSafe Function StrCmpNICW Lib "shlwapi" (ByVal pszStr1 As LongPtr, ByVal pszStr2 As LongPtr, ByVal nChar As Long) As Long
+Public Declare PtrSafe Function StrCmpNIW Lib "shell32" (ByVal lpStr1 As LongPtr, ByVal lpStr2 As LongPtr, ByVal nChar As Long) As Long
+Public Declare PtrSafe Function StrCmpNW Lib "shell32" (ByVal lpStr1 As LongPtr, ByVal lpStr2 As LongPtr, ByVal nChar As Long) As Long
 Public Declare PtrSafe Function StrCmpW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr) As Long
 Public Declare PtrSafe Function StrCpyNW Lib "shell32" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr, ByVal cchMax As Long) As LongPtr
 Public Declare PtrSafe Function StrCpyW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrCSpn Lib "shlwapi" Alias "StrCSpnA" (ByVal lpStr As String, ByVal lpSet As String) As Long
 Public Declare PtrSafe Function StrCSpnI Lib "shlwapi" Alias "StrCSpnIA" (ByVal lpStr As String, ByVal lpSet As String) As Long
+Public Declare PtrSafe Function StrCSpnIW Lib "shlwapi" (ByVal lpStr As LongPtr, ByVal lpSet As LongPtr) As Long
+Public Declare PtrSafe Function StrCSpnW Lib "shlwapi" (ByVal lpStr As LongPtr, ByVal lpSet As LongPtr) As Long
 Public Declare PtrSafe Function StrDup Lib "shlwapi" Alias "StrDupA" (ByVal lpSrch As String) As LongPtr
+Public Declare PtrSafe Function StrDupW Lib "shlwapi" (ByVal lpSrch As LongPtr) As LongPtr
 Public Declare PtrSafe Function StretchBlt Lib "gdi32" (ByVal hdcDest As LongPtr, ByVal xDest As Long, ByVal yDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As LongPtr, ByVal xSrc As Long, ByVal ySrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal rop As Long) As Long
 Public Declare PtrSafe Function StretchDIBits Lib "gdi32" (ByVal hdc As LongPtr, ByVal xDest As Long, ByVal yDest As Long, ByVal DestWidth As Long, ByVal DestHeight As Long, ByVal xSrc As Long, ByVal ySrc As Long, ByVal SrcWidth As Long, ByVal SrcHeight As Long, lpBits As Any, lpbmi As BITMAPINFO, ByVal iUsage As Long, ByVal rop As Long) As Long
 Public Declare PtrSafe Function StrFormatByteSize Lib "shlwapi" Alias "StrFormatByteSizeA" (ByVal dw As Long, ByVal szBuf As String, ByVal uiBufSize As Long) As LongPtr
 Public Declare PtrSafe Function StrFormatByteSize64A Lib "shlwapi" (ByVal qdw As LongLong, ByVal szBuf As String, ByVal uiBufSize As Long) As LongPtr
 Public Declare PtrSafe Function StrFormatByteSizeEx Lib "shlwapi" (ByVal ull As LongLong, ByVal flags As Long, ByVal pszBuf As LongPtr, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function StrFormatByteSizeW Lib "shlwapi" (ByVal qdw As LongLong, ByVal szBuf As LongPtr, ByVal uiBufSize As Long) As LongPtr
 Public Declare PtrSafe Function StrFormatKBSize Lib "shlwapi" Alias "StrFormatKBSizeA" (ByVal qdw As LongLong, ByVal szBuf As String, ByVal uiBufSize As Long) As LongPtr
+Public Declare PtrSafe Function StrFormatKBSizeW Lib "shlwapi" (ByVal qdw As LongLong, ByVal szBuf As LongPtr, ByVal uiBufSize As Long) As LongPtr
 Public Declare PtrSafe Function StrFromTimeInterval Lib "shlwapi" Alias "StrFromTimeIntervalA" (ByVal pszOut As String, ByVal cchMax As Long, ByVal dwTimeMS As Long, ByVal digits As Long) As Long
+Public Declare PtrSafe Function StrFromTimeIntervalW Lib "shlwapi" (ByVal pszOut As LongPtr, ByVal cchMax As Long, ByVal dwTimeMS As Long, ByVal digits As Long) As Long
 Public Declare PtrSafe Function StringFromCLSID Lib "ole32" (rclsid As GUID, lplpsz As LongPtr) As Long
 Public Declare PtrSafe Function StringFromGUID2 Lib "ole32" (rguid As GUID, ByVal lpsz As LongPtr, ByVal cchMax As Long) As Long
 Public Declare PtrSafe Function StringFromIID Lib "ole32" (rclsid As GUID, lplpsz As LongPtr) As Long
 Public Declare PtrSafe Function StrIsIntlEqual Lib "shlwapi" Alias "StrIsIntlEqualA" (ByVal fCaseSens As Long, ByVal lpString1 As String, ByVal lpString2 As String, ByVal nChar As Long) As Long
+Public Declare PtrSafe Function StrIsIntlEqualW Lib "shlwapi" (ByVal fCaseSens As Long, ByVal lpString1 As LongPtr, ByVal lpString2 As LongPtr, ByVal nChar As Long) As Long
 Public Declare PtrSafe Function StrNCat Lib "shlwapi" Alias "StrNCatA" (ByVal psz1 As String, ByVal psz2 As String, ByVal cchMax As Long) As LongPtr
+Public Declare PtrSafe Function StrNCatW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr, ByVal cchMax As Long) As LongPtr
 Public Declare PtrSafe Function StrokeAndFillPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function StrokePath Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function StrPBrk Lib "shlwapi" Alias "StrPBrkA" (ByVal psz As String, ByVal pszSet As String) As LongPtr
+Public Declare PtrSafe Function StrPBrkW Lib "shlwapi" (ByVal psz As LongPtr, ByVal pszSet As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrRChr Lib "shell32" Alias "StrRChrA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrRChrI Lib "shell32" Alias "StrRChrIA" (ByVal lpStart As String, ByVal lpEnd As String, ByVal wMatch As Integer) As LongPtr
+Public Declare PtrSafe Function StrRChrIW Lib "shell32" (ByVal lpStart As LongPtr, ByVal lpEnd As LongPtr, ByVal wMatch As Integer) As LongPtr
+Public Declare PtrSafe Function StrRChrW Lib "shell32" (ByVal lpStart As LongPtr, ByVal lpEnd As LongPtr, ByVal wMatch As Integer) As LongPtr
 Public Declare PtrSafe Function StrRetToBSTR Lib "shlwapi" (pstr As STRRET, ByVal pidl As LongPtr, pbstr As LongPtr) As Long
 Public Declare PtrSafe Function StrRetToBuf Lib "shlwapi" Alias "StrRetToBufA" (pstr As STRRET, ByVal pidl As LongPtr, ByVal pszBuf As String, ByVal cchBuf As Long) As Long
+Public Declare PtrSafe Function StrRetToBufW Lib "shlwapi" (pstr As STRRET, ByVal pidl As LongPtr, ByVal pszBuf As LongPtr, ByVal cchBuf As Long) As Long
 Public Declare PtrSafe Function StrRetToStr Lib "shlwapi" Alias "StrRetToStrA" (pstr As STRRET, ByVal pidl As LongPtr, ppsz As LongPtr) As Long
+Public Declare PtrSafe Function StrRetToStrW Lib "shlwapi" (pstr As STRRET, ByVal pidl As LongPtr, ppsz As LongPtr) As Long
 Public Declare PtrSafe Function StrRStrI Lib "shell32" Alias "StrRStrIA" (ByVal lpSource As String, ByVal lpLast As String, ByVal lpSrch As String) As LongPtr
+Public Declare PtrSafe Function StrRStrIW Lib "shell32" (ByVal lpSource As LongPtr, ByVal lpLast As LongPtr, ByVal lpSrch As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrSpn Lib "shlwapi" Alias "StrSpnA" (ByVal psz As String, ByVal pszSet As String) As Long
+Public Declare PtrSafe Function StrSpnW Lib "shlwapi" (ByVal psz As LongPtr, ByVal pszSet As LongPtr) As Long
 Public Declare PtrSafe Function StrStr Lib "shell32" Alias "StrStrA" (ByVal lpFirst As String, ByVal lpSrch As String) As LongPtr
 Public Declare PtrSafe Function StrStrI Lib "shell32" Alias "StrStrIA" (ByVal lpFirst As String, ByVal lpSrch As String) As LongPtr
+Public Declare PtrSafe Function StrStrIW Lib "shell32" (ByVal lpFirst As LongPtr, ByVal lpSrch As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrStrNIW Lib "shlwapi" (ByVal pszFirst As LongPtr, ByVal pszSrch As LongPtr, ByVal cchMax As Long) As LongPtr
 Public Declare PtrSafe Function StrStrNW Lib "shlwapi" (ByVal pszFirst As LongPtr, ByVal pszSrch As LongPtr, ByVal cchMax As Long) As LongPtr
+Public Declare PtrSafe Function StrStrW Lib "shell32" (ByVal lpFirst As LongPtr, ByVal lpSrch As LongPtr) As LongPtr
 Public Declare PtrSafe Function StrToInt Lib "shlwapi" Alias "StrToIntA" (ByVal lpSrc As String) As Long
 Public Declare PtrSafe Function StrToInt64Ex Lib "shlwapi" Alias "StrToInt64ExA" (ByVal pszString As String, ByVal dwFlags As Long, pllRet As LongLong) As Long
+Public Declare PtrSafe Function StrToInt64ExW Lib "shlwapi" (ByVal pszString As LongPtr, ByVal dwFlags As Long, pllRet As LongLong) As Long
 Public Declare PtrSafe Function StrToIntEx Lib "shlwapi" Alias "StrToIntExA" (ByVal pszString As String, ByVal dwFlags As Long, piRet As Long) As Long
+Public Declare PtrSafe Function StrToIntExW Lib "shlwapi" (ByVal pszString As LongPtr, ByVal dwFlags As Long, piRet As Long) As Long
+Public Declare PtrSafe Function StrToIntW Lib "shlwapi" (ByVal lpSrc As LongPtr) As Long
 Public Declare PtrSafe Function StrTrim Lib "shlwapi" Alias "StrTrimA" (ByVal psz As String, ByVal pszTrimChars As String) As Long
+Public Declare PtrSafe Function StrTrimW Lib "shlwapi" (ByVal psz As LongPtr, ByVal pszTrimChars As LongPtr) As Long
 Public Declare PtrSafe Sub SubmitThreadpoolWork Lib "kernel32" (ByVal pwk As LongPtr)
 Public Declare PtrSafe Function SubtractRect Lib "user32" (lprcDst As RECT, lprcSrc1 As RECT, lprcSrc2 As RECT) As Long
 Public Declare PtrSafe Function SuspendThread Lib "kernel32" (ByVal hThread As LongPtr) As Long
@@ -42873,6 +44397,125 @@ Public Declare PtrSafe Function SwitchDesktop Lib "user32" (ByVal hDesktop As Lo
 Public Declare PtrSafe Sub SwitchToFiber Lib "kernel32" (lpFiber As Any)
 Public Declare PtrSafe Sub SwitchToThisWindow Lib "user32" (ByVal hwnd As LongPtr, ByVal fUnknown As Long)
 Public Declare PtrSafe Function SwitchToThread Lib "kernel32" () As Long
+Public Declare PtrSafe Function SymAddSourceStream Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal StreamFile As String, Buffer As Any, ByVal Size As LongPtr) As Long
+Public Declare PtrSafe Function SymAddSourceStreamW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal StreamFile As LongPtr, Buffer As Any, ByVal Size As LongPtr) As Long
+Public Declare PtrSafe Function SymAddSymbol Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, ByVal Address As LongLong, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymAddSymbolW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, ByVal Address As LongLong, ByVal Size As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymCleanup Lib "dbghelp" (ByVal hProcess As LongPtr) As Long
+Public Declare PtrSafe Function SymDeleteSymbol Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, ByVal Address As LongLong, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymDeleteSymbolW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, ByVal Address As LongLong, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymEnumerateModules64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateModulesW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal EnumModulesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateSymbols64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumerateSymbolsW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumLines Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As String, ByVal File As String, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumLinesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As LongPtr, ByVal File As String, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceFiles Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal Mask As String, ByVal cbSrcFiles As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceFilesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal Mask As LongPtr, ByVal cbSrcFiles As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceLines Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As String, ByVal File As String, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSourceLinesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Obj As LongPtr, ByVal File As LongPtr, ByVal Line_ As Long, ByVal Flags As Long, ByVal EnumLinesCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSym Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbols Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsForAddr Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsForAddrW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumSymbolsW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Mask As LongPtr, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypes Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesByName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesByNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal mask As String, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymEnumTypesW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any) As Long
+Public Declare PtrSafe Function SymFindDebugInfoFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As String, ByVal DebugFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindDebugInfoFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As LongPtr, ByVal DebugFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindExecutableImage Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As String, ByVal ImageFilePath As String, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindExecutableImageW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal FileName As LongPtr, ByVal ImageFilePath As LongPtr, ByVal Callback As LongPtr, CallerData As Any) As LongPtr
+Public Declare PtrSafe Function SymFindFileInPath Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As String, ByVal FileName As String, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As LongPtr, context As Any) As Long
+Public Declare PtrSafe Function SymFindFileInPathW Lib "dbghelp" (ByVal hprocess As LongPtr, ByVal SearchPathA As LongPtr, ByVal FileName As LongPtr, id As Any, ByVal two As Long, ByVal three As Long, ByVal flags As Long, ByVal FoundFile As String, ByVal callback As LongPtr, context As Any) As Long
+Public Declare PtrSafe Function SymFromAddr Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, Displacement As LongLong, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromAddrW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Address As LongLong, Displacement As LongLong, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromIndex Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromIndexW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Token As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Token As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymFunctionTableAccess64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal AddrBase As LongLong) As LongPtr
+Public Declare PtrSafe Function SymGetHomeDirectory Lib "dbghelp" (ByVal type_ As Long, ByVal dir As String, ByVal size As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymGetHomeDirectoryW Lib "dbghelp" (ByVal type_ As Long, ByVal dir As LongPtr, ByVal size As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymGetLineFromAddr64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As Long, Line64 As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineFromAddrW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As Long, Line64 As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLineFromName64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModuleName As String, ByVal FileName As String, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineFromNameW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModuleName As LongPtr, ByVal FileName As LongPtr, ByVal dwLineNumber As Long, plDisplacement As Long, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLineNext64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLineNextW64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetLinePrev64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINE64) As Long
+Public Declare PtrSafe Function SymGetLinePrevW64 Lib "dbghelp" (ByVal hProcess As LongPtr, Line_ As IMAGEHLP_LINEW64) As Long
+Public Declare PtrSafe Function SymGetModuleBase64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong) As LongLong
+Public Declare PtrSafe Function SymGetModuleInfo64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, ModuleInfo As IMAGEHLP_MODULE64) As Long
+Public Declare PtrSafe Function SymGetModuleInfoW64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, ModuleInfo As IMAGEHLP_MODULEW64) As Long
+Public Declare PtrSafe Function SymGetOptions Lib "dbghelp" () As Long
+Public Declare PtrSafe Function SymGetScope Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymGetScopeW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymGetSearchPath Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As String, ByVal SearchPathLength As Long) As Long
+Public Declare PtrSafe Function SymGetSearchPathW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As LongPtr, ByVal SearchPathLength As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Params As String, ByVal FileSpec As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As String, ByVal FilePath As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As LongPtr, ByVal FilePath As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileToken Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal FileSpec As String, Token As LongPtr, Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal FileSpec As LongPtr, Token As LongPtr, Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Base As LongLong, ByVal Params As LongPtr, ByVal FileSpec As LongPtr, ByVal FilePath As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceVarFromToken Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As String, ByVal VarName As String, ByVal Value As String, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSourceVarFromTokenW Lib "dbghelp" (ByVal hProcess As LongPtr, Token As Any, ByVal Params As LongPtr, ByVal VarName As LongPtr, ByVal Value As LongPtr, ByVal Size As Long) As Long
+Public Declare PtrSafe Function SymGetSymbolFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal ImageFile As String, ByVal Type_ As Long, ByVal SymbolFile As String, ByVal cSymbolFile As LongPtr, ByVal DbgFile As String, ByVal cDbgFile As LongPtr) As Long
+Public Declare PtrSafe Function SymGetSymbolFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal ImageFile As LongPtr, ByVal Type_ As Long, ByVal SymbolFile As LongPtr, ByVal cSymbolFile As LongPtr, ByVal DbgFile As LongPtr, ByVal cDbgFile As LongPtr) As Long
+Public Declare PtrSafe Function SymGetSymFromAddr64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal qwAddr As LongLong, pdwDisplacement As LongLong, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymFromName64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal Name As String, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymNext64 Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetSymPrev64 Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As IMAGEHLP_SYMBOL64) As Long
+Public Declare PtrSafe Function SymGetTypeFromName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As String, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymGetTypeFromNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Name As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymGetTypeInfo Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal ModBase As LongLong, ByVal TypeId As Long, ByVal GetType As Long, pInfo As Any) As Long
+Public Declare PtrSafe Function SymInitialize Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal UserSearchPath As String, ByVal fInvadeProcess As Long) As Long
+Public Declare PtrSafe Function SymInitializeW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal UserSearchPath As LongPtr, ByVal fInvadeProcess As Long) As Long
+Public Declare PtrSafe Function SymLoadModule64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As LongLong, ByVal SizeOfDll As Long) As LongLong
+Public Declare PtrSafe Function SymLoadModuleEx Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As String, ByVal ModuleName As String, ByVal BaseOfDll As LongLong, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As LongLong
+Public Declare PtrSafe Function SymLoadModuleExW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal hFile As LongPtr, ByVal ImageName As LongPtr, ByVal ModuleName As LongPtr, ByVal BaseOfDll As LongLong, ByVal DllSize As Long, Data As MODLOAD_DATA, ByVal Flags As Long) As LongLong
+Public Declare PtrSafe Function SymMatchFileName Lib "dbghelp" (ByVal FileName As String, ByVal Match As String, FileNameStop As LongPtr, MatchStop As LongPtr) As Long
+Public Declare PtrSafe Function SymMatchFileNameW Lib "dbghelp" (ByVal FileName As LongPtr, ByVal Match As LongPtr, FileNameStop As LongPtr, MatchStop As LongPtr) As Long
+Public Declare PtrSafe Function SymMatchString Lib "dbghelp" (ByVal string_ As String, ByVal expression As String, ByVal fCase As Long) As Long
+Public Declare PtrSafe Function SymMatchStringW Lib "dbghelp" (ByVal string_ As LongPtr, ByVal expression As LongPtr, ByVal fCase As Long) As Long
+Public Declare PtrSafe Function SymNext Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymNextW Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymPrev Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFO) As Long
+Public Declare PtrSafe Function SymPrevW Lib "dbghelp" (ByVal hProcess As LongPtr, Symbol As SYMBOL_INFOW) As Long
+Public Declare PtrSafe Function SymRefreshModuleList Lib "dbghelp" (ByVal hProcess As LongPtr) As Long
+Public Declare PtrSafe Function SymRegisterCallback64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal CallbackFunction As LongPtr, ByVal UserContext As LongLong) As Long
+Public Declare PtrSafe Function SymRegisterFunctionEntryCallback64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal CallbackFunction As LongPtr, ByVal UserContext As LongLong) As Long
+Public Declare PtrSafe Function SymSearch Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As String, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any, ByVal Options As Long) As Long
+Public Declare PtrSafe Function SymSearchW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong, ByVal Index As Long, ByVal SymTag As Long, ByVal Mask As LongPtr, ByVal Address As LongLong, ByVal EnumSymbolsCallback As LongPtr, UserContext As Any, ByVal Options As Long) As Long
+Public Declare PtrSafe Function SymSetContext Lib "dbghelp" (ByVal hProcess As LongPtr, StackFrame As IMAGEHLP_STACK_FRAME, Context As Any) As Long
+Public Declare PtrSafe Function SymSetHomeDirectory Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal dir As String) As LongPtr
+Public Declare PtrSafe Function SymSetHomeDirectoryW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal dir As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSetOptions Lib "dbghelp" (ByVal SymOptions As Long) As Long
+Public Declare PtrSafe Function SymSetParentWindow Lib "dbghelp" (ByVal hwnd As LongPtr) As Long
+Public Declare PtrSafe Function SymSetSearchPath Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As String) As Long
+Public Declare PtrSafe Function SymSetSearchPathW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SearchPathA As LongPtr) As Long
+Public Declare PtrSafe Function SymSrvDeltaName Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Type_ As String, ByVal File1 As String, ByVal File2 As String) As LongPtr
+Public Declare PtrSafe Function SymSrvDeltaNameW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Type_ As LongPtr, ByVal File1 As LongPtr, ByVal File2 As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSrvGetFileIndexes Lib "dbghelp" (ByVal File As String, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexesW Lib "dbghelp" (ByVal File As LongPtr, Id As GUID, Val1 As Long, Val2 As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexInfo Lib "dbghelp" (ByVal File As String, Info As SYMSRV_INDEX_INFO, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexInfoW Lib "dbghelp" (ByVal File As LongPtr, Info As SYMSRV_INDEX_INFOW, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexString Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As String, ByVal File As String, ByVal Index As String, ByVal Size As LongPtr, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetFileIndexStringW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As LongPtr, ByVal File As LongPtr, ByVal Index As LongPtr, ByVal Size As LongPtr, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function SymSrvGetSupplement Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Node As String, ByVal File As String) As LongPtr
+Public Declare PtrSafe Function SymSrvGetSupplementW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Node As LongPtr, ByVal File As LongPtr) As LongPtr
+Public Declare PtrSafe Function SymSrvIsStore Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal path As String) As Long
+Public Declare PtrSafe Function SymSrvIsStoreW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal path As LongPtr) As Long
+Public Declare PtrSafe Function SymSrvStoreFile Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As String, ByVal File As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreFileW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SrvPath As LongPtr, ByVal File As LongPtr, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreSupplement Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As String, ByVal Node As String, ByVal File As String, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymSrvStoreSupplementW Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal SymPath As LongPtr, ByVal Node As LongPtr, ByVal File As LongPtr, ByVal Flags As Long) As LongPtr
+Public Declare PtrSafe Function SymUnDName64 Lib "dbghelp" (sym As IMAGEHLP_SYMBOL64, ByVal UnDecName As String, ByVal UnDecNameLength As Long) As Long
+Public Declare PtrSafe Function SymUnloadModule64 Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal BaseOfDll As LongLong) As Long
 Public Declare PtrSafe Function SysAllocString Lib "oleaut32" (ByVal pOlechar As LongPtr) As LongPtr
 Public Declare PtrSafe Function SysAllocStringByteLen Lib "oleaut32" (ByVal psz As String, ByVal len_ As Long) As LongPtr
 Public Declare PtrSafe Function SysAllocStringLen Lib "oleaut32" (ByVal pOlechar As LongPtr, ByVal u As Long) As LongPtr
@@ -42886,11 +44529,13 @@ Public Declare PtrSafe Function SystemFunction040 Lib "advapi32" (Memory As Any,
 Public Declare PtrSafe Function SystemFunction041 Lib "advapi32" (Memory As Any, ByVal MemorySize As Long, ByVal OptionFlags As Long) As Long
 Public Declare PtrSafe Function SystemParametersInfo Lib "user32" Alias "SystemParametersInfoA" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare PtrSafe Function SystemParametersInfoForDpi Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long, ByVal dpi As Long) As Long
+Public Declare PtrSafe Function SystemParametersInfoW Lib "user32" (ByVal uiAction As Long, ByVal uiParam As Long, pvParam As Any, ByVal fWinIni As Long) As Long
 Public Declare PtrSafe Function SystemTimeToFileTime Lib "kernel32" (lpSystemTime As SYSTEMTIME, lpFileTime As FILETIME) As Long
 Public Declare PtrSafe Function SystemTimeToTzSpecificLocalTime Lib "kernel32" (lpTimeZoneInformation As TIME_ZONE_INFORMATION, lpUniversalTime As SYSTEMTIME, lpLocalTime As SYSTEMTIME) As Long
 Public Declare PtrSafe Function SystemTimeToTzSpecificLocalTimeEx Lib "kernel32" (lpTimeZoneInformation As DYNAMIC_TIME_ZONE_INFORMATION, lpUniversalTime As SYSTEMTIME, lpLocalTime As SYSTEMTIME) As Long
 Public Declare PtrSafe Function SystemTimeToVariantTime Lib "oleaut32" (lpSystemTime As SYSTEMTIME, pvtime As Double) As Long
 Public Declare PtrSafe Function TabbedTextOut Lib "user32" Alias "TabbedTextOutA" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpString As String, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long, ByVal nTabOrigin As Long) As Long
+Public Declare PtrSafe Function TabbedTextOutW Lib "user32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpString As LongPtr, ByVal chCount As Long, ByVal nTabPositions As Long, lpnTabStopPositions As Long, ByVal nTabOrigin As Long) As Long
 Public Declare PtrSafe Function TakeSnapshotVhdSet Lib "virtdisk" (ByVal VirtualDiskHandle As LongPtr, Parameters As TAKE_SNAPSHOT_VHDSET_PARAMETERS, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function TaskDialog Lib "comctl32" (ByVal hwndOwner As LongPtr, ByVal hInstance As LongPtr, ByVal pszWindowTitle As LongPtr, ByVal pszMainInstruction As LongPtr, ByVal pszContent As LongPtr, ByVal dwCommonButtons As Long, ByVal pszIcon As LongPtr, pnButton As Long) As Long
 Public Declare PtrSafe Function TaskDialogIndirect Lib "comctl32" (pTaskConfig As TASKDIALOGCONFIG, pnButton As Long, pnRadioButton As Long, pfVerificationFlagChecked As Long) As Long
@@ -42898,6 +44543,7 @@ Public Declare PtrSafe Function TerminateJobObject Lib "kernel32" (ByVal hJob As
 Public Declare PtrSafe Function TerminateProcess Lib "kernel32" (ByVal hProcess As LongPtr, ByVal uExitCode As Long) As Long
 Public Declare PtrSafe Function TerminateThread Lib "kernel32" (ByVal hThread As LongPtr, ByVal dwExitCode As Long) As Long
 Public Declare PtrSafe Function TextOut Lib "gdi32" Alias "TextOutA" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpString As String, ByVal c As Long) As Long
+Public Declare PtrSafe Function TextOutW Lib "gdi32" (ByVal hdc As LongPtr, ByVal x As Long, ByVal y As Long, ByVal lpString As LongPtr, ByVal c As Long) As Long
 Public Declare PtrSafe Function Thread32First Lib "kernel32" (ByVal hSnapshot As LongPtr, lpte As THREADENTRY32) As Long
 Public Declare PtrSafe Function Thread32Next Lib "kernel32" (ByVal hSnapshot As LongPtr, lpte As THREADENTRY32) As Long
 Public Declare PtrSafe Function TileWindows Lib "user32" (ByVal hwndParent As LongPtr, ByVal wHow As Long, lpRect As RECT, ByVal cKids As Long, lpKids As LongPtr) As Integer
@@ -42922,10 +44568,12 @@ Public Declare PtrSafe Function TrackPopupMenu Lib "user32" (ByVal hMenu As Long
 Public Declare PtrSafe Function TrackPopupMenuEx Lib "user32" (ByVal hMenu As LongPtr, ByVal u As Long, ByVal n As Long, ByVal n2 As Long, ByVal hWnd As LongPtr, lpTpmparams As TPMPARAMS) As Long
 Public Declare PtrSafe Function TransactNamedPipe Lib "kernel32" (ByVal hNamedPipe As LongPtr, lpInBuffer As Any, ByVal nInBufferSize As Long, lpOutBuffer As Any, ByVal nOutBufferSize As Long, lpBytesRead As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function TranslateAccelerator Lib "user32" Alias "TranslateAcceleratorA" (ByVal hWnd As LongPtr, ByVal hAccTable As LongPtr, lpMsg As MSG) As Long
+Public Declare PtrSafe Function TranslateAcceleratorW Lib "user32" (ByVal hWnd As LongPtr, ByVal hAccTable As LongPtr, lpMsg As MSG) As Long
 Public Declare PtrSafe Function TranslateCharsetInfo Lib "gdi32" (lpSrc As Long, lpCs As CHARSETINFO, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function TranslateMDISysAccel Lib "user32" (ByVal hWndClient As LongPtr, lpMsg As MSG) As Long
 Public Declare PtrSafe Function TranslateMessage Lib "user32" (lpMsg As MSG) As Long
 Public Declare PtrSafe Function TranslateName Lib "secur32" Alias "TranslateNameA" (ByVal lpAccountName As String, ByVal AccountNameFormat As Long, ByVal DesiredNameFormat As Long, ByVal lpTranslatedName As String, nSize As Long) As Byte
+Public Declare PtrSafe Function TranslateNameW Lib "secur32" (ByVal lpAccountName As LongPtr, ByVal AccountNameFormat As Long, ByVal DesiredNameFormat As Long, ByVal lpTranslatedName As LongPtr, nSize As Long) As Byte
 Public Declare PtrSafe Function TransmitCommChar Lib "kernel32" (ByVal hFile As LongPtr, ByVal cChar As Byte) As Long
 Public Declare PtrSafe Function TransparentBlt Lib "msimg32" (ByVal hdcDest As LongPtr, ByVal xoriginDest As Long, ByVal yoriginDest As Long, ByVal wDest As Long, ByVal hDest As Long, ByVal hdcSrc As LongPtr, ByVal xoriginSrc As Long, ByVal yoriginSrc As Long, ByVal wSrc As Long, ByVal hSrc As Long, ByVal crTransparent As Long) As Long
 Public Declare PtrSafe Function TryAcquireSRWLockExclusive Lib "kernel32" (SRWLock As RTL_SRWLOCK) As Byte
@@ -42943,6 +44591,8 @@ Public Declare PtrSafe Function uaw_wcsicmp Lib "kernel32" (ByVal String1 As Lon
 Public Declare PtrSafe Function uaw_wcslen Lib "kernel32" (ByVal String_ As LongPtr) As LongPtr
 Public Declare PtrSafe Function uaw_wcsrchr Lib "kernel32" (ByVal String_ As LongPtr, ByVal Character As Integer) As LongPtr
 Public Declare PtrSafe Function UIntToPtr Lib "netui2" (ByVal ui As Long) As LongPtr
+Public Declare PtrSafe Function UnDecorateSymbolName Lib "dbghelp" (ByVal DecoratedName As String, ByVal UnDecoratedName As String, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
+Public Declare PtrSafe Function UnDecorateSymbolNameW Lib "dbghelp" (ByVal DecoratedName As LongPtr, ByVal UnDecoratedName As LongPtr, ByVal UndecoratedLength As Long, ByVal Flags As Long) As Long
 Public Declare PtrSafe Function UnenableRouter Lib "iphlpapi" (pOverlapped As OVERLAPPED, lpdwEnableCount As Long) As Long
 Public Declare PtrSafe Function UnhandledExceptionFilter Lib "kernel32" (ExceptionInfo As EXCEPTION_POINTERS) As Long
 Public Declare PtrSafe Function UnhookWindowsHook Lib "user32" (ByVal nCode As Long, ByVal pfnFilterProc As LongPtr) As Long
@@ -42956,6 +44606,7 @@ Public Declare PtrSafe Function UnlockFile Lib "kernel32" (ByVal hFile As LongPt
 Public Declare PtrSafe Function UnlockFileEx Lib "kernel32" (ByVal hFile As LongPtr, ByVal dwReserved As Long, ByVal nNumberOfBytesToUnlockLow As Long, ByVal nNumberOfBytesToUnlockHigh As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function UnlockServiceDatabase Lib "advapi32" (ByVal ScLock As LongPtr) As Long
 Public Declare PtrSafe Function UnlockUrlCacheEntryFile Lib "wininet" Alias "UnlockUrlCacheEntryFileA" (ByVal lpszUrlName As String, ByVal dwReserved As Long) As Long
+Public Declare PtrSafe Function UnlockUrlCacheEntryFileW Lib "wininet" (ByVal lpszUrlName As LongPtr, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function UnlockUrlCacheEntryStream Lib "wininet" (ByVal hUrlCacheStream As LongPtr, ByVal Reserved As Long) As Long
 Public Declare PtrSafe Function UnmapViewOfFile Lib "kernel32" (ByVal lpBaseAddress As LongPtr) As Long
 Public Declare PtrSafe Function UnmapViewOfFile2 Lib "kernelbase" (ByVal Process As LongPtr, BaseAddress As Any, ByVal UnmapFlags As Long) As Long
@@ -42966,6 +44617,7 @@ Public Declare PtrSafe Function UnregisterApplicationRecoveryCallback Lib "kerne
 Public Declare PtrSafe Function UnregisterApplicationRestart Lib "kernel32" () As Long
 Public Declare PtrSafe Function UnregisterBadMemoryNotification Lib "kernel32" (RegistrationHandle As Any) As Long
 Public Declare PtrSafe Function UnregisterClass Lib "user32" Alias "UnregisterClassA" (ByVal lpClassName As String, ByVal hInstance As LongPtr) As Long
+Public Declare PtrSafe Function UnregisterClassW Lib "user32" (ByVal lpClassName As LongPtr, ByVal hInstance As LongPtr) As Long
 Public Declare PtrSafe Function UnregisterDeviceNotification Lib "user32" (ByVal Handle As LongPtr) As Long
 Public Declare PtrSafe Function UnregisterGPNotification Lib "userenv" (ByVal hEvent As LongPtr) As Long
 Public Declare PtrSafe Function UnregisterHotKey Lib "user32" (ByVal hWnd As LongPtr, ByVal id As Long) As Long
@@ -42980,35 +44632,55 @@ Public Declare PtrSafe Function UnregisterWait Lib "kernel32" (ByVal WaitHandle 
 Public Declare PtrSafe Function UnregisterWaitEx Lib "kernel32" (ByVal WaitHandle As LongPtr, ByVal CompletionEvent As LongPtr) As Long
 Public Declare PtrSafe Function UpdateColors Lib "gdi32" (ByVal hdc As LongPtr) As Long
 Public Declare PtrSafe Function UpdateICMRegKey Lib "gdi32" Alias "UpdateICMRegKeyA" (ByVal reserved As Long, ByVal lpszCMID As String, ByVal lpszFileName As String, ByVal command As Long) As Long
+Public Declare PtrSafe Function UpdateICMRegKeyW Lib "gdi32" (ByVal reserved As Long, ByVal lpszCMID As LongPtr, ByVal lpszFileName As LongPtr, ByVal command As Long) As Long
 Public Declare PtrSafe Function UpdateLayeredWindow Lib "user32" (ByVal hWnd As LongPtr, ByVal hdcDst As LongPtr, pptDst As POINT, psize As SIZE, ByVal hdcSrc As LongPtr, pptSrc As POINT, ByVal crKey As Long, pblend As BLENDFUNCTION, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UpdateLayeredWindowIndirect Lib "user32" (ByVal hWnd As LongPtr, pULWInfo As UPDATELAYEREDWINDOWINFO) As Long
 Public Declare PtrSafe Function UpdatePanningFeedback Lib "uxtheme" (ByVal hwnd As LongPtr, ByVal lTotalOverpanOffsetX As Long, ByVal lTotalOverpanOffsetY As Long, ByVal fInInertia As Long) As Long
 Public Declare PtrSafe Function UpdateProcThreadAttribute Lib "kernel32" (ByVal lpAttributeList As LongPtr, ByVal dwFlags As Long, ByVal Attribute_ As LongPtr, lpValue As Any, ByVal cbSize As LongPtr, lpPreviousValue As Any, lpReturnSize As LongPtr) As Long
 Public Declare PtrSafe Function UpdateResource Lib "kernel32" Alias "UpdateResourceA" (ByVal hUpdate As LongPtr, ByVal lpType As String, ByVal lpName As String, ByVal wLanguage As Integer, lpData As Any, ByVal cb As Long) As Long
+Public Declare PtrSafe Function UpdateResourceW Lib "kernel32" (ByVal hUpdate As LongPtr, ByVal lpType As LongPtr, ByVal lpName As LongPtr, ByVal wLanguage As Integer, lpData As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Function UpdateWindow Lib "user32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Function UploadPrinterDriverPackage Lib "winspool.drv" Alias "UploadPrinterDriverPackageA" (ByVal pszServer As String, ByVal pszInfPath As String, ByVal pszEnvironment As String, ByVal dwFlags As Long, ByVal hwnd As LongPtr, ByVal pszDestInfPath As String, pcchDestInfPath As Long) As Long
+Public Declare PtrSafe Function UploadPrinterDriverPackageW Lib "winspool.drv" (ByVal pszServer As LongPtr, ByVal pszInfPath As LongPtr, ByVal pszEnvironment As LongPtr, ByVal dwFlags As Long, ByVal hwnd As LongPtr, ByVal pszDestInfPath As LongPtr, pcchDestInfPath As Long) As Long
 Public Declare PtrSafe Function UrlApplyScheme Lib "shlwapi" Alias "UrlApplySchemeA" (ByVal pszIn As String, ByVal pszOut As String, pcchOut As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlApplySchemeW Lib "shlwapi" (ByVal pszIn As LongPtr, ByVal pszOut As LongPtr, pcchOut As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlCanonicalize Lib "shlwapi" Alias "UrlCanonicalizeA" (ByVal pszUrl As String, ByVal pszCanonicalized As String, pcchCanonicalized As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlCanonicalizeW Lib "shlwapi" (ByVal pszUrl As LongPtr, ByVal pszCanonicalized As LongPtr, pcchCanonicalized As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlCombine Lib "shlwapi" Alias "UrlCombineA" (ByVal pszBase As String, ByVal pszRelative As String, ByVal pszCombined As String, pcchCombined As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlCombineW Lib "shlwapi" (ByVal pszBase As LongPtr, ByVal pszRelative As LongPtr, ByVal pszCombined As LongPtr, pcchCombined As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlCompare Lib "shlwapi" Alias "UrlCompareA" (ByVal psz1 As String, ByVal psz2 As String, ByVal fIgnoreSlash As Long) As Long
+Public Declare PtrSafe Function UrlCompareW Lib "shlwapi" (ByVal psz1 As LongPtr, ByVal psz2 As LongPtr, ByVal fIgnoreSlash As Long) As Long
 Public Declare PtrSafe Function UrlCreateFromPath Lib "shlwapi" Alias "UrlCreateFromPathA" (ByVal pszPath As String, ByVal pszUrl As String, pcchUrl As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlCreateFromPathW Lib "shlwapi" (ByVal pszPath As LongPtr, ByVal pszUrl As LongPtr, pcchUrl As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function URLDownloadToCacheFile Lib "urlmon" Alias "URLDownloadToCacheFileA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLDownloadToCacheFileW Lib "urlmon" (ByVal punk As LongPtr, ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function URLDownloadToFile Lib "urlmon" Alias "URLDownloadToFileA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal lpsz2 As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLDownloadToFileW Lib "urlmon" (ByVal punk As LongPtr, ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function UrlEscape Lib "shlwapi" Alias "UrlEscapeA" (ByVal pszUrl As String, ByVal pszEscaped As String, pcchEscaped As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlEscapeW Lib "shlwapi" (ByVal pszUrl As LongPtr, ByVal pszEscaped As LongPtr, pcchEscaped As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlFixupW Lib "shlwapi" (ByVal pcszUrl As LongPtr, ByVal pszTranslatedUrl As LongPtr, ByVal cchMax As Long) As Long
 Public Declare PtrSafe Function UrlGetLocation Lib "shlwapi" Alias "UrlGetLocationA" (ByVal psz1 As String) As LongPtr
+Public Declare PtrSafe Function UrlGetLocationW Lib "shlwapi" (ByVal psz1 As LongPtr) As LongPtr
 Public Declare PtrSafe Function UrlGetPart Lib "shlwapi" Alias "UrlGetPartA" (ByVal pszIn As String, ByVal pszOut As String, pcchOut As Long, ByVal dwPart As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlGetPartW Lib "shlwapi" (ByVal pszIn As LongPtr, ByVal pszOut As LongPtr, pcchOut As Long, ByVal dwPart As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UrlHash Lib "shlwapi" Alias "UrlHashA" (ByVal pszUrl As String, pbHash As Any, ByVal cbHash As Long) As Long
+Public Declare PtrSafe Function UrlHashW Lib "shlwapi" (ByVal pszUrl As LongPtr, pbHash As Any, ByVal cbHash As Long) As Long
 Public Declare PtrSafe Function UrlIs Lib "shlwapi" Alias "UrlIsA" (ByVal pszUrl As String, ByVal UrlIs As Long) As Long
 Public Declare PtrSafe Function UrlIsNoHistoryA Lib "shlwapi" (ByVal pszURL As String) As Long
 Public Declare PtrSafe Function UrlIsNoHistoryW Lib "shlwapi" (ByVal pszURL As LongPtr) As Long
 Public Declare PtrSafe Function UrlIsOpaque Lib "shlwapi" Alias "UrlIsOpaqueA" (ByVal pszURL As String) As Long
+Public Declare PtrSafe Function UrlIsOpaqueW Lib "shlwapi" (ByVal pszURL As LongPtr) As Long
+Public Declare PtrSafe Function UrlIsW Lib "shlwapi" (ByVal pszUrl As LongPtr, ByVal UrlIs As Long) As Long
 Public Declare PtrSafe Function UrlMkGetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, pdwBufferLengthOut As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function UrlMkSetSessionOption Lib "urlmon" (ByVal dwOption As Long, pBuffer As Any, ByVal dwBufferLength As Long, ByVal dwReserved As Long) As Long
 Public Declare PtrSafe Function URLOpenBlockingStream Lib "urlmon" Alias "URLOpenBlockingStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, plpStream As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenBlockingStreamW Lib "urlmon" (ByVal punk As LongPtr, ByVal lpsz As LongPtr, plpStream As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function URLOpenPullStream Lib "urlmon" Alias "URLOpenPullStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenPullStreamW Lib "urlmon" (ByVal punk As LongPtr, ByVal lpsz As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function URLOpenStream Lib "urlmon" Alias "URLOpenStreamA" (ByVal punk As LongPtr, ByVal lpsz As String, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
+Public Declare PtrSafe Function URLOpenStreamW Lib "urlmon" (ByVal punk As LongPtr, ByVal lpsz As LongPtr, ByVal dw As Long, ByVal lpBindstatuscallback As LongPtr) As Long
 Public Declare PtrSafe Function UrlUnescape Lib "shlwapi" Alias "UrlUnescapeA" (ByVal pszUrl As String, ByVal pszUnescaped As String, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function UrlUnescapeW Lib "shlwapi" (ByVal pszUrl As LongPtr, ByVal pszUnescaped As LongPtr, pcchUnescaped As Long, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function UserHandleGrantAccess Lib "user32" (ByVal hUserHandle As LongPtr, ByVal hJob As LongPtr, ByVal bGrant As Long) As Long
 Public Declare PtrSafe Function UuidCompare Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
 Public Declare PtrSafe Function UuidCreate Lib "rpcrt4" (Uuid As GUID) As Long
@@ -43016,9 +44688,11 @@ Public Declare PtrSafe Function UuidCreateNil Lib "rpcrt4" (NilUuid As GUID) As 
 Public Declare PtrSafe Function UuidCreateSequential Lib "rpcrt4" (Uuid As GUID) As Long
 Public Declare PtrSafe Function UuidEqual Lib "rpcrt4" (Uuid1 As GUID, Uuid2 As GUID, Status As Long) As Long
 Public Declare PtrSafe Function UuidFromString Lib "rpcrt4" Alias "UuidFromStringA" (StringUuid As Any, Uuid As GUID) As Long
+Public Declare PtrSafe Function UuidFromStringW Lib "rpcrt4" (StringUuid As Integer, Uuid As GUID) As Long
 Public Declare PtrSafe Function UuidHash Lib "rpcrt4" (Uuid As GUID, Status As Long) As Integer
 Public Declare PtrSafe Function UuidIsNil Lib "rpcrt4" (Uuid As GUID, Status As Long) As Long
 Public Declare PtrSafe Function UuidToString Lib "rpcrt4" Alias "UuidToStringA" (Uuid As GUID, StringUuid As LongPtr) As Long
+Public Declare PtrSafe Function UuidToStringW Lib "rpcrt4" (Uuid As GUID, StringUuid As LongPtr) As Long
 Public Declare PtrSafe Function ValidatePowerPolicies Lib "powrprof" (pgpp As GLOBAL_POWER_POLICY, ppp As POWER_POLICY) As Byte
 Public Declare PtrSafe Function ValidateRect Lib "user32" (ByVal hWnd As LongPtr, lpRect As RECT) As Long
 Public Declare PtrSafe Function ValidateRgn Lib "user32" (ByVal hWnd As LongPtr, ByVal hRgn As LongPtr) As Long
@@ -43322,12 +44996,17 @@ Public Declare PtrSafe Function VarWeekdayName Lib "oleaut32" (ByVal iWeekday As
 Public Declare PtrSafe Function VarXor Lib "oleaut32" (pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long
 Public Declare PtrSafe Function VectorFromBstr Lib "oleaut32" (ByVal bstr As LongPtr, ppsa As LongPtr) As Long
 Public Declare PtrSafe Function VerFindFile Lib "version" Alias "VerFindFileA" (ByVal uFlags As Long, ByVal szFileName As String, ByVal szWinDir As String, ByVal szAppDir As String, ByVal szCurDir As String, lpuCurDirLen As Long, ByVal szDestDir As String, lpuDestDirLen As Long) As Long
+Public Declare PtrSafe Function VerFindFileW Lib "version" (ByVal uFlags As Long, ByVal szFileName As LongPtr, ByVal szWinDir As LongPtr, ByVal szAppDir As LongPtr, ByVal szCurDir As LongPtr, lpuCurDirLen As Long, ByVal szDestDir As LongPtr, lpuDestDirLen As Long) As Long
 Public Declare PtrSafe Function VerifyScripts Lib "kernel32" (ByVal dwFlags As Long, ByVal lpLocaleScripts As LongPtr, ByVal cchLocaleScripts As Long, ByVal lpTestScripts As LongPtr, ByVal cchTestScripts As Long) As Long
 Public Declare PtrSafe Function VerifySignature Lib "secur32" (phContext As SecHandle, pMessage As SecBufferDesc, ByVal MessageSeqNo As Long, pfQOP As Long) As Long
 Public Declare PtrSafe Function VerifyVersionInfo Lib "kernel32" Alias "VerifyVersionInfoA" (lpVersionInformation As OSVERSIONINFOEX, ByVal dwTypeMask As Long, ByVal dwlConditionMask As LongLong) As Long
+Public Declare PtrSafe Function VerifyVersionInfoW Lib "kernel32" (lpVersionInformation As OSVERSIONINFOEXW, ByVal dwTypeMask As Long, ByVal dwlConditionMask As LongLong) As Long
 Public Declare PtrSafe Function VerInstallFile Lib "version" Alias "VerInstallFileA" (ByVal uFlags As Long, ByVal szSrcFileName As String, ByVal szDestFileName As String, ByVal szSrcDir As String, ByVal szDestDir As String, ByVal szCurDir As String, ByVal szTmpFile As String, lpuTmpFileLen As Long) As Long
+Public Declare PtrSafe Function VerInstallFileW Lib "version" (ByVal uFlags As Long, ByVal szSrcFileName As LongPtr, ByVal szDestFileName As LongPtr, ByVal szSrcDir As LongPtr, ByVal szDestDir As LongPtr, ByVal szCurDir As LongPtr, ByVal szTmpFile As LongPtr, lpuTmpFileLen As Long) As Long
 Public Declare PtrSafe Function VerLanguageName Lib "kernel32" Alias "VerLanguageNameA" (ByVal wLang As Long, ByVal szLang As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function VerLanguageNameW Lib "kernel32" (ByVal wLang As Long, ByVal szLang As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function VerQueryValue Lib "version" Alias "VerQueryValueA" (pBlock As Any, ByVal lpSubBlock As String, lplpBuffer As LongPtr, puLen As Long) As Long
+Public Declare PtrSafe Function VerQueryValueW Lib "version" (pBlock As Any, ByVal lpSubBlock As LongPtr, lplpBuffer As LongPtr, puLen As Long) As Long
 Public Declare PtrSafe Function VerSetConditionMask Lib "kernel32" (ByVal ConditionMask As LongLong, ByVal TypeMask As Long, ByVal Condition As Byte) As LongLong
 Public Declare PtrSafe Function VirtualAlloc Lib "kernel32" (ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
 Public Declare PtrSafe Function VirtualAllocEx Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpAddress As LongPtr, ByVal dwSize As LongPtr, ByVal flAllocationType As Long, ByVal flProtect As Long) As LongPtr
@@ -43345,6 +45024,8 @@ Public Declare PtrSafe Function VirtualUnlock Lib "kernel32" (ByVal lpAddress As
 Public Declare PtrSafe Function VirtualUnlockEx Lib "kernelbase" (ByVal Process As LongPtr, Address As Any, ByVal Size As LongPtr) As Long
 Public Declare PtrSafe Function VkKeyScan Lib "user32" Alias "VkKeyScanA" (ByVal ch As Byte) As Integer
 Public Declare PtrSafe Function VkKeyScanEx Lib "user32" Alias "VkKeyScanExA" (ByVal ch As Byte, ByVal dwhkl As LongPtr) As Integer
+Public Declare PtrSafe Function VkKeyScanExW Lib "user32" (ByVal ch As Integer, ByVal dwhkl As LongPtr) As Integer
+Public Declare PtrSafe Function VkKeyScanW Lib "user32" (ByVal ch As Integer) As Integer
 Public Declare PtrSafe Function WaitCommEvent Lib "kernel32" (ByVal hFile As LongPtr, lpEvtMask As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function WaitForDebugEvent Lib "kernel32" (lpDebugEvent As DEBUG_EVENT, ByVal dwMilliseconds As Long) As Long
 Public Declare PtrSafe Function WaitForDebugEventEx Lib "kernel32" (lpDebugEvent As DEBUG_EVENT, ByVal dwMilliseconds As Long) As Long
@@ -43360,6 +45041,7 @@ Public Declare PtrSafe Sub WaitForThreadpoolWaitCallbacks Lib "kernel32" (ByVal 
 Public Declare PtrSafe Sub WaitForThreadpoolWorkCallbacks Lib "kernel32" (ByVal pwk As LongPtr, ByVal fCancelPendingCallbacks As Long)
 Public Declare PtrSafe Function WaitMessage Lib "user32" () As Long
 Public Declare PtrSafe Function WaitNamedPipe Lib "kernel32" Alias "WaitNamedPipeA" (ByVal lpNamedPipeName As String, ByVal nTimeOut As Long) As Long
+Public Declare PtrSafe Function WaitNamedPipeW Lib "kernel32" (ByVal lpNamedPipeName As LongPtr, ByVal nTimeOut As Long) As Long
 Public Declare PtrSafe Function WaitOnAddress Lib "kernelbase" (Address As Any, CompareAddress As Any, ByVal AddressSize As LongPtr, ByVal dwMilliseconds As Long) As Long
 Public Declare PtrSafe Sub WakeAllConditionVariable Lib "kernel32" (ConditionVariable As RTL_CONDITION_VARIABLE)
 Public Declare PtrSafe Sub WakeByAddressAll Lib "kernelbase" (Address As Any)
@@ -43368,7 +45050,9 @@ Public Declare PtrSafe Sub WakeConditionVariable Lib "kernel32" (ConditionVariab
 Public Declare PtrSafe Function waveInAddBuffer Lib "winmm" (ByVal hwi As LongPtr, pwh As WAVEHDR, ByVal cbwh As Long) As Long
 Public Declare PtrSafe Function waveInClose Lib "winmm" (ByVal hwi As LongPtr) As Long
 Public Declare PtrSafe Function waveInGetDevCaps Lib "winmm" Alias "waveInGetDevCapsA" (ByVal uDeviceID As LongPtr, pwic As WAVEINCAPS, ByVal cbwic As Long) As Long
+Public Declare PtrSafe Function waveInGetDevCapsW Lib "winmm" (ByVal uDeviceID As LongPtr, pwic As WAVEINCAPSW, ByVal cbwic As Long) As Long
 Public Declare PtrSafe Function waveInGetErrorText Lib "winmm" Alias "waveInGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare PtrSafe Function waveInGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As LongPtr, ByVal cchText As Long) As Long
 Public Declare PtrSafe Function waveInGetID Lib "winmm" (ByVal hwi As LongPtr, puDeviceID As Long) As Long
 Public Declare PtrSafe Function waveInGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function waveInGetPosition Lib "winmm" (ByVal hwi As LongPtr, pmmt As MMTIME, ByVal cbmmt As Long) As Long
@@ -43382,7 +45066,9 @@ Public Declare PtrSafe Function waveInUnprepareHeader Lib "winmm" (ByVal hwi As 
 Public Declare PtrSafe Function waveOutBreakLoop Lib "winmm" (ByVal hwo As LongPtr) As Long
 Public Declare PtrSafe Function waveOutClose Lib "winmm" (ByVal hwo As LongPtr) As Long
 Public Declare PtrSafe Function waveOutGetDevCaps Lib "winmm" Alias "waveOutGetDevCapsA" (ByVal uDeviceID As LongPtr, pwoc As WAVEOUTCAPS, ByVal cbwoc As Long) As Long
+Public Declare PtrSafe Function waveOutGetDevCapsW Lib "winmm" (ByVal uDeviceID As LongPtr, pwoc As WAVEOUTCAPSW, ByVal cbwoc As Long) As Long
 Public Declare PtrSafe Function waveOutGetErrorText Lib "winmm" Alias "waveOutGetErrorTextA" (ByVal mmrError As Long, ByVal pszText As String, ByVal cchText As Long) As Long
+Public Declare PtrSafe Function waveOutGetErrorTextW Lib "winmm" (ByVal mmrError As Long, ByVal pszText As LongPtr, ByVal cchText As Long) As Long
 Public Declare PtrSafe Function waveOutGetID Lib "winmm" (ByVal hwo As LongPtr, puDeviceID As Long) As Long
 Public Declare PtrSafe Function waveOutGetNumDevs Lib "winmm" () As Long
 Public Declare PtrSafe Function waveOutGetPitch Lib "winmm" (ByVal hwo As LongPtr, pdwPitch As Long) As Long
@@ -43416,7 +45102,9 @@ Public Declare PtrSafe Function wglShareLists Lib "opengl32" (ByVal hGlrc As Lon
 Public Declare PtrSafe Function wglSwapLayerBuffers Lib "opengl32" (ByVal hDc As LongPtr, ByVal u As Long) As Long
 Public Declare PtrSafe Function wglSwapMultipleBuffers Lib "opengl32" (ByVal u As Long, pWglswap As WGLSWAP) As Long
 Public Declare PtrSafe Function wglUseFontBitmaps Lib "opengl32" Alias "wglUseFontBitmapsA" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
+Public Declare PtrSafe Function wglUseFontBitmapsW Lib "opengl32" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long) As Long
 Public Declare PtrSafe Function wglUseFontOutlines Lib "opengl32" Alias "wglUseFontOutlinesA" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
+Public Declare PtrSafe Function wglUseFontOutlinesW Lib "opengl32" (ByVal hDc As LongPtr, ByVal dw As Long, ByVal dw2 As Long, ByVal dw3 As Long, ByVal flt As Single, ByVal flt2 As Single, ByVal n As Long, lpGlyphmetricsfloat As GLYPHMETRICSFLOAT) As Long
 Public Declare PtrSafe Function WhichPlatform Lib "shlwapi" () As Long
 Public Declare PtrSafe Function WideCharToMultiByte Lib "kernel32" (ByVal CodePage As Long, ByVal dwFlags As Long, ByVal lpWideCharStr As LongPtr, ByVal cchWideChar As Long, ByVal lpMultiByteStr As String, ByVal cbMultiByte As Long, ByVal lpDefaultChar As String, lpUsedDefaultChar As Long) As Long
 Public Declare PtrSafe Function WidenPath Lib "gdi32" (ByVal hdc As LongPtr) As Long
@@ -43426,28 +45114,47 @@ Public Declare PtrSafe Function WindowFromPhysicalPoint Lib "user32" (ByVal Poin
 Public Declare PtrSafe Function WindowFromPoint Lib "user32" (ByVal Point As LongLong) As LongPtr
 Public Declare PtrSafe Function WinExec Lib "kernel32" (ByVal lpCmdLine As String, ByVal uCmdShow As Long) As Long
 Public Declare PtrSafe Function WinHelp Lib "user32" Alias "WinHelpA" (ByVal hWndMain As LongPtr, ByVal lpszHelp As String, ByVal uCommand As Long, ByVal dwData As LongPtr) As Long
+Public Declare PtrSafe Function WinHelpW Lib "user32" (ByVal hWndMain As LongPtr, ByVal lpszHelp As LongPtr, ByVal uCommand As Long, ByVal dwData As LongPtr) As Long
 Public Declare PtrSafe Function WNetAddConnection Lib "mpr" Alias "WNetAddConnectionA" (ByVal lpRemoteName As String, ByVal lpPassword As String, ByVal lpLocalName As String) As Long
 Public Declare PtrSafe Function WNetAddConnection2 Lib "mpr" Alias "WNetAddConnection2A" (lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserName As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function WNetAddConnection2W Lib "mpr" (lpNetResource As NETRESOURCEW, ByVal lpPassword As LongPtr, ByVal lpUserName As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function WNetAddConnection3 Lib "mpr" Alias "WNetAddConnection3A" (ByVal hwndOwner As LongPtr, lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserName As String, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function WNetAddConnection3W Lib "mpr" (ByVal hwndOwner As LongPtr, lpNetResource As NETRESOURCEW, ByVal lpPassword As LongPtr, ByVal lpUserName As LongPtr, ByVal dwFlags As Long) As Long
+Public Declare PtrSafe Function WNetAddConnectionW Lib "mpr" (ByVal lpRemoteName As LongPtr, ByVal lpPassword As LongPtr, ByVal lpLocalName As LongPtr) As Long
 Public Declare PtrSafe Function WNetCancelConnection Lib "mpr" Alias "WNetCancelConnectionA" (ByVal lpName As String, ByVal fForce As Long) As Long
 Public Declare PtrSafe Function WNetCancelConnection2 Lib "mpr" Alias "WNetCancelConnection2A" (ByVal lpName As String, ByVal dwFlags As Long, ByVal fForce As Long) As Long
+Public Declare PtrSafe Function WNetCancelConnection2W Lib "mpr" (ByVal lpName As LongPtr, ByVal dwFlags As Long, ByVal fForce As Long) As Long
+Public Declare PtrSafe Function WNetCancelConnectionW Lib "mpr" (ByVal lpName As LongPtr, ByVal fForce As Long) As Long
 Public Declare PtrSafe Function WNetCloseEnum Lib "mpr" (ByVal hEnum As LongPtr) As Long
 Public Declare PtrSafe Function WNetConnectionDialog Lib "mpr" (ByVal hwnd As LongPtr, ByVal dwType As Long) As Long
 Public Declare PtrSafe Function WNetConnectionDialog1 Lib "mpr" Alias "WNetConnectionDialog1A" (lpConnDlgStruct As CONNECTDLGSTRUCT) As Long
+Public Declare PtrSafe Function WNetConnectionDialog1W Lib "mpr" (lpConnDlgStruct As CONNECTDLGSTRUCTW) As Long
 Public Declare PtrSafe Function WNetDisconnectDialog Lib "mpr" (ByVal hwnd As LongPtr, ByVal dwType As Long) As Long
 Public Declare PtrSafe Function WNetDisconnectDialog1 Lib "mpr" Alias "WNetDisconnectDialog1A" (lpConnDlgStruct As DISCDLGSTRUCT) As Long
+Public Declare PtrSafe Function WNetDisconnectDialog1W Lib "mpr" (lpConnDlgStruct As DISCDLGSTRUCTW) As Long
 Public Declare PtrSafe Function WNetEnumResource Lib "mpr" Alias "WNetEnumResourceA" (ByVal hEnum As LongPtr, lpcCount As Long, lpBuffer As Any, lpBufferSize As Long) As Long
+Public Declare PtrSafe Function WNetEnumResourceW Lib "mpr" (ByVal hEnum As LongPtr, lpcCount As Long, lpBuffer As Any, lpBufferSize As Long) As Long
 Public Declare PtrSafe Function WNetGetConnection Lib "mpr" Alias "WNetGetConnectionA" (ByVal lpLocalName As String, ByVal lpRemoteName As String, lpnLength As Long) As Long
+Public Declare PtrSafe Function WNetGetConnectionW Lib "mpr" (ByVal lpLocalName As LongPtr, ByVal lpRemoteName As LongPtr, lpnLength As Long) As Long
 Public Declare PtrSafe Function WNetGetLastError Lib "mpr" Alias "WNetGetLastErrorA" (lpError As Long, ByVal lpErrorBuf As String, ByVal nErrorBufSize As Long, ByVal lpNameBuf As String, ByVal nNameBufSize As Long) As Long
+Public Declare PtrSafe Function WNetGetLastErrorW Lib "mpr" (lpError As Long, ByVal lpErrorBuf As LongPtr, ByVal nErrorBufSize As Long, ByVal lpNameBuf As LongPtr, ByVal nNameBufSize As Long) As Long
 Public Declare PtrSafe Function WNetGetNetworkInformation Lib "mpr" Alias "WNetGetNetworkInformationA" (ByVal lpProvider As String, lpNetInfoStruct As NETINFOSTRUCT) As Long
+Public Declare PtrSafe Function WNetGetNetworkInformationW Lib "mpr" (ByVal lpProvider As LongPtr, lpNetInfoStruct As NETINFOSTRUCT) As Long
 Public Declare PtrSafe Function WNetGetProviderName Lib "mpr" Alias "WNetGetProviderNameA" (ByVal dwNetType As Long, ByVal lpProviderName As String, lpBufferSize As Long) As Long
+Public Declare PtrSafe Function WNetGetProviderNameW Lib "mpr" (ByVal dwNetType As Long, ByVal lpProviderName As LongPtr, lpBufferSize As Long) As Long
 Public Declare PtrSafe Function WNetGetResourceInformation Lib "mpr" Alias "WNetGetResourceInformationA" (lpNetResource As NETRESOURCE, lpBuffer As Any, lpcbBuffer As Long, lplpSystem As LongPtr) As Long
+Public Declare PtrSafe Function WNetGetResourceInformationW Lib "mpr" (lpNetResource As NETRESOURCEW, lpBuffer As Any, lpcbBuffer As Long, lplpSystem As LongPtr) As Long
 Public Declare PtrSafe Function WNetGetResourceParent Lib "mpr" Alias "WNetGetResourceParentA" (lpNetResource As NETRESOURCE, lpBuffer As Any, lpcbBuffer As Long) As Long
+Public Declare PtrSafe Function WNetGetResourceParentW Lib "mpr" (lpNetResource As NETRESOURCEW, lpBuffer As Any, lpcbBuffer As Long) As Long
 Public Declare PtrSafe Function WNetGetUniversalName Lib "mpr" Alias "WNetGetUniversalNameA" (ByVal lpLocalPath As String, ByVal dwInfoLevel As Long, lpBuffer As Any, lpBufferSize As Long) As Long
+Public Declare PtrSafe Function WNetGetUniversalNameW Lib "mpr" (ByVal lpLocalPath As LongPtr, ByVal dwInfoLevel As Long, lpBuffer As Any, lpBufferSize As Long) As Long
 Public Declare PtrSafe Function WNetGetUser Lib "mpr" Alias "WNetGetUserA" (ByVal lpName As String, ByVal lpUserName As String, lpnLength As Long) As Long
+Public Declare PtrSafe Function WNetGetUserW Lib "mpr" (ByVal lpName As LongPtr, ByVal lpUserName As LongPtr, lpnLength As Long) As Long
 Public Declare PtrSafe Function WNetOpenEnum Lib "mpr" Alias "WNetOpenEnumA" (ByVal dwScope As Long, ByVal dwType As Long, ByVal dwUsage As Long, lpNetResource As NETRESOURCE, lphEnum As LongPtr) As Long
+Public Declare PtrSafe Function WNetOpenEnumW Lib "mpr" (ByVal dwScope As Long, ByVal dwType As Long, ByVal dwUsage As Long, lpNetResource As NETRESOURCEW, lphEnum As LongPtr) As Long
 Public Declare PtrSafe Function WNetRestoreSingleConnectionW Lib "mpr" (ByVal hwndParent As LongPtr, ByVal lpDevice As LongPtr, ByVal fUseUI As Long) As Long
 Public Declare PtrSafe Function WNetUseConnection Lib "mpr" Alias "WNetUseConnectionA" (ByVal hwndOwner As LongPtr, lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserID As String, ByVal dwFlags As Long, ByVal lpAccessName As String, lpBufferSize As Long, lpResult As Long) As Long
+Public Declare PtrSafe Function WNetUseConnectionW Lib "mpr" (ByVal hwndOwner As LongPtr, lpNetResource As NETRESOURCEW, ByVal lpPassword As LongPtr, ByVal lpUserID As LongPtr, ByVal dwFlags As Long, ByVal lpAccessName As LongPtr, lpBufferSize As Long, lpResult As Long) As Long
 Public Declare PtrSafe Function Wow64DisableWow64FsRedirection Lib "kernel32" (OldValue As LongPtr) As Long
 Public Declare PtrSafe Function Wow64EnableWow64FsRedirection Lib "kernel32" (ByVal Wow64FsEnableRedirection As Byte) As Byte
 Public Declare PtrSafe Function Wow64GetThreadContext Lib "kernel32" (ByVal hThread As LongPtr, lpContext As WOW64_CONTEXT) As Long
@@ -43461,9 +45168,13 @@ Public Declare PtrSafe Function WriteClassStg Lib "ole32" (ByVal pStg As LongPtr
 Public Declare PtrSafe Function WriteClassStm Lib "ole32" (ByVal pStm As LongPtr, rclsid As GUID) As Long
 Public Declare PtrSafe Function WriteConsole Lib "kernel32" Alias "WriteConsoleA" (ByVal hConsoleOutput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function WriteConsoleInput Lib "kernel32" Alias "WriteConsoleInputA" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
+Public Declare PtrSafe Function WriteConsoleInputW Lib "kernel32" (ByVal hConsoleInput As LongPtr, lpBuffer As INPUT_RECORD, ByVal nLength As Long, lpNumberOfEventsWritten As Long) As Long
 Public Declare PtrSafe Function WriteConsoleOutput Lib "kernel32" Alias "WriteConsoleOutputA" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpWriteRegion As SMALL_RECT) As Long
 Public Declare PtrSafe Function WriteConsoleOutputAttribute Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpAttribute As Integer, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfAttrsWritten As Long) As Long
 Public Declare PtrSafe Function WriteConsoleOutputCharacter Lib "kernel32" Alias "WriteConsoleOutputCharacterA" (ByVal hConsoleOutput As LongPtr, ByVal lpCharacter As String, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare PtrSafe Function WriteConsoleOutputCharacterW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, ByVal lpCharacter As LongPtr, ByVal nLength As Long, ByVal dwWriteCoord As Long, lpNumberOfCharsWritten As Long) As Long
+Public Declare PtrSafe Function WriteConsoleOutputW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpBuffer As CHAR_INFO, ByVal dwBufferSize As Long, ByVal dwBufferCoord As Long, lpWriteRegion As SMALL_RECT) As Long
+Public Declare PtrSafe Function WriteConsoleW Lib "kernel32" (ByVal hConsoleOutput As LongPtr, lpBuffer As Any, ByVal nNumberOfCharsToWrite As Long, lpNumberOfCharsWritten As Long, ByVal lpReserved As LongPtr) As Long
 Public Declare PtrSafe Function WriteEncryptedFileRaw Lib "advapi32" (ByVal pfImportCallback As LongPtr, pvCallbackContext As Any, pvContext As Any) As Long
 Public Declare PtrSafe Function WriteFile Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpNumberOfBytesWritten As Long, lpOverlapped As OVERLAPPED) As Long
 Public Declare PtrSafe Function WriteFileEx Lib "kernel32" (ByVal hFile As LongPtr, lpBuffer As Any, ByVal nNumberOfBytesToWrite As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
@@ -43473,16 +45184,22 @@ Public Declare PtrSafe Function WriteGlobalPwrPolicy Lib "powrprof" (pgpp As GLO
 Public Declare PtrSafe Function WriteHitLogging Lib "urlmon" (lpLogginginfo As HIT_LOGGING_INFO) As Long
 Public Declare PtrSafe Function WritePrinter Lib "winspool.drv" (ByVal hPrinter As LongPtr, pBuf As Any, ByVal cbBuf As Long, pcWritten As Long) As Long
 Public Declare PtrSafe Function WritePrivateProfileSection Lib "kernel32" Alias "WritePrivateProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function WritePrivateProfileSectionW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpString As LongPtr, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function WritePrivateProfileString Lib "kernel32" Alias "WritePrivateProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String, ByVal lpFileName As String) As Long
+Public Declare PtrSafe Function WritePrivateProfileStringW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal lpString As LongPtr, ByVal lpFileName As LongPtr) As Long
 Public Declare PtrSafe Function WritePrivateProfileStruct Lib "kernel32" Alias "WritePrivateProfileStructA" (ByVal lpszSection As String, ByVal lpszKey As String, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As String) As Long
+Public Declare PtrSafe Function WritePrivateProfileStructW Lib "kernel32" (ByVal lpszSection As LongPtr, ByVal lpszKey As LongPtr, lpStruct As Any, ByVal uSizeStruct As Long, ByVal szFile As LongPtr) As Long
 Public Declare PtrSafe Function WriteProcessMemory Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpBaseAddress As LongPtr, lpBuffer As Any, ByVal nSize As LongPtr, lpNumberOfBytesWritten As LongPtr) As Long
 Public Declare PtrSafe Function WriteProcessorPwrScheme Lib "powrprof" (ByVal u As Long, pmppp As MACHINE_PROCESSOR_POWER_POLICY) As Byte
 Public Declare PtrSafe Function WriteProfileSection Lib "kernel32" Alias "WriteProfileSectionA" (ByVal lpAppName As String, ByVal lpString As String) As Long
+Public Declare PtrSafe Function WriteProfileSectionW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function WriteProfileString Lib "kernel32" Alias "WriteProfileStringA" (ByVal lpAppName As String, ByVal lpKeyName As String, ByVal lpString As String) As Long
+Public Declare PtrSafe Function WriteProfileStringW Lib "kernel32" (ByVal lpAppName As LongPtr, ByVal lpKeyName As LongPtr, ByVal lpString As LongPtr) As Long
 Public Declare PtrSafe Function WritePwrScheme Lib "powrprof" (pUint As Long, ByVal lpTstr As String, ByVal lpTstr2 As String, ppp As POWER_POLICY) As Byte
 Public Declare PtrSafe Function WriteTapemark Lib "kernel32" (ByVal hDevice As LongPtr, ByVal dwTapemarkType As Long, ByVal dwTapemarkCount As Long, ByVal bImmediate As Long) As Long
 Public Declare PtrSafe Function WSAAccept Lib "ws2_32" (ByVal s As LongPtr, addr As SOCKADDR, addrlen As Long, ByVal lpfnCondition As LongPtr, ByVal dwCallbackData As LongPtr) As LongPtr
 Public Declare PtrSafe Function WSAAddressToString Lib "ws2_32" Alias "WSAAddressToStringA" (lpsaAddress As SOCKADDR, ByVal dwAddressLength As Long, lpProtocolInfo As WSAPROTOCOL_INFO, ByVal lpszAddressString As String, lpdwAddressStringLength As Long) As Long
+Public Declare PtrSafe Function WSAAddressToStringW Lib "ws2_32" (lpsaAddress As SOCKADDR, ByVal dwAddressLength As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, ByVal lpszAddressString As LongPtr, lpdwAddressStringLength As Long) As Long
 Public Declare PtrSafe Function WSAAsyncGetHostByAddr Lib "ws2_32" (ByVal hWnd As LongPtr, ByVal wMsg As Long, ByVal addr As String, ByVal len_ As Long, ByVal type_ As Long, ByVal buf As String, ByVal buflen As Long) As LongPtr
 Public Declare PtrSafe Function WSAAsyncGetHostByName Lib "ws2_32" (ByVal hWnd As LongPtr, ByVal wMsg As Long, ByVal name As String, ByVal buf As String, ByVal buflen As Long) As LongPtr
 Public Declare PtrSafe Function WSAAsyncGetProtoByName Lib "ws2_32" (ByVal hWnd As LongPtr, ByVal wMsg As Long, ByVal name As String, ByVal buf As String, ByVal buflen As Long) As LongPtr
@@ -43497,28 +45214,39 @@ Public Declare PtrSafe Function WSACloseEvent Lib "ws2_32" (ByVal hEvent As Long
 Public Declare PtrSafe Function WSAConnect Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS) As Long
 Public Declare PtrSafe Function WSAConnectByList Lib "ws2_32" (ByVal s As LongPtr, SocketAddressList As SOCKET_ADDRESS_LIST, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function WSAConnectByName Lib "ws2_32" Alias "WSAConnectByNameA" (ByVal s As LongPtr, ByVal nodename As String, ByVal servicename As String, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As LongPtr) As Long
+Public Declare PtrSafe Function WSAConnectByNameW Lib "ws2_32" (ByVal s As LongPtr, ByVal nodename As LongPtr, ByVal servicename As LongPtr, LocalAddressLength As Long, LocalAddress As SOCKADDR, RemoteAddressLength As Long, RemoteAddress As SOCKADDR, timeout As TIMEVAL, ByVal Reserved As LongPtr) As Long
 Public Declare PtrSafe Function WSACreateEvent Lib "ws2_32" () As LongPtr
 Public Declare PtrSafe Function WSADuplicateSocket Lib "ws2_32" Alias "WSADuplicateSocketA" (ByVal s As LongPtr, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFO) As Long
+Public Declare PtrSafe Function WSADuplicateSocketW Lib "ws2_32" (ByVal s As LongPtr, ByVal dwProcessId As Long, lpProtocolInfo As WSAPROTOCOL_INFOW) As Long
 Public Declare PtrSafe Function WSAEnumNameSpaceProviders Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFO) As Long
 Public Declare PtrSafe Function WSAEnumNameSpaceProvidersEx Lib "ws2_32" Alias "WSAEnumNameSpaceProvidersExA" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOEX) As Long
+Public Declare PtrSafe Function WSAEnumNameSpaceProvidersExW Lib "ws2_32" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOEXW) As Long
+Public Declare PtrSafe Function WSAEnumNameSpaceProvidersW Lib "ws2_32" (lpdwBufferLength As Long, lpnspBuffer As WSANAMESPACE_INFOW) As Long
 Public Declare PtrSafe Function WSAEnumNetworkEvents Lib "ws2_32" (ByVal s As LongPtr, ByVal hEventObject As LongPtr, lpNetworkEvents As WSANETWORKEVENTS) As Long
 Public Declare PtrSafe Function WSAEnumProtocols Lib "ws2_32" Alias "WSAEnumProtocolsA" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFO, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function WSAEnumProtocolsW Lib "ws2_32" (lpiProtocols As Long, lpProtocolBuffer As WSAPROTOCOL_INFOW, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function WSAEventSelect Lib "ws2_32" (ByVal s As LongPtr, ByVal hEventObject As LongPtr, ByVal lNetworkEvents As Long) As Long
+Public Declare PtrSafe Function WSAFDIsSet Lib "ws2_32" Alias "__WSAFDIsSet" (ByVal socket As LongPtr, pFd_set As fd_set) As Long
 Public Declare PtrSafe Function WSAGetLastError Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSAGetOverlappedResult Lib "ws2_32" (ByVal s As LongPtr, lpOverlapped As OVERLAPPED, lpcbTransfer As Long, ByVal fWait As Long, lpdwFlags As Long) As Long
 Public Declare PtrSafe Function WSAGetQOSByName Lib "ws2_32" (ByVal s As LongPtr, lpQOSName As WSABUF, lpQOS As QOS) As Long
 Public Declare PtrSafe Function WSAGetServiceClassInfo Lib "ws2_32" Alias "WSAGetServiceClassInfoA" (lpProviderId As GUID, lpServiceClassId As GUID, lpdwBufSize As Long, lpServiceClassInfo As WSASERVICECLASSINFO) As Long
+Public Declare PtrSafe Function WSAGetServiceClassInfoW Lib "ws2_32" (lpProviderId As GUID, lpServiceClassId As GUID, lpdwBufSize As Long, lpServiceClassInfo As WSASERVICECLASSINFOW) As Long
 Public Declare PtrSafe Function WSAGetServiceClassNameByClassId Lib "ws2_32" Alias "WSAGetServiceClassNameByClassIdA" (lpServiceClassId As GUID, ByVal lpszServiceClassName As String, lpdwBufferLength As Long) As Long
+Public Declare PtrSafe Function WSAGetServiceClassNameByClassIdW Lib "ws2_32" (lpServiceClassId As GUID, ByVal lpszServiceClassName As LongPtr, lpdwBufferLength As Long) As Long
 Public Declare PtrSafe Function WSAHtonl Lib "ws2_32" (ByVal s As LongPtr, ByVal hostlong As Long, lpnetlong As Long) As Long
 Public Declare PtrSafe Function WSAHtons Lib "ws2_32" (ByVal s As LongPtr, ByVal hostshort As Integer, lpnetshort As Integer) As Long
 Public Declare PtrSafe Function WSAImpersonateSocketPeer Lib "fwpuclnt" (ByVal Socket As LongPtr, PeerAddress As SOCKADDR, ByVal peerAddressLen As Long) As Long
 Public Declare PtrSafe Function WSAInstallServiceClass Lib "ws2_32" Alias "WSAInstallServiceClassA" (lpServiceClassInfo As WSASERVICECLASSINFO) As Long
+Public Declare PtrSafe Function WSAInstallServiceClassW Lib "ws2_32" (lpServiceClassInfo As WSASERVICECLASSINFOW) As Long
 Public Declare PtrSafe Function WSAIoctl Lib "ws2_32" (ByVal s As LongPtr, ByVal dwIoControlCode As Long, lpvInBuffer As Any, ByVal cbInBuffer As Long, lpvOutBuffer As Any, ByVal cbOutBuffer As Long, lpcbBytesReturned As Long, lpOverlapped As OVERLAPPED, ByVal lpCompletionRoutine As LongPtr) As Long
 Public Declare PtrSafe Function WSAIsBlocking Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSAJoinLeaf Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, ByVal namelen As Long, lpCallerData As WSABUF, lpCalleeData As WSABUF, lpSQOS As QOS, lpGQOS As QOS, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function WSALookupServiceBegin Lib "ws2_32" Alias "WSALookupServiceBeginA" (lpqsRestrictions As WSAQUERYSET, ByVal dwControlFlags As Long, lphLookup As LongPtr) As Long
+Public Declare PtrSafe Function WSALookupServiceBeginW Lib "ws2_32" (lpqsRestrictions As WSAQUERYSETW, ByVal dwControlFlags As Long, lphLookup As LongPtr) As Long
 Public Declare PtrSafe Function WSALookupServiceEnd Lib "ws2_32" (ByVal hLookup As LongPtr) As Long
 Public Declare PtrSafe Function WSALookupServiceNext Lib "ws2_32" Alias "WSALookupServiceNextA" (ByVal hLookup As LongPtr, ByVal dwControlFlags As Long, lpdwBufferLength As Long, lpqsResults As WSAQUERYSET) As Long
+Public Declare PtrSafe Function WSALookupServiceNextW Lib "ws2_32" (ByVal hLookup As LongPtr, ByVal dwControlFlags As Long, lpdwBufferLength As Long, lpqsResults As WSAQUERYSETW) As Long
 Public Declare PtrSafe Function WSANSPIoctl Lib "ws2_32" (ByVal hLookup As LongPtr, ByVal dwControlCode As Long, lpvInBuffer As Any, ByVal cbInBuffer As Long, lpvOutBuffer As Any, ByVal cbOutBuffer As Long, lpcbBytesReturned As Long, lpCompletion As WSACOMPLETION) As Long
 Public Declare PtrSafe Function WSANtohl Lib "ws2_32" (ByVal s As LongPtr, ByVal netlong As Long, lphostlong As Long) As Long
 Public Declare PtrSafe Function WSANtohs Lib "ws2_32" (ByVal s As LongPtr, ByVal netshort As Integer, lphostshort As Integer) As Long
@@ -43539,31 +45267,44 @@ Public Declare PtrSafe Function WSASetBlockingHook Lib "ws2_32" (ByVal lpBlockFu
 Public Declare PtrSafe Function WSASetEvent Lib "ws2_32" (ByVal hEvent As LongPtr) As Long
 Public Declare PtrSafe Sub WSASetLastError Lib "ws2_32" (ByVal iError As Long)
 Public Declare PtrSafe Function WSASetService Lib "ws2_32" Alias "WSASetServiceA" (lpqsRegInfo As WSAQUERYSET, ByVal essoperation As Long, ByVal dwControlFlags As Long) As Long
+Public Declare PtrSafe Function WSASetServiceW Lib "ws2_32" (lpqsRegInfo As WSAQUERYSETW, ByVal essoperation As Long, ByVal dwControlFlags As Long) As Long
 Public Declare PtrSafe Function WSASetSocketPeerTargetName Lib "fwpuclnt" (ByVal Socket As LongPtr, PeerTargetName As SOCKET_PEER_TARGET_NAME, ByVal PeerTargetNameLen As Long, Overlapped As OVERLAPPED, ByVal CompletionRoutine As LongPtr) As Long
 Public Declare PtrSafe Function WSASetSocketSecurity Lib "fwpuclnt" (ByVal Socket As LongPtr, SecuritySettings As SOCKET_SECURITY_SETTINGS, ByVal SecuritySettingsLen As Long, Overlapped As OVERLAPPED, ByVal CompletionRoutine As LongPtr) As Long
 Public Declare PtrSafe Function WSASocket Lib "ws2_32" Alias "WSASocketA" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long, lpProtocolInfo As WSAPROTOCOL_INFO, ByVal g As Long, ByVal dwFlags As Long) As LongPtr
+Public Declare PtrSafe Function WSASocketW Lib "ws2_32" (ByVal af As Long, ByVal type_ As Long, ByVal protocol As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, ByVal g As Long, ByVal dwFlags As Long) As LongPtr
 Public Declare PtrSafe Function WSAStartup Lib "ws2_32" (ByVal wVersionRequested As Integer, lpWSAData As WSADATA) As Long
 Public Declare PtrSafe Function WSAStringToAddress Lib "ws2_32" Alias "WSAStringToAddressA" (ByVal AddressString As String, ByVal AddressFamily As Long, lpProtocolInfo As WSAPROTOCOL_INFO, lpAddress As SOCKADDR, lpAddressLength As Long) As Long
+Public Declare PtrSafe Function WSAStringToAddressW Lib "ws2_32" (ByVal AddressString As LongPtr, ByVal AddressFamily As Long, lpProtocolInfo As WSAPROTOCOL_INFOW, lpAddress As SOCKADDR, lpAddressLength As Long) As Long
 Public Declare PtrSafe Function WSAUnhookBlockingHook Lib "ws2_32" () As Long
 Public Declare PtrSafe Function WSAWaitForMultipleEvents Lib "ws2_32" (ByVal cEvents As Long, lphEvents As LongPtr, ByVal fWaitAll As Long, ByVal dwTimeout As Long, ByVal fAlertable As Long) As Long
 Public Declare PtrSafe Sub WTSCloseServer Lib "wtsapi32" (ByVal hServer As LongPtr)
 Public Declare PtrSafe Function WTSConnectSession Lib "wtsapi32" Alias "WTSConnectSessionA" (ByVal LogonId As Long, ByVal TargetLogonId As Long, ByVal pPassword As String, ByVal bWait As Long) As Long
+Public Declare PtrSafe Function WTSConnectSessionW Lib "wtsapi32" (ByVal LogonId As Long, ByVal TargetLogonId As Long, ByVal pPassword As LongPtr, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function WTSDisconnectSession Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function WTSEnumerateProcesses Lib "wtsapi32" Alias "WTSEnumerateProcessesA" (ByVal hServer As LongPtr, ByVal Reserved As Long, ByVal Version As Long, ppProcessInfo As LongPtr, pCount As Long) As Long
+Public Declare PtrSafe Function WTSEnumerateProcessesW Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal Reserved As Long, ByVal Version As Long, ppProcessInfo As LongPtr, pCount As Long) As Long
 Public Declare PtrSafe Function WTSEnumerateServers Lib "wtsapi32" Alias "WTSEnumerateServersA" (ByVal pDomainName As String, ByVal Reserved As Long, ByVal Version As Long, ppServerInfo As LongPtr, pCount As Long) As Long
+Public Declare PtrSafe Function WTSEnumerateServersW Lib "wtsapi32" (ByVal pDomainName As LongPtr, ByVal Reserved As Long, ByVal Version As Long, ppServerInfo As LongPtr, pCount As Long) As Long
 Public Declare PtrSafe Function WTSEnumerateSessions Lib "wtsapi32" Alias "WTSEnumerateSessionsA" (ByVal hServer As LongPtr, ByVal Reserved As Long, ByVal Version As Long, ppSessionInfo As LongPtr, pCount As Long) As Long
+Public Declare PtrSafe Function WTSEnumerateSessionsW Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal Reserved As Long, ByVal Version As Long, ppSessionInfo As LongPtr, pCount As Long) As Long
 Public Declare PtrSafe Sub WTSFreeMemory Lib "wtsapi32" (pMemory As Any)
 Public Declare PtrSafe Function WTSGetActiveConsoleSessionId Lib "kernel32" () As Long
 Public Declare PtrSafe Function WTSLogoffSession Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function WTSOpenServer Lib "wtsapi32" Alias "WTSOpenServerA" (ByVal pServerName As String) As LongPtr
+Public Declare PtrSafe Function WTSOpenServerW Lib "wtsapi32" (ByVal pServerName As LongPtr) As LongPtr
 Public Declare PtrSafe Function WTSQuerySessionInformation Lib "wtsapi32" Alias "WTSQuerySessionInformationA" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal WTSInfoClass As Long, ppBuffer As LongPtr, pBytesReturned As Long) As Long
+Public Declare PtrSafe Function WTSQuerySessionInformationW Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal WTSInfoClass As Long, ppBuffer As LongPtr, pBytesReturned As Long) As Long
 Public Declare PtrSafe Function WTSQueryUserConfig Lib "wtsapi32" Alias "WTSQueryUserConfigA" (ByVal pServerName As String, ByVal pUserName As String, ByVal WTSConfigClass As Long, ppBuffer As LongPtr, pBytesReturned As Long) As Long
+Public Declare PtrSafe Function WTSQueryUserConfigW Lib "wtsapi32" (ByVal pServerName As LongPtr, ByVal pUserName As LongPtr, ByVal WTSConfigClass As Long, ppBuffer As LongPtr, pBytesReturned As Long) As Long
 Public Declare PtrSafe Function WTSQueryUserToken Lib "wtsapi32" (ByVal SessionId As Long, phToken As LongPtr) As Long
 Public Declare PtrSafe Function WTSRegisterSessionNotification Lib "wtsapi32" (ByVal hWnd As LongPtr, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function WTSSendMessage Lib "wtsapi32" Alias "WTSSendMessageA" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal pTitle As String, ByVal TitleLength As Long, ByVal pMessage As String, ByVal MessageLength As Long, ByVal Style As Long, ByVal Timeout As Long, pResponse As Long, ByVal bWait As Long) As Long
+Public Declare PtrSafe Function WTSSendMessageW Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal SessionId As Long, ByVal pTitle As LongPtr, ByVal TitleLength As Long, ByVal pMessage As LongPtr, ByVal MessageLength As Long, ByVal Style As Long, ByVal Timeout As Long, pResponse As Long, ByVal bWait As Long) As Long
 Public Declare PtrSafe Function WTSSetUserConfig Lib "wtsapi32" Alias "WTSSetUserConfigA" (ByVal pServerName As String, ByVal pUserName As String, ByVal WTSConfigClass As Long, ByVal pBuffer As String, ByVal DataLength As Long) As Long
+Public Declare PtrSafe Function WTSSetUserConfigW Lib "wtsapi32" (ByVal pServerName As LongPtr, ByVal pUserName As LongPtr, ByVal WTSConfigClass As Long, ByVal pBuffer As LongPtr, ByVal DataLength As Long) As Long
 Public Declare PtrSafe Function WTSShutdownSystem Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal ShutdownFlag As Long) As Long
 Public Declare PtrSafe Function WTSStartRemoteControlSession Lib "wtsapi32" Alias "WTSStartRemoteControlSessionA" (ByVal pTargetServerName As String, ByVal TargetLogonId As Long, ByVal HotkeyVk As Byte, ByVal HotkeyModifiers As Integer) As Long
+Public Declare PtrSafe Function WTSStartRemoteControlSessionW Lib "wtsapi32" (ByVal pTargetServerName As LongPtr, ByVal TargetLogonId As Long, ByVal HotkeyVk As Byte, ByVal HotkeyModifiers As Integer) As Long
 Public Declare PtrSafe Function WTSStopRemoteControlSession Lib "wtsapi32" (ByVal LogonId As Long) As Long
 Public Declare PtrSafe Function WTSTerminateProcess Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal ProcessId As Long, ByVal ExitCode As Long) As Long
 Public Declare PtrSafe Function WTSUnRegisterSessionNotification Lib "wtsapi32" (ByVal hWnd As LongPtr) As Long
@@ -43578,7 +45319,9 @@ Public Declare PtrSafe Function WTSVirtualChannelRead Lib "wtsapi32" (ByVal hCha
 Public Declare PtrSafe Function WTSVirtualChannelWrite Lib "wtsapi32" (ByVal hChannelHandle As LongPtr, ByVal Buffer As String, ByVal Length As Long, pBytesWritten As Long) As Long
 Public Declare PtrSafe Function WTSWaitSystemEvent Lib "wtsapi32" (ByVal hServer As LongPtr, ByVal EventMask As Long, pEventFlags As Long) As Long
 Public Declare PtrSafe Function wvnsprintf Lib "shlwapi" Alias "wvnsprintfA" (ByVal lpOut As String, ByVal cchLimitIn As Long, ByVal lpFmt As String, ByVal arglist As String) As Long
+Public Declare PtrSafe Function wvnsprintfW Lib "shlwapi" (ByVal lpOut As LongPtr, ByVal cchLimitIn As Long, ByVal lpFmt As LongPtr, ByVal arglist As LongPtr) As Long
 Public Declare PtrSafe Function wvsprintf Lib "user32" Alias "wvsprintfA" (ByVal lpsz As String, ByVal lpsz2 As String, ByVal arglist As String) As Long
+Public Declare PtrSafe Function wvsprintfW Lib "user32" (ByVal lpsz As LongPtr, ByVal lpsz2 As LongPtr, ByVal arglist As LongPtr) As Long
 Public Declare PtrSafe Function XcvDataW Lib "winspool.drv" (ByVal hXcv As LongPtr, ByVal pszDataName As LongPtr, pInputData As Any, ByVal cbInputData As Long, pOutputData As Any, ByVal cbOutputData As Long, pcbOutputNeeded As Long, pdwStatus As Long) As Long
 Public Declare PtrSafe Sub ZeroMemory Lib "kernel32" Alias "RtlZeroMemory" (Destination As Any, ByVal Length As LongPtr)
 Public Declare PtrSafe Function ZombifyActCtx Lib "kernel32" (ByVal hActCtx As LongPtr) As Long
@@ -43904,6 +45647,12 @@ Public Type ADDJOB_INFO_1W
     JobId As Long
 End Type
 
+Public Type ADDRESS64
+    Offset As LongLong
+    Segment As Integer
+    Mode As Long
+End Type
+
 Public Type ADDRINFO
     ai_flags As Long
     ai_family As Long
@@ -44171,6 +45920,13 @@ Public Type ANON_OBJECT_HEADER_V2
     Flags As Long
     MetaDataSize As Long
     MetaDataOffset As Long
+End Type
+
+Public Type API_VERSION
+    MajorVersion As Integer
+    MinorVersion As Integer
+    Revision As Integer
+    Reserved As Integer
 End Type
 
 Public Type APP_LOCAL_DEVICE_ID
@@ -52490,7 +54246,7 @@ End Type
 
 Public Type fd_set
     fd_count As Long
-    fd_array(0 To 63) As LongPtr
+    fd_array(0 To FD_SETSIZE - 1) As LongPtr
 End Type
 
 Public Type FILE_ACCESS_INFORMATION
@@ -54259,6 +56015,14 @@ Public Type HMAC_INFO
     cbOuterString As Long
 End Type
 
+Public Type HOSTENT
+    h_name As String
+    h_aliases As LongPtr
+    h_addrtype As Integer
+    h_length As Integer
+    h_addr_list As LongPtr
+End Type
+
 Public Type HSZPAIR
     hszSvc As LongPtr
     hszTopic As LongPtr
@@ -55044,6 +56808,153 @@ Public Type ImageCodecInfo
     SigMask As LongPtr
 End Type
 
+Public Type IMAGEHLP_CBA_EVENT
+    severity As Long
+    code As Long
+    desc As String
+    object_ As LongPtr
+End Type
+
+Public Type IMAGEHLP_CBA_READ_MEMORY
+    addr As LongLong
+    buf As LongPtr
+    bytes As Long
+    bytesread As LongPtr
+End Type
+
+Public Type IMAGEHLP_DEFERRED_SYMBOL_LOAD64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    CheckSum As Long
+    TimeDateStamp As Long
+    FileName As String * MAX_PATH
+    Reparse As Byte
+    hFile As LongPtr
+    Flags As Long
+End Type
+
+Public Type IMAGEHLP_DUPLICATE_SYMBOL64
+    SizeOfStruct As Long
+    NumberOfDups As Long
+    Symbol As LongPtr
+    SelectedSymbol As Long
+End Type
+
+Public Type IMAGEHLP_LINE64
+    SizeOfStruct As Long
+    Key As LongPtr
+    LineNumber As Long
+    FileName As String
+    Address As LongLong
+End Type
+
+Public Type IMAGEHLP_LINEW64
+    SizeOfStruct As Long
+    Key As LongPtr
+    LineNumber As Long
+    FileName As LongPtr
+    Address As LongLong
+End Type
+
+Public Type IMAGEHLP_MODULE64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName As String * 32
+    ImageName As String * 256
+    LoadedImageName As String * 256
+    LoadedPdbName As String * 256
+    CVSig As Long
+    CVData As String * 780
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULE64_EX
+    Module As IMAGEHLP_MODULE64
+    RegionFlags As Long
+End Type
+
+Public Type IMAGEHLP_MODULEW64
+    SizeOfStruct As Long
+    BaseOfImage As LongLong
+    ImageSize As Long
+    TimeDateStamp As Long
+    CheckSum As Long
+    NumSyms As Long
+    SymType As Long
+    ModuleName(0 To 31) As Integer
+    ImageName(0 To 255) As Integer
+    LoadedImageName(0 To 255) As Integer
+    LoadedPdbName(0 To 255) As Integer
+    CVSig As Long
+    CVData(0 To 779) As Integer
+    PdbSig As Long
+    PdbSig70 As GUID
+    PdbAge As Long
+    PdbUnmatched As Long
+    DbgUnmatched As Long
+    LineNumbers As Long
+    GlobalSymbols As Long
+    TypeInfo As Long
+    SourceIndexed As Long
+    Publics As Long
+    MachineType As Long
+    Reserved As Long
+End Type
+
+Public Type IMAGEHLP_MODULEW64_EX
+    Module As IMAGEHLP_MODULEW64
+    RegionFlags As Long
+End Type
+
+Public Type IMAGEHLP_STACK_FRAME
+    InstructionOffset As LongLong
+    ReturnOffset As LongLong
+    FrameOffset As LongLong
+    StackOffset As LongLong
+    BackingStoreOffset As LongLong
+    FuncTableEntry As LongLong
+    Params(0 To 3) As LongLong
+    Reserved(0 To 4) As LongLong
+    Virtual As Long
+    Reserved2 As Long
+End Type
+
+Public Type IMAGEHLP_SYMBOL64
+    SizeOfStruct As Long
+    Address As LongLong
+    Size As Long
+    Flags As Long
+    MaxNameLength As Long
+    Name As String * 1
+End Type
+
+Public Type IMAGEHLP_SYMBOL64_PACKAGE
+    sym As IMAGEHLP_SYMBOL64
+    name As String * 2001
+End Type
+
+Public Type IMAGEHLP_SYMBOL_SRC
+    sizeofstruct As Long
+    type_ As Long
+    file As String * MAX_PATH
+End Type
+
 Public Type IMAGEINFO
     hbmImage As LongPtr
     hbmMask As LongPtr
@@ -55666,6 +57577,11 @@ Public Type IP_MCAST_COUNTER_INFO
     OutMcastPkts As LongLong
 End Type
 
+Public Type IP_MREQ
+    imr_multiaddr As IN_ADDR
+    imr_interface As IN_ADDR
+End Type
+
 Public Type IP_MREQ_SOURCE
     imr_multiaddr As IN_ADDR
     imr_sourceaddr As IN_ADDR
@@ -56162,6 +58078,26 @@ Public Type KDC_PROXY_CACHE_ENTRY_DATA
     CredUserName As UNICODE_STRING
     CredDomainName As UNICODE_STRING
     GlobalCache As Byte
+End Type
+
+Public Type KDHELP64
+    Thread As LongLong
+    ThCallbackStack As Long
+    ThCallbackBStore As Long
+    NextCallback As Long
+    FramePointer As Long
+    KiCallUserMode As LongLong
+    KeUserCallbackDispatcher As LongLong
+    SystemRangeStart As LongLong
+    KiUserExceptionDispatcher As LongLong
+    StackBase As LongLong
+    StackLimit As LongLong
+    BuildVersion As Long
+    RetpolineStubFunctionTableSize As Long
+    RetpolineStubFunctionTable As LongLong
+    RetpolineStubOffset As Long
+    RetpolineStubSize As Long
+    Reserved0(0 To 1) As LongLong
 End Type
 
 Public Type KERB_ADD_BINDING_CACHE_ENTRY_EX_REQUEST
@@ -56823,6 +58759,11 @@ Public Type LICINFO
     fLicVerified As Long
 End Type
 
+Public Type LINGER
+    l_onoff As Integer
+    l_linger As Integer
+End Type
+
 Public Type LIST_ENTRY32
     Flink As Long
     Blink As Long
@@ -56840,6 +58781,23 @@ Public Type LOAD_DLL_DEBUG_INFO
     nDebugInfoSize As Long
     lpImageName As LongPtr
     fUnicode As Integer
+End Type
+
+Public Type LOADED_IMAGE
+    ModuleName As String
+    hFile As LongPtr
+    MappedAddress As LongPtr
+    FileHeader As LongPtr
+    LastRvaSection As LongPtr
+    NumberOfSections As Long
+    Sections As LongPtr
+    Characteristics As Long
+    fSystemImage As Byte
+    fDOSImage As Byte
+    fReadOnly As Byte
+    Version As Byte
+    Links As LIST_ENTRY
+    SizeOfImage As Long
 End Type
 
 Public Type LOCALESIGNATURE
@@ -59013,6 +60971,363 @@ Public Type MilMatrix3x2D
     DY As Double
 End Type
 
+Public Type MINIDUMP_CALLBACK_INFORMATION
+    CallbackRoutine As LongPtr
+    CallbackParam As LongPtr
+End Type
+
+Public Type MINIDUMP_THREAD_EX_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ThreadHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    Context(0 To 307) As Long 'CONTEXT in C at byte 12, unaligned: read as 308 Longs, low first
+    SizeOfContext As Long
+    StackBase As LongLong
+    StackEnd As LongLong
+    BackingStoreBase As LongLong
+    BackingStoreEnd As LongLong
+End Type
+
+Public Type MINIDUMP_CALLBACK_INPUT 'packed in C: members Basic would align are split into smaller units
+    ProcessId As Long
+    ProcessHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    CallbackType As Long
+    u As MINIDUMP_THREAD_EX_CALLBACK 'union of Thread, ThreadEx, Module, IncludeThread, IncludeModule
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO
+    BaseAddress As LongLong
+    AllocationBase As LongLong
+    AllocationProtect As Long
+    alignment1 As Long
+    RegionSize As LongLong
+    State As Long
+    Protect As Long
+    Type_ As Long
+    alignment2 As Long
+End Type
+
+Public Type MINIDUMP_CALLBACK_OUTPUT 'packed in C: members Basic would align are split into smaller units
+    u(0 To 2) As Long 'union of ModuleWriteFlags, ThreadWriteFlags, SecondaryFlags, (unnamed), (unnamed), Handle
+    VmRegion(0 To 11) As Long 'MINIDUMP_MEMORY_INFO in C at byte 12, unaligned: read as 12 Longs, low first
+    Continue As Long
+    Status As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR
+    DataSize As Long
+    Rva As Long
+End Type
+
+Public Type MINIDUMP_DIRECTORY
+    StreamType As Long
+    Location As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_EXCEPTION
+    ExceptionCode As Long
+    ExceptionFlags As Long
+    ExceptionRecord As LongLong
+    ExceptionAddress As LongLong
+    NumberParameters As Long
+    unusedAlignment As Long
+    ExceptionInformation(0 To EXCEPTION_MAXIMUM_PARAMETERS - 1) As LongLong
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ExceptionPointers(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_INFORMATION64 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ExceptionRecord(0 To 1) As Long 'LongLong in C at byte 4, unaligned: read as 2 Longs, low first
+    ContextRecord(0 To 1) As Long 'LongLong in C at byte 12, unaligned: read as 2 Longs, low first
+    ClientPointers As Long
+End Type
+
+Public Type MINIDUMP_EXCEPTION_STREAM
+    ThreadId As Long
+    alignment As Long
+    ExceptionRecord As MINIDUMP_EXCEPTION
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_DESCRIPTOR
+    MinimumAddress As LongLong
+    MaximumAddress As LongLong
+    BaseAddress As LongLong
+    EntryCount As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_FUNCTION_TABLE_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    SizeOfNativeDescriptor As Long
+    SizeOfFunctionEntry As Long
+    NumberOfDescriptors As Long
+    SizeOfAlignPad As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DATA_STREAM
+    SizeOfHeader As Long
+    SizeOfDescriptor As Long
+    NumberOfDescriptors As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_DESCRIPTOR
+    Handle As LongLong
+    TypeNameRva As Long
+    ObjectNameRva As Long
+    Attributes As Long
+    GrantedAccess As Long
+    HandleCount As Long
+    PointerCount As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OBJECT_INFORMATION
+    NextInfoRva As Long
+    InfoType As Long
+    SizeOfInfo As Long
+End Type
+
+Public Type MINIDUMP_HANDLE_OPERATION_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+    Reserved As Long
+End Type
+
+Public Type MINIDUMP_HEADER
+    Signature As Long
+    Version As Long
+    NumberOfStreams As Long
+    StreamDirectoryRva As Long
+    CheckSum As Long
+    u As Long 'union of Reserved, TimeDateStamp
+    Flags As LongLong
+End Type
+
+Public Type MINIDUMP_INCLUDE_MODULE_CALLBACK
+    BaseOfImage As LongLong
+End Type
+
+Public Type MINIDUMP_INCLUDE_THREAD_CALLBACK
+    ThreadId As Long
+End Type
+
+Public Type MINIDUMP_LOCATION_DESCRIPTOR64
+    DataSize As LongLong
+    Rva As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As LongLong
+    DataSize As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
+    Data(0 To 15) As Byte
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR
+    StartOfMemoryRange As LongLong
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As LongLong
+End Type
+
+Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_MISC_INFO
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+End Type
+
+Public Type MINIDUMP_MISC_INFO_2
+    SizeOfInfo As Long
+    Flags1 As Long
+    ProcessId As Long
+    ProcessCreateTime As Long
+    ProcessUserTime As Long
+    ProcessKernelTime As Long
+    ProcessorMaxMhz As Long
+    ProcessorCurrentMhz As Long
+    ProcessorMhzLimit As Long
+    ProcessorMaxIdleState As Long
+    ProcessorCurrentIdleState As Long
+End Type
+
+Public Type VS_FIXEDFILEINFO
+    dwSignature As Long
+    dwStrucVersion As Long
+    dwFileVersionMS As Long
+    dwFileVersionLS As Long
+    dwProductVersionMS As Long
+    dwProductVersionLS As Long
+    dwFileFlagsMask As Long
+    dwFileFlags As Long
+    dwFileOS As Long
+    dwFileType As Long
+    dwFileSubtype As Long
+    dwFileDateMS As Long
+    dwFileDateLS As Long
+End Type
+
+Public Type MINIDUMP_MODULE 'packed in C: members Basic would align are split into smaller units
+    BaseOfImage(0 To 1) As Long 'LongLong in C at byte 0, unaligned: read as 2 Longs, low first
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    MiscRecord As MINIDUMP_LOCATION_DESCRIPTOR
+    Reserved0(0 To 1) As Long 'LongLong in C at byte 92, unaligned: read as 2 Longs, low first
+    Reserved1(0 To 1) As Long 'LongLong in C at byte 100, unaligned: read as 2 Longs, low first
+End Type
+
+Public Type MINIDUMP_MODULE_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    FullPath As LongPtr
+    BaseOfImage As LongLong
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    VersionInfo As VS_FIXEDFILEINFO
+    CvRecord As LongPtr
+    SizeOfCvRecord As Long
+    MiscRecord(0 To 1) As Long 'LongPtr in C at byte 92, unaligned: read as 2 Longs, low first
+    SizeOfMiscRecord As Long
+End Type
+
+Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
+    VendorId(0 To 2) As Long
+    VersionInformation As Long
+    FeatureInformation As Long
+    AMDExtendedCpuFeatures As Long
+End Type
+
+Public Type MINIDUMP_SYSTEM_INFO
+    ProcessorArchitecture As Integer
+    ProcessorLevel As Integer
+    ProcessorRevision As Integer
+    u As Integer 'union of Reserved0, (unnamed)
+    MajorVersion As Long
+    MinorVersion As Long
+    BuildNumber As Long
+    PlatformId As Long
+    CSDVersionRva As Long
+    u2 As Long 'union of Reserved1, (unnamed)
+    Cpu As MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo 'union of X86CpuInfo, OtherCpuInfo
+End Type
+
+Public Type MINIDUMP_THREAD
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As LongLong
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_CALLBACK 'packed in C: members Basic would align are split into smaller units
+    ThreadId As Long
+    ThreadHandle(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    Context(0 To 307) As Long 'CONTEXT in C at byte 12, unaligned: read as 308 Longs, low first
+    SizeOfContext As Long
+    StackBase As LongLong
+    StackEnd As LongLong
+End Type
+
+Public Type MINIDUMP_THREAD_EX
+    ThreadId As Long
+    SuspendCount As Long
+    PriorityClass As Long
+    Priority As Long
+    Teb As LongLong
+    Stack As MINIDUMP_MEMORY_DESCRIPTOR
+    ThreadContext As MINIDUMP_LOCATION_DESCRIPTOR
+    BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_THREAD_INFO
+    ThreadId As Long
+    DumpFlags As Long
+    DumpError As Long
+    ExitStatus As Long
+    CreateTime As LongLong
+    ExitTime As LongLong
+    KernelTime As LongLong
+    UserTime As LongLong
+    StartAddress As LongLong
+    Affinity As LongLong
+End Type
+
+Public Type MINIDUMP_THREAD_INFO_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
+    Data(0 To 3) As Byte
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE
+    BaseOfImage As LongLong
+    SizeOfImage As Long
+    CheckSum As Long
+    TimeDateStamp As Long
+    ModuleNameRva As Long
+End Type
+
+Public Type MINIDUMP_UNLOADED_MODULE_LIST
+    SizeOfHeader As Long
+    SizeOfEntry As Long
+    NumberOfEntries As Long
+End Type
+
+Public Type MINIDUMP_USER_RECORD
+    Type_ As Long
+    Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_USER_STREAM
+    Type_ As Long
+    BufferSize As Long
+    Buffer As LongPtr
+End Type
+
+Public Type MINIDUMP_USER_STREAM_INFORMATION 'packed in C: members Basic would align are split into smaller units
+    UserStreamCount As Long
+    UserStreamArray(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+End Type
+
 Public Type MINIMIZEDMETRICS
     cbSize As Long
     iWidth As Long
@@ -59293,6 +61608,29 @@ End Type
 Public Type MODIFY_VHDSET_PARAMETERS
     Version As Long
     u As MODIFY_VHDSET_PARAMETERS_u_SnapshotPath 'union of SnapshotPath, SnapshotId, DefaultFilePath
+End Type
+
+Public Type MODLOAD_CVMISC
+    oCV As Long
+    cCV As LongPtr
+    oMisc As Long
+    cMisc As LongPtr
+    dtImage As Long
+    cImage As Long
+End Type
+
+Public Type MODLOAD_DATA
+    ssize As Long
+    ssig As Long
+    data As LongPtr
+    size As Long
+    flags As Long
+End Type
+
+Public Type MODULE_TYPE_INFO
+    dataLength As Integer
+    leaf As Integer
+    data(0 To 0) As Byte
 End Type
 
 Public Type MODULEENTRY32
@@ -64707,6 +67045,12 @@ Public Type PROTOCOLFILTERDATA
     dwFilterFlags As Long
 End Type
 
+Public Type PROTOENT
+    p_name As String
+    p_aliases As LongPtr
+    p_proto As Integer
+End Type
+
 Public Type PROV_ENUMALGS
     aiAlgid As Long
     dwBitLen As Long
@@ -67013,6 +69357,13 @@ Public Type SERIALKEYSW
     iActive As Long
 End Type
 
+Public Type SERVENT
+    s_name As String
+    s_aliases As LongPtr
+    s_proto As String
+    s_port As Integer
+End Type
+
 Public Type SERVER_INFO_100
     sv100_platform_id As Long
     sv100_name As LongPtr
@@ -68319,6 +70670,13 @@ Public Type SOCKADDR
     sa_data As String * 14
 End Type
 
+Public Type SOCKADDR_IN
+    sin_family As Integer
+    sin_port As Integer
+    sin_addr As IN_ADDR
+    sin_zero As String * 8
+End Type
+
 Public Type SOCKADDR_IN6_PAIR
     SourceAddress As LongPtr
     DestinationAddress As LongPtr
@@ -68462,6 +70820,16 @@ Public Type SOURCE_MEDIA_W
     SourcePath As LongPtr
     SourceFile As LongPtr
     Flags As Long
+End Type
+
+Public Type SOURCEFILE
+    ModBase As LongLong
+    FileName As String
+End Type
+
+Public Type SOURCEFILEW
+    ModBase As LongLong
+    FileName As LongPtr
 End Type
 
 Public Type SP_ALTPLATFORM_INFO_V1
@@ -68829,6 +71197,26 @@ Public Type SP_UNREMOVEDEVICE_PARAMS
     HwProfile As Long
 End Type
 
+Public Type SRCCODEINFO
+    SizeOfStruct As Long
+    Key As LongPtr
+    ModBase As LongLong
+    Obj As String * 261
+    FileName As String * 261
+    LineNumber As Long
+    Address As LongLong
+End Type
+
+Public Type SRCCODEINFOW
+    SizeOfStruct As Long
+    Key As LongPtr
+    ModBase As LongLong
+    Obj(0 To 260) As Integer
+    FileName(0 To 260) As Integer
+    LineNumber As Long
+    Address As LongLong
+End Type
+
 Public Type SSL_F12_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     dwErrorLevel As Long
@@ -68854,6 +71242,36 @@ Public Type SSL_KEY_PIN_EXTRA_CERT_CHAIN_POLICY_STATUS
     cbSize As Long
     lError As Long
     wszErrorText(0 To SSL_KEY_PIN_ERROR_TEXT_LENGTH - 1) As Integer
+End Type
+
+Public Type STACKFRAME64
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As LongPtr
+    Params(0 To 3) As LongLong
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As LongLong
+    KdHelp As KDHELP64
+End Type
+
+Public Type STACKFRAME_EX
+    AddrPC As ADDRESS64
+    AddrReturn As ADDRESS64
+    AddrFrame As ADDRESS64
+    AddrStack As ADDRESS64
+    AddrBStore As ADDRESS64
+    FuncTableEntry As LongPtr
+    Params(0 To 3) As LongLong
+    Far As Long
+    Virtual As Long
+    Reserved(0 To 2) As LongLong
+    KdHelp As KDHELP64
+    StackFrameSize As Long
+    InlineFrameContext As Long
 End Type
 
 Public Type STARTING_LCN_INPUT_BUFFER
@@ -69418,6 +71836,73 @@ Public Type SV2CVW2_PARAMS
     hwndView As LongPtr
 End Type
 
+Public Type SYMBOL_INFO
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As LongLong
+    info As Long
+    Size As Long
+    ModBase As LongLong
+    Flags As Long
+    Value As LongLong
+    Address As LongLong
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name As String * 1
+End Type
+
+Public Type SYMBOL_INFO_PACKAGE
+    si As SYMBOL_INFO
+    name As String * 2001
+End Type
+
+Public Type SYMBOL_INFOW
+    SizeOfStruct As Long
+    TypeIndex As Long
+    Reserved(0 To 1) As LongLong
+    info As Long
+    Size As Long
+    ModBase As LongLong
+    Flags As Long
+    Value As LongLong
+    Address As LongLong
+    Register As Long
+    Scope As Long
+    Tag As Long
+    NameLen As Long
+    MaxNameLen As Long
+    Name(0 To 0) As Integer
+End Type
+
+Public Type SYMSRV_INDEX_INFO
+    sizeofstruct As Long
+    file As String * 261
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile As String * 261
+    pdbfile As String * 261
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
+Public Type SYMSRV_INDEX_INFOW
+    sizeofstruct As Long
+    file(0 To 260) As Integer
+    stripped As Long
+    timestamp As Long
+    size As Long
+    dbgfile(0 To 260) As Integer
+    pdbfile(0 To 260) As Integer
+    guid As GUID
+    sig As Long
+    age As Long
+End Type
+
 Public Type SYSTEM_ALARM_ACE
     Header As ACE_HEADER
     Mask As Long
@@ -69906,6 +72391,13 @@ Public Type tagRASAUTODIALENTRYA
     szEntry As String * 257
 End Type
 
+Public Type tagRASAUTODIALENTRYW
+    dwSize As Long
+    dwFlags As Long
+    dwDialingLocation As Long
+    szEntry(0 To 256) As Integer
+End Type
+
 Public Type tagRASCONNA 'packed in C: members Basic would align are split into smaller units
     dwSize As Long
     hrasconn(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
@@ -69928,6 +72420,28 @@ Public Type tagRASCONNSTATUSA
     szPhoneNumber As String * 129
 End Type
 
+Public Type tagRASCONNSTATUSW
+    dwSize As Long
+    rasconnstate As Long
+    dwError As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szPhoneNumber(0 To 128) As Integer
+End Type
+
+Public Type tagRASCONNW 'packed in C: members Basic would align are split into smaller units
+    dwSize As Long
+    hrasconn(0 To 1) As Long 'LongPtr in C at byte 4, unaligned: read as 2 Longs, low first
+    szEntryName(0 To 256) As Integer
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szPhonebook(0 To MAX_PATH - 1) As Integer
+    dwSubEntry As Long
+    guidEntry As GUID
+    dwFlags As Long
+    luid As LUID
+End Type
+
 Public Type tagRASCREDENTIALSA
     dwSize As Long
     dwMask As Long
@@ -69936,10 +72450,24 @@ Public Type tagRASCREDENTIALSA
     szDomain As String * 16
 End Type
 
+Public Type tagRASCREDENTIALSW
+    dwSize As Long
+    dwMask As Long
+    szUserName(0 To 256) As Integer
+    szPassword(0 To 256) As Integer
+    szDomain(0 To 15) As Integer
+End Type
+
 Public Type tagRASDEVINFOA
     dwSize As Long
     szDeviceType As String * 17
     szDeviceName As String * 129
+End Type
+
+Public Type tagRASDEVINFOW
+    dwSize As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
 End Type
 
 Public Type tagRASEAPINFO 'packed in C: members Basic would align are split into smaller units
@@ -69969,8 +72497,27 @@ Public Type tagRASDIALPARAMSA 'packed in C: members Basic would align are split 
     dwIfIndex As Long
 End Type
 
+Public Type tagRASDIALPARAMSW 'packed in C: members Basic would align are split into smaller units
+    dwSize As Long
+    szEntryName(0 To 256) As Integer
+    szPhoneNumber(0 To 128) As Integer
+    szCallbackNumber(0 To 128) As Integer
+    szUserName(0 To 256) As Integer
+    szPassword(0 To 256) As Integer
+    szDomain(0 To 15) As Integer
+    dwSubEntry As Long
+    dwCallbackId(0 To 1) As Long 'LongPtr in C at byte 2100, unaligned: read as 2 Longs, low first
+    dwIfIndex As Long
+End Type
+
 Public Type tagRASEAPUSERIDENTITYA
     szUserName As String * 257
+    dwSizeofEapInfo As Long
+    pbEapInfo(0 To 0) As Byte
+End Type
+
+Public Type tagRASEAPUSERIDENTITYW
+    szUserName(0 To 256) As Integer
     dwSizeofEapInfo As Long
     pbEapInfo(0 To 0) As Byte
 End Type
@@ -70033,12 +72580,79 @@ Public Type tagRASENTRYNAMEA
     szPhonebookPath As String * 261
 End Type
 
+Public Type tagRASENTRYNAMEW
+    dwSize As Long
+    szEntryName(0 To 256) As Integer
+    dwFlags As Long
+    szPhonebookPath(0 To 260) As Integer
+End Type
+
+Public Type tagRASENTRYW
+    dwSize As Long
+    dwfOptions As Long
+    dwCountryID As Long
+    dwCountryCode As Long
+    szAreaCode(0 To 10) As Integer
+    szLocalPhoneNumber(0 To 128) As Integer
+    dwAlternateOffset As Long
+    ipaddr As RASIPADDR
+    ipaddrDns As RASIPADDR
+    ipaddrDnsAlt As RASIPADDR
+    ipaddrWins As RASIPADDR
+    ipaddrWinsAlt As RASIPADDR
+    dwFrameSize As Long
+    dwfNetProtocols As Long
+    dwFramingProtocol As Long
+    szScript(0 To MAX_PATH - 1) As Integer
+    szAutodialDll(0 To MAX_PATH - 1) As Integer
+    szAutodialFunc(0 To MAX_PATH - 1) As Integer
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szX25PadType(0 To 32) As Integer
+    szX25Address(0 To 200) As Integer
+    szX25Facilities(0 To 200) As Integer
+    szX25UserData(0 To 200) As Integer
+    dwChannels As Long
+    dwReserved1 As Long
+    dwReserved2 As Long
+    dwSubEntries As Long
+    dwDialMode As Long
+    dwDialExtraPercent As Long
+    dwDialExtraSampleSeconds As Long
+    dwHangUpExtraPercent As Long
+    dwHangUpExtraSampleSeconds As Long
+    dwIdleDisconnectSeconds As Long
+    dwType As Long
+    dwEncryptionType As Long
+    dwCustomAuthKey As Long
+    guidId As GUID
+    szCustomDialDll(0 To MAX_PATH - 1) As Integer
+    dwVpnStrategy As Long
+    dwfOptions2 As Long
+    dwfOptions3 As Long
+    szDnsSuffix(0 To RAS_MaxDnsSuffix - 1) As Integer
+    dwTcpWindowSize As Long
+    szPrerequisitePbk(0 To MAX_PATH - 1) As Integer
+    szPrerequisiteEntry(0 To 256) As Integer
+    dwRedialCount As Long
+    dwRedialPause As Long
+End Type
+
 Public Type tagRASSUBENTRYA
     dwSize As Long
     dwfFlags As Long
     szDeviceType As String * 17
     szDeviceName As String * 129
     szLocalPhoneNumber As String * 129
+    dwAlternateOffset As Long
+End Type
+
+Public Type tagRASSUBENTRYW
+    dwSize As Long
+    dwfFlags As Long
+    szDeviceType(0 To 16) As Integer
+    szDeviceName(0 To 128) As Integer
+    szLocalPhoneNumber(0 To 128) As Integer
     dwAlternateOffset As Long
 End Type
 
@@ -70520,6 +73134,12 @@ Public Type THUMBBUTTON
     hIcon As LongPtr
     szTip(0 To 259) As Integer
     dwFlags As Long
+End Type
+
+Public Type TI_FINDCHILDREN_PARAMS
+    Count As Long
+    Start As Long
+    ChildId(0 To 0) As Long
 End Type
 
 Public Type TIME_OF_DAY_INFO
@@ -71845,22 +74465,6 @@ End Type
 
 Public Type VOLUME_GET_GPT_ATTRIBUTES_INFORMATION
     GptAttributes As LongLong
-End Type
-
-Public Type VS_FIXEDFILEINFO
-    dwSignature As Long
-    dwStrucVersion As Long
-    dwFileVersionMS As Long
-    dwFileVersionLS As Long
-    dwProductVersionMS As Long
-    dwProductVersionLS As Long
-    dwFileFlagsMask As Long
-    dwFileFlags As Long
-    dwFileOS As Long
-    dwFileType As Long
-    dwFileSubtype As Long
-    dwFileDateMS As Long
-    dwFileDateLS As Long
 End Type
 
 Public Type WAVEFORMATEX 'packed in C: members Basic would align are split into smaller units

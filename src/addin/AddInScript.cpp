@@ -1,6 +1,7 @@
 #include "addin/AddInScript.h"
 
 #include "addin/ActiveCodeModule.h"
+#include "check/frmCheck.h"
 #include "mainwindow/frmMain.h"
 #include "protocol/ControlInput.h"
 #include "protocol/Fiber.h"
@@ -165,6 +166,19 @@ QJsonObject AddInScript::run(const QString& line)
         while (Fiber::runningSince(before) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return ControlSuccess({{QStringLiteral("enabled"), enabled}});
+    }
+    if (command == u"check") {
+        // check fix|close: "Skontrolovať deklarácie" on the active module, its dialog
+        // answered with "Opraviť" (the errors chosen) or "Zavrieť".
+        const QString answer = words.value(1);
+        if (answer != u"fix" && answer != u"close")
+            return ControlFailure(QStringLiteral("check fix|close"));
+        if (!window.mnuCheck || !window.mnuCheck->isEnabled())
+            return ControlSuccess({{QStringLiteral("enabled"), false}});
+        SetCheckDialogAnswers({answer == u"fix"});
+        window.mnuCheck->trigger();
+        SetCheckDialogAnswers({});
+        return ControlSuccess({{QStringLiteral("enabled"), true}});
     }
     if (command == u"close") {
         QTimer::singleShot(0, &window, [&window] { window.close(); });

@@ -12,6 +12,26 @@
 using DeclarationCheck::Finding;
 using DeclarationCheck::Severity;
 
+namespace {
+QList<bool>& scriptedAnswers()
+{
+    static QList<bool> answers;
+    return answers;
+}
+} // namespace
+
+void SetCheckDialogAnswers(QList<bool> answers)
+{
+    scriptedAnswers() = std::move(answers);
+}
+
+std::optional<bool> TakeCheckDialogAnswer()
+{
+    if (scriptedAnswers().isEmpty())
+        return std::nullopt;
+    return scriptedAnswers().takeFirst();
+}
+
 QString SeverityText(Severity severity)
 {
     switch (severity) {

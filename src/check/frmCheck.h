@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -32,6 +33,13 @@ private:
 
     QList<DeclarationCheck::Finding> findings_;
 };
+
+// For a scripted run of the program: how the next dialogs answer without showing, each
+// at once, true for "Opraviť" with the errors chosen as they come, false for "Zavrieť".
+// Empty: they show.
+void SetCheckDialogAnswers(QList<bool> answers);
+// Takes the next scripted answer, if there is one.
+std::optional<bool> TakeCheckDialogAnswer();
 
 // The severity as the dialog writes it: "chyba", "upozornenie", "neznáme".
 QString SeverityText(DeclarationCheck::Severity severity);

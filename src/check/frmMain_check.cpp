@@ -85,7 +85,8 @@ void frmMain::CheckDeclarations()
     }
 
     frmCheck dialog(text->componentName, findings, this);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<bool> scripted = TakeCheckDialogAnswer();
+    if (scripted ? !*scripted : dialog.exec() != QDialog::Accepted)
         return;
     const DeclarationUpgrade::Plan plan = DeclarationUpgrade::PlanUpgrade(
         text->lines, statements, dialog.chosenFindings(), database, project, {PtrSafe, false});

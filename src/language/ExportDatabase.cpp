@@ -58,3 +58,45 @@ bool ExportDatabase(const ItemStore& store, const QString& path, bool ptrSafe)
     writer.write(piece);
     return writer.commit();
 }
+
+bool ExportDatabase(const ItemSource& items, const QString& path, bool ptrSafe)
+{
+    constexpr qsizetype PieceUnits = qsizetype(1) << 15;
+    constexpr qsizetype BatchItems = 64;
+    FileTextWriter writer(path);
+    QString piece;
+    piece.reserve(PieceUnits + BatchItems * 1024);
+    // The batch's texts keep their room from batch to batch: an item is converted into
+    // it without a text of its own.
+    QStringList names(BatchItems);
+    QStringList definitions(BatchItems);
+    auto fill = [](QString& text, QStringView from) {
+        text.resize(from.size());
+        std::copy_n(from.data(), from.size(), text.data());
+    };
+    QString buffer;
+    bool first = true;
+    for (int category = 0; category < CategoryCount; ++category) {
+        const qsizetype count = items.count(category);
+        qsizetype written = 0; // the items before it are in the file
+        for (qsizetype from = 0; from < count; from += BatchItems) {
+            const qsizetype n = std::min(BatchItems, count - from);
+            for (qsizetype i = 0; i < n; ++i) {
+                fill(names[i], items.nameView(category, from + i, buffer));
+                fill(definitions[i], items.definitionView(category, from + i, buffer));
+            }
+            if (!first)
+                piece.append(u"\r\n");
+            first = false;
+            AppendDeclarationTexts(piece, names, definitions, category, u"\r\n", ptrSafe, 0, n);
+            if (piece.size() >= PieceUnits) {
+                writer.write(piece);
+                piece.resize(0);
+                items.passed(category, written, from + n);
+                written = from + n;
+            }
+        }
+    }
+    writer.write(piece);
+    return writer.commit();
+}

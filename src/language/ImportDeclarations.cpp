@@ -5,8 +5,12 @@
 
 MergeSummary ImportSourceText(ItemStore& store, const QString& text, bool keepOld)
 {
+    return ImportNewItems(store, text.isEmpty() ? NewItems() : ParseSourceText(text), keepOld);
+}
+
+MergeSummary ImportNewItems(ItemStore& store, const NewItems& items, bool keepOld)
+{
     MergeSummary summary;
-    const NewItems items = text.isEmpty() ? NewItems() : ParseSourceText(text);
     for (int category = 0; category < CategoryCount; ++category)
         summary.parsed[size_t(category)] = int(items.Names[size_t(category)].size());
     MergeItems(store, items, keepOld);

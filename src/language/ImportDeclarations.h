@@ -16,6 +16,8 @@ struct MergeSummary {
 // Parses the text, merges the new items first and, when keepOld, the present ones after
 // them, and sets the changed flag. An empty text still merges (sorting the present items).
 MergeSummary ImportSourceText(ItemStore& store, const QString& text, bool keepOld);
+// The same merge of items parsed already.
+MergeSummary ImportNewItems(ItemStore& store, const NewItems& items, bool keepOld);
 
 // The add dialog's OK: an empty text changes nothing; otherwise the same merge with the
 // present items always kept.

@@ -2,6 +2,7 @@
 // The main window. One class; its handlers are defined in the folder of the subsystem
 // they belong to (frmMain_<feature>.cpp). Each section below names the file that
 // defines it and keeps its own state private; add members only to your own section.
+#include <QHash>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QPoint>
@@ -63,6 +64,8 @@ public:
     QAction* mnuAdd = nullptr;
     QAction* mnuDeleteDbItem = nullptr;
     QAction* mnuRename = nullptr;
+    QHash<QAction*, bool> blockedCommandStates_;
+    bool databaseSelectorWasEnabled_ = true;
 
     // The window's inner area (below the menu bar): every control is placed in it.
     QWidget* ClientArea = nullptr;
@@ -137,6 +140,10 @@ public:
     // Clears the three category lists and sets the selector to -1 and back, so that the
     // current list is filled again from the store.
     void RefreshCategoryLists();
+    // While a detailed search runs: the commands that change or replace the database (the
+    // Database menu, its shortcuts, the database selector) are disabled, and then given
+    // back the states they had.
+    void SetDatabaseCommandsBlocked(bool blocked);
     void cmbSelector_Click();
     void txtInput_Change();
     void txtInput_KeyDown(int& keyCode, int shift);

@@ -80,6 +80,7 @@ CodeModuleFile::CodeModuleFile(const QString& text)
 
 void CodeModuleFile::classify()
 {
+    linesChanged();
     const qsizetype n = lines_.size();
     qsizetype i = 0;
     auto hideWhile = [&](auto test) {
@@ -148,13 +149,17 @@ QString CodeModuleFile::vbName() const
     return {};
 }
 
-QList<qsizetype> CodeModuleFile::codeIndexes() const
+const QList<qsizetype>& CodeModuleFile::codeIndexes() const
 {
-    QList<qsizetype> indexes;
-    for (qsizetype i = 0; i < lines_.size(); ++i)
-        if (!lines_[i].hidden)
-            indexes.append(i);
-    return indexes;
+    if (!indexesValid_) {
+        QList<qsizetype> indexes;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (!lines_[i].hidden)
+                indexes.append(i);
+        indexes_ = std::move(indexes);
+        indexesValid_ = true;
+    }
+    return indexes_;
 }
 
 QStringList CodeModuleFile::codeLines() const
@@ -217,6 +222,7 @@ bool CodeModuleFile::InsertLines(int line, const QString& text, int* insertedCou
     }
 
     const QList<qsizetype> code = codeIndexes();
+    linesChanged(); // `code` keeps the indexes as they were
     if (line <= code.size()) {
         const qsizetype at = code[line - 1];
         for (qsizetype i = 0; i < added.size(); ++i)
@@ -240,6 +246,7 @@ bool CodeModuleFile::InsertLines(int line, const QString& text, int* insertedCou
 bool CodeModuleFile::DeleteLines(int line, int count)
 {
     const QList<qsizetype> code = codeIndexes();
+    linesChanged(); // `code` keeps the indexes as they were
     if (line < 1 || count < 0 || qsizetype(line) - 1 + count > code.size())
         return false;
     for (int i = count - 1; i >= 0; --i)
@@ -270,6 +277,7 @@ void CodeModuleFile::setCodeLines(const QStringList& newLines)
 {
     const QStringList old = codeLines();
     const QList<qsizetype> code = codeIndexes();
+    linesChanged(); // `code` keeps the indexes as they were
     qsizetype prefix = 0;
     while (prefix < old.size() && prefix < newLines.size() && old[prefix] == newLines[prefix])
         ++prefix;

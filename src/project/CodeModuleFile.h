@@ -58,7 +58,11 @@ private:
     };
     QList<Line> lines_;
 
-    // Index into lines_ of each code line, in order.
-    QList<qsizetype> codeIndexes() const;
+    // Index into lines_ of each code line, in order; kept until the lines change, so
+    // that many line operations in a row do not each walk the whole file.
+    const QList<qsizetype>& codeIndexes() const;
+    void linesChanged() { indexesValid_ = false; }
+    mutable QList<qsizetype> indexes_;
+    mutable bool indexesValid_ = false;
     void classify();
 };

@@ -97,7 +97,7 @@ struct Block {
 // caller tests blocks too while it waits, so a run with no workers is a plain scan.
 class BlockScan {
 public:
-    BlockScan(const ItemStore& store, const CriterionPatterns& patterns, std::vector<Block> blocks,
+    BlockScan(const ItemSource& store, const CriterionPatterns& patterns, std::vector<Block> blocks,
               int workers)
         : store_(store), patterns_(patterns), blocks_(std::move(blocks)), matches_(blocks_.size()),
           done_(std::make_unique<std::atomic<bool>[]>(blocks_.size())), callerMatcher_(patterns)
@@ -158,25 +158,23 @@ private:
     // The combination rule for each item of the block.
     void test(const Block& block, CriteriaMatcher& matcher, std::vector<qsizetype>& listed) const
     {
-        const QStringList& names = store_.Names[size_t(block.category)];
-        const QStringList& definitions = store_.Definitions[size_t(block.category)];
         const bool nameGiven = patterns_.nameGiven();
         const bool othersGiven = patterns_.othersGiven();
+        QString nameBuffer;
+        QString definitionBuffer;
         for (qsizetype i = block.begin; i < block.end; ++i) {
-            if (nameGiven && !patterns_.name->matchesLowered(names.at(i)))
+            if (nameGiven && !patterns_.name->matchesLowered(store_.nameView(block.category, i, nameBuffer)))
                 continue;
-            if (othersGiven) {
-                // A file may hold fewer definitions than names; such an item has an empty one.
-                const QStringView definition =
-                    i < definitions.size() ? QStringView(definitions.at(i)) : QStringView();
-                if (!matcher.othersMatch(block.category, definition))
-                    continue;
-            }
+            // A file may hold fewer definitions than names; such an item has an empty one.
+            if (othersGiven && !matcher.othersMatch(block.category, store_.definitionView(block.category, i,
+                                                                                          definitionBuffer)))
+                continue;
             listed.push_back(i);
         }
+        store_.passed(block.category, block.begin, block.end);
     }
 
-    const ItemStore& store_;
+    const ItemSource& store_;
     const CriterionPatterns& patterns_;
     std::vector<Block> blocks_;
     std::vector<std::vector<qsizetype>> matches_;
@@ -188,14 +186,14 @@ private:
     std::vector<std::thread> workers_;
 };
 
-std::vector<Block> tickedBlocks(const ItemStore& store, const SearchRequest& request, qsizetype blockSize)
+std::vector<Block> tickedBlocks(const ItemSource& store, const SearchRequest& request, qsizetype blockSize)
 {
     std::vector<Block> blocks;
     blockSize = std::max<qsizetype>(blockSize, 1);
     for (int category = 0; category < CategoryCount; ++category) {
         if (!request.ticked(category + 1))
             continue;
-        const qsizetype count = store.Names[size_t(category)].size();
+        const qsizetype count = store.count(category);
         for (qsizetype begin = 0; begin < count; begin += blockSize)
             blocks.push_back(Block{category, begin, std::min(begin + blockSize, count)});
     }
@@ -249,21 +247,34 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
                                        int oldResultCount, SearchProgress& progress, const SearchClock& clock,
                                        SearchSplit split)
 {
-    DetailedSearchResult result;
-    const CriterionPatterns patterns = BuildCriterionPatterns(request);
-    if (request.allCriteriaEmpty()) {
-        result.message = NoCriteriaMessage;
-        return result;
-    }
+    return RunDetailedSearch(StoreItems(store), request, oldResultCount, progress, clock, split);
+}
 
+QString DetailedSearchRefusal(const ItemSource& items, const SearchRequest& request)
+{
+    if (request.allCriteriaEmpty())
+        return NoCriteriaMessage;
+    for (int category = 0; category < CategoryCount; ++category)
+        if (request.ticked(category + 1) && items.count(category) > 1)
+            return QString();
+    return NothingToSearchMessage;
+}
+
+namespace {
+
+// The run; found(category, index) for each result in result order. The message when the
+// run stopped before searching, else "".
+template <typename Found>
+QString runSearch(const ItemSource& store, const SearchRequest& request, int oldResultCount,
+                  SearchProgress& progress, const SearchClock& clock, SearchSplit split, Found found)
+{
+    const CriterionPatterns patterns = BuildCriterionPatterns(request);
+    if (const QString refusal = DetailedSearchRefusal(store, request); !refusal.isEmpty())
+        return refusal;
     qint64 total = 0;
     for (int category = 0; category < CategoryCount; ++category)
         if (request.ticked(category + 1) && store.count(category) > 0)
             total += store.count(category) - 1;
-    if (total == 0) {
-        result.message = NothingToSearchMessage;
-        return result;
-    }
 
     RunProgress run(progress, clock, total, oldResultCount);
     run.step();
@@ -275,20 +286,44 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
     // The items are tested in parallel; the entries and the progress steps follow in
     // store order, item by item, as a scan from first to last would make them.
     BlockScan scan(store, patterns, tickedBlocks(store, request, split.blockSize), workerCount(split));
+    int listed = 0;
     for (size_t b = 0; b < scan.blockCount(); ++b) {
+        if (progress.cancelled())
+            return QString();
         const Block& block = scan.block(b);
-        const QStringList& names = store.Names[size_t(block.category)];
-        const std::vector<qsizetype>& listed = scan.matches(b);
-        auto nextListed = listed.begin();
+        const std::vector<qsizetype>& matches = scan.matches(b);
+        auto nextListed = matches.begin();
         for (qsizetype i = block.begin; i < block.end; ++i) {
-            if (nextListed != listed.end() && *nextListed == i) {
+            if (nextListed != matches.end() && *nextListed == i) {
                 ++nextListed;
-                result.entries.append(SearchResultEntry{block.category + 1, names.at(i)});
-                run.setListCount(int(result.entries.size()));
+                found(block.category, i);
+                run.setListCount(++listed);
             }
             run.step();
         }
     }
     run.finish();
+    return QString();
+}
+
+} // namespace
+
+DetailedSearchResult RunDetailedSearch(const ItemSource& store, const SearchRequest& request,
+                                       int oldResultCount, SearchProgress& progress, const SearchClock& clock,
+                                       SearchSplit split)
+{
+    DetailedSearchResult result;
+    result.message =
+        runSearch(store, request, oldResultCount, progress, clock, split, [&](int category, qsizetype index) {
+            result.entries.append(SearchResultEntry{category + 1, store.name(category, index)});
+        });
     return result;
+}
+
+QString RunDetailedSearch(const ItemSource& items, const SearchRequest& request, SearchProgress& progress,
+                          const SearchClock& clock, std::vector<SearchResultIndex>& found)
+{
+    return runSearch(items, request, 0, progress, clock, SearchSplit(), [&](int category, qsizetype index) {
+        found.push_back({category, int(index)});
+    });
 }

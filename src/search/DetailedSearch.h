@@ -3,11 +3,13 @@
 // with the progress reported as it goes.
 #include "search/SearchCriteria.h"
 #include "search/SearchProgress.h"
+#include "store/ItemSource.h"
 #include "store/ItemStore.h"
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <vector>
 
 inline const QString NoCriteriaMessage = QStringLiteral("Neboli zadané žiadne kritériá.");
 inline const QString NothingToSearchMessage = QStringLiteral("Nedostatok položiek pre vyhľadávanie.");
@@ -51,6 +53,10 @@ struct DetailedSearchResult {
     bool searched() const { return message.isEmpty(); }
 };
 
+// Why a run would not search (NoCriteriaMessage, NothingToSearchMessage), or "": the
+// checks a run makes before it touches the old results.
+QString DetailedSearchRefusal(const ItemSource& items, const SearchRequest& request);
+
 // How a run spreads its work: the items are tested in blocks on worker threads, and the
 // blocks are joined in store order, so the results and the progress are those of a scan
 // from the first item to the last.
@@ -66,3 +72,16 @@ DetailedSearchResult RunDetailedSearch(const ItemStore& store, const SearchReque
                                        int oldResultCount, SearchProgress& progress,
                                        const SearchClock& clock = SteadySearchClock(),
                                        SearchSplit split = {});
+DetailedSearchResult RunDetailedSearch(const ItemSource& items, const SearchRequest& request,
+                                       int oldResultCount, SearchProgress& progress,
+                                       const SearchClock& clock = SteadySearchClock(),
+                                       SearchSplit split = {});
+
+// The same run as indexes into the source, for a caller that prints the results as it
+// goes instead of holding their names: the message when the run did not search, else "".
+struct SearchResultIndex {
+    int category;
+    int index;
+};
+QString RunDetailedSearch(const ItemSource& items, const SearchRequest& request, SearchProgress& progress,
+                          const SearchClock& clock, std::vector<SearchResultIndex>& found);

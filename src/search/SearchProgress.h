@@ -9,12 +9,13 @@ public:
     virtual ~SearchProgress() = default;
     virtual void setBarMaximum(int maximum) = 0;
     virtual void setBarValue(int value) = 0;
-    // The count label's new text ("Nájdených: 17"); the label is repainted at once, as
-    // the run does not let the message loop run.
+    // The count label's new text ("Nájdených: 17").
     virtual void showCount(const QString& text) = 0;
     // The old results are to be removed now (the window covers this with its wait
     // window). Called only when there were old results.
     virtual void releaseOldResults() {}
+    // True when the run is to stop (its window closed); asked between blocks.
+    virtual bool cancelled() const { return false; }
 };
 
 class SearchClock {

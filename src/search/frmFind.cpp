@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 QPointer<frmFind>& openDialog()
@@ -51,32 +53,36 @@ constexpr int ListLeft = Margin + ColumnWidth + Margin;
 constexpr int ListWidth = 270;
 constexpr int DialogWidth = ListLeft + ListWidth + Margin;
 
-// Runs the bar and the count label for the engine; the label is repainted at once, as
-// the run does not let the message loop run.
+// The run's progress, from the worker threads to the dialog: each report is queued to
+// the dialog's thread and dropped if the dialog is gone by then.
 class DialogProgress : public SearchProgress {
 public:
-    explicit DialogProgress(frmFind& form) : form_(form) {}
+    DialogProgress(frmFind& form, const std::atomic<bool>& cancel) : form_(&form), cancel_(cancel) {}
 
-    void setBarMaximum(int maximum) override { form_.PB->setMaximum(maximum); }
-    void setBarValue(int value) override { form_.PB->setValue(value); }
+    void setBarMaximum(int maximum) override
+    {
+        post([maximum](frmFind& form) { form.PB->setMaximum(maximum); });
+    }
+    void setBarValue(int value) override
+    {
+        post([value](frmFind& form) { form.PB->setValue(value); });
+    }
     void showCount(const QString& text) override
     {
-        form_.labCount->setText(text);
-        form_.labCount->repaint();
+        post([text](frmFind& form) { form.labCount->setText(text); });
     }
-    void releaseOldResults() override
-    {
-        // Busy over the whole release: both message-loop runs could otherwise start a
-        // second search or close the dialog under the running one.
-        form_.Busy = true;
-        ShowWaitWindowUntilIdle();
-        form_.Results->clear();
-        Screen::DoEvents(); // delivers the posted press: the wait window goes
-        form_.Busy = false;
-    }
+    bool cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
 
 private:
-    frmFind& form_;
+    template <typename Change> void post(Change change)
+    {
+        frmFind* form = form_;
+        QMetaObject::invokeMethod(
+            form, [form, change] { change(*form); }, Qt::QueuedConnection);
+    }
+
+    frmFind* form_;
+    const std::atomic<bool>& cancel_;
 };
 
 } // namespace
@@ -217,6 +223,10 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
 
 frmFind::~frmFind()
 {
+    // The main window may be going as well: only the worker is stopped here.
+    cancel_.store(true);
+    if (worker_.joinable())
+        worker_.join();
     if (openDialog() == this)
         openDialog() = nullptr;
 }
@@ -288,6 +298,8 @@ void frmFind::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Closing cancels a run; its results are never listed.
+    stopRun();
     if (!unloaded_) {
         int cancel = 0;
         Form_Unload(cancel);
@@ -315,22 +327,73 @@ void frmFind::Command2_Click()
     for (int i = 1; i <= 10; ++i)
         request.checks[size_t(i - 1)] = checkValue(i);
 
-    QPointer<frmFind> self(this);
-    DialogProgress progress(*this);
-    const DetailedSearchResult result = RunDetailedSearch(Store(), request, Results->count(), progress);
-    if (!self)
-        return;
-    if (!result.searched()) {
-        dialogs().messageBox(result.message, Msg::OKOnly | Msg::Exclamation);
+    // The checks of the run come first: a run that will not search leaves the old
+    // results as they are.
+    const QString refusal = DetailedSearchRefusal(StoreItems(Store()), request);
+    if (!refusal.isEmpty()) {
+        dialogs().messageBox(refusal, Msg::OKOnly | Msg::Exclamation);
         return;
     }
+    if (Results->count() > 0) {
+        // The old count stays up while the old results go, behind the wait window.
+        labCount->setText(FoundCountText(Results->count()));
+        QPointer<frmFind> self(this);
+        Busy = true;
+        ShowWaitWindowUntilIdle();
+        Results->clear();
+        Screen::DoEvents(); // delivers the posted press: the wait window goes
+        if (!self)
+            return;
+        Busy = false;
+    }
+
+    // The run reads a copy of the store's lists (they share their texts with it), so
+    // whatever the window does meanwhile, the run sees the database it started on.
+    auto items = std::make_shared<const ItemStore>(Store());
+    cancel_.store(false);
+    setRunning(true);
+    worker_ = std::thread([this, items, request] {
+        DialogProgress progress(*this, cancel_);
+        DetailedSearchResult result = RunDetailedSearch(*items, request, 0, progress);
+        if (cancel_.load())
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, entries = std::move(result.entries)]() mutable { finishRun(std::move(entries)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void frmFind::finishRun(QList<SearchResultEntry> entries)
+{
+    if (!running_)
+        return; // cancelled after the run had ended
+    if (worker_.joinable())
+        worker_.join();
+    setRunning(false);
     LV1->setUpdatesEnabled(false);
-    for (const SearchResultEntry& entry : result.entries)
+    for (const SearchResultEntry& entry : entries)
         Results->insert(Results->count() + 1, entry.name, entry.icon);
     LV1->setUpdatesEnabled(true);
     // The run leaves no entry chosen.
     LV1->selectionModel()->clear();
     MouseDownOnEntry = false;
+}
+
+void frmFind::setRunning(bool running)
+{
+    running_ = running;
+    // Nothing starts another run or changes the database while one runs.
+    Command2->setEnabled(!running);
+    owner_.SetDatabaseCommandsBlocked(running);
+}
+
+void frmFind::stopRun()
+{
+    if (!worker_.joinable())
+        return;
+    cancel_.store(true);
+    worker_.join();
+    setRunning(false);
 }
 
 void frmFind::LV1_MouseDown(int, int, int x, int y)

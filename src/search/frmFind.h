@@ -1,12 +1,16 @@
 #pragma once
 // The detailed search dialog: criteria, categories, the run with its progress, and the
 // results, which show in the main window and add to the selection.
+#include "search/DetailedSearch.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class QCheckBox;
 class QGroupBox;
@@ -70,6 +74,8 @@ public:
 
     // Set while old results are being released; a run started then returns at once.
     bool Busy = false;
+    // A search runs on worker threads; its results are listed when it ends.
+    bool Running() const { return running_; }
     // The last mouse press in LV1 landed on an entry.
     bool MouseDownOnEntry = false;
 
@@ -81,6 +87,13 @@ protected:
 
 private:
     void AddChosenResult();
+    // The end of a run: the worker is done, the results are listed.
+    void finishRun(QList<SearchResultEntry> entries);
+    void setRunning(bool running);
+    void stopRun(); // cancels a run and waits for its worker
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    bool running_ = false;
     frmMain& owner_;
     std::unique_ptr<QObject> LV1Route_; // goes before the controls
     std::array<QCheckBox*, 10> checks_{};

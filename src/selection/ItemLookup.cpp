@@ -4,28 +4,35 @@
 #include "platform/TextCase.h"
 #include "selection/SharedItems.h"
 
-std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name)
+std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name, bool inOrder)
 {
     if (category < 0 || category >= CategoryCount)
         return std::nullopt;
-    const QStringList& names = store.Names[size_t(category)];
-    int index = FindItemIndex(name, names);
-    if (index < 0 || index >= names.size())
+    int index = inOrder ? FindItemIndexInOrder(name, items, category) : FindItemIndex(name, items, category);
+    const qsizetype count = items.count(category);
+    if (index < 0 || index >= count)
         return std::nullopt;
-    if (names.at(index) != name) {
+    QString buffer;
+    if (items.nameView(category, index, buffer) != name) {
         // Names equal ignoring case stand next to each other.
-        for (int i = index - 1; i >= 0 && TextCase::equal(names.at(i), name); --i) {
-            if (names.at(i) == name)
+        for (int i = index - 1; i >= 0 && TextCase::equal(items.nameView(category, i, buffer), name); --i) {
+            if (items.nameView(category, i, buffer) == name)
                 index = i;
         }
-        for (int i = index + 1; i < names.size() && TextCase::equal(names.at(i), name); ++i) {
-            if (names.at(i) == name) {
+        for (int i = index + 1; i < count && TextCase::equal(items.nameView(category, i, buffer), name);
+             ++i) {
+            if (items.nameView(category, i, buffer) == name) {
                 index = i;
                 break;
             }
         }
     }
-    return StoredItem{category, index, names.at(index), store.definition(category, index)};
+    return StoredItem{category, index, items.name(category, index), items.definition(category, index)};
+}
+
+std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name)
+{
+    return LookUpItem(StoreItems(store), category, name);
 }
 
 std::optional<QString> ShowStoredItem(const ItemStore& store, int category, const QString& name,

@@ -5,6 +5,7 @@
 // outside the store.
 #include "selection/ItemList.h"
 #include "selection/Selection.h"
+#include "store/ItemSource.h"
 #include "store/ItemStore.h"
 
 #include <optional>
@@ -18,6 +19,10 @@ struct StoredItem {
 
 // Looks the name up with FindItemIndex; among names equal ignoring case, the one with
 // exactly this spelling is taken when there is one.
+// `inOrder`: the caller knows the category's names to be in order (NamesInOrder), and
+// the same item is found in log n comparisons.
+std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name,
+                                     bool inOrder = false);
 std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name);
 
 // The text of a stored item, after its shared items were resolved into `shared`;

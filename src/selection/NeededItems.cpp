@@ -4,6 +4,8 @@
 #include "selection/SharedItems.h"
 
 #include <QSet>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -49,10 +51,28 @@ QList<NeededName> NeededNames(int category, const QString& definition)
 
 QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const QString& name)
 {
+    return NeededItemsClosure(StoreItems(store), category, name);
+}
+
+QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, const QString& name)
+{
     QList<StoredItem> items;
     const std::optional<StoredItem> first = LookUpItem(store, category, name);
     if (!first)
         return items;
+    // After a few lookups in a category its order is checked once; in order, the rest
+    // are found by halving.
+    constexpr int FewLookups = 64;
+    std::array<int, CategoryCount> lookups{};
+    std::array<std::optional<bool>, CategoryCount> ordered;
+    auto inOrder = [&](int category) {
+        if (category < 0 || category >= CategoryCount)
+            return false;
+        std::optional<bool>& known = ordered[size_t(category)];
+        if (!known && ++lookups[size_t(category)] > FewLookups)
+            known = NamesInOrder(store, category);
+        return known.value_or(false);
+    };
     QSet<QString> taken{keyOf(first->category, first->name)};
     items.append(*first);
     for (qsizetype next = 0; next < items.size(); ++next) {
@@ -63,7 +83,8 @@ QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const
             if (taken.contains(key))
                 continue;
             taken.insert(key);
-            if (const std::optional<StoredItem> found = LookUpItem(store, needed.category, needed.name))
+            if (const std::optional<StoredItem> found =
+                    LookUpItem(store, needed.category, needed.name, inOrder(needed.category)))
                 items.append(*found);
         }
     }
@@ -73,13 +94,18 @@ QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const
 int AddWithNeeded(Selection& selection, const ItemStore& store, int category, const QString& name,
                   AddVariant variant)
 {
+    return AddWithNeeded(selection, StoreItems(store), category, name, variant);
+}
+
+int AddWithNeeded(Selection& selection, const ItemSource& store, int category, const QString& name,
+                  AddVariant variant)
+{
     const QList<StoredItem> items = NeededItemsClosure(store, category, name);
-    int added = 0;
+    QList<Selection::Item> adds;
+    adds.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         const StoredItem& item = items.at(i);
-        if (selection.AddToSelection(item.category, item.name, item.definition,
-                                     i == 0 ? variant : AddVariant::SharedItems))
-            ++added;
+        adds.append({item.category, item.name, item.definition, i == 0 ? variant : AddVariant::SharedItems});
     }
-    return added;
+    return selection.AddToSelection(adds);
 }

@@ -1,6 +1,11 @@
 #include "selection/Selection.h"
 
+#include "platform/TextCase.h"
 #include "selection/SharedItems.h"
+
+#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,6 +81,133 @@ bool Selection::AddToSelection(int category, const QString& name, const QString&
     }
     Q_EMIT commandStatesChanged();
     return true;
+}
+
+namespace {
+
+// Grouped by icon 1, 2, 3 and each group ascending by lower-cased text: the order that
+// adding one entry at a time keeps.
+bool inGroupedOrder(const QList<ItemEntry>& entries)
+{
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const int icon = entries.at(i).icon;
+        if (icon < 1 || icon > 3)
+            return false;
+        if (i > 0) {
+            const ItemEntry& before = entries.at(i - 1);
+            if (before.icon > icon ||
+                (before.icon == icon && TextCase::compare(before.text, entries.at(i).text) > 0))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int Selection::AddToSelection(const QList<Item>& items)
+{
+    // A short run, or one that an add of exact spelling or a list in another order would
+    // decide differently: one add at a time, as it always was.
+    constexpr qsizetype ShortRun = 32;
+    const bool oneByOne =
+        items.size() <= ShortRun ||
+        std::any_of(items.begin(), items.end(),
+                    [](const Item& item) { return item.variant == AddVariant::SearchResult; }) ||
+        !inGroupedOrder(m_list.entries());
+    if (oneByOne) {
+        int added = 0;
+        for (const Item& item : items)
+            if (AddToSelection(item.category, item.name, item.definition, item.variant))
+                ++added;
+        return added;
+    }
+
+    // In grouped order an item is added exactly when its group holds no entry equal to
+    // it ignoring case, and it goes after every entry that sorts before it.
+    auto keyOf = [](int icon, const QString& text) {
+        return QString(QChar(u'0' + icon)) + TextCase::lowered(text);
+    };
+    QSet<QString> present;
+    present.reserve(m_list.count() + items.size());
+    for (const ItemEntry& entry : m_list.entries())
+        present.insert(keyOf(entry.icon, entry.text));
+    struct Added {
+        ItemEntry entry;
+        QString key;
+    };
+    std::vector<Added> added;
+    qsizetype selectedAdded = -1; // the added entry that the last selecting add chose
+    bool hide = m_hideSelection;
+    for (const Item& item : items) {
+        if (item.category < 0 || item.category > 2)
+            continue;
+        const int icon = item.category + 1;
+        QString key = keyOf(icon, item.name);
+        if (present.contains(key))
+            continue;
+        present.insert(key);
+        const QString record = recordKey(item.category, item.name);
+        if (!m_firstRecord.contains(record))
+            m_firstRecord.insert(record, int(m_records.size()));
+        m_records.append(record + item.definition);
+        if (item.variant != AddVariant::SharedItems || hide) {
+            selectedAdded = qsizetype(added.size());
+            hide = false;
+        }
+        added.push_back(Added{ItemEntry{item.name, icon}, std::move(key)});
+    }
+    if (added.empty())
+        return 0;
+
+    // The added entries in order, merged with the present ones; the key's first unit is
+    // the icon, so one comparison of keys orders by group and then by text.
+    std::vector<qsizetype> order(added.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    const auto units = [](const QString& text) {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    };
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return units(added[size_t(a)].key) < units(added[size_t(b)].key);
+    });
+    const QList<ItemEntry>& presentEntries = m_list.entries();
+    const int previouslySelected = m_list.selected();
+    QList<ItemEntry> merged;
+    merged.reserve(presentEntries.size() + qsizetype(added.size()));
+    int previousPosition = 0; // where the entry selected before ends up
+    int addedPosition = 0;    // where the added entry to select ends up
+    qsizetype p = 0;
+    for (qsizetype a : order) {
+        const Added& next = added[size_t(a)];
+        while (p < presentEntries.size()) {
+            const ItemEntry& entry = presentEntries.at(p);
+            if (entry.icon > next.entry.icon ||
+                (entry.icon == next.entry.icon && TextCase::compare(next.entry.text, entry.text) < 0))
+                break;
+            merged.append(entry);
+            if (p + 1 == previouslySelected)
+                previousPosition = int(merged.size());
+            ++p;
+        }
+        merged.append(next.entry);
+        if (a == selectedAdded)
+            addedPosition = int(merged.size());
+    }
+    for (; p < presentEntries.size(); ++p) {
+        merged.append(presentEntries.at(p));
+        if (p + 1 == previouslySelected)
+            previousPosition = int(merged.size());
+    }
+    const int selectedPosition = selectedAdded >= 0 ? addedPosition : previousPosition;
+    m_list.assign(std::move(merged));
+    m_list.setSelected(selectedPosition);
+    if (selectedAdded >= 0) {
+        Q_EMIT entryMadeVisible(selectedPosition);
+        setHideSelection(false);
+    }
+    Q_EMIT commandStatesChanged();
+    return int(added.size());
 }
 
 bool Selection::AddSharedRecord(const QString& sharedRecord)

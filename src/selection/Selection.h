@@ -45,6 +45,16 @@ public:
 
     // Adds the item unless its group already holds it; true when it was added.
     bool AddToSelection(int category, const QString& name, const QString& definition, AddVariant variant);
+    // Adds the items one after another, as that many calls of AddToSelection would, and
+    // ends in the same state; a long run is put into the list at once (n log n). The
+    // number of items added.
+    struct Item {
+        int category;
+        QString name;
+        QString definition;
+        AddVariant variant;
+    };
+    int AddToSelection(const QList<Item>& items);
     // The shared-items add: the shown shared item's record, in the shared-items variant.
     // A text that is not a record adds nothing.
     bool AddSharedRecord(const QString& sharedRecord);

@@ -80,6 +80,13 @@ void FileTextWriter::write(QStringView text)
     }
 }
 
+void FileTextWriter::writeBytes(std::string_view bytes)
+{
+    flush();
+    if (!failed_ && !bytes.empty() && file_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        failed_ = true;
+}
+
 void FileTextWriter::flush()
 {
     if (!failed_ && used_ > 0 && file_.write(buffer_, used_) != used_)

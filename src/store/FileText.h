@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string_view>
 
 inline const QString ReadErrorMessage = QStringLiteral("Chyba pri čítaní zo súboru.");
 inline const QString WriteErrorMessage = QStringLiteral("Chyba pri zápise do súboru.");
@@ -28,6 +29,8 @@ public:
     explicit FileTextWriter(const QString& path);
 
     void write(QStringView text);
+    // Bytes that are already in the code page, written as they are.
+    void writeBytes(std::string_view bytes);
     // A byte that is the same in every code page: the separators, CR and LF.
     void writeAscii(char byte)
     {

@@ -49,6 +49,31 @@ void frmMain::setDatabaseCommandsEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+void frmMain::SetDatabaseCommandsBlocked(bool blocked)
+{
+    if (blocked == !blockedCommandStates_.isEmpty())
+        return;
+    const QList<QAction*> commands{mnuNew,    mnuOpen, mnuSave,         mnuSaveAs,
+                                   mnuImport, mnuAdd,  mnuDeleteDbItem, mnuRename};
+    if (blocked) {
+        for (QAction* action : commands) {
+            if (!action)
+                continue;
+            blockedCommandStates_.insert(action, action->isEnabled());
+            action->setEnabled(false);
+        }
+        databaseSelectorWasEnabled_ = cmbDatabase && cmbDatabase->isEnabled();
+        if (cmbDatabase)
+            cmbDatabase->setEnabled(false);
+        return;
+    }
+    for (auto it = blockedCommandStates_.constBegin(); it != blockedCommandStates_.constEnd(); ++it)
+        it.key()->setEnabled(it.value());
+    blockedCommandStates_.clear();
+    if (cmbDatabase)
+        cmbDatabase->setEnabled(databaseSelectorWasEnabled_);
+}
+
 void frmMain::LoadDatabase(const QString& path)
 {
     // The whole file is parsed before anything changes, so that a bad file leaves the

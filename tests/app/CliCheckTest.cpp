@@ -80,6 +80,29 @@ private Q_SLOTS:
     }
     void init() { writeProject(); }
 
+    // Every kind of component with code is read as the project file names it.
+    void everyComponentKind()
+    {
+        const QByteArray sleep = "Private Declare Sub Sleep Lib \"kernel32\" (ms As Long)\r\n";
+        const auto object = [&](const char* kind, const char* name) {
+            return QByteArray("VERSION 5.00\r\nBegin ") + kind + " " + name +
+                   "\r\nEnd\r\nAttribute VB_Name = \"" + name + "\"\r\n" + sleep;
+        };
+        dir.write(u"Kinds.vbp"_s, "UserControl=Ctl.ctl\r\nPropertyPage=Page.pag\r\nUserDocument=Doc.dob\r\n"
+                                  "Designer=Des.dsr\r\n");
+        dir.write(u"Ctl.ctl"_s, object("VB.UserControl", "Ctl"));
+        dir.write(u"Page.pag"_s, object("VB.PropertyPage", "Page"));
+        dir.write(u"Doc.dob"_s, object("VB.UserDocument", "Doc"));
+        dir.write(u"Des.dsr"_s, object("{C0E45035-5775-11D0-B388-00A0C9055D8E}", "Des"));
+        const CliRun run = runCli({u"check"_s, db64, dir.file(u"Kinds.vbp"_s), u"--json"_s});
+        QCOMPARE(run.exitCode, 4);
+        QStringList seen;
+        for (const QJsonValue& v : json(run).array())
+            seen.append(
+                u"%1:%2"_s.arg(QFileInfo(v["file"_L1].toString()).fileName()).arg(v["line"_L1].toInt()));
+        QCOMPARE(seen, QStringList({u"Ctl.ctl:5"_s, u"Page.pag:5"_s, u"Doc.dob:5"_s, u"Des.dsr:5"_s}));
+    }
+
     // Every code component is checked; lines are the files' own, hidden lines counted.
     void checkProjectAsJson()
     {

@@ -187,6 +187,44 @@ private Q_SLOTS:
         QCOMPARE(s.addin.exitCode(), 0);
     }
 
+    // "Skontrolovať deklarácie" on the selected module puts its wrong Declare right through
+    // the environment, which shows it changed until it is saved.
+    void checkAndFixThroughTheEnvironment()
+    {
+        Session s;
+        s.dir.write(u"Helpers.bas"_s,
+                    "Attribute VB_Name = \"Helpers\"\r\nOption Explicit\r\n"
+                    "Private Declare Sub Sleep Lib \"kernel32\" _\r\n    (ms As Long) ' wait\r\n"
+                    "Sub Pause()\r\n    Sleep 10\r\nEnd Sub\r\n");
+        QVERIFY(s.startAddin());
+        ControlledProcess ide;
+        QVERIFY(s.startEnvironment(ide));
+        QTRY_VERIFY_WITH_TIMEOUT(addinInstalled(ide.state()), Limit);
+        QVERIFY(ide.command(u"click Add-Ins 1"_s).value(u"ok"_s).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(s.addin.state().value(u"mainWindowVisible"_s).toBool(), Limit);
+        QVERIFY(s.addin.command(u"database Win32 API"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.addin.command(u"check fix"_s).value(u"enabled"_s), false); // no active module yet
+
+        QVERIFY(ide.command(u"select Helpers"_s).value(u"ok"_s).toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(s.addin.state().value(u"activeModule"_s).toString(), u"Helpers"_s, Limit);
+        QCOMPARE(s.addin.command(u"check fix"_s).value(u"enabled"_s), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ide.state().value(u"changed"_s).toArray(), QJsonArray{u"Helpers"_s}, Limit);
+        QVERIFY(ide.command(u"save"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.dir.read(u"Helpers.bas"_s),
+                 QByteArray("Attribute VB_Name = \"Helpers\"\r\nOption Explicit\r\n"
+                            "Private Declare Sub Sleep Lib \"kernel32\" (ByVal ms As Long) ' wait\r\n"
+                            "Sub Pause()\r\n    Sleep 10\r\nEnd Sub\r\n"));
+        // Checked again, the module matches the database.
+        QVERIFY(s.addin.command(u"check fix"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.addin.state().value(u"prompts"_s).toArray().last().toString(),
+                 u"Deklarácie v 'Helpers' zodpovedajú databáze."_s);
+
+        ide.command(u"close"_s);
+        QVERIFY(ide.finished(Limit));
+        s.addin.command(u"close"_s);
+        QVERIFY(s.addin.finished(Limit));
+    }
+
     // Nothing listens: the environment starts the add-in beside its own program, which
     // ends by itself once the environment has disconnected and no window of it is open.
     void startsTheAddinWhenNoneListens()

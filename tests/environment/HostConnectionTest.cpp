@@ -1,13 +1,14 @@
-// The environment's connection to the add-in tells who ended it: the add-in, or the
-// environment itself for a reason of its own.
+// The environment's side of the connection against a stand-in add-in listening on the
+// test's own socket: OnConnection's mode, OnStartupComplete after a start-up, and a status
+// that tells who ended the connection: the add-in, or the environment for a reason of its own.
 #include "environment/HostConnection.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
+#include "protocol/IdeChannel.h"
 #include "protocol/IdeMessage.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,16 +16,43 @@ using namespace Qt::StringLiterals;
 class HostConnectionTest : public QObject {
     Q_OBJECT
 
-    ScratchDir dir;
-    QByteArray savedSocket;
-
 private Q_SLOTS:
-    void init()
+    void startupCompleteFollowsAStartUpConnection_data()
     {
-        savedSocket = qgetenv("QUILLORY_IDE_SOCKET");
-        qputenv("QUILLORY_IDE_SOCKET", dir.file(u"s"_s).toLocal8Bit());
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("at start-up") << 1 << QStringList{u"OnConnection 1"_s, u"OnStartupComplete"_s};
+        QTest::newRow("later") << 0 << QStringList{u"OnConnection 0"_s};
     }
-    void cleanup() { qputenv("QUILLORY_IDE_SOCKET", savedSocket); }
+    void startupCompleteFollowsAStartUpConnection()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, requests);
+        ScratchDir dir;
+        const QByteArray saved = qgetenv("QUILLORY_IDE_SOCKET");
+        qputenv("QUILLORY_IDE_SOCKET", dir.file(u"s"_s).toLocal8Bit());
+        QLocalServer server;
+        QVERIFY(server.listen(dir.file(u"s"_s)));
+
+        HostEnvironment environment;
+        HostConnection connection(environment);
+        connection.connectAddin(mode);
+        QVERIFY(server.waitForNewConnection(5000));
+        IdeChannel addin(server.nextPendingConnection());
+        QStringList seen;
+        connect(&addin, &IdeChannel::requestReceived, this,
+                [&](qint64 id, const QJsonValue&, const QString& method, const QJsonObject& params) {
+                    seen << (method == u"OnConnection"_s
+                                 ? method + u' ' + QString::number(params.value(u"mode"_s).toInt())
+                                 : method);
+                    addin.answer(id, QJsonValue::Null);
+                });
+        QTRY_COMPARE(seen.size(), requests.size());
+        QTest::qWait(100); // nothing more comes
+        QCOMPARE(seen, requests);
+        QCOMPARE(connection.state(), HostConnection::State::Connected);
+        qputenv("QUILLORY_IDE_SOCKET", saved);
+    }
 
     void theStatusSaysWhoEndedTheConnection_data()
     {
@@ -39,8 +67,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, lineTooLong);
         QFETCH(QString, status);
+        ScratchDir dir;
+        const QByteArray saved = qgetenv("QUILLORY_IDE_SOCKET");
+        qputenv("QUILLORY_IDE_SOCKET", dir.file(u"s"_s).toLocal8Bit());
         QLocalServer addIn;
-        QLocalServer::removeServer(dir.file(u"s"_s));
         QVERIFY(addIn.listen(dir.file(u"s"_s)));
         HostEnvironment environment;
         HostConnection connection(environment);
@@ -62,6 +92,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(connection.state(), HostConnection::State::Failed, 20000);
         QCOMPARE(connection.stateText(), status);
+        qputenv("QUILLORY_IDE_SOCKET", saved);
     }
 };
 

@@ -100,6 +100,7 @@ class frmFindTest : public QObject {
     {
         box->setText(text);
         QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QTRY_VERIFY(!dialog.Running());
     }
 
     static QPoint entryPoint(const frmFind& dialog, int row)
@@ -208,6 +209,8 @@ private Q_SLOTS:
         dialog.Text1->setFocus();
         QTest::keyClicks(dialog.Text1, QStringLiteral("GET"));
         QTest::keyClick(dialog.Text1, Qt::Key_Return); // the default button
+        QVERIFY(dialog.Running());
+        QTRY_VERIFY(!dialog.Running());
         const QList<ItemEntry> expected{{QStringLiteral("GET_FLAG"), 1},
                                         {QStringLiteral("WM_GETTEXT"), 1},
                                         {QStringLiteral("GetTickCount"), 2},
@@ -236,6 +239,44 @@ private Q_SLOTS:
         QVERIFY(resultEntries(dialog).isEmpty());
         QCOMPARE(dialog.labCount->text(), QStringLiteral("Nájdených: 0"));
         dialog.close();
+    }
+
+    // The run goes on worker threads: until it ends nothing starts another run or changes
+    // the database, and closing the dialog cancels it.
+    void aRunBlocksWhatWouldChangeTheDatabase_data()
+    {
+        QTest::addColumn<bool>("closeWhileRunning");
+        QTest::newRow("run to its end") << false;
+        QTest::newRow("closed while running") << true;
+    }
+    void aRunBlocksWhatWouldChangeTheDatabase()
+    {
+        QFETCH(bool, closeWhileRunning);
+        frmMain& w = openMain();
+        const bool importEnabled = w.mnuImport->isEnabled();
+        frmFind& dialog = openDialog(w);
+        dialog.Text1->setText(QStringLiteral("get"));
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QVERIFY(dialog.Running());
+        QVERIFY(!dialog.Command2->isEnabled());
+        for (QAction* command : {w.mnuNew, w.mnuOpen, w.mnuImport, w.mnuAdd, w.mnuDeleteDbItem, w.mnuRename})
+            QVERIFY(!command->isEnabled());
+        QVERIFY(!w.cmbDatabase->isEnabled());
+        QPointer<frmFind> open(&dialog);
+        if (closeWhileRunning) {
+            dialog.close();
+            QTRY_VERIFY(!open);
+        } else {
+            QTRY_VERIFY(!dialog.Running());
+            QVERIFY(dialog.Command2->isEnabled());
+            QCOMPARE(resultEntries(dialog).size(), 4);
+        }
+        QVERIFY(w.mnuNew->isEnabled());
+        QVERIFY(w.mnuOpen->isEnabled());
+        QCOMPARE(w.mnuImport->isEnabled(), importEnabled);
+        QVERIFY(w.cmbDatabase->isEnabled());
+        if (open)
+            open->close();
     }
 
     void aRunThatCannotSearchShowsItsMessageAndKeepsTheResults_data()
@@ -390,6 +431,7 @@ private Q_SLOTS:
         QVERIFY(!dialog.LV1->currentIndex().isValid());
         QCOMPARE(w.RTB->toPlainText(), QStringLiteral("unchanged"));
         QTest::keyClick(dialog.LV1, Qt::Key_Return); // nothing chosen: the search runs again
+        QTRY_VERIFY(!dialog.Running());
         QCOMPARE(CurrentSelection().list().count(), 0);
 
         QTest::mouseClick(dialog.LV1->viewport(), Qt::LeftButton, {}, entryPoint(dialog, 2)); // GetTickCount

@@ -53,6 +53,67 @@ private Q_SLOTS:
         QCOMPARE(describe(selection.list()), expected);
     }
 
+    // A long run of adds ends where as many single adds end: the entries, the records,
+    // the selected entry and whether the list hides it, whatever the list held before.
+    void runOfAddsAsSingleAdds_data()
+    {
+        QTest::addColumn<QString>("before");   // added first, one by one
+        QTest::addColumn<int>("selectBefore"); // then this position selected (0 none)
+        QTest::addColumn<bool>("hide");        // and the list set to hide its selection
+        QTest::addColumn<int>("firstVariant"); // the run's first add: 0 Main, 1 SharedItems
+        QTest::newRow("empty list, main") << QString() << 0 << false << 0;
+        QTest::newRow("present entries, one selected, shared")
+            << u"0:ID_M 1:Get 2:RECT 0:id_b 2:POINT"_s << 3 << false << 1;
+        QTest::newRow("hidden selection, shared") << u"0:ZZ 0:AA 1:Get"_s << 2 << true << 1;
+        QTest::newRow("hidden selection, main") << u"0:ZZ 2:AA"_s << 1 << true << 0;
+        QTest::newRow("nothing selected, shared") << u"1:X 2:Y"_s << 0 << false << 1;
+    }
+    void runOfAddsAsSingleAdds()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, selectBefore);
+        QFETCH(bool, hide);
+        QFETCH(int, firstVariant);
+        QList<Selection::Item> run;
+        for (int i = 0; i < 120; ++i) {
+            // Every group, names out of order, some already present or added twice in
+            // another case.
+            const int category = (i * 7) % 3;
+            QString name = u"ID_"_s + QChar(u'A' + (i * 11) % 26) + QString::number(i % 40);
+            if (i % 9 == 0)
+                name = name.toLower();
+            if (i == 5)
+                name = u"id_m"_s;
+            if (i == 6)
+                name = u"get"_s;
+            run.append({category, name, u"def "_s + name,
+                        i == 0 ? AddVariant(firstVariant == 0 ? AddVariant::Main : AddVariant::SharedItems)
+                               : AddVariant::SharedItems});
+        }
+        Selection single;
+        Selection together;
+        for (Selection* selection : {&single, &together}) {
+            addAll(*selection, before);
+            selection->list().setSelected(selectBefore);
+            selection->setHideSelection(hide);
+        }
+        int addedOneByOne = 0;
+        for (const Selection::Item& item : run)
+            addedOneByOne += single.AddToSelection(item.category, item.name, item.definition, item.variant);
+        QSignalSpy shown(&together, &Selection::entryMadeVisible);
+        QCOMPARE(together.AddToSelection(run), addedOneByOne);
+        QVERIFY(addedOneByOne > 32);
+        QCOMPARE(describe(together.list()), describe(single.list()));
+        QCOMPARE(together.SelectionRecords(), single.SelectionRecords());
+        QCOMPARE(together.list().selected(), single.list().selected());
+        QCOMPARE(together.HideSelection(), single.HideSelection());
+        if (!shown.isEmpty())
+            QCOMPARE(shown.last().at(0).toInt(), single.list().selected());
+        for (const Selection::Item& item : run)
+            QCOMPARE(together.FindRecord(item.category, item.name),
+                     single.FindRecord(item.category, item.name));
+    }
+
     void addAppendsOneRecordPerAdd()
     {
         Selection selection;

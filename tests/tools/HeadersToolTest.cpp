@@ -106,6 +106,12 @@ private Q_SLOTS:
              u"Public Declare PtrSafe Function SampleGetShape Lib \"sample\" Alias \"SampleGetShapeA\" "
              u"(ByVal hwnd As "
              u"LongPtr, lpShape As SAMPLESHAPE, ByVal lpszName As String) As Long"_s);
+        both("W form under its own name, its string by StrPtr",
+             u"Public Declare Function SampleGetShapeW Lib \"sample\" (ByVal hwnd As Long, lpShape As Any, "
+             u"ByVal lpszName As Long) As Long"_s,
+             u"Public Declare PtrSafe Function SampleGetShapeW Lib \"sample\" (ByVal hwnd As LongPtr, "
+             u"lpShape As "
+             u"Any, ByVal lpszName As LongPtr) As Long"_s);
         both("void result is a Sub",
              u"Public Declare Sub SampleSleep Lib \"sample\" (ByVal dwMilliseconds As Long)"_s,
              u"Public Declare PtrSafe Sub SampleSleep Lib \"sample\" (ByVal dwMilliseconds As Long)"_s);
@@ -188,15 +194,15 @@ private Q_SLOTS:
         QVERIFY2(out.text.split(u"\r\n"_s).contains(line), qPrintable(out.text));
     }
 
-    // What has no place in the module: a cdecl function, one no library exports, the wide
-    // twin of a mapped pair, a constant named as a keyword, texts, floating point, macros
+    // What has no place in the module: a cdecl function, one no library exports, an alias
+    // for the W form (it goes by its own name), a constant named as a keyword, texts, floating point, macros
     // with parameters, 64 bits in a 32-bit module.
     void leavesOut_data()
     {
         QTest::addColumn<int>("bits");
         QTest::addColumn<QString>("word");
         for (int bits : {32, 64})
-            for (const char* word : {"SampleCdecl", "SampleNotExported", "SampleGetShapeW", " TRUE ",
+            for (const char* word : {"SampleCdecl", "SampleNotExported", "\"SampleGetShapeW\"", " TRUE ",
                                      "SAMPLE_TEXT", "SAMPLE_FLOAT", "SampleFunctionMacro", "Sub Sleep"})
                 QTest::addRow("%d/%s", bits, word) << bits << QString::fromLatin1(word);
         QTest::addRow("32/SAMPLE_WIDE") << 32 << u"SAMPLE_WIDE"_s;
@@ -231,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(items.Names[Declares].size(),
                  lines.filter(QRegularExpression(u"^Public Declare "_s)).size());
         QCOMPARE(items.Names[Types].size(), lines.filter(QRegularExpression(u"^Public Type "_s)).size());
-        QCOMPARE(items.Names[Declares].size(), 10);
+        QCOMPARE(items.Names[Declares].size(), 11);
         QCOMPARE(items.Names[Types], (QStringList{u"SAMPLEPACKED"_s, u"SAMPLEPOINT"_s, u"SAMPLESHAPE"_s}));
         for (const QString& definition : items.Definitions[Types])
             QVERIFY(!definition.endsWith(QChar(12)));

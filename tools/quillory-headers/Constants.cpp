@@ -63,7 +63,8 @@ bool IsApiFile(const std::string& file, const std::string& root)
     if (root.empty() || file.compare(0, root.size(), root) != 0)
         return false;
     const std::string rest = file.substr(root.size());
-    if (rest.find("/sys/") != std::string::npos || rest.find("psdk_inc") != std::string::npos ||
+    // psdk_inc holds dbghelp's functions and winsock's types beside the intrinsics
+    if (rest.find("/sys/") != std::string::npos || rest.find("psdk_inc/intrin") != std::string::npos ||
         rest.find("sec_api") != std::string::npos || rest.find("intrin") != std::string::npos)
         return false;
     const std::string base = rest.substr(rest.find_last_of('/') + 1);
@@ -103,7 +104,9 @@ bool IsApiFile(const std::string& file, const std::string& root)
                                                "corecrt.h",
                                                "corecrt_wstdlib.h",
                                                "corecrt_stdio_config.h"};
-    return base.empty() || (base[0] != '_' && !runtime.count(base));
+    // _mingw.h and its kin are the runtime's; psdk_inc's files are the API's
+    const bool psdk = rest.find("/psdk_inc/") != std::string::npos;
+    return base.empty() || ((base[0] != '_' || psdk) && !runtime.count(base));
 }
 
 CXTranslationUnit ParseUnit(CXIndex index, const ParseSetup& setup, const std::string& source)

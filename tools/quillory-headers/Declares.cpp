@@ -246,11 +246,12 @@ DeclareSet BuildDeclares(const std::vector<Function>& functions, const Exports& 
             ++set.kernelOnly; // only a driver exports it: no Basic program can call it
             continue;
         }
-        // Basic strings go to the ANSI form under the plain name.
+        // Basic strings go to the ANSI form under the plain name; the W form is an item of
+        // its own (FooW), whose strings the caller passes as StrPtr.
         switch (TwinFormOf(f.name, macros, functionNames)) {
         case TwinForm::Wide:
-            ++set.wideTwins;
-            continue;
+            ++set.wideForms;
+            break;
         case TwinForm::Ansi:
             d.name.pop_back();
             d.alias = f.name;
@@ -270,6 +271,12 @@ DeclareSet BuildDeclares(const std::vector<Function>& functions, const Exports& 
         }
         d.result = *result;
         d.parameters = std::move(*parameters);
+        // A W function's ANSI buffers too (CharToOemW's destination) go as addresses:
+        // Basic would convert a String it hands a W form.
+        if (TwinFormOf(f.name, macros, functionNames) == TwinForm::Wide)
+            for (BasicParameter& p : d.parameters)
+                if (p.type == "String")
+                    p.type = bits == 64 ? "LongPtr" : "Long";
         if (!d.name.empty() && d.name[0] == '_') {
             // _lopen is declared as lopen with its export name as the alias.
             if (d.alias.empty())

@@ -52,7 +52,7 @@ struct DeclareSet {
     std::set<std::string> declared;     // their names in lower case
     int noDll = 0;
     int unmappable = 0;
-    int wideTwins = 0;
+    int wideForms = 0;  // the W forms of A/W pairs, declared under their own names
     int kernelOnly = 0; // exported by kernel-mode drivers alone
     std::vector<std::string> unmappableNames;
 };

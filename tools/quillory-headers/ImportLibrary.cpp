@@ -229,10 +229,10 @@ std::string BasicLibraryName(const std::string& dll)
 
 std::string PreferredDll(const std::set<std::string>& dlls)
 {
-    static const char* const common[] = {"kernel32", "user32",       "gdi32",   "advapi32", "shell32",
-                                         "comdlg32", "comctl32",     "winmm",   "ole32",    "oleaut32",
-                                         "version",  "winspool.drv", "ws2_32",  "wininet",  "shlwapi",
-                                         "netapi32", "crypt32",      "secur32", "hid",      "iphlpapi"};
+    static const char* const common[] = {
+        "kernel32", "user32",   "gdi32",   "advapi32",     "shell32",  "comdlg32", "comctl32", "winmm",
+        "ole32",    "oleaut32", "version", "winspool.drv", "ws2_32",   "wininet",  "shlwapi",  "netapi32",
+        "crypt32",  "secur32",  "hid",     "iphlpapi",     "winscard", "wintrust"};
     const auto rank = [](const std::string& dll) {
         const std::string name = BasicLibraryName(dll);
         for (size_t i = 0; i < std::size(common); ++i)

@@ -112,7 +112,7 @@ ParseSetup makeSetup(const Options& o, int bits)
 
 // The functions of the API files in declaration order, each name once.
 std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string& root, bool stdcallOnly,
-                                       const std::set<std::string>* onlyThese)
+                                       const std::set<std::string>* onlyThese, int* variadic = nullptr)
 {
     struct State {
         const std::string* root;
@@ -120,7 +120,8 @@ std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string
         const std::set<std::string>* only;
         std::vector<Function> functions;
         std::set<std::string> seen;
-    } state{&root, stdcallOnly, onlyThese, {}, {}};
+        int variadic = 0;
+    } state{&root, stdcallOnly, onlyThese, {}, {}, 0};
     clang_visitChildren(
         clang_getTranslationUnitCursor(unit),
         [](CXCursor cursor, CXCursor, CXClientData data) {
@@ -133,17 +134,22 @@ std::vector<Function> collectFunctions(CXTranslationUnit unit, const std::string
             if (s->seen.count(name) || !IsApiFile(FileOf(cursor), *s->root))
                 return CXChildVisit_Continue;
             const CXType type = clang_getCursorType(cursor);
+            if (clang_isFunctionTypeVariadic(type)) {
+                s->seen.insert(name);
+                ++s->variadic; // Basic passes a fixed list
+                return CXChildVisit_Continue;
+            }
             if (s->stdcallOnly && clang_getFunctionTypeCallingConv(type) != CXCallingConv_X86StdCall)
                 return CXChildVisit_Continue;
             if (s->only && !s->only->count(name))
-                return CXChildVisit_Continue;
-            if (clang_isFunctionTypeVariadic(type))
                 return CXChildVisit_Continue;
             s->seen.insert(name);
             s->functions.push_back({name, cursor});
             return CXChildVisit_Continue;
         },
         &state);
+    if (variadic)
+        *variadic = state.variadic;
     return state.functions;
 }
 
@@ -265,7 +271,8 @@ int main(int argc, char** argv)
             clang_disposeTranslationUnit(unit32);
         }
     }
-    const std::vector<Function> functions = collectFunctions(unit, setup.root, false, &stdcall);
+    int variadic = 0;
+    const std::vector<Function> functions = collectFunctions(unit, setup.root, false, &stdcall, &variadic);
     const std::set<std::string> macros = MacroNames(unit, setup.root);
 
     ConstantSet constants = CollectConstants(index, unit, setup);
@@ -296,15 +303,15 @@ int main(int argc, char** argv)
             return 3;
         }
     }
-    std::fprintf(
-        stderr,
-        "%s: %zu constants, %zu declares, %zu types; passed over: %d without a DLL, %d of drivers only, %d "
-        "without a Basic form, %d wide twins, %d constants named as keywords, %d constants of 64 bits, %zu "
-        "constants named "
-        "as Declares\n",
-        options.out.c_str(), constants.constants.size(), declares.declares.size(), types.size(),
-        declares.noDll, declares.kernelOnly, declares.unmappable, declares.wideTwins,
-        constants.skippedKeyword, constants.skippedWide, clashing);
+    std::fprintf(stderr,
+                 "%s: %zu constants, %zu declares (%d W forms), %zu types; passed over: %d variadic, %d "
+                 "without a DLL, %d of drivers only, %d "
+                 "without a Basic form, %d constants named as keywords, %d constants of 64 bits, %zu "
+                 "constants named "
+                 "as Declares\n",
+                 options.out.c_str(), constants.constants.size(), declares.declares.size(),
+                 declares.wideForms, types.size(), variadic, declares.noDll, declares.kernelOnly,
+                 declares.unmappable, constants.skippedKeyword, constants.skippedWide, clashing);
     clang_disposeTranslationUnit(unit);
     clang_disposeIndex(index);
     return 0;

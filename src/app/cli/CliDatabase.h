@@ -2,6 +2,7 @@
 // Reading the database file a command works on, with the one set of exit statuses:
 // 1 no such file, 3 unreadable, 2 not a database (the window's format message).
 #include "store/DatabaseFile.h"
+#include "store/DatabaseView.h"
 #include "store/ItemStore.h"
 
 #include <QString>
@@ -12,6 +13,10 @@ namespace cli {
 // The parsed database; nullopt after the message went to standard error, with the
 // exit status in `status`.
 std::optional<ParsedDatabase> readDatabase(const QString& path, int& status);
+
+// The file mapped for a lookup (a file too big to map is loaded whole), with the same
+// messages and statuses as readDatabase; nullptr after the message went to standard error.
+std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status);
 
 // Reads the file into the store; nullopt when loaded, else the exit status.
 std::optional<int> loadDatabase(const QString& path, ItemStore& store);

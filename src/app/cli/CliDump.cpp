@@ -32,61 +32,118 @@ void readable(Output& out, QStringView text)
 
 // In the documented order: name first, then the categories in store order. The strings
 // are written as QString::toUtf8 wrote the whole document.
-void printJson(Output& out, const ItemStore& store)
+// Calls item(category, index, name, definition) for every item in store order; the
+// file's pages are let go behind it.
+template <typename Item> void forEachItem(const ItemSource& items, Item item)
+{
+    constexpr qsizetype Stretch = 4096;
+    QString name;
+    QString definition;
+    for (int k = 0; k < CategoryCount; ++k) {
+        const qsizetype count = items.count(k);
+        for (qsizetype i = 0; i < count; ++i) {
+            item(k, i, items.nameView(k, i, name), items.definitionView(k, i, definition));
+            if (i % Stretch == Stretch - 1)
+                items.passed(k, i + 1 - Stretch, i + 1);
+        }
+    }
+}
+
+// The categories' heads and tails around item(out, k, i) for each item.
+template <typename Item> void printJsonItems(Output& out, const ItemSource& items, Item item)
+{
+    int open = -1;
+    for (int k = 0; k < CategoryCount; ++k) {
+        const qsizetype count = items.count(k);
+        for (qsizetype i = 0; i < count; ++i) {
+            for (; open < k; ++open) {
+                if (open >= 0)
+                    out.ascii("]");
+                out.ascii(", \"");
+                out.ascii(CategoryWords[open + 1]);
+                out.ascii("\": [");
+            }
+            out.ascii(i ? ", [" : "[");
+            item(k, i);
+            out.ascii("]");
+            if (i % 4096 == 4095)
+                items.passed(k, i - 4095, i + 1);
+        }
+    }
+    for (; open < CategoryCount - 1; ++open) {
+        if (open >= 0)
+            out.ascii("]");
+        out.ascii(", \"");
+        out.ascii(CategoryWords[open + 1]);
+        out.ascii("\": [");
+    }
+    out.ascii("]}\n");
+}
+
+void printJson(Output& out, const ItemSource& items)
 {
     constexpr auto replaced = Output::LoneSurrogate::Replaced;
     out.ascii("{\"name\": ");
-    out.jsonString(store.CurrentDatabaseName, replaced);
-    for (int k = 0; k < CategoryCount; ++k) {
-        const QStringList& names = store.Names[size_t(k)];
-        out.ascii(", \"");
-        out.ascii(CategoryWords[k]);
-        out.ascii("\": [");
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            out.ascii(i ? ", [" : "[");
-            out.jsonString(names.at(i), replaced);
+    out.jsonString(items.databaseName(), replaced);
+    if (const auto* view = dynamic_cast<const DatabaseView*>(&items)) {
+        // Straight from the file's bytes: a byte's JSON form is looked up, not converted.
+        char16_t units[256];
+        view->units(units);
+        const Output::JsonBytes table(units);
+        printJsonItems(out, items, [&](int k, qsizetype i) {
+            out.jsonString(view->nameBytes(k, i), table);
             out.ascii(", ");
-            out.jsonString(store.definition(k, int(i)), replaced);
-            out.ascii("]");
-        }
-        out.ascii("]");
+            out.jsonString(view->definitionBytes(k, i), table);
+        });
+        return;
     }
-    out.ascii("}\n");
+    QString name;
+    QString definition;
+    printJsonItems(out, items, [&](int k, qsizetype i) {
+        out.jsonString(items.nameView(k, i, name), replaced);
+        out.ascii(", ");
+        out.jsonString(items.definitionView(k, i, definition), replaced);
+    });
 }
 
-void printPlain(Output& out, const ItemStore& store)
+void printPlain(Output& out, const ItemSource& items)
 {
     out.ascii("name: ");
-    readable(out, store.CurrentDatabaseName);
+    readable(out, items.databaseName());
     out.ascii("\n");
-    for (int k = 0; k < CategoryCount; ++k) {
-        const QStringList& names = store.Names[size_t(k)];
+    int open = -1;
+    auto heading = [&](int k) {
         out.ascii(CategoryWords[k]);
         out.ascii(" (");
-        out.number(names.size());
+        out.number(items.count(k));
         out.ascii("):\n");
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            out.ascii("  ");
-            readable(out, names.at(i));
-            out.ascii(" = ");
-            readable(out, store.definition(k, int(i)));
-            out.ascii("\n");
-        }
-    }
+    };
+    forEachItem(items, [&](int k, qsizetype, QStringView name, QStringView definition) {
+        for (; open < k; ++open)
+            heading(open + 1);
+        out.ascii("  ");
+        readable(out, name);
+        out.ascii(" = ");
+        readable(out, definition);
+        out.ascii("\n");
+    });
+    for (; open < CategoryCount - 1; ++open)
+        heading(open + 1);
 }
 
 int runDump(const cli::Arguments& args)
 {
     if (args.positional.size() != 1)
         return cli::usageError(QStringLiteral("usage: dump DB [--json] [--codepage NAME]"));
-    ItemStore& store = cli::keptStore();
-    if (const std::optional<int> failed = cli::loadDatabase(args.positional.first(), store))
-        return *failed;
+    int status = cli::Success;
+    const std::unique_ptr<ItemSource> items = cli::openDatabase(args.positional.first(), status);
+    if (!items)
+        return status;
     Output out;
     if (args.json)
-        printJson(out, store);
+        printJson(out, *items);
     else
-        printPlain(out, store);
+        printPlain(out, *items);
     return cli::Success;
 }
 

@@ -14,26 +14,33 @@ int runFind(const cli::Arguments& args)
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
 
-    ItemStore& store = cli::keptStore();
-    if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
-        return *failed;
+    int status = cli::Success;
+    const std::unique_ptr<ItemSource> items = cli::openDatabase(args.positional.at(0), status);
+    if (!items)
+        return status;
 
     // An empty fragment finds nothing: the window's find does not run for it.
-    const QStringList found = QuickFind(store, category, args.positional.at(2)).value_or(QStringList());
-    // Each name goes out as it is: a stored name is never copied to be appended to.
+    const std::vector<qsizetype> found =
+        QuickFindIndexes(*items, category, args.positional.at(2)).value_or(std::vector<qsizetype>());
+    // Each name goes out as it is converted: the names found are never held.
     cli::Output out;
+    QString buffer;
     if (args.json) {
         out.ascii("[");
-        for (qsizetype i = 0; i < found.size(); ++i) {
+        for (size_t i = 0; i < found.size(); ++i) {
             if (i > 0)
                 out.ascii(",");
-            out.jsonString(found.at(i));
+            out.jsonString(items->nameView(category, found[i], buffer));
+            if (i % 4096 == 4095)
+                items->passed(category, found[i - 4095], found[i] + 1);
         }
         out.ascii("]\n");
     } else {
-        for (const QString& name : found) {
-            out.text(name);
+        for (size_t i = 0; i < found.size(); ++i) {
+            out.text(items->nameView(category, found[i], buffer));
             out.ascii("\n");
+            if (i % 4096 == 4095)
+                items->passed(category, found[i - 4095], found[i] + 1);
         }
     }
     return cli::Success;

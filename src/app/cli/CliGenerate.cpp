@@ -46,21 +46,19 @@ namespace {
 
 std::unique_ptr<Selection> selectionOf(const QString& database, const SelectionRequest& request, int& status)
 {
-    ItemStore& store = cli::keptStore();
-    if (const std::optional<int> failed = loadDatabase(database, store)) {
-        status = *failed;
+    const std::unique_ptr<ItemSource> store = openDatabase(database, status);
+    if (!store)
         return nullptr;
-    }
     auto selection = std::make_unique<Selection>();
     for (const SelectionRequest::Item& wanted : request.items) {
-        const std::optional<StoredItem> item = LookUpItem(store, wanted.category, wanted.name);
+        const std::optional<StoredItem> item = LookUpItem(*store, wanted.category, wanted.name);
         if (!item) {
             err(QStringLiteral("no such item: ") + wanted.name + u'\n');
             status = NotFound;
             return nullptr;
         }
         if (request.withNeeded)
-            AddWithNeeded(*selection, store, wanted.category, item->name, AddVariant::Main);
+            AddWithNeeded(*selection, *store, wanted.category, item->name, AddVariant::Main);
         else
             selection->AddToSelection(wanted.category, item->name, item->definition, AddVariant::Main);
     }

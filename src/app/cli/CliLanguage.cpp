@@ -44,14 +44,6 @@ std::optional<QString> readSource(const QString& path, int& status)
     return file.text;
 }
 
-QJsonObject countsObject(const ItemStore& store)
-{
-    QJsonObject counts;
-    for (int category = 0; category < CategoryCount; ++category)
-        counts.insert(CategoryKeys[size_t(category)], store.count(category));
-    return counts;
-}
-
 int runParse(const Arguments& args)
 {
     if (args.positional.size() != 1)
@@ -95,6 +87,21 @@ int runParse(const Arguments& args)
     return Success;
 }
 
+void printCounts(const Arguments& args, const QString& databasePath, const ItemSource& items)
+{
+    if (args.json) {
+        QJsonObject counts;
+        for (int category = 0; category < CategoryCount; ++category)
+            counts.insert(CategoryKeys[size_t(category)], qint64(items.count(category)));
+        printJson(counts);
+    } else {
+        // One arg with every value: a path holding "%1" stays a path.
+        out(QStringLiteral("%1: %2 constants, %3 declares, %4 types\n")
+                .arg(databasePath, QString::number(items.count(Constants)),
+                     QString::number(items.count(Declares)), QString::number(items.count(Types))));
+    }
+}
+
 int runImport(const Arguments& args)
 {
     if (args.positional.size() != 2)
@@ -102,8 +109,38 @@ int runImport(const Arguments& args)
     const QString databasePath = args.positional.at(0);
     const QString sourcePath = args.positional.at(1);
 
+    const bool keepOld = !args.has(QStringLiteral("--replace"));
+    const bool present = QFileInfo::exists(databasePath);
+    std::optional<NewItems> items;
+    if (present && keepOld) {
+        // The file is looked at before it is loaded: when the source declares nothing and
+        // a load and save would give the same bytes, the import is a copy of the file.
+        int status = Success;
+        std::unique_ptr<ItemSource> view = openDatabase(databasePath, status);
+        if (!view)
+            return status;
+        const std::optional<QString> text = readSource(sourcePath, status);
+        if (!text)
+            return status;
+        items = text->isEmpty() ? NewItems() : ParseSourceText(*text);
+        const auto* file = dynamic_cast<const DatabaseView*>(view.get());
+        if (items->totalCount() == 0 && file && file->savesAsItIs()) {
+            FileTextWriter writer(databasePath);
+            const std::string_view bytes = file->bytes();
+            constexpr size_t Chunk = size_t(1) << 22;
+            for (size_t at = 0; at < bytes.size(); at += Chunk) {
+                writer.writeBytes(bytes.substr(at, Chunk));
+                file->passedBytes(qsizetype(at), qsizetype(std::min(bytes.size(), at + Chunk)));
+            }
+            if (!writer.commit())
+                return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
+            printCounts(args, databasePath, *view);
+            return Success;
+        }
+    }
+
     ItemStore& store = keptStore();
-    if (QFileInfo::exists(databasePath)) {
+    if (present) {
         if (const std::optional<int> failed = loadDatabase(databasePath, store))
             return *failed;
     } else {
@@ -113,23 +150,18 @@ int runImport(const Arguments& args)
                                DatabaseNameFromInput(args.value(QStringLiteral("--name"),
                                                                 QFileInfo(databasePath).completeBaseName())));
     }
-
-    int status = Success;
-    const std::optional<QString> text = readSource(sourcePath, status);
-    if (!text)
-        return status;
-    ImportSourceText(store, *text, !args.has(QStringLiteral("--replace")));
+    if (!items) {
+        int status = Success;
+        const std::optional<QString> text = readSource(sourcePath, status);
+        if (!text)
+            return status;
+        items = text->isEmpty() ? NewItems() : ParseSourceText(*text);
+    }
+    ImportNewItems(store, *items, keepOld);
 
     if (!WriteDatabaseFile(databasePath, store))
         return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
-    if (args.json) {
-        printJson(countsObject(store));
-    } else {
-        // One arg with every value: a path holding "%1" stays a path.
-        out(QStringLiteral("%1: %2 constants, %3 declares, %4 types\n")
-                .arg(databasePath, QString::number(store.count(Constants)),
-                     QString::number(store.count(Declares)), QString::number(store.count(Types))));
-    }
+    printCounts(args, databasePath, StoreItems(store));
     return Success;
 }
 
@@ -138,10 +170,11 @@ int runExport(const Arguments& args)
     if (args.positional.size() != 2)
         return usageError(QStringLiteral("usage: export DB OUT [--ptrsafe]"));
     const QString databasePath = args.positional.at(0);
-    ItemStore& store = keptStore();
-    if (const std::optional<int> failed = loadDatabase(databasePath, store))
-        return *failed;
-    if (!ExportDatabase(store, args.positional.at(1), args.has(QStringLiteral("--ptrsafe"))))
+    int status = Success;
+    const std::unique_ptr<ItemSource> items = openDatabase(databasePath, status);
+    if (!items)
+        return status;
+    if (!ExportDatabase(*items, args.positional.at(1), args.has(QStringLiteral("--ptrsafe"))))
         return writeFailure(WriteErrorMessage + u' ' + args.positional.at(1), args.positional.at(1));
     return Success;
 }

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace cli {
 
 namespace {
@@ -165,6 +169,72 @@ void Output::jsonString(QStringView text, LoneSurrogate lone)
                 ++wide;
             utf8(in + i, wide - i, lone, out);
             i = wide;
+        }
+        used_ += out - start;
+        in += n;
+        left -= n;
+    }
+    out = room(1);
+    *out = '"';
+    ++used_;
+    if (used_ >= FlushAt)
+        flush();
+}
+
+Output::JsonBytes::JsonBytes(const char16_t (&units)[256])
+{
+    for (int b = 0; b < 256; ++b) {
+        const char16_t unit = units[b];
+        Entry& entry = entries_[b];
+        char* out = entry.bytes;
+        if (unit < 0x80 && escapes[unit] == 0) {
+            *out++ = char(unit);
+        } else if (unit < 0x80) {
+            *out++ = '\\';
+            *out++ = escapes[unit];
+            if (escapes[unit] == 'u')
+                hex4(unit, out);
+        } else {
+            utf8(&unit, 1, LoneSurrogate::Escaped, out);
+        }
+        entry.length = out - entry.bytes;
+    }
+}
+
+void Output::jsonString(std::string_view bytes, const JsonBytes& table)
+{
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype left = qsizetype(bytes.size());
+    char* out = room(1);
+    *out++ = '"';
+    ++used_;
+    while (left > 0) {
+        const qsizetype n = std::min(left, Piece);
+        out = room(n * WorstBytesPerUnit + 16);
+        char* const start = out;
+        qsizetype i = 0;
+        while (i < n) {
+#if defined(__SSE2__)
+            // Sixteen printable ASCII bytes with no quote or backslash go over at once.
+            if (n - i >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                // Signed: the bytes from 0x80 up are negative, so below 0x20 as well.
+                const __m128i special = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+                if (_mm_movemask_epi8(special) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+                    out += 16;
+                    i += 16;
+                    continue;
+                }
+            }
+#endif
+            for (const qsizetype stop = std::min(n, i + 16); i < stop; ++i) {
+                const JsonBytes::Entry& entry = table.entries_[in[i]];
+                std::memcpy(out, entry.bytes, sizeof entry.bytes);
+                out += entry.length;
+            }
         }
         used_ += out - start;
         in += n;

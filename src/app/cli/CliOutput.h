@@ -28,6 +28,23 @@ public:
     // (\b \f \n \r \t, the others \u00xx), everything else as UTF-8.
     void jsonString(QStringView text, LoneSurrogate lone = LoneSurrogate::Escaped);
 
+    // How each byte of a single-byte code page goes into a JSON string: the bytes that
+    // jsonString writes for the unit the byte converts to.
+    class JsonBytes {
+    public:
+        explicit JsonBytes(const char16_t (&units)[256]);
+
+    private:
+        friend class Output;
+        struct Entry {
+            char bytes[8];
+            qsizetype length;
+        };
+        Entry entries_[256];
+    };
+    // The JSON string of bytes in that code page, as jsonString writes their text.
+    void jsonString(std::string_view bytes, const JsonBytes& table);
+
     // [[icon, name], ...], the form of every item list the commands print.
     template <class Entries, class Name> void iconNamePairs(const Entries& entries, Name nameOf)
     {
@@ -49,7 +66,7 @@ public:
 private:
     // Room for `bytes` more; the buffer goes out first when it is full enough.
     char* room(qsizetype bytes);
-    void utf8(const char16_t* in, qsizetype size, LoneSurrogate lone, char*& out);
+    static void utf8(const char16_t* in, qsizetype size, LoneSurrogate lone, char*& out);
 
     QByteArray buffer_;
     qsizetype used_ = 0;

@@ -57,27 +57,42 @@ int runSearch(const cli::Arguments& args)
         request.checks = *checks;
     }
 
-    ItemStore& store = cli::keptStore();
-    if (const auto failed = cli::loadDatabase(args.positional.at(0), store))
-        return *failed;
+    int status = cli::Success;
+    const std::unique_ptr<ItemSource> items = cli::openDatabase(args.positional.at(0), status);
+    if (!items)
+        return status;
 
     SilentProgress progress;
-    const DetailedSearchResult result = RunDetailedSearch(store, request, 0, progress, StillClock());
-    if (!result.searched())
-        return cli::usageError(result.message);
+    std::vector<SearchResultIndex> found;
+    const QString message = RunDetailedSearch(*items, request, progress, StillClock(), found);
+    if (!message.isEmpty())
+        return cli::usageError(message);
 
+    // Each name goes out as it is converted: the names found are never held, and the
+    // file's pages behind them are let go every few thousand.
     cli::Output out;
-    if (args.json) {
-        out.iconNamePairs(result.entries, [](const SearchResultEntry& entry) { return entry.name; });
-        out.ascii("\n");
-    } else {
-        for (const SearchResultEntry& entry : result.entries) {
-            out.number(entry.icon);
+    QString buffer;
+    if (args.json)
+        out.ascii("[");
+    for (size_t i = 0; i < found.size(); ++i) {
+        const SearchResultIndex& entry = found[i];
+        if (args.json) {
+            out.ascii(i > 0 ? ",[" : "[");
+            out.number(entry.category + 1);
+            out.ascii(",");
+            out.jsonString(items->nameView(entry.category, entry.index, buffer));
+            out.ascii("]");
+        } else {
+            out.number(entry.category + 1);
             out.ascii("\t");
-            out.text(entry.name);
+            out.text(items->nameView(entry.category, entry.index, buffer));
             out.ascii("\n");
         }
+        if (i % 4096 == 4095 && found[i - 4095].category == entry.category)
+            items->passed(entry.category, found[i - 4095].index, entry.index + 1);
     }
+    if (args.json)
+        out.ascii("]\n");
     return cli::Success;
 }
 

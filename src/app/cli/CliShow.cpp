@@ -67,12 +67,13 @@ int runShow(const cli::Arguments& args)
     const int category = cli::parseCategory(args.positional.at(1));
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
-    ItemStore& store = cli::keptStore();
-    if (const std::optional<int> failed = cli::loadDatabase(args.positional.at(0), store))
-        return *failed;
+    int status = cli::Success;
+    const std::unique_ptr<ItemSource> items = cli::openDatabase(args.positional.at(0), status);
+    if (!items)
+        return status;
 
     if (args.positional.size() == 3) {
-        const std::optional<StoredItem> item = LookUpItem(store, category, args.positional.at(2));
+        const std::optional<StoredItem> item = LookUpItem(*items, category, args.positional.at(2));
         if (!item) {
             cli::err(QStringLiteral("no such item: ") + args.positional.at(2) + u'\n');
             return cli::NotFound;
@@ -93,9 +94,11 @@ int runShow(const cli::Arguments& args)
     cli::Output out;
     if (args.json)
         out.ascii("[");
-    for (int i = 0; i < store.count(category); ++i) {
-        const Shown shown =
-            show(category, store.Names[size_t(category)].at(i), store.definition(category, i));
+    const qsizetype count = items->count(category);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Shown shown = show(category, items->name(category, i), items->definition(category, i));
+        if (i % 4096 == 4095)
+            items->passed(category, i - 4095, i + 1);
         if (args.json) {
             if (i > 0)
                 out.ascii(",");

@@ -1,0 +1,365 @@
+#include "store/DatabaseView.h"
+
+#include "platform/FileGuard.h"
+#include "platform/TextCase.h"
+#include "store/DatabaseFile.h"
+#include "store/FileText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr unsigned char ItemSeparator = 0x00;
+constexpr unsigned char CategorySeparator = 0x01;
+constexpr unsigned char SectionSeparator = 0x02;
+
+// A scan hands the pages it passed back to the page cache every this many bytes, so
+// that a big file is never resident whole.
+constexpr qsizetype ReleaseBytes = qsizetype(2) << 20;
+
+qsizetype pageSize()
+{
+    static const qsizetype size = qsizetype(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Calls found(position) for each byte 0x00, 0x01 or 0x02 from `from` on, in order,
+// until found returns false; returns where it stopped (the last position found, or end).
+template <typename Found>
+qsizetype forEachSeparator(const char* data, qsizetype from, qsizetype end, Found found)
+{
+    qsizetype p = from;
+#if defined(__SSE2__)
+    const __m128i two = _mm_set1_epi8(2);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + p));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, two), bytes)));
+        while (mask != 0) {
+            const qsizetype at = p + __builtin_ctz(mask);
+            if (!found(at))
+                return at;
+            mask &= mask - 1;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(data[p]) <= SectionSeparator && !found(p))
+            return p;
+    return end;
+}
+
+} // namespace
+
+DatabaseView::Opened DatabaseView::open(const QString& path)
+{
+    Opened opened;
+    std::unique_ptr<DatabaseView> view(new DatabaseView);
+    if (!FileGuard::openRegular(view->file_, path, QIODevice::Unbuffered)) {
+        opened.errorMessage = ReadErrorMessage;
+        opened.readFailed = true;
+        return opened;
+    }
+    const qint64 size = view->file_.isSequential() ? 0 : view->file_.size();
+    if (size >= qint64(std::numeric_limits<quint32>::max())) {
+        opened.tooLarge = true;
+        return opened;
+    }
+    uchar* mapped = size > 0 ? view->file_.map(0, size) : nullptr;
+    if (mapped) {
+        view->data_ = reinterpret_cast<const char*>(mapped);
+        view->size_ = size;
+        view->mapped_ = true;
+    } else {
+        // Not a file that can be mapped (a pipe, an empty file): read whole.
+        view->owned_ = view->file_.readAll();
+        if (view->file_.error() != QFileDevice::NoError) {
+            opened.errorMessage = ReadErrorMessage;
+            opened.readFailed = true;
+            return opened;
+        }
+        view->data_ = view->owned_.constData();
+        view->size_ = view->owned_.size();
+    }
+    if (!view->scanNames()) {
+        opened.errorMessage = InvalidFormatMessage;
+        return opened;
+    }
+    opened.view = std::move(view);
+    return opened;
+}
+
+std::unique_ptr<DatabaseView> DatabaseView::fromBytes(QByteArray bytes)
+{
+    std::unique_ptr<DatabaseView> view(new DatabaseView);
+    view->owned_ = std::move(bytes);
+    view->data_ = view->owned_.constData();
+    view->size_ = view->owned_.size();
+    if (!view->scanNames())
+        return nullptr;
+    return view;
+}
+
+DatabaseView::~DatabaseView()
+{
+    if (mapped_)
+        file_.unmap(reinterpret_cast<uchar*>(const_cast<char*>(data_)));
+}
+
+bool DatabaseView::scanNames()
+{
+    const void* first = std::memchr(data_, SectionSeparator, size_t(size_));
+    if (!first)
+        return false;
+    nameEnd_ = static_cast<const char*>(first) - data_;
+    const qsizetype namesEnd = scanSection(nameEnd_ + 1, names_, nameParts_);
+    if (namesEnd >= size_)
+        return false; // no second 0x02: there is no definitions section
+    definitionsBegin_ = namesEnd + 1;
+    // The names are read again one by one as they are probed, not in a run.
+    release(nameEnd_, namesEnd);
+    return true;
+}
+
+void DatabaseView::scanDefinitions() const
+{
+    std::call_once(definitionsScanned_, [this] {
+        const qsizetype end = scanSection(definitionsBegin_, definitions_, definitionParts_);
+        definitionsEnd_ = end;
+        release(definitionsBegin_, end);
+        definitionsReady_.store(true, std::memory_order_release);
+    });
+}
+
+// Splits one section from `from` on by the load's rules: an empty part holds no items,
+// any other part one more than it has 0x00; parts after the third are ignored. Returns
+// the position of the 0x02 that ends the section, or the file's size.
+qsizetype DatabaseView::scanSection(qsizetype from, Section& section, int& parts) const
+{
+    int category = 0;
+    qsizetype partBegin = from;
+    bool partStarted = false;
+    qsizetype released = from;
+    qsizetype ended = size_;
+    auto endPart = [&](qsizetype at) {
+        if (category < CategoryCount && (partStarted || at > partBegin)) {
+            Starts& starts = section[size_t(category)];
+            if (!partStarted)
+                starts.push_back(quint32(partBegin));
+            starts.push_back(quint32(at + 1));
+        }
+    };
+    forEachSeparator(data_, from, size_, [&](qsizetype at) {
+        const unsigned char kind = static_cast<unsigned char>(data_[at]);
+        if (kind == ItemSeparator) {
+            if (category < CategoryCount) {
+                Starts& starts = section[size_t(category)];
+                if (!partStarted)
+                    starts.push_back(quint32(partBegin));
+                starts.push_back(quint32(at + 1));
+            }
+            partStarted = true;
+        } else {
+            endPart(at);
+            partStarted = false;
+            partBegin = at + 1;
+            if (kind == SectionSeparator) {
+                ended = at;
+                return false;
+            }
+            ++category;
+        }
+        if (at - released >= ReleaseBytes) {
+            release(released, at);
+            released = at;
+        }
+        return true;
+    });
+    if (ended == size_)
+        endPart(size_);
+    parts = category + 1;
+    release(released, ended);
+    return ended;
+}
+
+QStringView DatabaseView::decode(qsizetype begin, qsizetype end, QString& buffer) const
+{
+    const qsizetype size = end - begin;
+    if (size <= 0)
+        return QStringView();
+    if (buffer.size() < size)
+        buffer.resize(size);
+    char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+    converter_.decode(data_ + begin, size, out);
+    return QStringView(out, size);
+}
+
+void DatabaseView::release(qsizetype begin, qsizetype end) const
+{
+    if (!mapped_)
+        return;
+    const qsizetype page = pageSize();
+    const qsizetype first = (begin + page - 1) / page * page;
+    const qsizetype last = end / page * page;
+    if (last > first)
+        madvise(const_cast<char*>(data_) + first, size_t(last - first), MADV_DONTNEED);
+}
+
+QString DatabaseView::databaseName() const
+{
+    QString name(nameEnd_, Qt::Uninitialized);
+    converter_.decode(data_, nameEnd_, reinterpret_cast<char16_t*>(name.data()));
+    return name;
+}
+
+qsizetype DatabaseView::count(int category) const
+{
+    if (category < 0 || category >= CategoryCount)
+        return 0;
+    const Starts& starts = names_[size_t(category)];
+    return starts.empty() ? 0 : qsizetype(starts.size()) - 1;
+}
+
+QStringView DatabaseView::nameView(int category, qsizetype index, QString& buffer) const
+{
+    const Starts& starts = names_[size_t(category)];
+    return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
+}
+
+QStringView DatabaseView::definitionView(int category, qsizetype index, QString& buffer) const
+{
+    scanDefinitions();
+    const Starts& starts = definitions_[size_t(category)];
+    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+        return QStringView();
+    return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
+}
+
+QString DatabaseView::name(int category, qsizetype index) const
+{
+    QString buffer;
+    const QStringView view = nameView(category, index, buffer);
+    buffer.truncate(view.size());
+    return buffer;
+}
+
+QString DatabaseView::definition(int category, qsizetype index) const
+{
+    QString buffer;
+    const QStringView view = definitionView(category, index, buffer);
+    buffer.truncate(view.size());
+    return buffer;
+}
+
+void DatabaseView::passed(int category, qsizetype begin, qsizetype end) const
+{
+    if (begin >= end)
+        return;
+    const Starts& names = names_[size_t(category)];
+    release(names[size_t(begin)], names[size_t(end)]);
+    if (!definitionsReady_.load(std::memory_order_acquire))
+        return;
+    const Starts& definitions = definitions_[size_t(category)];
+    if (qsizetype(definitions.size()) > end)
+        release(definitions[size_t(begin)], definitions[size_t(end)]);
+}
+
+std::string_view DatabaseView::nameBytes(int category, qsizetype index) const
+{
+    const Starts& starts = names_[size_t(category)];
+    const qsizetype begin = starts[size_t(index)];
+    return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));
+}
+
+std::string_view DatabaseView::definitionBytes(int category, qsizetype index) const
+{
+    scanDefinitions();
+    const Starts& starts = definitions_[size_t(category)];
+    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+        return std::string_view();
+    const qsizetype begin = starts[size_t(index)];
+    return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));
+}
+
+void DatabaseView::units(char16_t (&units)[256]) const
+{
+    char bytes[256];
+    for (int b = 0; b < 256; ++b)
+        bytes[b] = char(b);
+    converter_.decode(bytes, 256, units);
+}
+
+bool DatabaseView::savesAsItIs() const
+{
+    scanDefinitions();
+    if (nameParts_ != CategoryCount || definitionParts_ != CategoryCount || definitionsEnd_ != size_)
+        return false;
+    // Code 27 is the same byte in every code page: one look at the names section.
+    if (std::memchr(data_ + nameEnd_ + 1, 27, size_t(definitionsBegin_ - nameEnd_ - 1)))
+        return false;
+    char16_t unit[256];
+    units(unit);
+    char16_t lowered[256];
+    for (int b = 0; b < 256; ++b)
+        lowered[b] = TextCase::lower(unit[b]);
+    constexpr char16_t Escape = 27;
+    for (int k = 0; k < CategoryCount; ++k) {
+        const qsizetype count = this->count(k);
+        if (qsizetype(definitions_[size_t(k)].size()) != qsizetype(names_[size_t(k)].size()))
+            return false;
+        std::string_view previous;
+        qsizetype runStart = 0; // the first of the names equal ignoring case to previous
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::string_view name = nameBytes(k, i);
+            if (name.empty())
+                return false;
+            if (i > 0) {
+                // The keys are the lower-cased name, code 27 and the position from 1:
+                // previous's key (position i) must sort before this one's (i + 1).
+                const size_t common = std::min(previous.size(), name.size());
+                int order = 0;
+                for (size_t j = 0; j < common && order == 0; ++j) {
+                    const char16_t a = lowered[static_cast<unsigned char>(previous[j])];
+                    const char16_t b = lowered[static_cast<unsigned char>(name[j])];
+                    order = a < b ? -1 : a > b ? 1 : 0;
+                }
+                if (order == 0 && previous.size() != name.size()) {
+                    // One is the other's beginning: code 27 meets the longer one's next unit.
+                    const bool previousShorter = previous.size() < name.size();
+                    const char16_t next = lowered[static_cast<unsigned char>(
+                        previousShorter ? name[common] : previous[common])];
+                    order = previousShorter ? (Escape < next ? -1 : 1) : (next < Escape ? -1 : 1);
+                }
+                if (order == 0) {
+                    // Equal ignoring case: the positions compare as text, so i + 1 sorts
+                    // before i when it has one digit more; and names alike are merged.
+                    qsizetype power = 10;
+                    while (power < i + 1)
+                        power *= 10;
+                    if (power == i + 1 || i - runStart > 64)
+                        return false;
+                    for (qsizetype j = runStart; j < i; ++j)
+                        if (nameBytes(k, j) == name)
+                            return false;
+                } else {
+                    runStart = i;
+                }
+                if (order > 0)
+                    return false;
+            }
+            previous = name;
+            if (i % 4096 == 4095)
+                passed(k, i - 4095, i + 1);
+        }
+    }
+    return true;
+}
