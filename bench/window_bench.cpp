@@ -199,6 +199,27 @@ void BM_Keystroke(benchmark::State& state)
     state.counters["list_paints"] = listPaints.paints;
 }
 
+// Runs the event loop for `milliseconds` with a timer ticking every millisecond; the
+// longest time between two ticks, in seconds.
+double longestUnanswered(int milliseconds)
+{
+    QTimer ticker;
+    ticker.setInterval(1);
+    QElapsedTimer sinceTick;
+    QElapsedTimer total;
+    double longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e9);
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    total.start();
+    ticker.start();
+    while (total.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return std::max(longest, double(sinceTick.nsecsElapsed()) / 1e9);
+}
+
 void BM_FirstSwitch(benchmark::State& state)
 {
     const int category = int(state.range(0));
@@ -213,6 +234,12 @@ void BM_FirstSwitch(benchmark::State& state)
             window->cmbSelector->setCurrentIndex(category);
             settle();
         });
+        // The list goes on laying out its rows a batch at a time: the longest gap between
+        // two ticks of a timer on the event loop in the next 300 ms is the longest time the
+        // window does not answer after the switch.
+        state.PauseTiming();
+        samples["after switch " + std::to_string(category)].push_back(longestUnanswered(300));
+        state.ResumeTiming();
     }
 }
 
@@ -358,11 +385,14 @@ void printFigures(qint64 rssAfterLoadKb, qint64 rssAllShownKb)
         const std::string p95 =
             std::string("typed character to the match, ") + categoryNames[c] + ", 95th pct";
         report(median.c_str(), quantile(keys, 0.5) * ms, "ms", 16);
-        report(p95.c_str(), quantile(keys, 0.95) * ms, "ms", 33);
+        report(p95.c_str(), quantile(keys, 0.95) * ms, "ms", 16);
     }
     for (int c = 0; c < CategoryCount; ++c) {
         const std::string what = std::string("first switch to ") + categoryNames[c] + " (median)";
-        report(what.c_str(), quantile(samples["first switch " + std::to_string(c)], 0.5) * ms, "ms", 50);
+        report(what.c_str(), quantile(samples["first switch " + std::to_string(c)], 0.5) * ms, "ms", 16);
+        const std::string after =
+            std::string("  then the longest unanswered time, ") + categoryNames[c] + " (median)";
+        report(after.c_str(), quantile(samples["after switch " + std::to_string(c)], 0.5) * ms, "ms", 50);
     }
     report("quick find \"a\" over the constants, list filled (median)",
            quantile(samples["quick find"], 0.5) * ms, "ms", 150);

@@ -261,7 +261,6 @@ Public Const ADVFCACHE_NOHANDLER As Long = 8
 Public Const ADVFCACHE_ONSAVE As Long = 32
 Public Const AE_ACCLIMITEXCD As Long = 17
 Public Const AE_ACCRESTRICT As Long = 4
-Public Const AE_ACLMOD As Long = 12
 Public Const AE_ACLMODFAIL As Long = 19
 Public Const AE_ADD As Long = 2
 Public Const AE_ADMIN As Long = 2
@@ -270,10 +269,6 @@ Public Const AE_ADMINDIS As Long = 3
 Public Const AE_ADMINPRIVREQD As Long = 2
 Public Const AE_AUTODIS As Long = 2
 Public Const AE_BADPW As Long = 1
-Public Const AE_CLOSEFILE As Long = 9
-Public Const AE_CONNREJ As Long = 6
-Public Const AE_CONNSTART As Long = 4
-Public Const AE_CONNSTOP As Long = 5
 Public Const AE_DELETE As Long = 1
 Public Const AE_ERROR As Long = 1
 Public Const AE_GENERAL As Long = 0
@@ -285,32 +280,21 @@ Public Const AE_LIM_EXPIRED As Long = 2
 Public Const AE_LIM_INVAL_WKSTA As Long = 3
 Public Const AE_LIM_LOGONHOURS As Long = 1
 Public Const AE_LIM_UNKNOWN As Long = 0
-Public Const AE_LOCKOUT As Long = 20
 Public Const AE_MOD As Long = 0
 Public Const AE_NETLOGDENIED As Long = 16
-Public Const AE_NETLOGOFF As Long = 15
-Public Const AE_NETLOGON As Long = 14
 Public Const AE_NOACCESSPERM As Long = 3
 Public Const AE_NORMAL As Long = 0
 Public Const AE_NORMAL_CLOSE As Long = 0
-Public Const AE_RESACCESS As Long = 7
 Public Const AE_RESACCESS2 As Long = 18
-Public Const AE_RESACCESSREJ As Long = 8
-Public Const AE_SERVICESTAT As Long = 11
 Public Const AE_SES_CLOSE As Long = 1
 Public Const AE_SESSDIS As Long = 1
-Public Const AE_SESSLOGOFF As Long = 2
-Public Const AE_SESSLOGON As Long = 1
-Public Const AE_SESSPWERR As Long = 3
 Public Const AE_SRVCONT As Long = 2
 Public Const AE_SRVPAUSED As Long = 1
 Public Const AE_SRVSTART As Long = 0
-Public Const AE_SRVSTATUS As Long = 0
 Public Const AE_SRVSTOP As Long = 3
 Public Const AE_UAS_GROUP As Long = 1
 Public Const AE_UAS_MODALS As Long = 2
 Public Const AE_UAS_USER As Long = 0
-Public Const AE_UASMOD As Long = 13
 Public Const AE_UNSHARE As Long = 2
 Public Const AE_USER As Long = 1
 Public Const AE_USERLIMIT As Long = 0
@@ -7212,13 +7196,10 @@ Public Const dot11_manufacturing_test_awake As Long = 9
 Public Const dot11_manufacturing_test_IHV_end As Long = &HFFFFFFFF
 Public Const dot11_manufacturing_test_IHV_start As Long = &H80000000
 Public Const dot11_manufacturing_test_query_adc As Long = 5
-Public Const dot11_manufacturing_test_query_data As Long = 7
 Public Const DOT11_MANUFACTURING_TEST_REVISION_1 As Long = 1
 Public Const dot11_manufacturing_test_rx As Long = 3
 Public Const dot11_manufacturing_test_self_query_result As Long = 2
 Public Const dot11_manufacturing_test_self_start As Long = 1
-Public Const dot11_manufacturing_test_set_data As Long = 6
-Public Const dot11_manufacturing_test_sleep As Long = 8
 Public Const dot11_manufacturing_test_tx As Long = 4
 Public Const dot11_manufacturing_test_unknown As Long = 0
 Public Const DOT11_MAX_CHANNEL_HINTS As Long = 4
@@ -25831,7 +25812,6 @@ Public Const PS_STOPPED As Long = 3
 Public Const PS_STYLE_MASK As Long = &HF
 Public Const PS_TYPE_MASK As Long = &HF0000
 Public Const PS_USERSTYLE As Long = 7
-Public Const PSAPI_VERSION As Long = 2
 Public Const PSBTN_APPLYNOW As Long = 4
 Public Const PSBTN_BACK As Long = 0
 Public Const PSBTN_CANCEL As Long = 5
@@ -38342,6 +38322,7 @@ Public Declare Function DwmUnregisterThumbnail Lib "dwmapi" (ByVal hThumbnailId 
 Public Declare Function DwmUpdateThumbnailProperties Lib "dwmapi" (ByVal hThumbnailId As Long, ptnProperties As DWM_THUMBNAIL_PROPERTIES) As Long
 Public Declare Function Ellipse Lib "gdi32" (ByVal hdc As Long, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
 Public Declare Function EmptyClipboard Lib "user32" () As Long
+Public Declare Function EmptyWorkingSet Lib "psapi" (ByVal hProcess As Long) As Long
 Public Declare Function EnableMenuItem Lib "user32" (ByVal hMenu As Long, ByVal uIDEnableItem As Long, ByVal uEnable As Long) As Long
 Public Declare Function EnableMouseInPointer Lib "user32" (ByVal fEnable As Long) As Long
 Public Declare Function EnableNonClientDpiScaling Lib "user32" (ByVal hwnd As Long) As Long
@@ -38392,6 +38373,7 @@ Public Declare Function EnumDependentServicesW Lib "advapi32" (ByVal hService As
 Public Declare Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumDesktopsW Lib "user32" (ByVal hwinsta As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As Long, ByVal lpfn As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumDeviceDrivers Lib "psapi" (lpImageBase As Long, ByVal cb As Long, lpcbNeeded As Long) As Long
 Public Declare Function EnumDirTree Lib "dbghelp" (ByVal hProcess As Long, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As Long, CallbackData As Any) As Long
 Public Declare Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
 Public Declare Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As Long, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
@@ -38428,6 +38410,8 @@ Public Declare Function EnumMetaFile Lib "gdi32" (ByVal hdc As Long, ByVal hmf A
 Public Declare Function EnumMonitors Lib "winspool.drv" Alias "EnumMonitorsA" (ByVal pName As String, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumMonitorsW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumObjects Lib "gdi32" (ByVal hdc As Long, ByVal nType As Long, ByVal lpFunc As Long, ByVal lParam As Long) As Long
+Public Declare Function EnumPageFiles Lib "psapi" Alias "EnumPageFilesA" (ByVal pCallBackRoutine As Long, pContext As Any) As Long
+Public Declare Function EnumPageFilesW Lib "psapi" (ByVal pCallBackRoutine As Long, pContext As Any) As Long
 Public Declare Function EnumPorts Lib "winspool.drv" Alias "EnumPortsA" (ByVal pName As String, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPortsW Lib "winspool.drv" (ByVal pName As Long, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrinterData Lib "winspool.drv" Alias "EnumPrinterDataA" (ByVal hPrinter As Long, ByVal dwIndex As Long, ByVal pValueName As String, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
@@ -38444,6 +38428,9 @@ Public Declare Function EnumPrintProcessorDatatypes Lib "winspool.drv" Alias "En
 Public Declare Function EnumPrintProcessorDatatypesW Lib "winspool.drv" (ByVal pName As Long, ByVal pPrintProcessorName As Long, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrintProcessors Lib "winspool.drv" Alias "EnumPrintProcessorsA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare Function EnumPrintProcessorsW Lib "winspool.drv" (ByVal pName As Long, ByVal pEnvironment As Long, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare Function EnumProcesses Lib "psapi" (lpidProcess As Long, ByVal cb As Long, cbNeeded As Long) As Long
+Public Declare Function EnumProcessModules Lib "psapi" (ByVal hProcess As Long, lphModule As Long, ByVal cb As Long, lpcbNeeded As Long) As Long
+Public Declare Function EnumProcessModulesEx Lib "psapi" (ByVal hProcess As Long, lphModule As Long, ByVal cb As Long, lpcbNeeded As Long, ByVal dwFilterFlag As Long) As Long
 Public Declare Function EnumProps Lib "user32" Alias "EnumPropsA" (ByVal hWnd As Long, ByVal lpEnumFunc As Long) As Long
 Public Declare Function EnumPropsEx Lib "user32" Alias "EnumPropsExA" (ByVal hWnd As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
 Public Declare Function EnumPropsExW Lib "user32" (ByVal hWnd As Long, ByVal lpEnumFunc As Long, ByVal lParam As Long) As Long
@@ -39489,6 +39476,10 @@ Public Declare Function GetDefaultUserProfileDirectory Lib "userenv" Alias "GetD
 Public Declare Function GetDefaultUserProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As Long, lpcchSize As Long) As Long
 Public Declare Function GetDesktopWindow Lib "user32" () As Long
 Public Declare Function GetDeviceCaps Lib "gdi32" (ByVal hdc As Long, ByVal index As Long) As Long
+Public Declare Function GetDeviceDriverBaseName Lib "psapi" Alias "GetDeviceDriverBaseNameA" (ImageBase As Any, ByVal lpBaseName As String, ByVal nSize As Long) As Long
+Public Declare Function GetDeviceDriverBaseNameW Lib "psapi" (ImageBase As Any, ByVal lpBaseName As Long, ByVal nSize As Long) As Long
+Public Declare Function GetDeviceDriverFileName Lib "psapi" Alias "GetDeviceDriverFileNameA" (ImageBase As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare Function GetDeviceDriverFileNameW Lib "psapi" (ImageBase As Any, ByVal lpFilename As Long, ByVal nSize As Long) As Long
 Public Declare Function GetDeviceGammaRamp Lib "gdi32" (ByVal hdc As Long, lpRamp As Any) As Long
 Public Declare Function GetDevicePowerState Lib "kernel32" (ByVal hDevice As Long, pfOn As Long) As Long
 Public Declare Function GetDialogBaseUnits Lib "user32" () As Long
@@ -39685,6 +39676,8 @@ Public Declare Function GetLongPathNameTransactedW Lib "kernel32" (ByVal lpszSho
 Public Declare Function GetLongPathNameW Lib "kernel32" (ByVal lpszShortPath As Long, ByVal lpszLongPath As Long, ByVal cchBuffer As Long) As Long
 Public Declare Function GetMailslotInfo Lib "kernel32" (ByVal hMailslot As Long, lpMaxMessageSize As Long, lpNextSize As Long, lpMessageCount As Long, lpReadTimeout As Long) As Long
 Public Declare Function GetMapMode Lib "gdi32" (ByVal hdc As Long) As Long
+Public Declare Function GetMappedFileName Lib "psapi" Alias "GetMappedFileNameA" (ByVal hProcess As Long, lpv As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare Function GetMappedFileNameW Lib "psapi" (ByVal hProcess As Long, lpv As Any, ByVal lpFilename As Long, ByVal nSize As Long) As Long
 Public Declare Function GetMaximumProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
 Public Declare Function GetMaximumProcessorGroupCount Lib "kernel32" () As Integer
 Public Declare Function GetMemoryErrorHandlingCapabilities Lib "kernel32" (Capabilities As Long) As Long
@@ -39713,12 +39706,17 @@ Public Declare Function GetMetaFileBitsEx Lib "gdi32" (ByVal hMF As Long, ByVal 
 Public Declare Function GetMetaFileW Lib "gdi32" (ByVal lpName As Long) As Long
 Public Declare Function GetMetaRgn Lib "gdi32" (ByVal hdc As Long, ByVal hrgn As Long) As Long
 Public Declare Function GetMiterLimit Lib "gdi32" (ByVal hdc As Long, plimit As Single) As Long
+Public Declare Function GetModuleBaseName Lib "psapi" Alias "GetModuleBaseNameA" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpBaseName As String, ByVal nSize As Long) As Long
+Public Declare Function GetModuleBaseNameW Lib "psapi" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpBaseName As Long, ByVal nSize As Long) As Long
 Public Declare Function GetModuleFileName Lib "kernel32" Alias "GetModuleFileNameA" (ByVal hModule As Long, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare Function GetModuleFileNameEx Lib "psapi" Alias "GetModuleFileNameExA" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare Function GetModuleFileNameExW Lib "psapi" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpFilename As Long, ByVal nSize As Long) As Long
 Public Declare Function GetModuleFileNameW Lib "kernel32" (ByVal hModule As Long, ByVal lpFilename As Long, ByVal nSize As Long) As Long
 Public Declare Function GetModuleHandle Lib "kernel32" Alias "GetModuleHandleA" (ByVal lpModuleName As String) As Long
 Public Declare Function GetModuleHandleEx Lib "kernel32" Alias "GetModuleHandleExA" (ByVal dwFlags As Long, ByVal lpModuleName As String, phModule As Long) As Long
 Public Declare Function GetModuleHandleExW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpModuleName As Long, phModule As Long) As Long
 Public Declare Function GetModuleHandleW Lib "kernel32" (ByVal lpModuleName As Long) As Long
+Public Declare Function GetModuleInformation Lib "psapi" (ByVal hProcess As Long, ByVal hModule As Long, lpmodinfo As MODULEINFO, ByVal cb As Long) As Long
 Public Declare Function GetMonitorInfo Lib "user32" Alias "GetMonitorInfoA" (ByVal hMonitor As Long, lpmi As MONITORINFO) As Long
 Public Declare Function GetMonitorInfoW Lib "user32" (ByVal hMonitor As Long, lpmi As MONITORINFO) As Long
 Public Declare Function GetMouseMovePointsEx Lib "user32" (ByVal cbSize As Long, lppt As MOUSEMOVEPOINT, lpptBuf As MOUSEMOVEPOINT, ByVal nBufPoints As Long, ByVal resolution As Long) As Long
@@ -39783,6 +39781,7 @@ Public Declare Function GetParent Lib "user32" (ByVal hWnd As Long) As Long
 Public Declare Function GetPath Lib "gdi32" (ByVal hdc As Long, apt As POINT, aj As Any, ByVal cpt As Long) As Long
 Public Declare Function getpeername Lib "ws2_32" (ByVal s As Long, name As SOCKADDR, namelen As Long) As Long
 Public Declare Function GetPerAdapterInfo Lib "iphlpapi" (ByVal IfIndex As Long, pPerAdapterInfo As IP_PER_ADAPTER_INFO, pOutBufLen As Long) As Long
+Public Declare Function GetPerformanceInfo Lib "psapi" (pPerformanceInformation As PERFORMANCE_INFORMATION, ByVal cb As Long) As Long
 Public Declare Function GetPerTcp6ConnectionEStats Lib "iphlpapi" (Row As MIB_TCP6ROW, ByVal EstatsType As Long, Rw As Any, ByVal RwVersion As Long, ByVal RwSize As Long, Ros As Any, ByVal RosVersion As Long, ByVal RosSize As Long, Rod As Any, ByVal RodVersion As Long, ByVal RodSize As Long) As Long
 Public Declare Function GetPerTcpConnectionEStats Lib "iphlpapi" (Row As MIB_TCPROW, ByVal EstatsType As Long, Rw As Any, ByVal RwVersion As Long, ByVal RwSize As Long, Ros As Any, ByVal RosVersion As Long, ByVal RosSize As Long, Rod As Any, ByVal RodVersion As Long, ByVal RodSize As Long) As Long
 Public Declare Function GetPhysicalCursorPos Lib "user32" (lpPoint As POINT) As Long
@@ -39850,8 +39849,11 @@ Public Declare Function GetProcessHeap Lib "kernel32" () As Long
 Public Declare Function GetProcessHeaps Lib "kernel32" (ByVal NumberOfHeaps As Long, ProcessHeaps As Long) As Long
 Public Declare Function GetProcessId Lib "kernel32" (ByVal Process As Long) As Long
 Public Declare Function GetProcessIdOfThread Lib "kernel32" (ByVal Thread As Long) As Long
+Public Declare Function GetProcessImageFileName Lib "psapi" Alias "GetProcessImageFileNameA" (ByVal hProcess As Long, ByVal lpImageFileName As String, ByVal nSize As Long) As Long
+Public Declare Function GetProcessImageFileNameW Lib "psapi" (ByVal hProcess As Long, ByVal lpImageFileName As Long, ByVal nSize As Long) As Long
 Public Declare Function GetProcessInformation Lib "kernel32" (ByVal hProcess As Long, ByVal ProcessInformationClass As Long, ProcessInformation As Any, ByVal ProcessInformationSize As Long) As Long
 Public Declare Function GetProcessIoCounters Lib "kernel32" (ByVal hProcess As Long, lpIoCounters As IO_COUNTERS) As Long
+Public Declare Function GetProcessMemoryInfo Lib "psapi" (ByVal Process As Long, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
 Public Declare Function GetProcessMitigationPolicy Lib "kernel32" (ByVal hProcess As Long, ByVal MitigationPolicy As Long, lpBuffer As Any, ByVal dwLength As Long) As Long
 Public Declare Function GetProcessorSystemCycleTime Lib "kernel32" (ByVal Group As Integer, Buffer As SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION, ReturnedLength As Long) As Long
 Public Declare Function GetProcessPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As Long, pcchLanguagesBuffer As Long) As Long
@@ -40149,6 +40151,8 @@ Public Declare Function GetWindowWord Lib "user32" (ByVal hWnd As Long, ByVal nI
 Public Declare Function GetWinMetaFileBits Lib "gdi32" (ByVal hemf As Long, ByVal cbData16 As Long, pData16 As Any, ByVal iMapMode As Long, ByVal hdcRef As Long) As Long
 Public Declare Function GetWorldTransform Lib "gdi32" (ByVal hdc As Long, lpxf As XFORM) As Long
 Public Declare Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, ByVal lpBaseAddress As Long, ByVal dwRegionSize As Long, lpAddresses As Long, lpdwCount As Long, lpdwGranularity As Long) As Long
+Public Declare Function GetWsChanges Lib "psapi" (ByVal hProcess As Long, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
+Public Declare Function GetWsChangesEx Lib "psapi" (ByVal hProcess As Long, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
 Public Declare Function GetXStateFeaturesMask Lib "kernel32" (Context As CONTEXT, FeatureMask As Currency) As Long
 Public Declare Sub glAccum Lib "opengl32" (ByVal op As Long, ByVal value As Single)
 Public Declare Sub glAlphaFunc Lib "opengl32" (ByVal func As Long, ByVal ref As Single)
@@ -40864,6 +40868,7 @@ Public Declare Function InitializeCriticalSectionAndSpinCount Lib "kernel32" (lp
 Public Declare Function InitializeCriticalSectionEx Lib "kernel32" (lpCriticalSection As RTL_CRITICAL_SECTION, ByVal dwSpinCount As Long, ByVal Flags As Long) As Long
 Public Declare Sub InitializeIpForwardEntry Lib "iphlpapi" (Row As MIB_IPFORWARD_ROW2)
 Public Declare Sub InitializeIpInterfaceEntry Lib "iphlpapi" (Row As MIB_IPINTERFACE_ROW)
+Public Declare Function InitializeProcessForWsWatch Lib "psapi" (ByVal hProcess As Long) As Long
 Public Declare Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As Long, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As Long) As Long
 Public Declare Function InitializeSecurityContext Lib "secur32" Alias "InitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
 Public Declare Function InitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As Long, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As Currency) As Long
@@ -41109,33 +41114,6 @@ Public Declare Function joyGetThreshold Lib "winmm" (ByVal uJoyID As Long, puThr
 Public Declare Function joyReleaseCapture Lib "winmm" (ByVal uJoyID As Long) As Long
 Public Declare Function joySetCapture Lib "winmm" (ByVal hwnd As Long, ByVal uJoyID As Long, ByVal uPeriod As Long, ByVal fChanged As Long) As Long
 Public Declare Function joySetThreshold Lib "winmm" (ByVal uJoyID As Long, ByVal uThreshold As Long) As Long
-Public Declare Function K32EmptyWorkingSet Lib "kernel32" (ByVal hProcess As Long) As Long
-Public Declare Function K32EnumDeviceDrivers Lib "kernel32" (lpImageBase As Long, ByVal cb As Long, lpcbNeeded As Long) As Long
-Public Declare Function K32EnumPageFilesA Lib "kernel32" (ByVal pCallBackRoutine As Long, pContext As Any) As Long
-Public Declare Function K32EnumPageFilesW Lib "kernel32" (ByVal pCallBackRoutine As Long, pContext As Any) As Long
-Public Declare Function K32EnumProcesses Lib "kernel32" (lpidProcess As Long, ByVal cb As Long, cbNeeded As Long) As Long
-Public Declare Function K32EnumProcessModules Lib "kernel32" (ByVal hProcess As Long, lphModule As Long, ByVal cb As Long, lpcbNeeded As Long) As Long
-Public Declare Function K32EnumProcessModulesEx Lib "kernel32" (ByVal hProcess As Long, lphModule As Long, ByVal cb As Long, lpcbNeeded As Long, ByVal dwFilterFlag As Long) As Long
-Public Declare Function K32GetDeviceDriverBaseNameA Lib "kernel32" (ImageBase As Any, ByVal lpBaseName As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetDeviceDriverBaseNameW Lib "kernel32" (ImageBase As Any, ByVal lpBaseName As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetDeviceDriverFileNameA Lib "kernel32" (ImageBase As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetDeviceDriverFileNameW Lib "kernel32" (ImageBase As Any, ByVal lpFilename As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetMappedFileNameA Lib "kernel32" (ByVal hProcess As Long, lpv As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetMappedFileNameW Lib "kernel32" (ByVal hProcess As Long, lpv As Any, ByVal lpFilename As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetModuleBaseNameA Lib "kernel32" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpBaseName As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetModuleBaseNameW Lib "kernel32" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpBaseName As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetModuleFileNameExA Lib "kernel32" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetModuleFileNameExW Lib "kernel32" (ByVal hProcess As Long, ByVal hModule As Long, ByVal lpFilename As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetModuleInformation Lib "kernel32" (ByVal hProcess As Long, ByVal hModule As Long, lpmodinfo As MODULEINFO, ByVal cb As Long) As Long
-Public Declare Function K32GetPerformanceInfo Lib "kernel32" (pPerformanceInformation As PERFORMANCE_INFORMATION, ByVal cb As Long) As Long
-Public Declare Function K32GetProcessImageFileNameA Lib "kernel32" (ByVal hProcess As Long, ByVal lpImageFileName As String, ByVal nSize As Long) As Long
-Public Declare Function K32GetProcessImageFileNameW Lib "kernel32" (ByVal hProcess As Long, ByVal lpImageFileName As Long, ByVal nSize As Long) As Long
-Public Declare Function K32GetProcessMemoryInfo Lib "kernel32" (ByVal Process As Long, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
-Public Declare Function K32GetWsChanges Lib "kernel32" (ByVal hProcess As Long, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
-Public Declare Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As Long, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
-Public Declare Function K32InitializeProcessForWsWatch Lib "kernel32" (ByVal hProcess As Long) As Long
-Public Declare Function K32QueryWorkingSet Lib "kernel32" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
-Public Declare Function K32QueryWorkingSetEx Lib "kernel32" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare Sub keybd_event Lib "user32" (ByVal bVk As Byte, ByVal bScan As Byte, ByVal dwFlags As Long, ByVal dwExtraInfo As Long)
 Public Declare Function KillTimer Lib "user32" (ByVal hWnd As Long, ByVal uIDEvent As Long) As Long
 Public Declare Function LBItemFromPt Lib "comctl32" (ByVal hLB As Long, ByVal pt_x As Long, ByVal pt_y As Long, ByVal bAutoScroll As Long) As Long
@@ -42437,6 +42415,8 @@ Public Declare Function QueryThreadProfiling Lib "kernel32" (ByVal ThreadHandle 
 Public Declare Function QueryUnbiasedInterruptTime Lib "kernel32" (UnbiasedTime As Currency) As Long
 Public Declare Sub QueryUnbiasedInterruptTimePrecise Lib "kernelbase" (lpUnbiasedInterruptTimePrecise As Currency)
 Public Declare Function QueryUsersOnEncryptedFile Lib "advapi32" (ByVal lpFileName As Long, pUsers As Long) As Long
+Public Declare Function QueryWorkingSet Lib "psapi" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
+Public Declare Function QueryWorkingSetEx Lib "psapi" (ByVal hProcess As Long, pv As Any, ByVal cb As Long) As Long
 Public Declare Function QueueUserAPC Lib "kernel32" (ByVal pfnAPC As Long, ByVal hThread As Long, ByVal dwData As Long) As Long
 Public Declare Function QueueUserWorkItem Lib "kernel32" (ByVal Function_ As Long, Context As Any, ByVal Flags As Long) As Long
 Public Declare Sub RaiseException Lib "kernel32" (ByVal dwExceptionCode As Long, ByVal dwExceptionFlags As Long, ByVal nNumberOfArguments As Long, lpArguments As Long)

@@ -261,7 +261,6 @@ Public Const ADVFCACHE_NOHANDLER As Long = 8
 Public Const ADVFCACHE_ONSAVE As Long = 32
 Public Const AE_ACCLIMITEXCD As Long = 17
 Public Const AE_ACCRESTRICT As Long = 4
-Public Const AE_ACLMOD As Long = 12
 Public Const AE_ACLMODFAIL As Long = 19
 Public Const AE_ADD As Long = 2
 Public Const AE_ADMIN As Long = 2
@@ -270,10 +269,6 @@ Public Const AE_ADMINDIS As Long = 3
 Public Const AE_ADMINPRIVREQD As Long = 2
 Public Const AE_AUTODIS As Long = 2
 Public Const AE_BADPW As Long = 1
-Public Const AE_CLOSEFILE As Long = 9
-Public Const AE_CONNREJ As Long = 6
-Public Const AE_CONNSTART As Long = 4
-Public Const AE_CONNSTOP As Long = 5
 Public Const AE_DELETE As Long = 1
 Public Const AE_ERROR As Long = 1
 Public Const AE_GENERAL As Long = 0
@@ -285,32 +280,21 @@ Public Const AE_LIM_EXPIRED As Long = 2
 Public Const AE_LIM_INVAL_WKSTA As Long = 3
 Public Const AE_LIM_LOGONHOURS As Long = 1
 Public Const AE_LIM_UNKNOWN As Long = 0
-Public Const AE_LOCKOUT As Long = 20
 Public Const AE_MOD As Long = 0
 Public Const AE_NETLOGDENIED As Long = 16
-Public Const AE_NETLOGOFF As Long = 15
-Public Const AE_NETLOGON As Long = 14
 Public Const AE_NOACCESSPERM As Long = 3
 Public Const AE_NORMAL As Long = 0
 Public Const AE_NORMAL_CLOSE As Long = 0
-Public Const AE_RESACCESS As Long = 7
 Public Const AE_RESACCESS2 As Long = 18
-Public Const AE_RESACCESSREJ As Long = 8
-Public Const AE_SERVICESTAT As Long = 11
 Public Const AE_SES_CLOSE As Long = 1
 Public Const AE_SESSDIS As Long = 1
-Public Const AE_SESSLOGOFF As Long = 2
-Public Const AE_SESSLOGON As Long = 1
-Public Const AE_SESSPWERR As Long = 3
 Public Const AE_SRVCONT As Long = 2
 Public Const AE_SRVPAUSED As Long = 1
 Public Const AE_SRVSTART As Long = 0
-Public Const AE_SRVSTATUS As Long = 0
 Public Const AE_SRVSTOP As Long = 3
 Public Const AE_UAS_GROUP As Long = 1
 Public Const AE_UAS_MODALS As Long = 2
 Public Const AE_UAS_USER As Long = 0
-Public Const AE_UASMOD As Long = 13
 Public Const AE_UNSHARE As Long = 2
 Public Const AE_USER As Long = 1
 Public Const AE_USERLIMIT As Long = 0
@@ -7217,13 +7201,10 @@ Public Const dot11_manufacturing_test_awake As Long = 9
 Public Const dot11_manufacturing_test_IHV_end As Long = &HFFFFFFFF
 Public Const dot11_manufacturing_test_IHV_start As Long = &H80000000
 Public Const dot11_manufacturing_test_query_adc As Long = 5
-Public Const dot11_manufacturing_test_query_data As Long = 7
 Public Const DOT11_MANUFACTURING_TEST_REVISION_1 As Long = 1
 Public Const dot11_manufacturing_test_rx As Long = 3
 Public Const dot11_manufacturing_test_self_query_result As Long = 2
 Public Const dot11_manufacturing_test_self_start As Long = 1
-Public Const dot11_manufacturing_test_set_data As Long = 6
-Public Const dot11_manufacturing_test_sleep As Long = 8
 Public Const dot11_manufacturing_test_tx As Long = 4
 Public Const dot11_manufacturing_test_unknown As Long = 0
 Public Const DOT11_MAX_CHANNEL_HINTS As Long = 4
@@ -25890,7 +25871,6 @@ Public Const PS_STOPPED As Long = 3
 Public Const PS_STYLE_MASK As Long = &HF
 Public Const PS_TYPE_MASK As Long = &HF0000
 Public Const PS_USERSTYLE As Long = 7
-Public Const PSAPI_VERSION As Long = 2
 Public Const PSBTN_APPLYNOW As Long = 4
 Public Const PSBTN_BACK As Long = 0
 Public Const PSBTN_CANCEL As Long = 5
@@ -38427,6 +38407,7 @@ Public Declare PtrSafe Function DwmUnregisterThumbnail Lib "dwmapi" (ByVal hThum
 Public Declare PtrSafe Function DwmUpdateThumbnailProperties Lib "dwmapi" (ByVal hThumbnailId As LongPtr, ptnProperties As DWM_THUMBNAIL_PROPERTIES) As Long
 Public Declare PtrSafe Function Ellipse Lib "gdi32" (ByVal hdc As LongPtr, ByVal left As Long, ByVal top As Long, ByVal right As Long, ByVal bottom As Long) As Long
 Public Declare PtrSafe Function EmptyClipboard Lib "user32" () As Long
+Public Declare PtrSafe Function EmptyWorkingSet Lib "psapi" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function EnableMenuItem Lib "user32" (ByVal hMenu As LongPtr, ByVal uIDEnableItem As Long, ByVal uEnable As Long) As Long
 Public Declare PtrSafe Function EnableMouseInPointer Lib "user32" (ByVal fEnable As Long) As Long
 Public Declare PtrSafe Function EnableNonClientDpiScaling Lib "user32" (ByVal hwnd As LongPtr) As Long
@@ -38477,6 +38458,7 @@ Public Declare PtrSafe Function EnumDependentServicesW Lib "advapi32" (ByVal hSe
 Public Declare PtrSafe Function EnumDesktops Lib "user32" Alias "EnumDesktopsA" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumDesktopsW Lib "user32" (ByVal hwinsta As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumDesktopWindows Lib "user32" (ByVal hDesktop As LongPtr, ByVal lpfn As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumDeviceDrivers Lib "psapi" (lpImageBase As LongPtr, ByVal cb As Long, lpcbNeeded As Long) As Long
 Public Declare PtrSafe Function EnumDirTree Lib "dbghelp" (ByVal hProcess As LongPtr, ByVal RootPath As String, ByVal InputPathName As String, ByVal OutputPathBuffer As String, ByVal Callback As LongPtr, CallbackData As Any) As Long
 Public Declare PtrSafe Function EnumDisplayDevices Lib "user32" Alias "EnumDisplayDevicesA" (ByVal lpDevice As String, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICE, ByVal dwFlags As Long) As Long
 Public Declare PtrSafe Function EnumDisplayDevicesW Lib "user32" (ByVal lpDevice As LongPtr, ByVal iDevNum As Long, lpDisplayDevice As DISPLAY_DEVICEW, ByVal dwFlags As Long) As Long
@@ -38512,6 +38494,8 @@ Public Declare PtrSafe Function EnumMetaFile Lib "gdi32" (ByVal hdc As LongPtr, 
 Public Declare PtrSafe Function EnumMonitors Lib "winspool.drv" Alias "EnumMonitorsA" (ByVal pName As String, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumMonitorsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pMonitor As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumObjects Lib "gdi32" (ByVal hdc As LongPtr, ByVal nType As Long, ByVal lpFunc As LongPtr, ByVal lParam As LongPtr) As Long
+Public Declare PtrSafe Function EnumPageFiles Lib "psapi" Alias "EnumPageFilesA" (ByVal pCallBackRoutine As LongPtr, pContext As Any) As Long
+Public Declare PtrSafe Function EnumPageFilesW Lib "psapi" (ByVal pCallBackRoutine As LongPtr, pContext As Any) As Long
 Public Declare PtrSafe Function EnumPorts Lib "winspool.drv" Alias "EnumPortsA" (ByVal pName As String, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPortsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal Level As Long, pPorts As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrinterData Lib "winspool.drv" Alias "EnumPrinterDataA" (ByVal hPrinter As LongPtr, ByVal dwIndex As Long, ByVal pValueName As String, ByVal cbValueName As Long, pcbValueName As Long, pType As Long, pData As Any, ByVal cbData As Long, pcbData As Long) As Long
@@ -38528,6 +38512,9 @@ Public Declare PtrSafe Function EnumPrintProcessorDatatypes Lib "winspool.drv" A
 Public Declare PtrSafe Function EnumPrintProcessorDatatypesW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pPrintProcessorName As LongPtr, ByVal Level As Long, pDatatypes As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrintProcessors Lib "winspool.drv" Alias "EnumPrintProcessorsA" (ByVal pName As String, ByVal pEnvironment As String, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
 Public Declare PtrSafe Function EnumPrintProcessorsW Lib "winspool.drv" (ByVal pName As LongPtr, ByVal pEnvironment As LongPtr, ByVal Level As Long, pPrintProcessorInfo As Any, ByVal cbBuf As Long, pcbNeeded As Long, pcReturned As Long) As Long
+Public Declare PtrSafe Function EnumProcesses Lib "psapi" (lpidProcess As Long, ByVal cb As Long, cbNeeded As Long) As Long
+Public Declare PtrSafe Function EnumProcessModules Lib "psapi" (ByVal hProcess As LongPtr, lphModule As LongPtr, ByVal cb As Long, lpcbNeeded As Long) As Long
+Public Declare PtrSafe Function EnumProcessModulesEx Lib "psapi" (ByVal hProcess As LongPtr, lphModule As LongPtr, ByVal cb As Long, lpcbNeeded As Long, ByVal dwFilterFlag As Long) As Long
 Public Declare PtrSafe Function EnumProps Lib "user32" Alias "EnumPropsA" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr) As Long
 Public Declare PtrSafe Function EnumPropsEx Lib "user32" Alias "EnumPropsExA" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
 Public Declare PtrSafe Function EnumPropsExW Lib "user32" (ByVal hWnd As LongPtr, ByVal lpEnumFunc As LongPtr, ByVal lParam As LongPtr) As Long
@@ -39609,6 +39596,10 @@ Public Declare PtrSafe Function GetDefaultUserProfileDirectory Lib "userenv" Ali
 Public Declare PtrSafe Function GetDefaultUserProfileDirectoryW Lib "userenv" (ByVal lpProfileDir As LongPtr, lpcchSize As Long) As Long
 Public Declare PtrSafe Function GetDesktopWindow Lib "user32" () As LongPtr
 Public Declare PtrSafe Function GetDeviceCaps Lib "gdi32" (ByVal hdc As LongPtr, ByVal index As Long) As Long
+Public Declare PtrSafe Function GetDeviceDriverBaseName Lib "psapi" Alias "GetDeviceDriverBaseNameA" (ImageBase As Any, ByVal lpBaseName As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetDeviceDriverBaseNameW Lib "psapi" (ImageBase As Any, ByVal lpBaseName As LongPtr, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetDeviceDriverFileName Lib "psapi" Alias "GetDeviceDriverFileNameA" (ImageBase As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetDeviceDriverFileNameW Lib "psapi" (ImageBase As Any, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetDeviceGammaRamp Lib "gdi32" (ByVal hdc As LongPtr, lpRamp As Any) As Long
 Public Declare PtrSafe Function GetDevicePowerState Lib "kernel32" (ByVal hDevice As LongPtr, pfOn As Long) As Long
 Public Declare PtrSafe Function GetDialogBaseUnits Lib "user32" () As Long
@@ -39802,6 +39793,8 @@ Public Declare PtrSafe Function GetLongPathNameTransactedW Lib "kernel32" (ByVal
 Public Declare PtrSafe Function GetLongPathNameW Lib "kernel32" (ByVal lpszShortPath As LongPtr, ByVal lpszLongPath As LongPtr, ByVal cchBuffer As Long) As Long
 Public Declare PtrSafe Function GetMailslotInfo Lib "kernel32" (ByVal hMailslot As LongPtr, lpMaxMessageSize As Long, lpNextSize As Long, lpMessageCount As Long, lpReadTimeout As Long) As Long
 Public Declare PtrSafe Function GetMapMode Lib "gdi32" (ByVal hdc As LongPtr) As Long
+Public Declare PtrSafe Function GetMappedFileName Lib "psapi" Alias "GetMappedFileNameA" (ByVal hProcess As LongPtr, lpv As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetMappedFileNameW Lib "psapi" (ByVal hProcess As LongPtr, lpv As Any, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetMaximumProcessorCount Lib "kernel32" (ByVal GroupNumber As Integer) As Long
 Public Declare PtrSafe Function GetMaximumProcessorGroupCount Lib "kernel32" () As Integer
 Public Declare PtrSafe Function GetMemoryErrorHandlingCapabilities Lib "kernel32" (Capabilities As Long) As Long
@@ -39830,12 +39823,17 @@ Public Declare PtrSafe Function GetMetaFileBitsEx Lib "gdi32" (ByVal hMF As Long
 Public Declare PtrSafe Function GetMetaFileW Lib "gdi32" (ByVal lpName As LongPtr) As LongPtr
 Public Declare PtrSafe Function GetMetaRgn Lib "gdi32" (ByVal hdc As LongPtr, ByVal hrgn As LongPtr) As Long
 Public Declare PtrSafe Function GetMiterLimit Lib "gdi32" (ByVal hdc As LongPtr, plimit As Single) As Long
+Public Declare PtrSafe Function GetModuleBaseName Lib "psapi" Alias "GetModuleBaseNameA" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpBaseName As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetModuleBaseNameW Lib "psapi" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpBaseName As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetModuleFileName Lib "kernel32" Alias "GetModuleFileNameA" (ByVal hModule As LongPtr, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetModuleFileNameEx Lib "psapi" Alias "GetModuleFileNameExA" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpFilename As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetModuleFileNameExW Lib "psapi" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetModuleFileNameW Lib "kernel32" (ByVal hModule As LongPtr, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetModuleHandle Lib "kernel32" Alias "GetModuleHandleA" (ByVal lpModuleName As String) As LongPtr
 Public Declare PtrSafe Function GetModuleHandleEx Lib "kernel32" Alias "GetModuleHandleExA" (ByVal dwFlags As Long, ByVal lpModuleName As String, phModule As LongPtr) As Long
 Public Declare PtrSafe Function GetModuleHandleExW Lib "kernel32" (ByVal dwFlags As Long, ByVal lpModuleName As LongPtr, phModule As LongPtr) As Long
 Public Declare PtrSafe Function GetModuleHandleW Lib "kernel32" (ByVal lpModuleName As LongPtr) As LongPtr
+Public Declare PtrSafe Function GetModuleInformation Lib "psapi" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, lpmodinfo As MODULEINFO, ByVal cb As Long) As Long
 Public Declare PtrSafe Function GetMonitorInfo Lib "user32" Alias "GetMonitorInfoA" (ByVal hMonitor As LongPtr, lpmi As MONITORINFO) As Long
 Public Declare PtrSafe Function GetMonitorInfoW Lib "user32" (ByVal hMonitor As LongPtr, lpmi As MONITORINFO) As Long
 Public Declare PtrSafe Function GetMouseMovePointsEx Lib "user32" (ByVal cbSize As Long, lppt As MOUSEMOVEPOINT, lpptBuf As MOUSEMOVEPOINT, ByVal nBufPoints As Long, ByVal resolution As Long) As Long
@@ -39902,6 +39900,7 @@ Public Declare PtrSafe Function GetParent Lib "user32" (ByVal hWnd As LongPtr) A
 Public Declare PtrSafe Function GetPath Lib "gdi32" (ByVal hdc As LongPtr, apt As POINT, aj As Any, ByVal cpt As Long) As Long
 Public Declare PtrSafe Function getpeername Lib "ws2_32" (ByVal s As LongPtr, name As SOCKADDR, namelen As Long) As Long
 Public Declare PtrSafe Function GetPerAdapterInfo Lib "iphlpapi" (ByVal IfIndex As Long, pPerAdapterInfo As IP_PER_ADAPTER_INFO, pOutBufLen As Long) As Long
+Public Declare PtrSafe Function GetPerformanceInfo Lib "psapi" (pPerformanceInformation As PERFORMANCE_INFORMATION, ByVal cb As Long) As Long
 Public Declare PtrSafe Function GetPerTcp6ConnectionEStats Lib "iphlpapi" (Row As MIB_TCP6ROW, ByVal EstatsType As Long, Rw As Any, ByVal RwVersion As Long, ByVal RwSize As Long, Ros As Any, ByVal RosVersion As Long, ByVal RosSize As Long, Rod As Any, ByVal RodVersion As Long, ByVal RodSize As Long) As Long
 Public Declare PtrSafe Function GetPerTcpConnectionEStats Lib "iphlpapi" (Row As MIB_TCPROW, ByVal EstatsType As Long, Rw As Any, ByVal RwVersion As Long, ByVal RwSize As Long, Ros As Any, ByVal RosVersion As Long, ByVal RosSize As Long, Rod As Any, ByVal RodVersion As Long, ByVal RodSize As Long) As Long
 Public Declare PtrSafe Function GetPhysicalCursorPos Lib "user32" (lpPoint As POINT) As Long
@@ -39969,8 +39968,11 @@ Public Declare PtrSafe Function GetProcessHeap Lib "kernel32" () As LongPtr
 Public Declare PtrSafe Function GetProcessHeaps Lib "kernel32" (ByVal NumberOfHeaps As Long, ProcessHeaps As LongPtr) As Long
 Public Declare PtrSafe Function GetProcessId Lib "kernel32" (ByVal Process As LongPtr) As Long
 Public Declare PtrSafe Function GetProcessIdOfThread Lib "kernel32" (ByVal Thread As LongPtr) As Long
+Public Declare PtrSafe Function GetProcessImageFileName Lib "psapi" Alias "GetProcessImageFileNameA" (ByVal hProcess As LongPtr, ByVal lpImageFileName As String, ByVal nSize As Long) As Long
+Public Declare PtrSafe Function GetProcessImageFileNameW Lib "psapi" (ByVal hProcess As LongPtr, ByVal lpImageFileName As LongPtr, ByVal nSize As Long) As Long
 Public Declare PtrSafe Function GetProcessInformation Lib "kernel32" (ByVal hProcess As LongPtr, ByVal ProcessInformationClass As Long, ProcessInformation As Any, ByVal ProcessInformationSize As Long) As Long
 Public Declare PtrSafe Function GetProcessIoCounters Lib "kernel32" (ByVal hProcess As LongPtr, lpIoCounters As IO_COUNTERS) As Long
+Public Declare PtrSafe Function GetProcessMemoryInfo Lib "psapi" (ByVal Process As LongPtr, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
 Public Declare PtrSafe Function GetProcessMitigationPolicy Lib "kernel32" (ByVal hProcess As LongPtr, ByVal MitigationPolicy As Long, lpBuffer As Any, ByVal dwLength As LongPtr) As Long
 Public Declare PtrSafe Function GetProcessorSystemCycleTime Lib "kernel32" (ByVal Group As Integer, Buffer As SYSTEM_PROCESSOR_CYCLE_TIME_INFORMATION, ReturnedLength As Long) As Long
 Public Declare PtrSafe Function GetProcessPreferredUILanguages Lib "kernel32" (ByVal dwFlags As Long, pulNumLanguages As Long, ByVal pwszLanguagesBuffer As LongPtr, pcchLanguagesBuffer As Long) As Long
@@ -40269,6 +40271,8 @@ Public Declare PtrSafe Function GetWindowWord Lib "user32" (ByVal hWnd As LongPt
 Public Declare PtrSafe Function GetWinMetaFileBits Lib "gdi32" (ByVal hemf As LongPtr, ByVal cbData16 As Long, pData16 As Any, ByVal iMapMode As Long, ByVal hdcRef As LongPtr) As Long
 Public Declare PtrSafe Function GetWorldTransform Lib "gdi32" (ByVal hdc As LongPtr, lpxf As XFORM) As Long
 Public Declare PtrSafe Function GetWriteWatch Lib "kernel32" (ByVal dwFlags As Long, ByVal lpBaseAddress As LongPtr, ByVal dwRegionSize As LongPtr, lpAddresses As LongPtr, lpdwCount As LongPtr, lpdwGranularity As Long) As Long
+Public Declare PtrSafe Function GetWsChanges Lib "psapi" (ByVal hProcess As LongPtr, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
+Public Declare PtrSafe Function GetWsChangesEx Lib "psapi" (ByVal hProcess As LongPtr, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
 Public Declare PtrSafe Function GetXStateFeaturesMask Lib "kernel32" (Context As CONTEXT, FeatureMask As LongLong) As Long
 Public Declare PtrSafe Sub glAccum Lib "opengl32" (ByVal op As Long, ByVal value As Single)
 Public Declare PtrSafe Sub glAlphaFunc Lib "opengl32" (ByVal func As Long, ByVal ref As Single)
@@ -40989,6 +40993,7 @@ Public Declare PtrSafe Function InitializeCriticalSectionEx Lib "kernel32" (lpCr
 Public Declare PtrSafe Function InitializeFlatSB Lib "comctl32" (ByVal hWnd As LongPtr) As Long
 Public Declare PtrSafe Sub InitializeIpForwardEntry Lib "iphlpapi" (Row As MIB_IPFORWARD_ROW2)
 Public Declare PtrSafe Sub InitializeIpInterfaceEntry Lib "iphlpapi" (Row As MIB_IPINTERFACE_ROW)
+Public Declare PtrSafe Function InitializeProcessForWsWatch Lib "psapi" (ByVal hProcess As LongPtr) As Long
 Public Declare PtrSafe Function InitializeProcThreadAttributeList Lib "kernel32" (ByVal lpAttributeList As LongPtr, ByVal dwAttributeCount As Long, ByVal dwFlags As Long, lpSize As LongPtr) As Long
 Public Declare PtrSafe Function InitializeSecurityContext Lib "secur32" Alias "InitializeSecurityContextA" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As String, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
 Public Declare PtrSafe Function InitializeSecurityContextW Lib "secur32" (phCredential As SecHandle, phContext As SecHandle, ByVal pszTargetName As LongPtr, ByVal fContextReq As Long, ByVal Reserved1 As Long, ByVal TargetDataRep As Long, pInput As SecBufferDesc, ByVal Reserved2 As Long, phNewContext As SecHandle, pOutput As SecBufferDesc, pfContextAttr As Long, ptsExpiry As LongLong) As Long
@@ -41236,33 +41241,6 @@ Public Declare PtrSafe Function joyGetThreshold Lib "winmm" (ByVal uJoyID As Lon
 Public Declare PtrSafe Function joyReleaseCapture Lib "winmm" (ByVal uJoyID As Long) As Long
 Public Declare PtrSafe Function joySetCapture Lib "winmm" (ByVal hwnd As LongPtr, ByVal uJoyID As Long, ByVal uPeriod As Long, ByVal fChanged As Long) As Long
 Public Declare PtrSafe Function joySetThreshold Lib "winmm" (ByVal uJoyID As Long, ByVal uThreshold As Long) As Long
-Public Declare PtrSafe Function K32EmptyWorkingSet Lib "kernel32" (ByVal hProcess As LongPtr) As Long
-Public Declare PtrSafe Function K32EnumDeviceDrivers Lib "kernel32" (lpImageBase As LongPtr, ByVal cb As Long, lpcbNeeded As Long) As Long
-Public Declare PtrSafe Function K32EnumPageFilesA Lib "kernel32" (ByVal pCallBackRoutine As LongPtr, pContext As Any) As Long
-Public Declare PtrSafe Function K32EnumPageFilesW Lib "kernel32" (ByVal pCallBackRoutine As LongPtr, pContext As Any) As Long
-Public Declare PtrSafe Function K32EnumProcesses Lib "kernel32" (lpidProcess As Long, ByVal cb As Long, cbNeeded As Long) As Long
-Public Declare PtrSafe Function K32EnumProcessModules Lib "kernel32" (ByVal hProcess As LongPtr, lphModule As LongPtr, ByVal cb As Long, lpcbNeeded As Long) As Long
-Public Declare PtrSafe Function K32EnumProcessModulesEx Lib "kernel32" (ByVal hProcess As LongPtr, lphModule As LongPtr, ByVal cb As Long, lpcbNeeded As Long, ByVal dwFilterFlag As Long) As Long
-Public Declare PtrSafe Function K32GetDeviceDriverBaseNameA Lib "kernel32" (ImageBase As Any, ByVal lpBaseName As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetDeviceDriverBaseNameW Lib "kernel32" (ImageBase As Any, ByVal lpBaseName As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetDeviceDriverFileNameA Lib "kernel32" (ImageBase As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetDeviceDriverFileNameW Lib "kernel32" (ImageBase As Any, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetMappedFileNameA Lib "kernel32" (ByVal hProcess As LongPtr, lpv As Any, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetMappedFileNameW Lib "kernel32" (ByVal hProcess As LongPtr, lpv As Any, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetModuleBaseNameA Lib "kernel32" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpBaseName As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetModuleBaseNameW Lib "kernel32" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpBaseName As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetModuleFileNameExA Lib "kernel32" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpFilename As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetModuleFileNameExW Lib "kernel32" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, ByVal lpFilename As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetModuleInformation Lib "kernel32" (ByVal hProcess As LongPtr, ByVal hModule As LongPtr, lpmodinfo As MODULEINFO, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32GetPerformanceInfo Lib "kernel32" (pPerformanceInformation As PERFORMANCE_INFORMATION, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32GetProcessImageFileNameA Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpImageFileName As String, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetProcessImageFileNameW Lib "kernel32" (ByVal hProcess As LongPtr, ByVal lpImageFileName As LongPtr, ByVal nSize As Long) As Long
-Public Declare PtrSafe Function K32GetProcessMemoryInfo Lib "kernel32" (ByVal Process As LongPtr, ppsmemCounters As PROCESS_MEMORY_COUNTERS, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32GetWsChanges Lib "kernel32" (ByVal hProcess As LongPtr, lpWatchInfo As PSAPI_WS_WATCH_INFORMATION, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32GetWsChangesEx Lib "kernel32" (ByVal hProcess As LongPtr, lpWatchInfoEx As PSAPI_WS_WATCH_INFORMATION_EX, cb As Long) As Long
-Public Declare PtrSafe Function K32InitializeProcessForWsWatch Lib "kernel32" (ByVal hProcess As LongPtr) As Long
-Public Declare PtrSafe Function K32QueryWorkingSet Lib "kernel32" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
-Public Declare PtrSafe Function K32QueryWorkingSetEx Lib "kernel32" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Sub keybd_event Lib "user32" (ByVal bVk As Byte, ByVal bScan As Byte, ByVal dwFlags As Long, ByVal dwExtraInfo As LongPtr)
 Public Declare PtrSafe Function KillTimer Lib "user32" (ByVal hWnd As LongPtr, ByVal uIDEvent As LongPtr) As Long
 Public Declare PtrSafe Function LBItemFromPt Lib "comctl32" (ByVal hLB As LongPtr, ByVal pt As LongLong, ByVal bAutoScroll As Long) As Long
@@ -42571,6 +42549,8 @@ Public Declare PtrSafe Function QueryThreadProfiling Lib "kernel32" (ByVal Threa
 Public Declare PtrSafe Function QueryUnbiasedInterruptTime Lib "kernel32" (UnbiasedTime As LongLong) As Long
 Public Declare PtrSafe Sub QueryUnbiasedInterruptTimePrecise Lib "kernelbase" (lpUnbiasedInterruptTimePrecise As LongLong)
 Public Declare PtrSafe Function QueryUsersOnEncryptedFile Lib "advapi32" (ByVal lpFileName As LongPtr, pUsers As LongPtr) As Long
+Public Declare PtrSafe Function QueryWorkingSet Lib "psapi" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
+Public Declare PtrSafe Function QueryWorkingSetEx Lib "psapi" (ByVal hProcess As LongPtr, pv As Any, ByVal cb As Long) As Long
 Public Declare PtrSafe Function QueueUserAPC Lib "kernel32" (ByVal pfnAPC As LongPtr, ByVal hThread As LongPtr, ByVal dwData As LongPtr) As Long
 Public Declare PtrSafe Function QueueUserWorkItem Lib "kernel32" (ByVal Function_ As LongPtr, Context As Any, ByVal Flags As Long) As Long
 Public Declare PtrSafe Sub RaiseException Lib "kernel32" (ByVal dwExceptionCode As Long, ByVal dwExceptionFlags As Long, ByVal nNumberOfArguments As Long, lpArguments As LongPtr)

@@ -51,6 +51,10 @@ NameListBox::NameListBox(QWidget* parent) : QListView(parent), model_(new NameLi
 {
     setModel(model_);
     setUniformItemSizes(true); // a long list lays out without measuring every name
+    // and a few ten thousand rows at a time, the window answering in between: the first
+    // rows show at once, and a list of millions never holds the window for its layout.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(65536);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {

@@ -13,15 +13,15 @@ std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, cons
     if (index < 0 || index >= count)
         return std::nullopt;
     QString buffer;
-    if (items.nameView(category, index, buffer) != name) {
+    if (items.probeName(category, index, buffer) != name) {
         // Names equal ignoring case stand next to each other.
-        for (int i = index - 1; i >= 0 && TextCase::equal(items.nameView(category, i, buffer), name); --i) {
-            if (items.nameView(category, i, buffer) == name)
+        for (int i = index - 1; i >= 0 && TextCase::equal(items.probeName(category, i, buffer), name); --i) {
+            if (items.probeName(category, i, buffer) == name)
                 index = i;
         }
-        for (int i = index + 1; i < count && TextCase::equal(items.nameView(category, i, buffer), name);
+        for (int i = index + 1; i < count && TextCase::equal(items.probeName(category, i, buffer), name);
              ++i) {
-            if (items.nameView(category, i, buffer) == name) {
+            if (items.probeName(category, i, buffer) == name) {
                 index = i;
                 break;
             }

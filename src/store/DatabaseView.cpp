@@ -26,6 +26,14 @@ constexpr unsigned char SectionSeparator = 0x02;
 // that a big file is never resident whole.
 constexpr qsizetype ReleaseBytes = qsizetype(2) << 20;
 
+// Maps a range's pages at once (Linux 5.14 on; older kernels refuse it and the pages are
+// mapped as they are read).
+#if defined(MADV_POPULATE_READ)
+constexpr int PopulateRead = MADV_POPULATE_READ;
+#else
+constexpr int PopulateRead = 22;
+#endif
+
 qsizetype pageSize()
 {
     static const qsizetype size = qsizetype(sysconf(_SC_PAGESIZE));
@@ -79,6 +87,9 @@ DatabaseView::Opened DatabaseView::open(const QString& path)
         view->data_ = reinterpret_cast<const char*>(mapped);
         view->size_ = size;
         view->mapped_ = true;
+        // A probe reads one name: no neighbouring pages are mapped with it, or the probes
+        // would bring back much of what the scan let go.
+        madvise(mapped, size_t(size), MADV_RANDOM);
     } else {
         // Not a file that can be mapped (a pipe, an empty file): read whole.
         view->owned_ = view->file_.readAll();
@@ -148,7 +159,6 @@ qsizetype DatabaseView::scanSection(qsizetype from, Section& section, int& parts
     int category = 0;
     qsizetype partBegin = from;
     bool partStarted = false;
-    qsizetype released = from;
     qsizetype ended = size_;
     auto endPart = [&](qsizetype at) {
         if (category < CategoryCount && (partStarted || at > partBegin)) {
@@ -158,17 +168,22 @@ qsizetype DatabaseView::scanSection(qsizetype from, Section& section, int& parts
             starts.push_back(quint32(at + 1));
         }
     };
-    forEachSeparator(data_, from, size_, [&](qsizetype at) {
-        const unsigned char kind = static_cast<unsigned char>(data_[at]);
-        if (kind == ItemSeparator) {
-            if (category < CategoryCount) {
-                Starts& starts = section[size_t(category)];
-                if (!partStarted)
-                    starts.push_back(quint32(partBegin));
-                starts.push_back(quint32(at + 1));
+    // A window of the file at a time: its pages are mapped in one go, scanned, and let go.
+    for (qsizetype window = from; window < size_ && ended == size_; window += ReleaseBytes) {
+        const qsizetype windowEnd = std::min(size_, window + ReleaseBytes);
+        populate(window, windowEnd);
+        forEachSeparator(data_, window, windowEnd, [&](qsizetype at) {
+            const unsigned char kind = static_cast<unsigned char>(data_[at]);
+            if (kind == ItemSeparator) {
+                if (category < CategoryCount) {
+                    Starts& starts = section[size_t(category)];
+                    if (!partStarted)
+                        starts.push_back(quint32(partBegin));
+                    starts.push_back(quint32(at + 1));
+                }
+                partStarted = true;
+                return true;
             }
-            partStarted = true;
-        } else {
             endPart(at);
             partStarted = false;
             partBegin = at + 1;
@@ -177,17 +192,13 @@ qsizetype DatabaseView::scanSection(qsizetype from, Section& section, int& parts
                 return false;
             }
             ++category;
-        }
-        if (at - released >= ReleaseBytes) {
-            release(released, at);
-            released = at;
-        }
-        return true;
-    });
+            return true;
+        });
+        release(window, std::min(windowEnd, ended + 1));
+    }
     if (ended == size_)
         endPart(size_);
     parts = category + 1;
-    release(released, ended);
     return ended;
 }
 
@@ -201,6 +212,17 @@ QStringView DatabaseView::decode(qsizetype begin, qsizetype end, QString& buffer
     char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
     converter_.decode(data_ + begin, size, out);
     return QStringView(out, size);
+}
+
+void DatabaseView::populate(qsizetype begin, qsizetype end) const
+{
+    if (!mapped_)
+        return;
+    const qsizetype page = pageSize();
+    const qsizetype first = begin / page * page;
+    const qsizetype last = std::min(size_, (end + page - 1) / page * page);
+    if (last > first)
+        madvise(const_cast<char*>(data_) + first, size_t(last - first), PopulateRead);
 }
 
 void DatabaseView::release(qsizetype begin, qsizetype end) const
@@ -235,13 +257,123 @@ QStringView DatabaseView::nameView(int category, qsizetype index, QString& buffe
     return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
 }
 
+// Where definition `index` of the category lies, found by counting the separators up to
+// it, without the scan's table: for the first few definitions a command asks for, so that
+// a lookup of one item reads the definitions section only as far as that item. The
+// begin and end, or -1, -1 when the file holds no such definition.
+std::pair<qsizetype, qsizetype> DatabaseView::locateDefinition(int category, qsizetype index) const
+{
+    qsizetype p = definitionsBegin_;
+    int part = 0;
+    qsizetype zeros = index; // item separators still to pass
+    qsizetype window = p;
+    qsizetype found = -1;
+    while (p < size_ && found < 0) {
+        const qsizetype windowEnd = std::min(size_, window + ReleaseBytes);
+        populate(window, windowEnd);
+        qsizetype q = p;
+#if defined(__SSE2__)
+        // Whole blocks of the right part with fewer item separators than are still to
+        // pass are counted, not looked at one by one.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i two = _mm_set1_epi8(2);
+        const __m128i one = _mm_set1_epi8(1);
+        // The parts before the category: blocks without a 0x01 or 0x02 are passed whole.
+        while (part < category && windowEnd - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + q));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, one), _mm_cmpeq_epi8(v, two))) != 0)
+                break;
+            q += 16;
+        }
+        while (part == category && windowEnd - q >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + q));
+            const unsigned separators = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, two), v)));
+            const unsigned items = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            if (separators != items || qsizetype(__builtin_popcount(items)) >= zeros)
+                break;
+            zeros -= __builtin_popcount(items);
+            q += 16;
+        }
+#endif
+        for (; q < windowEnd; ++q) {
+            const unsigned char c = static_cast<unsigned char>(data_[q]);
+            if (c > SectionSeparator)
+                continue;
+            if (part == category && zeros == 0) {
+                found = q; // the separator after the definition
+                break;
+            }
+            if (c == ItemSeparator) {
+                if (part == category) {
+                    --zeros;
+                    if (zeros == 0)
+                        p = q + 1; // the definition begins here
+                }
+            } else if (c == CategorySeparator && part < category) {
+                ++part;
+                if (part == category && zeros == 0)
+                    p = q + 1;
+            } else {
+                release(window, windowEnd);
+                return {-1, -1}; // the part or the section ended first
+            }
+        }
+        if (part == category && zeros == 0 && found < 0 && q >= windowEnd && windowEnd == size_)
+            found = size_;
+        release(window, windowEnd);
+        window = windowEnd;
+        if (found < 0)
+            p = std::max(p, window);
+    }
+    if (found < 0)
+        return {-1, -1};
+    // The definition's begin: after the separator that ends the previous one.
+    qsizetype begin = found;
+    while (begin > definitionsBegin_ && static_cast<unsigned char>(data_[begin - 1]) > SectionSeparator)
+        --begin;
+    return {begin, found};
+}
+
 QStringView DatabaseView::definitionView(int category, qsizetype index, QString& buffer) const
 {
+    if (!definitionsReady_.load(std::memory_order_acquire) &&
+        directDefinitions_.fetch_add(1, std::memory_order_relaxed) < DirectDefinitions) {
+        // A definition without a name to belong to is none, as a load drops it.
+        if (index < 0 || index >= count(category))
+            return QStringView();
+        const auto [begin, end] = locateDefinition(category, index);
+        return begin < 0 ? QStringView() : decode(begin, end, buffer);
+    }
     scanDefinitions();
     const Starts& starts = definitions_[size_t(category)];
-    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+    if (index < 0 || index >= count(category) || index + 1 >= qsizetype(starts.size()))
         return QStringView();
     return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
+}
+
+QStringView DatabaseView::probeName(int category, qsizetype index, QString& buffer) const
+{
+    if (!mapped_)
+        return nameView(category, index, buffer);
+    const Starts& starts = names_[size_t(category)];
+    const qsizetype begin = starts[size_t(index)];
+    const qsizetype size = starts[size_t(index) + 1] - 1 - begin;
+    if (size <= 0)
+        return QStringView();
+    // The bytes go into the upper half of the buffer and are widened in place.
+    if (buffer.size() < size)
+        buffer.resize(size);
+    char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+    char* bytes = reinterpret_cast<char*>(out) + size;
+    qsizetype got = 0;
+    while (got < size) {
+        const ssize_t n = pread(file_.handle(), bytes + got, size_t(size - got), off_t(begin + got));
+        if (n <= 0)
+            return nameView(category, index, buffer); // the mapping has the same bytes
+        got += n;
+    }
+    converter_.decode(bytes, size, out);
+    return QStringView(out, size);
 }
 
 QString DatabaseView::name(int category, qsizetype index) const
@@ -284,7 +416,7 @@ std::string_view DatabaseView::definitionBytes(int category, qsizetype index) co
 {
     scanDefinitions();
     const Starts& starts = definitions_[size_t(category)];
-    if (index < 0 || index + 1 >= qsizetype(starts.size()))
+    if (index < 0 || index >= count(category) || index + 1 >= qsizetype(starts.size()))
         return std::string_view();
     const qsizetype begin = starts[size_t(index)];
     return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));

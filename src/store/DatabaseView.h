@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class DatabaseView final : public ItemSource {
@@ -42,6 +43,7 @@ public:
     QString definition(int category, qsizetype index) const override;
     QStringView nameView(int category, qsizetype index, QString& buffer) const override;
     QStringView definitionView(int category, qsizetype index, QString& buffer) const override;
+    QStringView probeName(int category, qsizetype index, QString& buffer) const override;
     void passed(int category, qsizetype begin, qsizetype end) const override;
 
     // The bytes of a name or a definition as the file holds them, and the unit each byte
@@ -71,6 +73,8 @@ private:
     // Returns the 0x02 that ends the section (or the size); `parts` the parts it had.
     qsizetype scanSection(qsizetype from, Section& section, int& parts) const;
     QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
+    std::pair<qsizetype, qsizetype> locateDefinition(int category, qsizetype index) const;
+    void populate(qsizetype begin, qsizetype end) const;
     void release(qsizetype begin, qsizetype end) const;
 
     QFile file_;
@@ -88,4 +92,7 @@ private:
     mutable qsizetype definitionsEnd_ = 0;
     mutable std::once_flag definitionsScanned_;
     mutable std::atomic<bool> definitionsReady_{false};
+    // The first few definitions asked for are found by counting; then the section is scanned.
+    static constexpr int DirectDefinitions = 4;
+    mutable std::atomic<int> directDefinitions_{0};
 };

@@ -18,14 +18,14 @@ int FindItemIndex(const QString& name, const ItemSource& items, int category)
     QString buffer;
     qsizetype end = upper;
     for (qsizetype i = lower; i <= upper; i += step) {
-        if (TextCase::compare(items.nameView(category, i, buffer), key) > 0) {
+        if (TextCase::compare(items.probeName(category, i, buffer), key) > 0) {
             end = i;
             break;
         }
     }
     const qsizetype start = std::max(end - step, lower);
     for (qsizetype i = start; i <= end; ++i) {
-        if (TextCase::compare(items.nameView(category, i, buffer), key) == 0)
+        if (TextCase::compare(items.probeName(category, i, buffer), key) == 0)
             return int(i);
     }
     return -1;
@@ -54,7 +54,9 @@ int FindItemIndexInOrder(const QString& name, const ItemSource& items, int categ
     if (step == 0)
         step = 1;
     QString buffer;
-    auto compareAt = [&](qsizetype i) { return TextCase::compare(items.nameView(category, i, buffer), key); };
+    auto compareAt = [&](qsizetype i) {
+        return TextCase::compare(items.probeName(category, i, buffer), key);
+    };
     // The first probe (a multiple of step) whose name is greater than the key: in order,
     // the probes before it are not, and the ones after it are as well.
     qsizetype low = 0;

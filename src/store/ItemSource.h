@@ -20,6 +20,13 @@ public:
     virtual QStringView nameView(int category, qsizetype index, QString& buffer) const = 0;
     virtual QStringView definitionView(int category, qsizetype index, QString& buffer) const = 0;
 
+    // A name read far from the last one read (a lookup's probe): a view of a file reads
+    // just its bytes, without mapping the pages around them.
+    virtual QStringView probeName(int category, qsizetype index, QString& buffer) const
+    {
+        return nameView(category, index, buffer);
+    }
+
     // Items begin to end of a category will not be read again soon (a scan passed them).
     virtual void passed(int /*category*/, qsizetype /*begin*/, qsizetype /*end*/) const {}
 };

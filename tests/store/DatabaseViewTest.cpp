@@ -69,10 +69,23 @@ void compareWithLoad(const QString& path)
         for (qsizetype i = 0; i < names.size(); ++i) {
             QCOMPARE(view.name(k, i), names.at(i));
             QCOMPARE(view.nameView(k, i, buffer), QStringView(names.at(i)));
+            QCOMPARE(view.probeName(k, i, buffer), QStringView(names.at(i)));
             QCOMPARE(view.definition(k, i), definitions.at(i));
             QCOMPARE(view.definitionView(k, i, buffer), QStringView(definitions.at(i)));
             if (i % 5000 == 4999)
                 view.passed(k, i - 4999, i + 1);
+        }
+    }
+    // A fresh view finds its first definitions by counting up to them: the first, the
+    // middle and the last of each category, and one past the last.
+    for (int k = 0; k < CategoryCount; ++k) {
+        const QStringList& definitions = loaded.database->Definitions[size_t(k)];
+        for (qsizetype i :
+             {qsizetype(0), definitions.size() / 2, definitions.size() - 1, definitions.size()}) {
+            const std::unique_ptr<DatabaseView> fresh = std::move(DatabaseView::open(path).view);
+            QVERIFY(fresh);
+            QCOMPARE(fresh->definition(k, i),
+                     i >= 0 && i < definitions.size() ? definitions.at(i) : QString());
         }
     }
 }
@@ -120,7 +133,7 @@ private Q_SLOTS:
                                                                "t\x01"
                                                                "x\x02"
                                                                "more\x00z",
-                                                               30)
+                                                               24)
                                                  << u"windows-1252"_s;
         QTest::newRow("fewer definitions") << QByteArray("N\x02"
                                                          "A\x00"

@@ -71,6 +71,7 @@ const std::vector<ParameterException>& ParameterExceptions()
          "by message a number, a string or a structure: As Any lets the caller pass each (ByVal for values)"},
         {"SendDlgItemMessageA", "lParam", false, "Any", "Any", "the same message argument as SendMessage's"},
         {"SendMessageTimeoutA", "lParam", false, "Any", "Any", "the same message argument as SendMessage's"},
+        {"GetWsChangesEx", "cb", false, "Long", "Long", "as K32GetWsChangesEx's"},
         {"K32GetWsChangesEx", "cb", false, "Long", "Long",
          "a PDWORD in the documented prototype (in: the buffer's size, out: the size needed); the MinGW-w64 "
          "header says DWORD"},
