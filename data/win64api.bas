@@ -261,7 +261,6 @@ Public Const ADVFCACHE_NOHANDLER As Long = 8
 Public Const ADVFCACHE_ONSAVE As Long = 32
 Public Const AE_ACCLIMITEXCD As Long = 17
 Public Const AE_ACCRESTRICT As Long = 4
-Public Const AE_ACLMOD As Long = 12
 Public Const AE_ACLMODFAIL As Long = 19
 Public Const AE_ADD As Long = 2
 Public Const AE_ADMIN As Long = 2
@@ -270,10 +269,6 @@ Public Const AE_ADMINDIS As Long = 3
 Public Const AE_ADMINPRIVREQD As Long = 2
 Public Const AE_AUTODIS As Long = 2
 Public Const AE_BADPW As Long = 1
-Public Const AE_CLOSEFILE As Long = 9
-Public Const AE_CONNREJ As Long = 6
-Public Const AE_CONNSTART As Long = 4
-Public Const AE_CONNSTOP As Long = 5
 Public Const AE_DELETE As Long = 1
 Public Const AE_ERROR As Long = 1
 Public Const AE_GENERAL As Long = 0
@@ -285,32 +280,21 @@ Public Const AE_LIM_EXPIRED As Long = 2
 Public Const AE_LIM_INVAL_WKSTA As Long = 3
 Public Const AE_LIM_LOGONHOURS As Long = 1
 Public Const AE_LIM_UNKNOWN As Long = 0
-Public Const AE_LOCKOUT As Long = 20
 Public Const AE_MOD As Long = 0
 Public Const AE_NETLOGDENIED As Long = 16
-Public Const AE_NETLOGOFF As Long = 15
-Public Const AE_NETLOGON As Long = 14
 Public Const AE_NOACCESSPERM As Long = 3
 Public Const AE_NORMAL As Long = 0
 Public Const AE_NORMAL_CLOSE As Long = 0
-Public Const AE_RESACCESS As Long = 7
 Public Const AE_RESACCESS2 As Long = 18
-Public Const AE_RESACCESSREJ As Long = 8
-Public Const AE_SERVICESTAT As Long = 11
 Public Const AE_SES_CLOSE As Long = 1
 Public Const AE_SESSDIS As Long = 1
-Public Const AE_SESSLOGOFF As Long = 2
-Public Const AE_SESSLOGON As Long = 1
-Public Const AE_SESSPWERR As Long = 3
 Public Const AE_SRVCONT As Long = 2
 Public Const AE_SRVPAUSED As Long = 1
 Public Const AE_SRVSTART As Long = 0
-Public Const AE_SRVSTATUS As Long = 0
 Public Const AE_SRVSTOP As Long = 3
 Public Const AE_UAS_GROUP As Long = 1
 Public Const AE_UAS_MODALS As Long = 2
 Public Const AE_UAS_USER As Long = 0
-Public Const AE_UASMOD As Long = 13
 Public Const AE_UNSHARE As Long = 2
 Public Const AE_USER As Long = 1
 Public Const AE_USERLIMIT As Long = 0
@@ -7217,13 +7201,10 @@ Public Const dot11_manufacturing_test_awake As Long = 9
 Public Const dot11_manufacturing_test_IHV_end As Long = &HFFFFFFFF
 Public Const dot11_manufacturing_test_IHV_start As Long = &H80000000
 Public Const dot11_manufacturing_test_query_adc As Long = 5
-Public Const dot11_manufacturing_test_query_data As Long = 7
 Public Const DOT11_MANUFACTURING_TEST_REVISION_1 As Long = 1
 Public Const dot11_manufacturing_test_rx As Long = 3
 Public Const dot11_manufacturing_test_self_query_result As Long = 2
 Public Const dot11_manufacturing_test_self_start As Long = 1
-Public Const dot11_manufacturing_test_set_data As Long = 6
-Public Const dot11_manufacturing_test_sleep As Long = 8
 Public Const dot11_manufacturing_test_tx As Long = 4
 Public Const dot11_manufacturing_test_unknown As Long = 0
 Public Const DOT11_MAX_CHANNEL_HINTS As Long = 4
@@ -61122,18 +61103,19 @@ Public Type MINIDUMP_LOCATION_DESCRIPTOR64
     Rva As LongLong
 End Type
 
-Public Type MINIDUMP_MEMORY_DESCRIPTOR64
-    StartOfMemoryRange As LongLong
-    DataSize As LongLong
-End Type
-
-Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
-    Data(0 To 15) As Byte
+Public Type MINIDUMP_MEMORY64_LIST
+    NumberOfMemoryRanges As LongLong
+    BaseRva As LongLong
 End Type
 
 Public Type MINIDUMP_MEMORY_DESCRIPTOR
     StartOfMemoryRange As LongLong
     Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As LongLong
+    DataSize As LongLong
 End Type
 
 Public Type MINIDUMP_MEMORY_INFO_LIST
@@ -61142,8 +61124,8 @@ Public Type MINIDUMP_MEMORY_INFO_LIST
     NumberOfEntries As LongLong
 End Type
 
-Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MEMORY_LIST
+    NumberOfMemoryRanges As Long
 End Type
 
 Public Type MINIDUMP_MISC_INFO
@@ -61211,12 +61193,12 @@ Public Type MINIDUMP_MODULE_CALLBACK 'packed in C: members Basic would align are
     SizeOfMiscRecord As Long
 End Type
 
-Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MODULE_LIST
+    NumberOfModules As Long
 End Type
 
-Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_STRING
+    Length As Long
 End Type
 
 Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
@@ -61270,8 +61252,8 @@ Public Type MINIDUMP_THREAD_EX
     BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
 End Type
 
-Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_EX_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_THREAD_INFO
@@ -61293,8 +61275,8 @@ Public Type MINIDUMP_THREAD_INFO_LIST
     NumberOfEntries As Long
 End Type
 
-Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_UNLOADED_MODULE
@@ -71690,8 +71672,9 @@ Public Type STORAGE_LB_PROVISIONING_MAP_RESOURCES
     UsedMappingResources As LongLong
 End Type
 
-Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA
+    Reserved As Integer
+    SerialNumberLength As Integer
 End Type
 
 Public Type STORAGE_MEDIUM_PRODUCT_TYPE_DESCRIPTOR

@@ -4,15 +4,20 @@
 #include "check/frmCheck.h"
 #include "mainwindow/frmMain.h"
 #include "protocol/ControlInput.h"
+#include "protocol/Fiber.h"
 #include "store/ItemStore.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTimer>
 
 namespace {
+
+constexpr int CommandLimit = 10000; // milliseconds a command waits for what it started
 
 const std::pair<const char*, int> AnswerWords[] = {
     {"ok", Msg::AnswerOK},       {"cancel", Msg::AnswerCancel}, {"abort", Msg::AnswerAbort},
@@ -153,7 +158,13 @@ QJsonObject AddInScript::run(const QString& line)
         if (!button)
             return ControlFailure(QStringLiteral("no such button: ") + words.value(1));
         const bool enabled = button->isEnabled();
+        const unsigned long long before = Fiber::started();
         button->trigger();
+        // The answer comes once what the click started has ended ("insert" waits for the
+        // environment), so the next command sees its effect.
+        QDeadlineTimer deadline(CommandLimit);
+        while (Fiber::runningSince(before) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         return ControlSuccess({{QStringLiteral("enabled"), enabled}});
     }
     if (command == u"check") {

@@ -1,13 +1,17 @@
 #include "addin/AddInServer.h"
 
 #include "addin/Connect.h"
+#include "addin/IdeInstances.h"
 #include "addin/RemoteVbe.h"
 #include "mainwindow/ProgramEnd.h"
 #include "mainwindow/frmMain.h"
 #include "protocol/AddInSocketName.h"
+#include "protocol/Fiber.h"
 
 #include <QJsonArray>
 #include <QLocalSocket>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,10 +29,10 @@ IdeError invalidCall()
 
 AddInServer::AddInServer(QObject* parent) : QObject(parent)
 {
-    // Only this user's processes may connect: the peer drives the program's windows and
-    // writes into the user's files through the insert command.
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &AddInServer::acceptConnections);
+    // Only this user's processes may connect (the socket file is the user's alone): the
+    // peer drives the program's windows and writes into the user's files through the
+    // insert command.
+    connect(&server_, &LocalListener::newConnection, this, &AddInServer::acceptConnection);
     idle_.setSingleShot(true);
     connect(&idle_, &QTimer::timeout, this, [this] {
         if (links_.empty() && !mainWindowShown())
@@ -55,9 +59,8 @@ AddInServer::Listening AddInServer::listen(const QString& name, int idleLimitMs)
     probe.connectToServer(name);
     if (probe.waitForConnected(1000))
         return Listening::AnotherRunning;
-    // A socket file left by a process that ended without removing it.
-    QLocalServer::removeServer(name);
-    if (!server_.listen(name)) {
+    // A socket file left by a process that ended without removing it is replaced.
+    if (!server_.listen(AddInSocketPath(name))) {
         failure_ = server_.errorString();
         return Listening::Failed;
     }
@@ -81,25 +84,30 @@ void AddInServer::flushAll()
             link->session->channel()->flush(500);
 }
 
-void AddInServer::acceptConnections()
+void AddInServer::acceptConnection(int descriptor)
 {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+    {
         // Only the user's own processes drive the add-in; the socket's access already says
         // so, and the peer's credentials make sure.
-        if (!LocalPeerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        if (!LocalPeerIsThisUser(descriptor)) {
+            ::close(descriptor);
+            return;
         }
         idle_.stop();
-        auto* channel = new IdeChannel(socket);
+        auto* channel = new IdeChannel(descriptor);
         auto link = std::make_unique<Link>();
         link->session = new RemoteSession(channel, this);
         Link* raw = link.get();
         links_.push_back(std::move(link));
         connect(channel, &IdeChannel::requestReceived, this,
                 [this, raw](qint64 id, const QJsonValue&, const QString& method, const QJsonObject& params) {
-                    handleRequest(*raw, id, method, params);
+                    // Each procedure waits for its environment on a fiber of its own: one
+                    // that never answers holds up no other.
+                    QPointer<AddInServer> self(this);
+                    Fiber::start([self, raw, id, method, params] {
+                        if (self)
+                            self->handleRequest(*raw, id, method, params);
+                    });
                 });
         connect(channel, &IdeChannel::disconnected, this, [this, raw] { connectionGone(*raw); });
     }
@@ -120,9 +128,13 @@ void AddInServer::handleRequest(Link& link, qint64 id, const QString& method, co
     QTimer::singleShot(0, this, [this, raw] {
         if (raw->busy || raw->waiting.empty())
             return;
-        const auto [nextId, nextMethod, nextParams] = raw->waiting.front();
+        auto [nextId, nextMethod, nextParams] = raw->waiting.front();
         raw->waiting.pop_front();
-        handleRequest(*raw, nextId, nextMethod, nextParams);
+        QPointer<AddInServer> self(this);
+        Fiber::start([self, raw, id = nextId, method = nextMethod, params = nextParams] {
+            if (self)
+                self->handleRequest(*raw, id, method, params);
+        });
     });
 }
 
@@ -141,8 +153,8 @@ void AddInServer::runRequest(Link& link, qint64 id, const QString& method, const
         }
         link.connected = true;
         link.connection = new Connect(this);
-        link.connection->IDTExtensibility_OnConnection(session->vbe(application.toString()), mode, nullptr,
-                                                       custom);
+        link.vbe = session->vbe(application.toString());
+        link.connection->IDTExtensibility_OnConnection(link.vbe, mode, nullptr, custom);
     } else if (method == u"OnDisconnection") {
         if (!link.connected || link.disconnected || !link.connection) {
             session->channel()->answerError(id, invalidCall());
@@ -173,6 +185,8 @@ void AddInServer::connectionGone(Link& link)
     if (!link.open)
         return;
     link.open = false;
+    DetachIde(link.vbe);
+    link.vbe.reset();
     if (link.session)
         link.session->deleteLater();
     if (connectionCount() > 0 || mainWindowShown())

@@ -3,8 +3,9 @@
 // name private to the user, takes each connecting environment as one instance with its
 // own connection object, and ends the process when no environment comes or all have
 // gone while the main window is not shown.
+#include "protocol/LocalListener.h"
+
 #include <QJsonObject>
-#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class Connect;
+class VBE;
 class RemoteSession;
 
 class AddInServer : public QObject {
@@ -37,6 +39,7 @@ private:
     struct Link {
         QPointer<RemoteSession> session;
         QPointer<Connect> connection;
+        std::shared_ptr<VBE> vbe;  // the environment OnConnection named
         bool connected = false;    // OnConnection came
         bool disconnected = false; // OnDisconnection came
         bool open = true;
@@ -45,12 +48,12 @@ private:
         std::deque<std::tuple<qint64, QString, QJsonObject>> waiting;
     };
 
-    void acceptConnections();
+    void acceptConnection(int descriptor);
     void handleRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params);
     void runRequest(Link& link, qint64 id, const QString& method, const QJsonObject& params);
     void connectionGone(Link& link);
 
-    QLocalServer server_;
+    LocalListener server_;
     QTimer idle_;
     int idleLimit_ = IdleLimit;
     QString failure_;

@@ -1,6 +1,7 @@
 #include "addin/RemoteVbe.h"
 
 #include "addin/ActiveCodeModule.h"
+#include "protocol/Fiber.h"
 #include "protocol/IdeMessage.h"
 
 #include <QJsonObject>
@@ -303,6 +304,16 @@ IdeChannel::Reply RemoteSession::call(const QString& target, const QString& meth
 }
 
 void RemoteSession::onEvent(const QJsonValue& target, const QString& name, const QJsonObject& params)
+{
+    // The handlers call the environment back; they wait on a fiber, not in this slot.
+    QPointer<RemoteSession> self(this);
+    Fiber::start([self, target, name, params] {
+        if (self)
+            self->raiseEvent(target, name, params);
+    });
+}
+
+void RemoteSession::raiseEvent(const QJsonValue& target, const QString& name, const QJsonObject& params)
 {
     // Expired entries go as events come, so the table stays as small as what is held.
     for (auto it = objects_.begin(); it != objects_.end();)

@@ -35,6 +35,7 @@ public:
 
 private:
     void onEvent(const QJsonValue& target, const QString& name, const QJsonObject& params);
+    void raiseEvent(const QJsonValue& target, const QString& name, const QJsonObject& params);
 
     IdeChannel* channel_;
     std::map<QString, std::weak_ptr<void>> objects_; // by kind and id

@@ -1,5 +1,7 @@
 #include "addin/VBIdeControl.h"
 
+#include "addin/Connect.h"
+
 namespace {
 // 780 by 780 twips, whatever the container does.
 constexpr int SidePixels = 780 / 15;
@@ -26,24 +28,41 @@ void VBIdeControl::resizeEvent(QResizeEvent* event)
 
 void VBIdeControl::setVBI(std::shared_ptr<VBE> vbe)
 {
-    vbi_ = std::move(vbe);
-    if (!vbi_)
+    vbi_ = vbe;
+    if (!vbe)
         return;
-    if (const IdeResult<std::shared_ptr<::VBProjects>> projects = vbi_->VBProjects())
+    // Each call may wait for the environment; an element given to another environment
+    // meanwhile (its own having gone) is left to that one.
+    const auto still = [this, &vbe] { return vbi_ == vbe; };
+    if (const IdeResult<std::shared_ptr<::VBProjects>> projects = vbe->VBProjects(); projects && still())
         followProjects(*projects);
-    if (const IdeResult<std::shared_ptr<VBProject>> project = vbi_->ActiveVBProject(); project && *project) {
-        if (const IdeResult<std::shared_ptr<::VBComponents>> components = project.value()->VBComponents())
+    if (const IdeResult<std::shared_ptr<VBProject>> project = vbe->ActiveVBProject();
+        project && *project && still()) {
+        if (const IdeResult<std::shared_ptr<::VBComponents>> components = project.value()->VBComponents();
+            components && still())
             followComponents(*components);
     }
-    if (const IdeResult<std::shared_ptr<VBComponent>> selected = vbi_->SelectedVBComponent())
+    if (const IdeResult<std::shared_ptr<VBComponent>> selected = vbe->SelectedVBComponent();
+        selected && still())
         VBComponents_ItemSelected(*selected);
+}
+
+void VBIdeControl::release()
+{
+    followProjects(nullptr);
+    followComponents(nullptr);
+    vbi_.reset();
+    InUse = false;
+    AddIn = nullptr;
 }
 
 void VBIdeControl::VBProjects_ItemActivated(const std::shared_ptr<VBProject>& project)
 {
     if (!project)
         return;
-    if (const IdeResult<std::shared_ptr<::VBComponents>> components = project->VBComponents())
+    const std::shared_ptr<VBE> watched = vbi_;
+    if (const IdeResult<std::shared_ptr<::VBComponents>> components = project->VBComponents();
+        components && vbi_ == watched)
         followComponents(*components);
 }
 

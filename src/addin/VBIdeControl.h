@@ -23,6 +23,8 @@ public:
     std::shared_ptr<VBE> VBI() const { return vbi_; }
     // Stores the environment and starts watching it; every failure inside is passed over.
     void setVBI(std::shared_ptr<VBE> vbe);
+    // The environment is gone: the element stops watching it and may watch another.
+    void release();
 
     void VBProjects_ItemActivated(const std::shared_ptr<VBProject>& project);
     void VBProjects_ItemAdded(const std::shared_ptr<VBProject>& project);

@@ -2,6 +2,7 @@
 
 #include "addin/ActiveCodeModule.h"
 #include "addin/VBIdeControl.h"
+#include "protocol/Fiber.h"
 
 #include <QPointer>
 
@@ -22,7 +23,13 @@ VBIdeControl* frmIdeContainer::LoadElement()
     auto* element = new VBIdeControl(VBIDEC.size(), this);
     connect(element, &VBIdeControl::ComponentSelected, this,
             [this, index = element->Index](std::shared_ptr<VBComponent> component) {
-                VBIDEC_ComponentSelected(index, component);
+                // The code module is asked on a fiber of its own, which may wait for the
+                // environment after this slot has returned.
+                QPointer<frmIdeContainer> self(this);
+                Fiber::start([self, index, component] {
+                    if (self)
+                        self->VBIDEC_ComponentSelected(index, component);
+                });
             });
     VBIDEC.append(element);
     return element;

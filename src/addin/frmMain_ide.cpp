@@ -4,6 +4,7 @@
 
 #include "addin/ActiveCodeModule.h"
 #include "addin/IdeInstances.h"
+#include "protocol/Fiber.h"
 #include "selection/Selection.h"
 
 #include <QAction>
@@ -45,11 +46,21 @@ void frmMain::setupIdeCommands()
 
 void frmMain::CodeModuleChecker_Timer()
 {
-    // Only whether the module still exists; across a connection that costs a request only
-    // after the environment reported a removal.
-    const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
-    if (!module || !module->CheckExists())
-        SetActiveCodeModule(nullptr);
-    else if (module->ReportsRemoval())
-        CodeModuleChecker->stop();
+    // The check may wait for the environment: on a fiber, and while one waits no second
+    // starts.
+    static bool checking = false;
+    if (checking)
+        return;
+    checking = true;
+    QPointer<frmMain> self(this);
+    Fiber::start([self] {
+        // Only whether the module still exists; across a connection that costs a request
+        // only after the environment reported a removal.
+        const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
+        if (!module || (!module->CheckExists() && GetActiveCodeModule() == module))
+            SetActiveCodeModule(nullptr);
+        else if (module->ReportsRemoval() && self && GetActiveCodeModule() == module)
+            self->CodeModuleChecker->stop();
+        checking = false;
+    });
 }

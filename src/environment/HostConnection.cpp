@@ -17,6 +17,25 @@ constexpr int RetryInterval = 100;     // milliseconds between connection attemp
 constexpr int RetryAttempts = 80;      // the add-in process gets this many to come up
 constexpr int ConnectionLimit = 60000; // OnConnection may wait on the user's answer to a message
 
+// Why the connection ended: the add-in ended it, or this side did and for what.
+QString endingText(IdeChannel::Ending ending)
+{
+    switch (ending) {
+    case IdeChannel::Ending::Open:
+    case IdeChannel::Ending::Peer:
+        break;
+    case IdeChannel::Ending::Closed:
+        return QStringLiteral("spojenie sa ukončilo");
+    case IdeChannel::Ending::LineTooLong:
+        return QStringLiteral("spojenie ukončené: doplnok poslal príliš dlhý riadok");
+    case IdeChannel::Ending::Timeout:
+        return QStringLiteral("spojenie ukončené: doplnok neodpovedal včas");
+    case IdeChannel::Ending::OutputStalled:
+        return QStringLiteral("spojenie ukončené: doplnok neprijímal odpovede");
+    }
+    return QStringLiteral("doplnok ukončil spojenie");
+}
+
 } // namespace
 
 HostConnection::HostConnection(HostEnvironment& environment, QObject* parent)
@@ -133,8 +152,11 @@ void HostConnection::connected(QLocalSocket* socket)
             if (!channel || channel != channel_)
                 return;
             if (!reply.ok()) {
-                failure_ = reply.error.description;
-                channel->close();
+                // A connection that ended fails the call too; lost() tells who ended it.
+                if (channel->isConnected()) {
+                    failure_ = reply.error.description;
+                    channel->close();
+                }
                 return;
             }
             // The projects of the command line are open: the start-up is complete.
@@ -149,6 +171,7 @@ void HostConnection::connected(QLocalSocket* socket)
 
 void HostConnection::lost()
 {
+    const IdeChannel::Ending ending = channel_ ? channel_->ending() : IdeChannel::Ending::Peer;
     if (endpoint_) {
         // Controls of an add-in that went away without removing them would do nothing.
         endpoint_->releaseControls();
@@ -160,7 +183,7 @@ void HostConnection::lost()
     channel_ = nullptr;
     if (state_ == State::Connected) {
         if (failure_.isEmpty())
-            failure_ = QStringLiteral("doplnok ukončil spojenie");
+            failure_ = endingText(ending);
         setState(State::Failed);
     } else {
         setState(State::Idle);

@@ -261,6 +261,8 @@ public:
     void CopySelection();   // "copy"
     void ExportSelection(); // "export"
     void InsertSelection(); // "insert": into the active code module
+    // The insertion itself, on the fiber that InsertSelection starts.
+    void InsertIntoActiveModule();
     // Enables "delete", "copy", "export" and "insert" by the selection and the active module.
     void SetCEI();
     // The selection's source text with the scope word of cmbRange.

@@ -3,7 +3,34 @@
 #include <QDir>
 #include <QFileInfo>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr size_t SocketPathLimit = 107; // sun_path holds this many bytes and a zero
+
+// $XDG_STATE_HOME/quillory (or ~/.local/state/quillory), made when missing and kept open to
+// the user alone; empty when it cannot be had so.
+QString privateStateDirectory()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    if (!QDir().mkpath(base))
+        return QString();
+    const QString directory = QDir(base).filePath(QStringLiteral("quillory"));
+    const QByteArray name = QFile::encodeName(directory);
+    ::mkdir(name.constData(), 0700);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return QString();
+    if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+        return QString();
+    return directory;
+}
+
+} // namespace
 
 QString AddInSocketName()
 {
@@ -18,6 +45,11 @@ QString AddInSocketName()
         (runtimeDir.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther)) == 0)
         return QDir(runtime).filePath(QStringLiteral("quillory-addin"));
+    // Not /tmp, where another user could take the name first and keep the add-in out.
+    const QString state = privateStateDirectory();
+    const QString inState = QDir(state).filePath(QStringLiteral("quillory-addin"));
+    if (!state.isEmpty() && size_t(QFile::encodeName(inState).size()) <= SocketPathLimit)
+        return inState;
     return QStringLiteral("quillory-addin-") + QString::number(::getuid());
 }
 

@@ -3,8 +3,9 @@
 #include <QString>
 
 // QUILLORY_IDE_SOCKET when set and not empty; otherwise "quillory-addin" in the user's
-// private runtime directory (XDG_RUNTIME_DIR) when there is one, else
-// "quillory-addin-<uid>" (a socket file in /tmp, open to the user alone).
+// private runtime directory (XDG_RUNTIME_DIR) when there is one, else in the private
+// directory $XDG_STATE_HOME/quillory (~/.local/state/quillory), made with mode 0700; only
+// when neither can be had, "quillory-addin-<uid>" (a socket file in /tmp).
 QString AddInSocketName();
 
 // The socket file a name stands for (a plain name lives in the temporary folder).

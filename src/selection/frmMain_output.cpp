@@ -6,12 +6,14 @@
 #include "addin/InsertionTarget.h"
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
+#include "protocol/Fiber.h"
 #include "selection/CodeGeneration.h"
 #include "selection/Selection.h"
 #include "store/FileText.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPointer>
 
 namespace {
 
@@ -47,13 +49,28 @@ void frmMain::ExportSelection()
 
 void frmMain::InsertSelection()
 {
+    // The calls wait for the environment on a fiber, while the others are served.
+    QPointer<frmMain> self(this);
+    Fiber::start([self] {
+        if (self)
+            self->InsertIntoActiveModule();
+    });
+}
+
+void frmMain::InsertIntoActiveModule()
+{
     const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
     if (!module)
         return;
-    // Any call on the module that fails means it is gone: it stops being the active one.
+    // Any call on the module that fails means it is gone: it stops being the active one,
+    // unless another became active while the call waited.
+    const auto gone = [&module] {
+        if (GetActiveCodeModule() == module)
+            SetActiveCodeModule(nullptr);
+    };
     const std::optional<InsertionTarget> target = ReadInsertionTarget(*module);
     if (!target) {
-        SetActiveCodeModule(nullptr);
+        gone();
         return;
     }
     const SelectText generated =
@@ -70,7 +87,7 @@ void frmMain::InsertSelection()
         return;
     const IdeResult<int> declarationLines = module->CountOfDeclarationLines();
     if (!declarationLines || !module->InsertLines(InsertLine(*declarationLines), generated.text))
-        SetActiveCodeModule(nullptr);
+        gone();
 }
 
 QString frmMain::CreateSelect() const

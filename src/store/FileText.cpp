@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 std::optional<QString> ReadFileText(const QString& path)
 {
@@ -17,7 +18,12 @@ std::optional<QString> ReadFileText(const QString& path)
         return QString();
     // The bytes are read into the upper half of the text's own buffer and widened there,
     // so a big file costs its text and nothing besides.
-    QString text(size, Qt::Uninitialized);
+    QString text;
+    try {
+        text.resize(size);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt; // a regular file larger than the memory can hold as text
+    }
     char16_t* units = reinterpret_cast<char16_t*>(text.data());
     char* bytes = reinterpret_cast<char*>(units) + size;
     qint64 got = 0;

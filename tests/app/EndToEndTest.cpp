@@ -11,6 +11,14 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,6 +77,37 @@ bool addinInstalled(const QJsonObject& ideState)
     return ideState.value(u"connection"_s) == u"Connected"_s && menu.size() == 1 &&
            menu[0].toObject().value(u"caption"_s) == u"Quill&ory"_s &&
            ideState.value(u"Standard"_s).toArray().size() == 1;
+}
+
+// Sets the soft limit of open files; false when the hard limit is below it.
+bool setOpenFileLimit(rlim_t soft)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < soft)
+        return false;
+    limit.rlim_cur = soft;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// An environment that connects the add-in and then answers nothing, nor reads.
+int stalledEnvironment(const QString& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const timeval wait{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray line = "{\"id\":1,\"target\":null,\"method\":\"OnConnection\","
+                                "\"params\":{\"application\":\"vbe\",\"mode\":0,\"custom\":[]}}\n";
+        // A connection the add-in refused has no one to read this.
+        (void)::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL);
+    }
+    return fd;
 }
 
 } // namespace
@@ -199,6 +238,53 @@ private Q_SLOTS:
         ide.command(u"close"_s);
         QVERIFY(ide.finished(Limit));
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(s.dir.file(u"s"_s)), Limit);
+    }
+
+    // Environments that connect and never answer hold up no other, and however many come,
+    // the add-in lives.
+    void stalledEnvironmentsHoldUpNoOther()
+    {
+        constexpr int Stalled = 3000;
+        rlimit original{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &original) == 0);
+        // The add-in, which inherits the limit, could take them all.
+        if (!setOpenFileLimit(Stalled + 256))
+            QSKIP("the hard limit of open files is too low");
+        Session s;
+        QVERIFY(s.startAddin());
+        ControlledProcess ide;
+        QVERIFY(s.startEnvironment(ide));
+        QTRY_VERIFY_WITH_TIMEOUT(addinInstalled(ide.state()), Limit);
+        ide.command(u"click Add-Ins 1"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(s.addin.state().value(u"mainWindowVisible"_s).toBool(), Limit);
+        ide.command(u"select CWindow"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(s.addin.state().value(u"activeModule"_s).toString(), u"CWindow"_s, Limit);
+
+        QVERIFY(s.addin.command(u"database Win32 API"_s).value(u"ok"_s).toBool());
+        QVERIFY(s.addin.command(u"add 0 MAX_PATH"_s).value(u"ok"_s).toBool());
+
+        std::vector<int> stalled;
+        for (int i = 0; i < Stalled; ++i)
+            stalled.push_back(stalledEnvironment(s.dir.file(u"s"_s)));
+        QVERIFY(s.addin.running());
+
+        // The well-behaved environment is served beside them: its insertion works.
+        s.addin.command(u"answer yes"_s);
+        QVERIFY(s.addin.command(u"click insert"_s).value(u"ok"_s).toBool());
+        QVERIFY(s.addin.state().value(u"prompts"_s).toArray().contains(u"Vložiť do 'CWindow' ?"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(ide.state().value(u"changed"_s).toArray(), QJsonArray{u"CWindow"_s}, Limit);
+
+        for (const int fd : stalled)
+            if (fd >= 0)
+                ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &original);
+        QVERIFY(s.addin.running());
+        QVERIFY(s.addin.state().value(u"ok"_s).toBool());
+        ide.command(u"close"_s);
+        QVERIFY(ide.finished(Limit));
+        s.addin.command(u"close"_s);
+        QVERIFY(s.addin.finished(Limit));
+        QCOMPARE(s.addin.exitCode(), 0);
     }
 
     void environmentKilledMidSession()

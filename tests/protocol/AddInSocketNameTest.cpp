@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTest>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -16,35 +17,43 @@ using namespace Qt::StringLiterals;
 class AddInSocketNameTest : public QObject {
     Q_OBJECT
 
-    QByteArray savedOverride, savedRuntime;
+    QByteArray savedOverride, savedRuntime, savedState, savedHome;
 
 private Q_SLOTS:
     void init()
     {
         savedOverride = qgetenv("QUILLORY_IDE_SOCKET");
         savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        savedState = qgetenv("XDG_STATE_HOME");
+        savedHome = qgetenv("HOME");
     }
     void cleanup()
     {
         qputenv("QUILLORY_IDE_SOCKET", savedOverride);
         qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("XDG_STATE_HOME", savedState);
+        qputenv("HOME", savedHome);
     }
 
     void chosenInOrder_data()
     {
         QTest::addColumn<QString>("override");
-        QTest::addColumn<int>("runtimeMode");  // 0 none, 1 private, 2 open to the group
-        QTest::addColumn<QString>("expected"); // "runtime" for the runtime directory's socket
-        const QString fallback = u"quillory-addin-"_s + QString::number(::getuid());
-        QTest::newRow("override") << u"/tmp/x/s"_s << 1 << u"/tmp/x/s"_s;
-        QTest::newRow("private runtime directory") << QString() << 1 << u"runtime"_s;
-        QTest::newRow("open runtime directory") << QString() << 2 << fallback;
-        QTest::newRow("no runtime directory") << QString() << 0 << fallback;
+        QTest::addColumn<int>("runtimeMode"); // 0 none, 1 private, 2 open to the group
+        QTest::addColumn<bool>("stateHome");  // XDG_STATE_HOME set
+        // "runtime", "state", "home": the socket in the runtime directory, in
+        // $XDG_STATE_HOME/quillory, in ~/.local/state/quillory
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("override") << u"/tmp/x/s"_s << 1 << true << u"/tmp/x/s"_s;
+        QTest::newRow("private runtime directory") << QString() << 1 << true << u"runtime"_s;
+        QTest::newRow("open runtime directory") << QString() << 2 << true << u"state"_s;
+        QTest::newRow("no runtime directory") << QString() << 0 << true << u"state"_s;
+        QTest::newRow("no runtime directory nor state home") << QString() << 0 << false << u"home"_s;
     }
     void chosenInOrder()
     {
         QFETCH(QString, override);
         QFETCH(int, runtimeMode);
+        QFETCH(bool, stateHome);
         QFETCH(QString, expected);
         ScratchDir scratch;
         const QString runtime = scratch.file(u"run"_s);
@@ -54,7 +63,19 @@ private Q_SLOTS:
                                       runtimeMode == 2 ? owner | QFile::ReadGroup | QFile::ExeGroup : owner));
         qputenv("QUILLORY_IDE_SOCKET", override.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", runtimeMode == 0 ? QByteArray() : runtime.toLocal8Bit());
-        QCOMPARE(AddInSocketName(), expected == u"runtime" ? runtime + u"/quillory-addin"_s : expected);
+        qputenv("XDG_STATE_HOME", stateHome ? scratch.file(u"state"_s).toLocal8Bit() : QByteArray());
+        qputenv("HOME", scratch.path().toLocal8Bit());
+        const QString directory = expected == u"runtime" ? runtime
+                                  : expected == u"state" ? scratch.file(u"state/quillory"_s)
+                                  : expected == u"home"  ? scratch.file(u".local/state/quillory"_s)
+                                                         : QString();
+        QCOMPARE(AddInSocketName(), directory.isEmpty() ? expected : directory + u"/quillory-addin"_s);
+        if (expected == u"state" || expected == u"home") {
+            // Closed to everyone else, so no other user can take the name first.
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(directory).constData(), &status), 0);
+            QCOMPARE(int(status.st_mode & 0777), 0700);
+        }
     }
 
     void aSocketFileOfAnotherUserIsNotTaken()

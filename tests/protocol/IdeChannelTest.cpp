@@ -5,10 +5,17 @@
 #include "SocketPair.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
+#include "protocol/Fiber.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +39,45 @@ struct RawPeer {
         return std::nullopt;
     }
     void write(const IdeMessage& m) { socket->write(EncodeIdeMessage(m)); }
+};
+
+// A connection as two bare descriptors: one for a channel, one for a peer written by hand.
+struct DescriptorPair {
+    int channel = -1;
+    int peer = -1;
+    DescriptorPair()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+            channel = ends[0];
+            peer = ends[1];
+        }
+    }
+    ~DescriptorPair() { closePeer(); }
+    void closePeer()
+    {
+        if (peer >= 0)
+            ::close(peer);
+        peer = -1;
+    }
+    // What the peer received until the channel's side closed, events running meanwhile.
+    QByteArray readToEnd(int timeoutMs = 5000)
+    {
+        QByteArray got;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            pollfd waiting{peer, POLLIN, 0};
+            if (::poll(&waiting, 1, 10) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = ::recv(peer, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        return got;
+    }
 };
 
 } // namespace
@@ -193,6 +239,89 @@ private Q_SLOTS:
         const IdeChannel::Reply reply = addIn.call(u"vbe"_s, u"Version"_s);
         QVERIFY(reply.ok());
         QCOMPARE(reply.result->toString(), u"ok"_s);
+    }
+
+    // A peer that sends its request and shuts its writing side still gets the answer.
+    void aHalfClosedPeerGetsItsAnswer()
+    {
+        DescriptorPair ends;
+        IdeChannel env(ends.channel);
+        connect(&env, &IdeChannel::requestReceived, &env,
+                [&env](qint64 id, const QJsonValue&, const QString&, const QJsonObject&) {
+                    env.answer(id, u"6.00"_s);
+                });
+        QSignalSpy gone(&env, &IdeChannel::disconnected);
+        const QByteArray request = EncodeIdeMessage(IdeMessage::request(7, u"vbe"_s, u"Version"_s));
+        QCOMPARE(::send(ends.peer, request.constData(), size_t(request.size()), 0), ssize_t(request.size()));
+        QCOMPARE(::shutdown(ends.peer, SHUT_WR), 0);
+        QCOMPARE(ends.readToEnd(), EncodeIdeMessage(IdeMessage::answer(7, u"6.00"_s)));
+        QTRY_COMPARE(gone.size(), 1);
+    }
+
+    // A peer that sends requests and reads none of the answers is held back once a few
+    // megabytes wait for it, and its connection closes when that lasts.
+    void aPeerThatReadsNothingIsHeldBackThenClosed()
+    {
+        DescriptorPair ends;
+        IdeChannel env(ends.channel);
+        env.setOutputStallLimit(300);
+        const QString answer(64 * 1024, u'x');
+        connect(&env, &IdeChannel::requestReceived, &env,
+                [&env, &answer](qint64 id, const QJsonValue&, const QString&, const QJsonObject&) {
+                    env.answer(id, answer);
+                });
+        QSignalSpy gone(&env, &IdeChannel::disconnected);
+        QByteArray requests;
+        for (int i = 1; i <= 1000; ++i)
+            requests += EncodeIdeMessage(IdeMessage::request(i, u"vbe"_s, u"Name"_s));
+        qsizetype offset = 0;
+        qsizetype mostUnsent = 0;
+        bool heldBack = false;
+        QDeadlineTimer deadline(30000);
+        while (gone.isEmpty() && !deadline.hasExpired()) {
+            const ssize_t n = ::send(ends.peer, requests.constData() + offset,
+                                     size_t(requests.size() - offset), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+                offset = (offset + n) % requests.size();
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                heldBack = true;
+            QCoreApplication::processEvents();
+            mostUnsent = std::max(mostUnsent, env.bytesToWrite());
+        }
+        QCOMPARE(gone.size(), 1);
+        QCOMPARE(env.ending(), IdeChannel::Ending::OutputStalled);
+        QVERIFY(heldBack);
+        QVERIFY2(mostUnsent <= IdeChannel::OutputLimit + 2 * answer.size(), QByteArray::number(mostUnsent));
+    }
+
+    // Calls on fibers wait apart: a silent peer holds up no call to another, and thousands
+    // of waiting calls pile up on no stack.
+    void callsOnFibersWaitApart()
+    {
+        DescriptorPair silent;
+        IdeChannel stalled(silent.channel);
+        IdeChannel addIn(pair->client);
+        IdeChannel env(pair->served);
+        connect(&env, &IdeChannel::requestReceived, &env,
+                [&env](qint64 id, const QJsonValue&, const QString&, const QJsonObject&) {
+                    env.answer(id, u"6.00"_s);
+                });
+        constexpr int Waiting = 3000;
+        int failed = 0;
+        for (int i = 0; i < Waiting; ++i)
+            Fiber::start([&] {
+                if (stalled.call(u"vbe"_s, u"Version"_s, {}, 600000).error.number == IdeErrors::Disconnected)
+                    ++failed;
+            });
+        std::optional<IdeChannel::Reply> quick;
+        Fiber::start([&] { quick = addIn.call(u"vbe"_s, u"Version"_s); });
+        QCOMPARE(Fiber::running(), Waiting + 1); // none has held up the thread
+        QTRY_VERIFY(quick.has_value());
+        QVERIFY(quick->ok());
+        QCOMPARE(failed, 0);
+        silent.closePeer();
+        QTRY_COMPARE(failed, Waiting);
+        QTRY_COMPARE(Fiber::running(), 0);
     }
 };
 QUILLORY_TEST(IdeChannelTest);

@@ -5,12 +5,13 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
 struct SocketPair {
     QLocalServer server;
-    QLocalSocket* client = nullptr;
+    QPointer<QLocalSocket> client;
     QLocalSocket* served = nullptr;
 
     explicit SocketPair(const QString& name)
@@ -25,6 +26,12 @@ struct SocketPair {
         if (!server.hasPendingConnections())
             server.waitForNewConnection(2000);
         served = server.nextPendingConnection();
+    }
+    // A client that no channel took over is ours to delete.
+    ~SocketPair()
+    {
+        if (client && !client->parent())
+            delete client;
     }
     bool ok() const { return client && served; }
 };

@@ -133,7 +133,7 @@ private Q_SLOTS:
                                                                "t\x01"
                                                                "x\x02"
                                                                "more\x00z",
-                                                               30)
+                                                               24)
                                                  << u"windows-1252"_s;
         QTest::newRow("fewer definitions") << QByteArray("N\x02"
                                                          "A\x00"

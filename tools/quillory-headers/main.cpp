@@ -284,9 +284,13 @@ int main(int argc, char** argv)
     if (std::getenv("QUILLORY_HEADERS_VERBOSE"))
         for (const std::string& name : declares.unmappableNames)
             std::cerr << "no Basic form: " << name << "\n";
-    const size_t clashing = DropConstantsNamedAsDeclares(constants.constants, declares.declared);
     mapping.ReachAllStructures(setup.root);
     const std::vector<BasicType> types = mapping.ReachedTypes();
+    // lmaudit.h's AE_ACLMOD is a code and a structure: the Type stays, as the Declare does
+    std::set<std::string> taken = declares.declared;
+    for (const BasicType& t : types)
+        taken.insert(Lower(t.name));
+    const size_t clashing = DropConstantsNamedAsDeclares(constants.constants, taken);
 
     std::ofstream out(options.out, std::ios::binary);
     writeModule(options, constants.constants, declares.declares, types, out);
@@ -308,7 +312,7 @@ int main(int argc, char** argv)
                  "without a DLL, %d of drivers only, %d "
                  "without a Basic form, %d constants named as keywords, %d constants of 64 bits, %zu "
                  "constants named "
-                 "as Declares\n",
+                 "as Declares or Types\n",
                  options.out.c_str(), constants.constants.size(), declares.declares.size(),
                  declares.wideForms, types.size(), variadic, declares.noDll, declares.kernelOnly,
                  declares.unmappable, constants.skippedKeyword, constants.skippedWide, clashing);
