@@ -61117,18 +61117,19 @@ Public Type MINIDUMP_LOCATION_DESCRIPTOR64
     Rva As Currency
 End Type
 
-Public Type MINIDUMP_MEMORY_DESCRIPTOR64
-    StartOfMemoryRange As Currency
-    DataSize As Currency
-End Type
-
-Public Type MINIDUMP_MEMORY64_LIST 'the C layout has no Basic form member by member: 16 bytes
-    Data(0 To 15) As Byte
+Public Type MINIDUMP_MEMORY64_LIST
+    NumberOfMemoryRanges As Currency
+    BaseRva As Currency
 End Type
 
 Public Type MINIDUMP_MEMORY_DESCRIPTOR
     StartOfMemoryRange As Currency
     Memory As MINIDUMP_LOCATION_DESCRIPTOR
+End Type
+
+Public Type MINIDUMP_MEMORY_DESCRIPTOR64
+    StartOfMemoryRange As Currency
+    DataSize As Currency
 End Type
 
 Public Type MINIDUMP_MEMORY_INFO_LIST
@@ -61137,8 +61138,8 @@ Public Type MINIDUMP_MEMORY_INFO_LIST
     NumberOfEntries As Currency
 End Type
 
-Public Type MINIDUMP_MEMORY_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MEMORY_LIST
+    NumberOfMemoryRanges As Long
 End Type
 
 Public Type MINIDUMP_MISC_INFO
@@ -61206,12 +61207,12 @@ Public Type MINIDUMP_MODULE_CALLBACK
     SizeOfMiscRecord As Long
 End Type
 
-Public Type MINIDUMP_MODULE_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_MODULE_LIST
+    NumberOfModules As Long
 End Type
 
-Public Type MINIDUMP_STRING 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_STRING
+    Length As Long
 End Type
 
 Public Type MINIDUMP_SYSTEM_INFO_Cpu_X86CpuInfo
@@ -61265,8 +61266,8 @@ Public Type MINIDUMP_THREAD_EX
     BackingStore As MINIDUMP_MEMORY_DESCRIPTOR
 End Type
 
-Public Type MINIDUMP_THREAD_EX_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_EX_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_THREAD_INFO
@@ -61288,8 +61289,8 @@ Public Type MINIDUMP_THREAD_INFO_LIST
     NumberOfEntries As Long
 End Type
 
-Public Type MINIDUMP_THREAD_LIST 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type MINIDUMP_THREAD_LIST
+    NumberOfThreads As Long
 End Type
 
 Public Type MINIDUMP_UNLOADED_MODULE
@@ -71742,8 +71743,9 @@ Public Type STORAGE_LB_PROVISIONING_MAP_RESOURCES
     UsedMappingResources As Currency
 End Type
 
-Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA 'the C layout has no Basic form member by member: 4 bytes
-    Data(0 To 3) As Byte
+Public Type STORAGE_MEDIA_SERIAL_NUMBER_DATA
+    Reserved As Integer
+    SerialNumberLength As Integer
 End Type
 
 Public Type STORAGE_MEDIUM_PRODUCT_TYPE_DESCRIPTOR

@@ -614,8 +614,9 @@ void TypeMapping::members(CXCursor record, long long base, const std::string& pa
                 continue;
             }
         }
-        if (c.kind == CXType_IncompleteArray)
-            continue; // a trailing array of any length has no Basic form
+        if (c.kind == CXType_IncompleteArray ||
+            (c.kind == CXType_ConstantArray && clang_getArraySize(c) == 0))
+            continue; // a trailing array of any length ([] or [0]) has no Basic form
         if (c.kind == CXType_ConstantArray) {
             std::vector<long long> dims;
             CXType element = c;
