@@ -180,6 +180,9 @@ frmFind::frmFind(frmMain& owner) : QDialog(&owner), owner_(owner)
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setModel(Results);
     LV1->setUniformItemSizes(true);
+    // Many results are laid out a batch at a time, the dialog answering in between.
+    LV1->setLayoutMode(QListView::Batched);
+    LV1->setBatchSize(65536);
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV1->setSelectionMode(QAbstractItemView::SingleSelection);
     LV1->setIconSize(QSize(16, 16));
@@ -357,23 +360,27 @@ void frmFind::Command2_Click()
         DetailedSearchResult result = RunDetailedSearch(*items, request, 0, progress);
         if (cancel_.load())
             return;
+        // The list's entries are made here, off the dialog's thread, which only takes them.
+        QList<ItemEntry> entries;
+        entries.reserve(result.entries.size());
+        for (const SearchResultEntry& entry : std::as_const(result.entries))
+            entries.append(ItemEntry{entry.name, entry.icon});
+        result.entries.clear();
         QMetaObject::invokeMethod(
-            this, [this, entries = std::move(result.entries)]() mutable { finishRun(std::move(entries)); },
+            this, [this, entries = std::move(entries)]() mutable { finishRun(std::move(entries)); },
             Qt::QueuedConnection);
     });
 }
 
-void frmFind::finishRun(QList<SearchResultEntry> entries)
+void frmFind::finishRun(QList<ItemEntry> entries)
 {
     if (!running_)
         return; // cancelled after the run had ended
     if (worker_.joinable())
         worker_.join();
     setRunning(false);
-    LV1->setUpdatesEnabled(false);
-    for (const SearchResultEntry& entry : entries)
-        Results->insert(Results->count() + 1, entry.name, entry.icon);
-    LV1->setUpdatesEnabled(true);
+    // The old results went before the run, and nothing else lists any meanwhile.
+    Results->assign(std::move(entries));
     // The run leaves no entry chosen.
     LV1->selectionModel()->clear();
     MouseDownOnEntry = false;

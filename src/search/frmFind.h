@@ -2,6 +2,7 @@
 // The detailed search dialog: criteria, categories, the run with its progress, and the
 // results, which show in the main window and add to the selection.
 #include "search/DetailedSearch.h"
+#include "selection/ItemList.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -88,7 +89,7 @@ protected:
 private:
     void AddChosenResult();
     // The end of a run: the worker is done, the results are listed.
-    void finishRun(QList<SearchResultEntry> entries);
+    void finishRun(QList<ItemEntry> entries);
     void setRunning(bool running);
     void stopRun(); // cancels a run and waits for its worker
     std::thread worker_;

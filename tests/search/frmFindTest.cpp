@@ -325,7 +325,8 @@ private Q_SLOTS:
                 [&] { countsSeen << QString::number(int(waitWindowUp())); });
         search(dialog, dialog.Text1, QStringLiteral("zeta"));
         QCOMPARE(watch.shown, 1);
-        QCOMPARE(countsSeen, QStringList{QStringLiteral("1")}); // up while the list emptied
+        // Up while the list emptied; the new results then come in at once, with it gone.
+        QCOMPARE(countsSeen, (QStringList{QStringLiteral("1"), QStringLiteral("0")}));
         QVERIFY(!waitWindowUp());
         QCOMPARE(resultEntries(dialog), (QList<ItemEntry>{{QStringLiteral("ZETA"), 1}}));
         QCOMPARE(dialog.labCount->text(), QStringLiteral("Nájdených: 1"));
