@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -62,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool codePage = CodePage::setOverride(QStringLiteral("windows-1252"));
     (void)codePage;
-    static QTemporaryDir dir(QDir::exists(QStringLiteral("/dev/shm")) ? QStringLiteral("/dev/shm/fuzz-XXXXXX")
-                                                                      : QDir::tempPath() + "/fuzz-XXXXXX");
+    // In memory where there is a file system there: each input writes two files.
+    static QTemporaryDir dir(QFileInfo::exists(QStringLiteral("/dev/shm"))
+                                 ? QStringLiteral("/dev/shm/fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype projectEnd = bytes.indexOf('\0');
     const QByteArray project = projectEnd < 0 ? bytes : bytes.left(projectEnd);

@@ -21,13 +21,19 @@
 
 namespace {
 
+// The same message as far as its kind has fields.
 bool sameMessage(const IdeMessage& a, const IdeMessage& b)
 {
-    const bool sameError =
-        a.error.has_value() == b.error.has_value() &&
-        (!a.error || (a.error->number == b.error->number && a.error->description == b.error->description));
-    return a.kind == b.kind && a.id == b.id && a.target == b.target && a.name == b.name &&
-           a.params == b.params && a.result == b.result && sameError;
+    if (a.kind != b.kind)
+        return false;
+    if (a.kind == IdeMessage::Kind::Answer) {
+        const bool sameError = a.error.has_value() == b.error.has_value() &&
+                               (!a.error || (a.error->number == b.error->number &&
+                                             a.error->description == b.error->description));
+        return a.id == b.id && sameError && (a.error || a.result == b.result);
+    }
+    return (a.kind == IdeMessage::Kind::Event || a.id == b.id) && a.target == b.target && a.name == b.name &&
+           a.params == b.params;
 }
 
 void checkCodec(const QByteArray& stream, int piece)
