@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -67,6 +68,16 @@ qsizetype forEachSeparator(const char* data, qsizetype from, qsizetype end, Foun
 }
 
 } // namespace
+
+void DatabaseView::Starts::grow()
+{
+    const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 2;
+    void* grown = std::realloc(data_, capacity * sizeof(quint32));
+    if (!grown)
+        throw std::bad_alloc();
+    data_ = static_cast<quint32*>(grown);
+    capacity_ = capacity;
+}
 
 DatabaseView::Opened DatabaseView::open(const QString& path)
 {

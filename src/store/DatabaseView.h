@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -64,7 +65,30 @@ public:
 private:
     // Where each item of a category begins; the last entry is one past the separator
     // after the last item, so item i is starts[i] .. starts[i + 1] - 1.
-    using Starts = std::vector<quint32>;
+    // Grown with realloc, which moves a big block's pages instead of copying them: a
+    // table of millions of entries is written once and never copied.
+    class Starts {
+    public:
+        Starts() = default;
+        ~Starts() { std::free(data_); }
+        Starts(const Starts&) = delete;
+        Starts& operator=(const Starts&) = delete;
+        void push_back(quint32 value)
+        {
+            if (size_ == capacity_)
+                grow();
+            data_[size_++] = value;
+        }
+        quint32 operator[](size_t i) const { return data_[i]; }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+
+    private:
+        void grow();
+        quint32* data_ = nullptr;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
     using Section = std::array<Starts, CategoryCount>;
 
     DatabaseView() = default;
