@@ -462,11 +462,17 @@ Public Const APD_COPY_FROM_DIRECTORY As Long = &H10
 Public Const APD_COPY_NEW_FILES As Long = &H8
 Public Const APD_STRICT_DOWNGRADE As Long = &H2
 Public Const APD_STRICT_UPGRADE As Long = &H1
+Public Const API_GET_PROXY_FOR_URL As Long = 6
+Public Const API_QUERY_DATA_AVAILABLE As Long = 2
+Public Const API_READ_DATA As Long = 3
+Public Const API_RECEIVE_RESPONSE As Long = 1
+Public Const API_SEND_REQUEST As Long = 5
 Public Const API_SET_LOAD_SCHEMA_ORDINAL As Long = 1
 Public Const API_SET_LOOKUP_ORDINAL As Long = 2
 Public Const API_SET_RELEASE_SCHEMA_ORDINAL As Long = 3
 Public Const API_SET_SCHEMA_VERSION As Long = 2
 Public Const API_VERSION_NUMBER As Long = 11
+Public Const API_WRITE_DATA As Long = 4
 Public Const APP_LOCAL_DEVICE_ID_SIZE As Long = 32
 Public Const APPCLASS_MASK As Long = &HF
 Public Const APPCLASS_MONITOR As Long = &H1
@@ -10565,6 +10571,59 @@ Public Const ERROR_WAKE_SYSTEM As Long = 730
 Public Const ERROR_WINDOW_NOT_COMBOBOX As Long = 1423
 Public Const ERROR_WINDOW_NOT_DIALOG As Long = 1420
 Public Const ERROR_WINDOW_OF_OTHER_THREAD As Long = 1408
+Public Const ERROR_WINHTTP_AUTO_PROXY_SERVICE_ERROR As Long = 12178
+Public Const ERROR_WINHTTP_AUTODETECTION_FAILED As Long = 12180
+Public Const ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT As Long = 12166
+Public Const ERROR_WINHTTP_CANNOT_CALL_AFTER_OPEN As Long = 12103
+Public Const ERROR_WINHTTP_CANNOT_CALL_AFTER_SEND As Long = 12102
+Public Const ERROR_WINHTTP_CANNOT_CALL_BEFORE_OPEN As Long = 12100
+Public Const ERROR_WINHTTP_CANNOT_CALL_BEFORE_SEND As Long = 12101
+Public Const ERROR_WINHTTP_CANNOT_CONNECT As Long = 12029
+Public Const ERROR_WINHTTP_CHUNKED_ENCODING_HEADER_SIZE_OVERFLOW As Long = 12183
+Public Const ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED As Long = 12044
+Public Const ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED_PROXY As Long = 12187
+Public Const ERROR_WINHTTP_CLIENT_CERT_NO_ACCESS_PRIVATE_KEY As Long = 12186
+Public Const ERROR_WINHTTP_CLIENT_CERT_NO_PRIVATE_KEY As Long = 12185
+Public Const ERROR_WINHTTP_CONNECTION_ERROR As Long = 12030
+Public Const ERROR_WINHTTP_HEADER_ALREADY_EXISTS As Long = 12155
+Public Const ERROR_WINHTTP_HEADER_COUNT_EXCEEDED As Long = 12181
+Public Const ERROR_WINHTTP_HEADER_NOT_FOUND As Long = 12150
+Public Const ERROR_WINHTTP_HEADER_SIZE_OVERFLOW As Long = 12182
+Public Const ERROR_WINHTTP_HTTP_PROTOCOL_MISMATCH As Long = 12190
+Public Const ERROR_WINHTTP_INCORRECT_HANDLE_STATE As Long = 12019
+Public Const ERROR_WINHTTP_INCORRECT_HANDLE_TYPE As Long = 12018
+Public Const ERROR_WINHTTP_INTERNAL_ERROR As Long = 12004
+Public Const ERROR_WINHTTP_INVALID_HEADER As Long = 12153
+Public Const ERROR_WINHTTP_INVALID_OPTION As Long = 12009
+Public Const ERROR_WINHTTP_INVALID_QUERY_REQUEST As Long = 12154
+Public Const ERROR_WINHTTP_INVALID_SERVER_RESPONSE As Long = 12152
+Public Const ERROR_WINHTTP_INVALID_URL As Long = 12005
+Public Const ERROR_WINHTTP_LOGIN_FAILURE As Long = 12015
+Public Const ERROR_WINHTTP_NAME_NOT_RESOLVED As Long = 12007
+Public Const ERROR_WINHTTP_NOT_INITIALIZED As Long = 12172
+Public Const ERROR_WINHTTP_OPERATION_CANCELLED As Long = 12017
+Public Const ERROR_WINHTTP_OPTION_NOT_SETTABLE As Long = 12011
+Public Const ERROR_WINHTTP_OUT_OF_HANDLES As Long = 12001
+Public Const ERROR_WINHTTP_REDIRECT_FAILED As Long = 12156
+Public Const ERROR_WINHTTP_RESEND_REQUEST As Long = 12032
+Public Const ERROR_WINHTTP_RESERVED_189 As Long = 12189
+Public Const ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW As Long = 12184
+Public Const ERROR_WINHTTP_SCRIPT_EXECUTION_ERROR As Long = 12177
+Public Const ERROR_WINHTTP_SECURE_CERT_CN_INVALID As Long = 12038
+Public Const ERROR_WINHTTP_SECURE_CERT_DATE_INVALID As Long = 12037
+Public Const ERROR_WINHTTP_SECURE_CERT_REV_FAILED As Long = 12057
+Public Const ERROR_WINHTTP_SECURE_CERT_REVOKED As Long = 12170
+Public Const ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE As Long = 12179
+Public Const ERROR_WINHTTP_SECURE_CHANNEL_ERROR As Long = 12157
+Public Const ERROR_WINHTTP_SECURE_FAILURE As Long = 12175
+Public Const ERROR_WINHTTP_SECURE_FAILURE_PROXY As Long = 12188
+Public Const ERROR_WINHTTP_SECURE_INVALID_CA As Long = 12045
+Public Const ERROR_WINHTTP_SECURE_INVALID_CERT As Long = 12169
+Public Const ERROR_WINHTTP_SHUTDOWN As Long = 12012
+Public Const ERROR_WINHTTP_TIMEOUT As Long = 12002
+Public Const ERROR_WINHTTP_UNABLE_TO_DOWNLOAD_SCRIPT As Long = 12167
+Public Const ERROR_WINHTTP_UNHANDLED_SCRIPT_TYPE As Long = 12176
+Public Const ERROR_WINHTTP_UNRECOGNIZED_SCHEME As Long = 12006
 Public Const ERROR_WINS_INTERNAL As Long = 4000
 Public Const ERROR_WMI_ALREADY_DISABLED As Long = 4212
 Public Const ERROR_WMI_ALREADY_ENABLED As Long = 4206
@@ -13988,6 +14047,7 @@ Public Const HTTP_STATUS_UNSUPPORTED_MEDIA As Long = 415
 Public Const HTTP_STATUS_URI_TOO_LONG As Long = 414
 Public Const HTTP_STATUS_USE_PROXY As Long = 305
 Public Const HTTP_STATUS_VERSION_NOT_SUP As Long = 505
+Public Const HTTP_STATUS_WEBDAV_MULTI_STATUS As Long = 207
 Public Const HTTRANSPARENT As Long = -1
 Public Const HTVSCROLL As Long = 7
 Public Const HTZOOM As Long = 9
@@ -14078,8 +14138,10 @@ Public Const ICU_DECODE As Long = &H10000000
 Public Const ICU_ENCODE_PERCENT As Long = &H1000
 Public Const ICU_ENCODE_SPACES_ONLY As Long = &H4000000
 Public Const ICU_ESCAPE As Long = &H80000000
+Public Const ICU_ESCAPE_AUTHORITY As Long = &H2000
 Public Const ICU_NO_ENCODE As Long = &H20000000
 Public Const ICU_NO_META As Long = &H8000000
+Public Const ICU_REJECT_USERPWD As Long = &H4000
 Public Const ICU_USERNAME As Long = &H40000000
 Public Const ID_CMD As Long = &HEC
 Public Const ID_DEFAULTINST As Long = -2
@@ -15307,6 +15369,7 @@ Public Const INTERNET_DEFAULT_FTP_PORT As Long = 21
 Public Const INTERNET_DEFAULT_GOPHER_PORT As Long = 70
 Public Const INTERNET_DEFAULT_HTTP_PORT As Long = 80
 Public Const INTERNET_DEFAULT_HTTPS_PORT As Long = 443
+Public Const INTERNET_DEFAULT_PORT As Long = 0
 Public Const INTERNET_DEFAULT_SOCKS_PORT As Long = 1080
 Public Const INTERNET_DIAL_FORCE_PROMPT As Long = &H2000
 Public Const INTERNET_DIAL_SHOW_OFFLINE As Long = &H4000
@@ -15520,17 +15583,17 @@ Public Const INTERNET_RFC1123_FORMAT As Long = 0
 Public Const INTERNET_SCHEME_DEFAULT As Long = 0
 Public Const INTERNET_SCHEME_FILE As Long = 5
 Public Const INTERNET_SCHEME_FIRST As Long = 1
-Public Const INTERNET_SCHEME_FTP As Long = 1
+Public Const INTERNET_SCHEME_FTP As Long = 3
 Public Const INTERNET_SCHEME_GOPHER As Long = 2
-Public Const INTERNET_SCHEME_HTTP As Long = 3
-Public Const INTERNET_SCHEME_HTTPS As Long = 4
+Public Const INTERNET_SCHEME_HTTP As Long = 1
+Public Const INTERNET_SCHEME_HTTPS As Long = 2
 Public Const INTERNET_SCHEME_JAVASCRIPT As Long = 9
 Public Const INTERNET_SCHEME_LAST As Long = 11
 Public Const INTERNET_SCHEME_MAILTO As Long = 7
 Public Const INTERNET_SCHEME_NEWS As Long = 6
 Public Const INTERNET_SCHEME_PARTIAL As Long = -2
 Public Const INTERNET_SCHEME_RES As Long = 11
-Public Const INTERNET_SCHEME_SOCKS As Long = 8
+Public Const INTERNET_SCHEME_SOCKS As Long = 4
 Public Const INTERNET_SCHEME_UNKNOWN As Long = -1
 Public Const INTERNET_SCHEME_VBSCRIPT As Long = 10
 Public Const INTERNET_SERVICE_FTP As Long = 1
@@ -21338,6 +21401,7 @@ Public Const NetworkCategoryPublic As Long = 0
 Public Const NetworkCategoryUnchanged As Long = -1
 Public Const NetworkCategoryUnknown As Long = -1
 Public Const NetworkCleartext As Long = 8
+Public Const NETWORKING_KEY_BUFSIZE As Long = 128
 Public Const NewCredentials As Long = 9
 Public Const NEWFILEOPENORD As Long = 1547
 Public Const NEWFILEOPENV2ORD As Long = 1552
@@ -28515,6 +28579,7 @@ Public Const SECURITY_FLAG_FORTEZZA As Long = &H8000000
 Public Const SECURITY_FLAG_IETFSSL4 As Long = &H20
 Public Const SECURITY_FLAG_IGNORE_CERT_CN_INVALID As Long = &H1000
 Public Const SECURITY_FLAG_IGNORE_CERT_DATE_INVALID As Long = &H2000
+Public Const SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE As Long = &H200
 Public Const SECURITY_FLAG_IGNORE_REDIRECT_TO_HTTP As Long = &H8000&
 Public Const SECURITY_FLAG_IGNORE_REDIRECT_TO_HTTPS As Long = &H4000
 Public Const SECURITY_FLAG_IGNORE_REVOCATION As Long = &H80
@@ -35521,6 +35586,414 @@ Public Const WINEVENT_OUTOFCONTEXT As Long = &H0
 Public Const WINEVENT_SKIPOWNPROCESS As Long = &H2
 Public Const WINEVENT_SKIPOWNTHREAD As Long = &H1
 Public Const WinHighLabelSid As Long = 68
+Public Const WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY As Long = 4
+Public Const WINHTTP_ACCESS_TYPE_DEFAULT_PROXY As Long = 0
+Public Const WINHTTP_ACCESS_TYPE_NAMED_PROXY As Long = 3
+Public Const WINHTTP_ACCESS_TYPE_NO_PROXY As Long = 1
+Public Const WINHTTP_ADDREQ_FLAG_ADD As Long = &H20000000
+Public Const WINHTTP_ADDREQ_FLAG_ADD_IF_NEW As Long = &H10000000
+Public Const WINHTTP_ADDREQ_FLAG_COALESCE As Long = &H40000000
+Public Const WINHTTP_ADDREQ_FLAG_COALESCE_WITH_COMMA As Long = &H40000000
+Public Const WINHTTP_ADDREQ_FLAG_COALESCE_WITH_SEMICOLON As Long = &H1000000
+Public Const WINHTTP_ADDREQ_FLAG_REPLACE As Long = &H80000000
+Public Const WINHTTP_ADDREQ_FLAGS_MASK As Long = &HFFFF0000
+Public Const WINHTTP_ADDREQ_INDEX_MASK As Long = &HFFFF&
+Public Const WINHTTP_AUTH_SCHEME_BASIC As Long = &H1
+Public Const WINHTTP_AUTH_SCHEME_DIGEST As Long = &H8
+Public Const WINHTTP_AUTH_SCHEME_NEGOTIATE As Long = &H10
+Public Const WINHTTP_AUTH_SCHEME_NTLM As Long = &H2
+Public Const WINHTTP_AUTH_SCHEME_PASSPORT As Long = &H4
+Public Const WINHTTP_AUTH_TARGET_PROXY As Long = &H1
+Public Const WINHTTP_AUTH_TARGET_SERVER As Long = &H0
+Public Const WINHTTP_AUTO_DETECT_TYPE_DHCP As Long = &H1
+Public Const WINHTTP_AUTO_DETECT_TYPE_DNS_A As Long = &H2
+Public Const WINHTTP_AUTOLOGON_SECURITY_LEVEL_DEFAULT As Long = 0
+Public Const WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH As Long = 2
+Public Const WINHTTP_AUTOLOGON_SECURITY_LEVEL_LOW As Long = 1
+Public Const WINHTTP_AUTOLOGON_SECURITY_LEVEL_MEDIUM As Long = 0
+Public Const WINHTTP_AUTOPROXY_ALLOW_AUTOCONFIG As Long = &H100
+Public Const WINHTTP_AUTOPROXY_ALLOW_CM As Long = &H400
+Public Const WINHTTP_AUTOPROXY_ALLOW_STATIC As Long = &H200
+Public Const WINHTTP_AUTOPROXY_AUTO_DETECT As Long = &H1
+Public Const WINHTTP_AUTOPROXY_CONFIG_URL As Long = &H2
+Public Const WINHTTP_AUTOPROXY_HOST_KEEPCASE As Long = &H4
+Public Const WINHTTP_AUTOPROXY_HOST_LOWERCASE As Long = &H8
+Public Const WINHTTP_AUTOPROXY_NO_CACHE_CLIENT As Long = &H80000
+Public Const WINHTTP_AUTOPROXY_NO_CACHE_SVC As Long = &H100000
+Public Const WINHTTP_AUTOPROXY_NO_DIRECTACCESS As Long = &H40000
+Public Const WINHTTP_AUTOPROXY_RUN_INPROCESS As Long = &H10000
+Public Const WINHTTP_AUTOPROXY_RUN_OUTPROCESS_ONLY As Long = &H20000
+Public Const WINHTTP_AUTOPROXY_SORT_RESULTS As Long = &H400000
+Public Const WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS As Long = &H17E0000
+Public Const WINHTTP_CALLBACK_FLAG_ALL_NOTIFICATIONS As Long = &HFFFFFFFF
+Public Const WINHTTP_CALLBACK_FLAG_CLOSE_CONNECTION As Long = &H300
+Public Const WINHTTP_CALLBACK_FLAG_CONNECT_TO_SERVER As Long = &HC
+Public Const WINHTTP_CALLBACK_FLAG_DATA_AVAILABLE As Long = &H40000
+Public Const WINHTTP_CALLBACK_FLAG_DETECTING_PROXY As Long = &H1000
+Public Const WINHTTP_CALLBACK_FLAG_GETPROXYFORURL_COMPLETE As Long = &H1000000
+Public Const WINHTTP_CALLBACK_FLAG_HANDLES As Long = &HC00
+Public Const WINHTTP_CALLBACK_FLAG_HEADERS_AVAILABLE As Long = &H20000
+Public Const WINHTTP_CALLBACK_FLAG_INTERMEDIATE_RESPONSE As Long = &H8000&
+Public Const WINHTTP_CALLBACK_FLAG_READ_COMPLETE As Long = &H80000
+Public Const WINHTTP_CALLBACK_FLAG_RECEIVE_RESPONSE As Long = &HC0
+Public Const WINHTTP_CALLBACK_FLAG_REDIRECT As Long = &H4000
+Public Const WINHTTP_CALLBACK_FLAG_REQUEST_ERROR As Long = &H200000
+Public Const WINHTTP_CALLBACK_FLAG_RESOLVE_NAME As Long = &H3
+Public Const WINHTTP_CALLBACK_FLAG_SECURE_FAILURE As Long = &H10000
+Public Const WINHTTP_CALLBACK_FLAG_SEND_REQUEST As Long = &H30
+Public Const WINHTTP_CALLBACK_FLAG_SENDREQUEST_COMPLETE As Long = &H400000
+Public Const WINHTTP_CALLBACK_FLAG_WRITE_COMPLETE As Long = &H100000
+Public Const WINHTTP_CALLBACK_STATUS_CLOSE_COMPLETE As Long = &H2000000
+Public Const WINHTTP_CALLBACK_STATUS_CLOSING_CONNECTION As Long = &H100
+Public Const WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER As Long = &H8
+Public Const WINHTTP_CALLBACK_STATUS_CONNECTING_TO_SERVER As Long = &H4
+Public Const WINHTTP_CALLBACK_STATUS_CONNECTION_CLOSED As Long = &H200
+Public Const WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE As Long = &H40000
+Public Const WINHTTP_CALLBACK_STATUS_DETECTING_PROXY As Long = &H1000
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_CERT_CN_INVALID As Long = &H10
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_CERT_DATE_INVALID As Long = &H20
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_CERT_REV_FAILED As Long = &H1
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_CERT_REVOKED As Long = &H4
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_CERT_WRONG_USAGE As Long = &H40
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CA As Long = &H8
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_INVALID_CERT As Long = &H2
+Public Const WINHTTP_CALLBACK_STATUS_FLAG_SECURITY_CHANNEL_ERROR As Long = &H80000000
+Public Const WINHTTP_CALLBACK_STATUS_GETPROXYFORURL_COMPLETE As Long = &H1000000
+Public Const WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING As Long = &H800
+Public Const WINHTTP_CALLBACK_STATUS_HANDLE_CREATED As Long = &H400
+Public Const WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE As Long = &H20000
+Public Const WINHTTP_CALLBACK_STATUS_INTERMEDIATE_RESPONSE As Long = &H8000&
+Public Const WINHTTP_CALLBACK_STATUS_NAME_RESOLVED As Long = &H2
+Public Const WINHTTP_CALLBACK_STATUS_READ_COMPLETE As Long = &H80000
+Public Const WINHTTP_CALLBACK_STATUS_RECEIVING_RESPONSE As Long = &H40
+Public Const WINHTTP_CALLBACK_STATUS_REDIRECT As Long = &H4000
+Public Const WINHTTP_CALLBACK_STATUS_REQUEST_ERROR As Long = &H200000
+Public Const WINHTTP_CALLBACK_STATUS_REQUEST_SENT As Long = &H20
+Public Const WINHTTP_CALLBACK_STATUS_RESOLVING_NAME As Long = &H1
+Public Const WINHTTP_CALLBACK_STATUS_RESPONSE_RECEIVED As Long = &H80
+Public Const WINHTTP_CALLBACK_STATUS_SECURE_FAILURE As Long = &H10000
+Public Const WINHTTP_CALLBACK_STATUS_SENDING_REQUEST As Long = &H10
+Public Const WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE As Long = &H400000
+Public Const WINHTTP_CALLBACK_STATUS_SETTINGS_READ_COMPLETE As Long = &H20000000
+Public Const WINHTTP_CALLBACK_STATUS_SETTINGS_WRITE_COMPLETE As Long = &H10000000
+Public Const WINHTTP_CALLBACK_STATUS_SHUTDOWN_COMPLETE As Long = &H4000000
+Public Const WINHTTP_CALLBACK_STATUS_WRITE_COMPLETE As Long = &H100000
+Public Const WINHTTP_CONNS_PER_SERVER_UNLIMITED As Long = &HFFFFFFFF
+Public Const WINHTTP_DECOMPRESSION_FLAG_ALL As Long = &H3
+Public Const WINHTTP_DECOMPRESSION_FLAG_DEFLATE As Long = &H2
+Public Const WINHTTP_DECOMPRESSION_FLAG_GZIP As Long = &H1
+Public Const WINHTTP_DEFAULT_ACCEPT_TYPES As Long = 0
+Public Const WINHTTP_DISABLE_AUTHENTICATION As Long = &H4
+Public Const WINHTTP_DISABLE_COOKIES As Long = &H1
+Public Const WINHTTP_DISABLE_KEEP_ALIVE As Long = &H8
+Public Const WINHTTP_DISABLE_PASSPORT_AUTH As Long = &H0
+Public Const WINHTTP_DISABLE_PASSPORT_KEYRING As Long = &H20000000
+Public Const WINHTTP_DISABLE_REDIRECTS As Long = &H2
+Public Const WINHTTP_DISABLE_SPN_SERVER_PORT As Long = &H0
+Public Const WINHTTP_ENABLE_PASSPORT_AUTH As Long = &H10000000
+Public Const WINHTTP_ENABLE_PASSPORT_KEYRING As Long = &H40000000
+Public Const WINHTTP_ENABLE_SPN_SERVER_PORT As Long = &H1
+Public Const WINHTTP_ENABLE_SSL_REVERT_IMPERSONATION As Long = &H2
+Public Const WINHTTP_ENABLE_SSL_REVOCATION As Long = &H1
+Public Const WINHTTP_ERROR_BASE As Long = 12000
+Public Const WINHTTP_ERROR_LAST As Long = 12188
+Public Const WINHTTP_FIRST_OPTION As Long = 1
+Public Const WINHTTP_FLAG_ASYNC As Long = &H10000000
+Public Const WINHTTP_FLAG_BYPASS_PROXY_CACHE As Long = &H100
+Public Const WINHTTP_FLAG_ESCAPE_DISABLE As Long = &H40
+Public Const WINHTTP_FLAG_ESCAPE_DISABLE_QUERY As Long = &H80
+Public Const WINHTTP_FLAG_ESCAPE_PERCENT As Long = &H4
+Public Const WINHTTP_FLAG_NULL_CODEPAGE As Long = &H8
+Public Const WINHTTP_FLAG_REFRESH As Long = &H100
+Public Const WINHTTP_FLAG_SECURE As Long = &H800000
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_ALL As Long = &HA8
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_SSL2 As Long = &H8
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_SSL3 As Long = &H20
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_TLS1 As Long = &H80
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_1 As Long = &H200
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 As Long = &H800
+Public Const WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3 As Long = &H2000
+Public Const WINHTTP_HANDLE_TYPE_CONNECT As Long = 2
+Public Const WINHTTP_HANDLE_TYPE_REQUEST As Long = 3
+Public Const WINHTTP_HANDLE_TYPE_SESSION As Long = 1
+Public Const WINHTTP_HEADER_NAME_BY_INDEX As Long = 0
+Public Const WINHTTP_IGNORE_REQUEST_TOTAL_LENGTH As Long = 0
+Public Const WINHTTP_INVALID_STATUS_CALLBACK As Long = -1
+Public Const WINHTTP_LAST_OPTION As Long = 147
+Public Const WINHTTP_NO_ADDITIONAL_HEADERS As Long = 0
+Public Const WINHTTP_NO_CLIENT_CERT_CONTEXT As Long = 0
+Public Const WINHTTP_NO_HEADER_INDEX As Long = 0
+Public Const WINHTTP_NO_OUTPUT_BUFFER As Long = 0
+Public Const WINHTTP_NO_PROXY_BYPASS As Long = 0
+Public Const WINHTTP_NO_PROXY_NAME As Long = 0
+Public Const WINHTTP_NO_REFERER As Long = 0
+Public Const WINHTTP_NO_REQUEST_DATA As Long = 0
+Public Const WINHTTP_OPTION_ASSURED_NON_BLOCKING_CALLBACKS As Long = 111
+Public Const WINHTTP_OPTION_AUTOLOGON_POLICY As Long = 77
+Public Const WINHTTP_OPTION_CALLBACK As Long = 1
+Public Const WINHTTP_OPTION_CLIENT_CERT_CONTEXT As Long = 47
+Public Const WINHTTP_OPTION_CLIENT_CERT_ISSUER_LIST As Long = 94
+Public Const WINHTTP_OPTION_CODEPAGE As Long = 68
+Public Const WINHTTP_OPTION_CONFIGURE_PASSPORT_AUTH As Long = 83
+Public Const WINHTTP_OPTION_CONNECT_RETRIES As Long = 4
+Public Const WINHTTP_OPTION_CONNECT_TIMEOUT As Long = 3
+Public Const WINHTTP_OPTION_CONNECTION_FILTER As Long = 131
+Public Const WINHTTP_OPTION_CONNECTION_INFO As Long = 93
+Public Const WINHTTP_OPTION_CONNECTION_STATS_V0 As Long = 141
+Public Const WINHTTP_OPTION_CONTEXT_VALUE As Long = 45
+Public Const WINHTTP_OPTION_DECOMPRESSION As Long = 118
+Public Const WINHTTP_OPTION_DISABLE_FEATURE As Long = 63
+Public Const WINHTTP_OPTION_DISABLE_SECURE_PROTOCOL_FALLBACK As Long = 144
+Public Const WINHTTP_OPTION_DISABLE_STREAM_QUEUE As Long = 139
+Public Const WINHTTP_OPTION_ENABLE_FEATURE As Long = 79
+Public Const WINHTTP_OPTION_ENABLE_HTTP_PROTOCOL As Long = 133
+Public Const WINHTTP_OPTION_ENABLETRACING As Long = 85
+Public Const WINHTTP_OPTION_ENCODE_EXTRA As Long = 138
+Public Const WINHTTP_OPTION_EXPIRE_CONNECTION As Long = 143
+Public Const WINHTTP_OPTION_EXTENDED_ERROR As Long = 24
+Public Const WINHTTP_OPTION_GLOBAL_PROXY_CREDS As Long = 97
+Public Const WINHTTP_OPTION_GLOBAL_SERVER_CREDS As Long = 98
+Public Const WINHTTP_OPTION_HANDLE_TYPE As Long = 9
+Public Const WINHTTP_OPTION_HTTP_PROTOCOL_REQUIRED As Long = 145
+Public Const WINHTTP_OPTION_HTTP_PROTOCOL_USED As Long = 134
+Public Const WINHTTP_OPTION_HTTP_VERSION As Long = 59
+Public Const WINHTTP_OPTION_IPV6_FAST_FALLBACK As Long = 140
+Public Const WINHTTP_OPTION_IS_PROXY_CONNECT_RESPONSE As Long = 104
+Public Const WINHTTP_OPTION_KDC_PROXY_SETTINGS As Long = 136
+Public Const WINHTTP_OPTION_MAX_CONNS_PER_1_0_SERVER As Long = 74
+Public Const WINHTTP_OPTION_MAX_CONNS_PER_SERVER As Long = 73
+Public Const WINHTTP_OPTION_MAX_HTTP_AUTOMATIC_REDIRECTS As Long = 89
+Public Const WINHTTP_OPTION_MAX_HTTP_STATUS_CONTINUE As Long = 90
+Public Const WINHTTP_OPTION_MAX_RESPONSE_DRAIN_SIZE As Long = 92
+Public Const WINHTTP_OPTION_MAX_RESPONSE_HEADER_SIZE As Long = 91
+Public Const WINHTTP_OPTION_PARENT_HANDLE As Long = 21
+Public Const WINHTTP_OPTION_PASSPORT_COBRANDING_TEXT As Long = 81
+Public Const WINHTTP_OPTION_PASSPORT_COBRANDING_URL As Long = 82
+Public Const WINHTTP_OPTION_PASSPORT_RETURN_URL As Long = 87
+Public Const WINHTTP_OPTION_PASSPORT_SIGN_OUT As Long = 86
+Public Const WINHTTP_OPTION_PASSWORD As Long = &H1001
+Public Const WINHTTP_OPTION_PROXY As Long = 38
+Public Const WINHTTP_OPTION_PROXY_PASSWORD As Long = &H1003
+Public Const WINHTTP_OPTION_PROXY_RESULT_ENTRY As Long = 39
+Public Const WINHTTP_OPTION_PROXY_SPN_USED As Long = 107
+Public Const WINHTTP_OPTION_PROXY_USERNAME As Long = &H1002
+Public Const WINHTTP_OPTION_READ_BUFFER_SIZE As Long = 12
+Public Const WINHTTP_OPTION_RECEIVE_PROXY_CONNECT_RESPONSE As Long = 103
+Public Const WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT As Long = 7
+Public Const WINHTTP_OPTION_RECEIVE_TIMEOUT As Long = 6
+Public Const WINHTTP_OPTION_REDIRECT_POLICY As Long = 88
+Public Const WINHTTP_OPTION_REDIRECT_POLICY_ALWAYS As Long = 2
+Public Const WINHTTP_OPTION_REDIRECT_POLICY_DEFAULT As Long = 1
+Public Const WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP As Long = 1
+Public Const WINHTTP_OPTION_REDIRECT_POLICY_LAST As Long = 2
+Public Const WINHTTP_OPTION_REDIRECT_POLICY_NEVER As Long = 0
+Public Const WINHTTP_OPTION_REJECT_USERPWD_IN_URL As Long = 100
+Public Const WINHTTP_OPTION_REQUEST_PRIORITY As Long = 58
+Public Const WINHTTP_OPTION_REQUEST_STATS As Long = 146
+Public Const WINHTTP_OPTION_REQUEST_TIMES As Long = 142
+Public Const WINHTTP_OPTION_RESOLVE_TIMEOUT As Long = 2
+Public Const WINHTTP_OPTION_SECURE_PROTOCOLS As Long = 84
+Public Const WINHTTP_OPTION_SECURITY_CERTIFICATE_STRUCT As Long = 32
+Public Const WINHTTP_OPTION_SECURITY_FLAGS As Long = 31
+Public Const WINHTTP_OPTION_SECURITY_KEY_BITNESS As Long = 36
+Public Const WINHTTP_OPTION_SEND_TIMEOUT As Long = 5
+Public Const WINHTTP_OPTION_SERVER_CBT As Long = 108
+Public Const WINHTTP_OPTION_SERVER_CERT_CHAIN_CONTEXT As Long = 147
+Public Const WINHTTP_OPTION_SERVER_CERT_CONTEXT As Long = 78
+Public Const WINHTTP_OPTION_SERVER_SPN_USED As Long = 106
+Public Const WINHTTP_OPTION_SPN As Long = 96
+Public Const WINHTTP_OPTION_SPN_MASK As Long = &H1
+Public Const WINHTTP_OPTION_TCP_PRIORITY_HINT As Long = 128
+Public Const WINHTTP_OPTION_UNLOAD_NOTIFY_EVENT As Long = 99
+Public Const WINHTTP_OPTION_UNSAFE_HEADER_PARSING As Long = 110
+Public Const WINHTTP_OPTION_UPGRADE_TO_WEB_SOCKET As Long = 114
+Public Const WINHTTP_OPTION_URL As Long = 34
+Public Const WINHTTP_OPTION_USE_GLOBAL_SERVER_CREDENTIALS As Long = 101
+Public Const WINHTTP_OPTION_USER_AGENT As Long = 41
+Public Const WINHTTP_OPTION_USERNAME As Long = &H1000
+Public Const WINHTTP_OPTION_WEB_SOCKET_CLOSE_TIMEOUT As Long = 115
+Public Const WINHTTP_OPTION_WEB_SOCKET_KEEPALIVE_INTERVAL As Long = 116
+Public Const WINHTTP_OPTION_WEB_SOCKET_RECEIVE_BUFFER_SIZE As Long = 122
+Public Const WINHTTP_OPTION_WEB_SOCKET_SEND_BUFFER_SIZE As Long = 123
+Public Const WINHTTP_OPTION_WORKER_THREAD_COUNT As Long = 80
+Public Const WINHTTP_OPTION_WRITE_BUFFER_SIZE As Long = 13
+Public Const WINHTTP_PROTOCOL_FLAG_HTTP2 As Long = &H1
+Public Const WINHTTP_PROTOCOL_MASK As Long = &H1
+Public Const WINHTTP_QUERY_ACCEPT As Long = 24
+Public Const WINHTTP_QUERY_ACCEPT_CHARSET As Long = 25
+Public Const WINHTTP_QUERY_ACCEPT_ENCODING As Long = 26
+Public Const WINHTTP_QUERY_ACCEPT_LANGUAGE As Long = 27
+Public Const WINHTTP_QUERY_ACCEPT_RANGES As Long = 42
+Public Const WINHTTP_QUERY_AGE As Long = 48
+Public Const WINHTTP_QUERY_ALLOW As Long = 7
+Public Const WINHTTP_QUERY_AUTHENTICATION_INFO As Long = 76
+Public Const WINHTTP_QUERY_AUTHORIZATION As Long = 28
+Public Const WINHTTP_QUERY_CACHE_CONTROL As Long = 49
+Public Const WINHTTP_QUERY_CONNECTION As Long = 23
+Public Const WINHTTP_QUERY_CONTENT_BASE As Long = 50
+Public Const WINHTTP_QUERY_CONTENT_DESCRIPTION As Long = 4
+Public Const WINHTTP_QUERY_CONTENT_DISPOSITION As Long = 47
+Public Const WINHTTP_QUERY_CONTENT_ENCODING As Long = 29
+Public Const WINHTTP_QUERY_CONTENT_ID As Long = 3
+Public Const WINHTTP_QUERY_CONTENT_LANGUAGE As Long = 6
+Public Const WINHTTP_QUERY_CONTENT_LENGTH As Long = 5
+Public Const WINHTTP_QUERY_CONTENT_LOCATION As Long = 51
+Public Const WINHTTP_QUERY_CONTENT_MD5 As Long = 52
+Public Const WINHTTP_QUERY_CONTENT_RANGE As Long = 53
+Public Const WINHTTP_QUERY_CONTENT_TRANSFER_ENCODING As Long = 2
+Public Const WINHTTP_QUERY_CONTENT_TYPE As Long = 1
+Public Const WINHTTP_QUERY_COOKIE As Long = 44
+Public Const WINHTTP_QUERY_COST As Long = 15
+Public Const WINHTTP_QUERY_CUSTOM As Long = 65535
+Public Const WINHTTP_QUERY_DATE As Long = 9
+Public Const WINHTTP_QUERY_DERIVED_FROM As Long = 14
+Public Const WINHTTP_QUERY_ETAG As Long = 54
+Public Const WINHTTP_QUERY_EXPECT As Long = 68
+Public Const WINHTTP_QUERY_EXPIRES As Long = 10
+Public Const WINHTTP_QUERY_FLAG_NUMBER As Long = &H20000000
+Public Const WINHTTP_QUERY_FLAG_NUMBER64 As Long = &H8000000
+Public Const WINHTTP_QUERY_FLAG_REQUEST_HEADERS As Long = &H80000000
+Public Const WINHTTP_QUERY_FLAG_SYSTEMTIME As Long = &H40000000
+Public Const WINHTTP_QUERY_FORWARDED As Long = 30
+Public Const WINHTTP_QUERY_FROM As Long = 31
+Public Const WINHTTP_QUERY_HOST As Long = 55
+Public Const WINHTTP_QUERY_IF_MATCH As Long = 56
+Public Const WINHTTP_QUERY_IF_MODIFIED_SINCE As Long = 32
+Public Const WINHTTP_QUERY_IF_NONE_MATCH As Long = 57
+Public Const WINHTTP_QUERY_IF_RANGE As Long = 58
+Public Const WINHTTP_QUERY_IF_UNMODIFIED_SINCE As Long = 59
+Public Const WINHTTP_QUERY_LAST_MODIFIED As Long = 11
+Public Const WINHTTP_QUERY_LINK As Long = 16
+Public Const WINHTTP_QUERY_LOCATION As Long = 33
+Public Const WINHTTP_QUERY_MAX As Long = 78
+Public Const WINHTTP_QUERY_MAX_FORWARDS As Long = 60
+Public Const WINHTTP_QUERY_MESSAGE_ID As Long = 12
+Public Const WINHTTP_QUERY_MIME_VERSION As Long = 0
+Public Const WINHTTP_QUERY_ORIG_URI As Long = 34
+Public Const WINHTTP_QUERY_PASSPORT_CONFIG As Long = 78
+Public Const WINHTTP_QUERY_PASSPORT_URLS As Long = 77
+Public Const WINHTTP_QUERY_PRAGMA As Long = 17
+Public Const WINHTTP_QUERY_PROXY_AUTHENTICATE As Long = 41
+Public Const WINHTTP_QUERY_PROXY_AUTHORIZATION As Long = 61
+Public Const WINHTTP_QUERY_PROXY_CONNECTION As Long = 69
+Public Const WINHTTP_QUERY_PROXY_SUPPORT As Long = 75
+Public Const WINHTTP_QUERY_PUBLIC As Long = 8
+Public Const WINHTTP_QUERY_RANGE As Long = 62
+Public Const WINHTTP_QUERY_RAW_HEADERS As Long = 21
+Public Const WINHTTP_QUERY_RAW_HEADERS_CRLF As Long = 22
+Public Const WINHTTP_QUERY_REFERER As Long = 35
+Public Const WINHTTP_QUERY_REFRESH As Long = 46
+Public Const WINHTTP_QUERY_REQUEST_METHOD As Long = 45
+Public Const WINHTTP_QUERY_RETRY_AFTER As Long = 36
+Public Const WINHTTP_QUERY_SERVER As Long = 37
+Public Const WINHTTP_QUERY_SET_COOKIE As Long = 43
+Public Const WINHTTP_QUERY_STATUS_CODE As Long = 19
+Public Const WINHTTP_QUERY_STATUS_TEXT As Long = 20
+Public Const WINHTTP_QUERY_TITLE As Long = 38
+Public Const WINHTTP_QUERY_TRANSFER_ENCODING As Long = 63
+Public Const WINHTTP_QUERY_UNLESS_MODIFIED_SINCE As Long = 70
+Public Const WINHTTP_QUERY_UPGRADE As Long = 64
+Public Const WINHTTP_QUERY_URI As Long = 13
+Public Const WINHTTP_QUERY_USER_AGENT As Long = 39
+Public Const WINHTTP_QUERY_VARY As Long = 65
+Public Const WINHTTP_QUERY_VERSION As Long = 18
+Public Const WINHTTP_QUERY_VIA As Long = 66
+Public Const WINHTTP_QUERY_WARNING As Long = 67
+Public Const WINHTTP_QUERY_WWW_AUTHENTICATE As Long = 40
+Public Const WINHTTP_REQUEST_STAT_FLAG_FIRST_REQUEST As Long = &H20
+Public Const WINHTTP_REQUEST_STAT_FLAG_PROXY_TLS_FALSE_START As Long = &H10
+Public Const WINHTTP_REQUEST_STAT_FLAG_PROXY_TLS_SESSION_RESUMPTION As Long = &H8
+Public Const WINHTTP_REQUEST_STAT_FLAG_TCP_FAST_OPEN As Long = &H1
+Public Const WINHTTP_REQUEST_STAT_FLAG_TLS_FALSE_START As Long = &H4
+Public Const WINHTTP_REQUEST_STAT_FLAG_TLS_SESSION_RESUMPTION As Long = &H2
+Public Const WINHTTP_RESET_ALL As Long = &HFFFF&
+Public Const WINHTTP_RESET_DISCARD_RESOLVERS As Long = &H40000
+Public Const WINHTTP_RESET_NOTIFY_NETWORK_CHANGED As Long = &H10000
+Public Const WINHTTP_RESET_OUT_OF_PROC As Long = &H20000
+Public Const WINHTTP_RESET_SCRIPT_CACHE As Long = &H8
+Public Const WINHTTP_RESET_STATE As Long = &H1
+Public Const WINHTTP_RESET_SWPAD_ALL As Long = &H4
+Public Const WINHTTP_RESET_SWPAD_CURRENT_NETWORK As Long = &H2
+Public Const WINHTTP_TIME_FORMAT_BUFSIZE As Long = 62
+Public Const WINHTTP_WEB_SOCKET_ABORTED_CLOSE_STATUS As Long = 1006
+Public Const WINHTTP_WEB_SOCKET_BINARY_FRAGMENT_BUFFER_TYPE As Long = 1
+Public Const WINHTTP_WEB_SOCKET_BINARY_MESSAGE_BUFFER_TYPE As Long = 0
+Public Const WINHTTP_WEB_SOCKET_CLOSE_BUFFER_TYPE As Long = 4
+Public Const WINHTTP_WEB_SOCKET_CLOSE_OPERATION As Long = 2
+Public Const WINHTTP_WEB_SOCKET_EMPTY_CLOSE_STATUS As Long = 1005
+Public Const WINHTTP_WEB_SOCKET_ENDPOINT_TERMINATED_CLOSE_STATUS As Long = 1001
+Public Const WINHTTP_WEB_SOCKET_INVALID_DATA_TYPE_CLOSE_STATUS As Long = 1003
+Public Const WINHTTP_WEB_SOCKET_INVALID_PAYLOAD_CLOSE_STATUS As Long = 1007
+Public Const WINHTTP_WEB_SOCKET_MAX_CLOSE_REASON_LENGTH As Long = 123
+Public Const WINHTTP_WEB_SOCKET_MESSAGE_TOO_BIG_CLOSE_STATUS As Long = 1009
+Public Const WINHTTP_WEB_SOCKET_MIN_KEEPALIVE_VALUE As Long = 15000
+Public Const WINHTTP_WEB_SOCKET_POLICY_VIOLATION_CLOSE_STATUS As Long = 1008
+Public Const WINHTTP_WEB_SOCKET_PROTOCOL_ERROR_CLOSE_STATUS As Long = 1002
+Public Const WINHTTP_WEB_SOCKET_RECEIVE_OPERATION As Long = 1
+Public Const WINHTTP_WEB_SOCKET_SECURE_HANDSHAKE_ERROR_CLOSE_STATUS As Long = 1015
+Public Const WINHTTP_WEB_SOCKET_SEND_OPERATION As Long = 0
+Public Const WINHTTP_WEB_SOCKET_SERVER_ERROR_CLOSE_STATUS As Long = 1011
+Public Const WINHTTP_WEB_SOCKET_SHUTDOWN_OPERATION As Long = 3
+Public Const WINHTTP_WEB_SOCKET_SUCCESS_CLOSE_STATUS As Long = 1000
+Public Const WINHTTP_WEB_SOCKET_UNSUPPORTED_EXTENSIONS_CLOSE_STATUS As Long = 1010
+Public Const WINHTTP_WEB_SOCKET_UTF8_FRAGMENT_BUFFER_TYPE As Long = 3
+Public Const WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE As Long = 2
+Public Const WinHttpConnectFailureCount As Long = 0
+Public Const WinHttpConnectionAcquireEnd As Long = 4
+Public Const WinHttpConnectionAcquireStart As Long = 2
+Public Const WinHttpConnectionAcquireWaitEnd As Long = 3
+Public Const WinHttpConnectionEstablishmentEnd As Long = 8
+Public Const WinHttpConnectionEstablishmentStart As Long = 7
+Public Const WinHttpNameResolutionEnd As Long = 6
+Public Const WinHttpNameResolutionStart As Long = 5
+Public Const WinHttpProxyDetectionEnd As Long = 1
+Public Const WinHttpProxyDetectionStart As Long = 0
+Public Const WinHttpProxyFailureCount As Long = 1
+Public Const WinHttpProxyTlsHandshakeClientLeg1End As Long = 31
+Public Const WinHttpProxyTlsHandshakeClientLeg1Size As Long = 12
+Public Const WinHttpProxyTlsHandshakeClientLeg1Start As Long = 30
+Public Const WinHttpProxyTlsHandshakeClientLeg2End As Long = 33
+Public Const WinHttpProxyTlsHandshakeClientLeg2Size As Long = 14
+Public Const WinHttpProxyTlsHandshakeClientLeg2Start As Long = 32
+Public Const WinHttpProxyTlsHandshakeClientLeg3End As Long = 35
+Public Const WinHttpProxyTlsHandshakeClientLeg3Start As Long = 34
+Public Const WinHttpProxyTlsHandshakeServerLeg1Size As Long = 13
+Public Const WinHttpProxyTlsHandshakeServerLeg2Size As Long = 15
+Public Const WinHttpProxyTunnelEnd As Long = 29
+Public Const WinHttpProxyTunnelStart As Long = 28
+Public Const WinHttpReceiveResponseBodyDecompressionDelta As Long = 26
+Public Const WinHttpReceiveResponseEnd As Long = 27
+Public Const WinHttpReceiveResponseHeadersDecompressionEnd As Long = 24
+Public Const WinHttpReceiveResponseHeadersDecompressionStart As Long = 23
+Public Const WinHttpReceiveResponseHeadersEnd As Long = 25
+Public Const WinHttpReceiveResponseStart As Long = 22
+Public Const WinHttpRequestHeadersCompressedSize As Long = 7
+Public Const WinHttpRequestHeadersSize As Long = 6
+Public Const WinHttpRequestStatLast As Long = 16
+Public Const WinHttpRequestStatMax As Long = 32
+Public Const WinHttpRequestTimeLast As Long = 36
+Public Const WinHttpRequestTimeMax As Long = 64
+Public Const WinHttpResponseBodyCompressedSize As Long = 11
+Public Const WinHttpResponseBodySize As Long = 10
+Public Const WinHttpResponseHeadersCompressedSize As Long = 9
+Public Const WinHttpResponseHeadersSize As Long = 8
+Public Const WinHttpSendRequestEnd As Long = 21
+Public Const WinHttpSendRequestHeadersCompressionEnd As Long = 19
+Public Const WinHttpSendRequestHeadersCompressionStart As Long = 18
+Public Const WinHttpSendRequestHeadersEnd As Long = 20
+Public Const WinHttpSendRequestStart As Long = 17
+Public Const WinHttpStreamWaitEnd As Long = 16
+Public Const WinHttpStreamWaitStart As Long = 15
+Public Const WinHttpTlsHandshakeClientLeg1End As Long = 10
+Public Const WinHttpTlsHandshakeClientLeg1Size As Long = 2
+Public Const WinHttpTlsHandshakeClientLeg1Start As Long = 9
+Public Const WinHttpTlsHandshakeClientLeg2End As Long = 12
+Public Const WinHttpTlsHandshakeClientLeg2Size As Long = 4
+Public Const WinHttpTlsHandshakeClientLeg2Start As Long = 11
+Public Const WinHttpTlsHandshakeClientLeg3End As Long = 14
+Public Const WinHttpTlsHandshakeClientLeg3Start As Long = 13
+Public Const WinHttpTlsHandshakeServerLeg1Size As Long = 3
+Public Const WinHttpTlsHandshakeServerLeg2Size As Long = 5
 Public Const WININET_API_FLAG_ASYNC As Long = &H1
 Public Const WININET_API_FLAG_SYNC As Long = &H4
 Public Const WININET_API_FLAG_USE_CONTEXT As Long = &H8
@@ -44948,6 +45421,51 @@ Public Declare Function WindowFromPoint Lib "user32" (ByVal Point_x As Long, ByV
 Public Declare Function WinExec Lib "kernel32" (ByVal lpCmdLine As String, ByVal uCmdShow As Long) As Long
 Public Declare Function WinHelp Lib "user32" Alias "WinHelpA" (ByVal hWndMain As Long, ByVal lpszHelp As String, ByVal uCommand As Long, ByVal dwData As Long) As Long
 Public Declare Function WinHelpW Lib "user32" (ByVal hWndMain As Long, ByVal lpszHelp As Long, ByVal uCommand As Long, ByVal dwData As Long) As Long
+Public Declare Function WinHttpAddRequestHeaders Lib "winhttp" (ByVal hInternet As Long, ByVal lpsz As Long, ByVal dw As Long, ByVal dw2 As Long) As Long
+Public Declare Function WinHttpCheckPlatform Lib "winhttp" () As Long
+Public Declare Function WinHttpCloseHandle Lib "winhttp" (ByVal hInternet As Long) As Long
+Public Declare Function WinHttpConnect Lib "winhttp" (ByVal hInternet As Long, ByVal lpsz As Long, ByVal ip As Integer, ByVal dw As Long) As Long
+Public Declare Function WinHttpCrackUrl Lib "winhttp" (ByVal lpsz As Long, ByVal dw As Long, ByVal dw2 As Long, lpwuc As WINHTTP_URL_COMPONENTS) As Long
+Public Declare Function WinHttpCreateProxyResolver Lib "winhttp" (ByVal hInternet As Long, phInternet As Long) As Long
+Public Declare Function WinHttpCreateUrl Lib "winhttp" (lpwuc As WINHTTP_URL_COMPONENTS, ByVal dw As Long, ByVal lpsz As Long, lpDword As Long) As Long
+Public Declare Function WinHttpDetectAutoProxyConfigUrl Lib "winhttp" (ByVal dw As Long, pLpsz As Long) As Long
+Public Declare Sub WinHttpFreeProxyResult Lib "winhttp" (pwpr As WINHTTP_PROXY_RESULT)
+Public Declare Sub WinHttpFreeProxyResultEx Lib "winhttp" (pwpre As WINHTTP_PROXY_RESULT_EX)
+Public Declare Sub WinHttpFreeProxySettings Lib "winhttp" (pwps As WINHTTP_PROXY_SETTINGS)
+Public Declare Function WinHttpGetDefaultProxyConfiguration Lib "winhttp" (pwpi As WINHTTP_PROXY_INFO) As Long
+Public Declare Function WinHttpGetIEProxyConfigForCurrentUser Lib "winhttp" (pwcuipc As WINHTTP_CURRENT_USER_IE_PROXY_CONFIG) As Long
+Public Declare Function WinHttpGetProxyForUrl Lib "winhttp" (ByVal hInternet As Long, ByVal lpsz As Long, pwao As WINHTTP_AUTOPROXY_OPTIONS, pwpi As WINHTTP_PROXY_INFO) As Long
+Public Declare Function WinHttpGetProxyForUrlEx Lib "winhttp" (ByVal hInternet As Long, ByVal psz As Long, pwao As WINHTTP_AUTOPROXY_OPTIONS, ByVal dw As Long) As Long
+Public Declare Function WinHttpGetProxyForUrlEx2 Lib "winhttp" (ByVal hInternet As Long, ByVal psz As Long, pwao As WINHTTP_AUTOPROXY_OPTIONS, ByVal dw As Long, pB As Any, ByVal dw2 As Long) As Long
+Public Declare Function WinHttpGetProxyResult Lib "winhttp" (ByVal hInternet As Long, pwpr As WINHTTP_PROXY_RESULT) As Long
+Public Declare Function WinHttpGetProxyResultEx Lib "winhttp" (ByVal hInternet As Long, pwpre As WINHTTP_PROXY_RESULT_EX) As Long
+Public Declare Function WinHttpGetProxySettingsVersion Lib "winhttp" (ByVal hInternet As Long, pDw As Long) As Long
+Public Declare Function WinHttpOpen Lib "winhttp" (ByVal lpsz As Long, ByVal dw As Long, ByVal lpsz2 As Long, ByVal lpsz3 As Long, ByVal dw2 As Long) As Long
+Public Declare Function WinHttpOpenRequest Lib "winhttp" (ByVal hInternet As Long, ByVal lpsz As Long, ByVal lpsz2 As Long, ByVal lpsz3 As Long, ByVal lpsz4 As Long, pLpsz As Long, ByVal dw As Long) As Long
+Public Declare Function WinHttpQueryAuthSchemes Lib "winhttp" (ByVal hInternet As Long, lpDword As Long, lpDword2 As Long, lpDword3 As Long) As Long
+Public Declare Function WinHttpQueryDataAvailable Lib "winhttp" (ByVal hInternet As Long, lpDword As Long) As Long
+Public Declare Function WinHttpQueryHeaders Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long, ByVal lpsz As Long, pv As Any, lpDword As Long, lpDword2 As Long) As Long
+Public Declare Function WinHttpQueryOption Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long, pv As Any, lpDword As Long) As Long
+Public Declare Function WinHttpReadData Lib "winhttp" (ByVal hInternet As Long, pv As Any, ByVal dw As Long, lpDword As Long) As Long
+Public Declare Function WinHttpReadProxySettings Lib "winhttp" (ByVal hInternet As Long, ByVal psz As Long, ByVal winbool As Long, ByVal winbool2 As Long, pDw As Long, pWinbool As Long, pwps As WINHTTP_PROXY_SETTINGS) As Long
+Public Declare Function WinHttpReceiveResponse Lib "winhttp" (ByVal hInternet As Long, pv As Any) As Long
+Public Declare Function WinHttpResetAutoProxy Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long) As Long
+Public Declare Function WinHttpSendRequest Lib "winhttp" (ByVal hInternet As Long, ByVal lpsz As Long, ByVal dw As Long, pv As Any, ByVal dw2 As Long, ByVal dw3 As Long, ByVal dw4 As Long) As Long
+Public Declare Function WinHttpSetCredentials Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long, ByVal dw2 As Long, ByVal lpsz As Long, ByVal lpsz2 As Long, pv As Any) As Long
+Public Declare Function WinHttpSetDefaultProxyConfiguration Lib "winhttp" (pwpi As WINHTTP_PROXY_INFO) As Long
+Public Declare Function WinHttpSetOption Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long, pv As Any, ByVal dw2 As Long) As Long
+Public Declare Function WinHttpSetStatusCallback Lib "winhttp" (ByVal hInternet As Long, ByVal wsc As Long, ByVal dw As Long, ByVal dw2 As Long) As Long
+Public Declare Function WinHttpSetTimeouts Lib "winhttp" (ByVal hInternet As Long, ByVal n As Long, ByVal n2 As Long, ByVal n3 As Long, ByVal n4 As Long) As Long
+Public Declare Function WinHttpTimeFromSystemTime Lib "winhttp" (pSystemtime As SYSTEMTIME, ByVal lpsz As Long) As Long
+Public Declare Function WinHttpTimeToSystemTime Lib "winhttp" (ByVal lpsz As Long, pSystemtime As SYSTEMTIME) As Long
+Public Declare Function WinHttpWebSocketClose Lib "winhttp" (ByVal hInternet As Long, ByVal us As Integer, pv As Any, ByVal dw As Long) As Long
+Public Declare Function WinHttpWebSocketCompleteUpgrade Lib "winhttp" (ByVal hInternet As Long, ByVal dw As Long) As Long
+Public Declare Function WinHttpWebSocketQueryCloseStatus Lib "winhttp" (ByVal hInternet As Long, pUs As Integer, pv As Any, ByVal dw As Long, pDw As Long) As Long
+Public Declare Function WinHttpWebSocketReceive Lib "winhttp" (ByVal hInternet As Long, pv As Any, ByVal dw As Long, pDw As Long, pwwsbt As Long) As Long
+Public Declare Function WinHttpWebSocketSend Lib "winhttp" (ByVal hInternet As Long, ByVal wwsbt As Long, pv As Any, ByVal dw As Long) As Long
+Public Declare Function WinHttpWebSocketShutdown Lib "winhttp" (ByVal hInternet As Long, ByVal us As Integer, pv As Any, ByVal dw As Long) As Long
+Public Declare Function WinHttpWriteData Lib "winhttp" (ByVal hInternet As Long, pv As Any, ByVal dw As Long, lpDword As Long) As Long
+Public Declare Function WinHttpWriteProxySettings Lib "winhttp" (ByVal hInternet As Long, ByVal winbool As Long, pwps As WINHTTP_PROXY_SETTINGS) As Long
 Public Declare Function WNetAddConnection Lib "mpr" Alias "WNetAddConnectionA" (ByVal lpRemoteName As String, ByVal lpPassword As String, ByVal lpLocalName As String) As Long
 Public Declare Function WNetAddConnection2 Lib "mpr" Alias "WNetAddConnection2A" (lpNetResource As NETRESOURCE, ByVal lpPassword As String, ByVal lpUserName As String, ByVal dwFlags As Long) As Long
 Public Declare Function WNetAddConnection2W Lib "mpr" (lpNetResource As NETRESOURCEW, ByVal lpPassword As Long, ByVal lpUserName As Long, ByVal dwFlags As Long) As Long
@@ -74744,6 +75262,138 @@ Public Type WINDOWPOS
     cx As Long
     cy As Long
     flags As Long
+End Type
+
+Public Type WINHTTP_ASYNC_RESULT
+    dwResult As Long
+    dwError As Long
+End Type
+
+Public Type WINHTTP_AUTOPROXY_OPTIONS
+    dwFlags As Long
+    dwAutoDetectFlags As Long
+    lpszAutoConfigUrl As Long
+    lpvReserved As Long
+    dwReserved As Long
+    fAutoLogonIfChallenged As Long
+End Type
+
+Public Type WINHTTP_CERTIFICATE_INFO
+    ftExpiry As FILETIME
+    ftStart As FILETIME
+    lpszSubjectInfo As Long
+    lpszIssuerInfo As Long
+    lpszProtocolName As Long
+    lpszSignatureAlgName As Long
+    lpszEncryptionAlgName As Long
+    dwKeySize As Long
+End Type
+
+Public Type WINHTTP_CONNECTION_INFO
+    cbSize As Long
+    LocalAddress As SOCKADDR_STORAGE
+    RemoteAddress As SOCKADDR_STORAGE
+End Type
+
+Public Type WINHTTP_CURRENT_USER_IE_PROXY_CONFIG
+    fAutoDetect As Long
+    lpszAutoConfigUrl As Long
+    lpszProxy As Long
+    lpszProxyBypass As Long
+End Type
+
+Public Type WINHTTP_HTTP_VERSION_INFO
+    dwMajorVersion As Long
+    dwMinorVersion As Long
+End Type
+
+Public Type WINHTTP_PROXY_INFO
+    dwAccessType As Long
+    lpszProxy As Long
+    lpszProxyBypass As Long
+End Type
+
+Public Type WINHTTP_PROXY_NETWORKING_KEY
+    pbBuffer(0 To NETWORKING_KEY_BUFSIZE - 1) As Byte
+End Type
+
+Public Type WINHTTP_PROXY_RESULT
+    cEntries As Long
+    pEntries As Long
+End Type
+
+Public Type WINHTTP_PROXY_RESULT_ENTRY
+    fProxy As Long
+    fBypass As Long
+    ProxyScheme As Long
+    pwszProxy As Long
+    ProxyPort As Integer
+End Type
+
+Public Type WINHTTP_PROXY_RESULT_EX
+    cEntries As Long
+    pEntries As Long
+    hProxyDetectionHandle As Long
+    dwProxyInterfaceAffinity As Long
+End Type
+
+Public Type WINHTTP_PROXY_SETTINGS
+    dwStructSize As Long
+    dwFlags As Long
+    dwCurrentSettingsVersion As Long
+    pwszConnectionName As Long
+    pwszProxy As Long
+    pwszProxyBypass As Long
+    pwszAutoconfigUrl As Long
+    pwszAutoconfigSecondaryUrl As Long
+    dwAutoDiscoveryFlags As Long
+    pwszLastKnownGoodAutoConfigUrl As Long
+    dwAutoconfigReloadDelayMins As Long
+    ftLastKnownDetectTime As FILETIME
+    dwDetectedInterfaceIpCount As Long
+    pdwDetectedInterfaceIp As Long
+    cNetworkKeys As Long
+    pNetworkKeys As Long
+End Type
+
+Public Type WINHTTP_REQUEST_STATS
+    ullFlags As Currency
+    ulIndex As Long
+    cStats As Long
+    rgullStats(0 To WinHttpRequestStatMax - 1) As Currency
+End Type
+
+Public Type WINHTTP_REQUEST_TIMES
+    cTimes As Long
+    rgullTimes(0 To WinHttpRequestTimeMax - 1) As Currency
+End Type
+
+Public Type WINHTTP_URL_COMPONENTS
+    dwStructSize As Long
+    lpszScheme As Long
+    dwSchemeLength As Long
+    nScheme As Long
+    lpszHostName As Long
+    dwHostNameLength As Long
+    nPort As Integer
+    lpszUserName As Long
+    dwUserNameLength As Long
+    lpszPassword As Long
+    dwPasswordLength As Long
+    lpszUrlPath As Long
+    dwUrlPathLength As Long
+    lpszExtraInfo As Long
+    dwExtraInfoLength As Long
+End Type
+
+Public Type WINHTTP_WEB_SOCKET_ASYNC_RESULT
+    AsyncResult As WINHTTP_ASYNC_RESULT
+    Operation As Long
+End Type
+
+Public Type WINHTTP_WEB_SOCKET_STATUS
+    dwBytesTransferred As Long
+    eBufferType As Long
 End Type
 
 Public Type WINSTATIONINFORMATIONW

@@ -1,5 +1,6 @@
 #include "check/DeclarationCheck.h"
 
+#include "language/BasicLexis.h"
 #include "language/DeclarationText.h"
 #include "language/ItemRecord.h"
 #include "store/ItemStore.h"
@@ -12,10 +13,7 @@ using BasicLayout::Target;
 
 namespace {
 
-bool same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+using namespace BasicLexis;
 
 int pointerWidth(Target target)
 {
@@ -40,7 +38,7 @@ QString exportKey(const QString& lib, const QString& exportName)
 // A type that carries a pointer or handle in its value.
 bool isPointerType(QStringView type)
 {
-    return same(type, u"LongPtr") || same(type, u"String") || same(type, u"Object");
+    return sameWord(type, u"LongPtr") || sameWord(type, u"String") || sameWord(type, u"Object");
 }
 
 struct Difference {
@@ -78,7 +76,7 @@ public:
             return scalar->size;
         if (isEnum(type))
             return 4;
-        if (same(type, u"Any") || knowsType(type))
+        if (sameWord(type, u"Any") || knowsType(type))
             return std::nullopt;
         if (type.contains(u'.'))
             return pointerWidth(target_); // a class of a library: an object pointer
@@ -91,7 +89,7 @@ public:
             return scalar->size;
         if (isEnum(type))
             return 4;
-        if (same(type, u"Any"))
+        if (sameWord(type, u"Any"))
             return std::nullopt;
         const BasicLayout::Layout layout = BasicLayout::LayoutType(type, resolver_, target_);
         if (layout.ok)
@@ -119,11 +117,11 @@ std::optional<Difference> compareWidths(const QString& label, const QString& use
 {
     if (!user || !db || *user == *db)
         return std::nullopt;
-    if (*db > *user && isPointerType(dbType) && same(userType, u"Long"))
+    if (*db > *user && isPointerType(dbType) && sameWord(userType, u"Long"))
         return Difference{Severity::Error,
                           QStringLiteral("%1: As Long skráti ukazovateľ alebo handle, databáza má As %2")
                               .arg(label, dbType)};
-    if (*user > *db && same(userType, u"LongPtr") && same(dbType, u"Long"))
+    if (*user > *db && sameWord(userType, u"LongPtr") && sameWord(dbType, u"Long"))
         return Difference{Severity::Warning,
                           QStringLiteral("%1: As LongPtr, databáza má As Long").arg(label)};
     return Difference{Severity::Error, QStringLiteral("%1: As %2 (%3), databáza má As %4 (%5)")
@@ -137,15 +135,15 @@ std::optional<Difference> compareParameter(int position, const DeclareParameter&
     const QString label = QStringLiteral("parameter %1 (%2)").arg(position).arg(user.name);
     if (user.isArray || db.isArray || user.isParamArray || db.isParamArray)
         return std::nullopt;
-    if (same(user.typeName, u"Any"))
+    if (sameWord(user.typeName, u"Any"))
         return std::nullopt; // the caller decides at each call
-    if (same(db.typeName, u"Any") && !db.byVal) {
-        if (!user.byVal || same(user.typeName, u"String"))
+    if (sameWord(db.typeName, u"Any") && !db.byVal) {
+        if (!user.byVal || sameWord(user.typeName, u"String"))
             return std::nullopt;
         const auto width = userWidths.value(user.typeName);
         if (width && *width == pointerWidth(target))
             return std::nullopt;
-        if (width && same(user.typeName, u"Long"))
+        if (width && sameWord(user.typeName, u"Long"))
             return Difference{
                 Severity::Error,
                 QStringLiteral("%1: ByVal As Long skráti ukazovateľ, databáza má As Any").arg(label)};
@@ -182,7 +180,7 @@ QList<Difference> wideStringDifferences(const DeclareStatement& user)
     QList<Difference> result;
     for (qsizetype i = 0; i < user.parameters.size(); ++i) {
         const DeclareParameter& p = user.parameters[i];
-        if (p.byVal && same(p.typeName, u"String"))
+        if (p.byVal && sameWord(p.typeName, u"String"))
             result.append(
                 {Severity::Error,
                  QStringLiteral("parameter %1 (%2): ByVal As String do funkcie W odovzdá reťazec v ANSI")
@@ -299,7 +297,7 @@ std::optional<Finding> checkType(const QList<ModuleStatement>& statements, int i
              QStringLiteral("veľkosť %1, databáza má %2").arg(bytes(userLayout.size), bytes(dbLayout.size))});
     for (const BasicLayout::Member& member : userLayout.members) {
         for (const BasicLayout::Member& dbMember : dbLayout.members) {
-            if (!same(member.name, dbMember.name))
+            if (!sameWord(member.name, dbMember.name))
                 continue;
             if (member.offset != dbMember.offset)
                 differences.append({Severity::Error, QStringLiteral("člen %1: posun %2, databáza má %3")

@@ -1,5 +1,6 @@
 #include "check/DeclarationUpgrade.h"
 
+#include "language/BasicLexis.h"
 #include "language/ItemRecord.h"
 #include "store/ItemStore.h"
 
@@ -17,35 +18,13 @@ using DeclarationCheck::Severity;
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-bool same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QString leadingBlanks(const QString& line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && isBlank(line[i]))
-        ++i;
-    return line.left(i);
-}
+using namespace BasicLexis;
 
 QString widthsFor(const QString& type, Target target, bool databaseHasLongPtr)
 {
-    return target == Target::Basic32 && databaseHasLongPtr && same(type, u"LongPtr") ? QStringLiteral("Long")
-                                                                                     : type;
+    return target == Target::Basic32 && databaseHasLongPtr && sameWord(type, u"LongPtr")
+               ? QStringLiteral("Long")
+               : type;
 }
 
 // The database's Declare with the user's scope, name, library, Alias and (where the
@@ -89,7 +68,7 @@ std::optional<QStringList> fixedLines(const QStringList& codeLines, const Module
     QString memberIndent = statement.indent + QStringLiteral("    ");
     for (int i = statement.firstLine + 1; i < statement.firstLine + statement.lineCount - 1; ++i) {
         if (!codeLines[i].trimmed().isEmpty()) {
-            memberIndent = leadingBlanks(codeLines[i]);
+            memberIndent = leadingBlanks(codeLines[i]).toString();
             break;
         }
     }
@@ -177,33 +156,20 @@ private:
     bool inProcedure_ = false;
 };
 
-QStringView firstWord(QStringView text, qsizetype* end = nullptr)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    const qsizetype start = i;
-    while (i < text.size() && !isBlank(text[i]))
-        ++i;
-    if (end)
-        *end = i;
-    return text.mid(start, i - start);
-}
-
 // The variables of a Dim/Static/Private/Public/Global line.
 void readVariables(QStringView code, int line, Scopes& scopes)
 {
     qsizetype end = 0;
     const QStringView first = firstWord(code, &end);
-    if (!(same(first, u"Dim") || same(first, u"Static") || same(first, u"Private") ||
-          same(first, u"Public") || same(first, u"Global")))
+    if (!(sameWord(first, u"Dim") || sameWord(first, u"Static") || sameWord(first, u"Private") ||
+          sameWord(first, u"Public") || sameWord(first, u"Global")))
         return;
     QStringView rest = code.mid(end).trimmed();
     qsizetype wordEnd = 0;
     const QStringView second = firstWord(rest, &wordEnd);
     for (QStringView keyword :
          {u"Declare", u"Type", u"Const", u"Enum", u"Sub", u"Function", u"Property", u"Event", u"Static"})
-        if (same(second, keyword))
+        if (sameWord(second, keyword))
             return;
     for (QStringView part : SplitTopLevel(rest)) {
         part = part.trimmed();
@@ -279,29 +245,29 @@ void readCalls(QStringView code, const QHash<QString, const DeclareStatement*>& 
         std::optional<QStringView> arguments;
         if (next < code.size() && code[next] == u'(')
             arguments = bracketed(code, next);
-        else if (before.isEmpty() || same(before, u"Call"))
+        else if (before.isEmpty() || sameWord(before, u"Call"))
             arguments = code.mid(next); // a Sub called without brackets
         if (arguments && !arguments->trimmed().isEmpty()) {
             const QList<QStringView> parts = SplitTopLevel(*arguments);
             for (qsizetype k = 0; k < parts.size() && k < db.parameters.size(); ++k) {
-                if (!same(db.parameters[k].typeName, u"LongPtr"))
+                if (!sameWord(db.parameters[k].typeName, u"LongPtr"))
                     continue;
                 QStringView argument = parts[k].trimmed();
                 if (firstWord(argument).compare(u"ByVal", Qt::CaseInsensitive) == 0)
                     argument = argument.mid(5).trimmed();
                 if (!isPlainName(argument))
                     continue;
-                if (Variable* v = scopes.find(argument.toString()); v && same(v->type, u"Long"))
+                if (Variable* v = scopes.find(argument.toString()); v && sameWord(v->type, u"Long"))
                     v->feeds.append(QStringLiteral("%1 (%2)").arg(name, db.parameters[k].name));
             }
         }
         // `h = Name(...)`: the result goes into h
-        if (db.isFunction && same(db.returnType, u"LongPtr") && before.endsWith(u'=')) {
+        if (db.isFunction && sameWord(db.returnType, u"LongPtr") && before.endsWith(u'=')) {
             QStringView target = before.chopped(1).trimmed();
             if (firstWord(target).compare(u"Let", Qt::CaseInsensitive) == 0)
                 target = target.mid(3).trimmed();
             if (isPlainName(target))
-                if (Variable* v = scopes.find(target.toString()); v && same(v->type, u"Long"))
+                if (Variable* v = scopes.find(target.toString()); v && sameWord(v->type, u"Long"))
                     v->feeds.append(QStringLiteral("%1 (výsledok)").arg(name));
         }
         i = end - 1;
@@ -343,9 +309,9 @@ QList<Left> longVariables(const QList<ModuleStatement>& statements, const Databa
         }
         qsizetype end = 0;
         const QStringView first = firstWord(s.code, &end);
-        if (same(first, u"End") && scopes.inProcedure()) {
+        if (sameWord(first, u"End") && scopes.inProcedure()) {
             const QStringView second = firstWord(QStringView(s.code).mid(end));
-            if (same(second, u"Sub") || same(second, u"Function") || same(second, u"Property")) {
+            if (sameWord(second, u"Sub") || sameWord(second, u"Function") || sameWord(second, u"Property")) {
                 scopes.closeProcedure();
                 continue;
             }

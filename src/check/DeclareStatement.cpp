@@ -1,41 +1,10 @@
 #include "check/DeclareStatement.h"
 
+#include "language/BasicLexis.h"
+
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
-QString typeForSuffix(QChar c)
-{
-    switch (c.unicode()) {
-    case u'%':
-        return QStringLiteral("Integer");
-    case u'&':
-        return QStringLiteral("Long");
-    case u'!':
-        return QStringLiteral("Single");
-    case u'#':
-        return QStringLiteral("Double");
-    case u'@':
-        return QStringLiteral("Currency");
-    case u'$':
-        return QStringLiteral("String");
-    case u'^':
-        return QStringLiteral("LongLong");
-    default:
-        return {};
-    }
-}
+using namespace BasicLexis;
 
 class Cursor {
 public:

@@ -1,19 +1,10 @@
 #include "check/ModuleStatements.h"
 
+#include "language/BasicLexis.h"
+
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QStringView leadingBlanks(QStringView line)
-{
-    qsizetype i = 0;
-    while (i < line.size() && isBlank(line[i]))
-        ++i;
-    return line.left(i);
-}
+using namespace BasicLexis;
 
 // The words of a text split at runs of blanks.
 QList<QStringView> words(QStringView text)
@@ -32,11 +23,6 @@ QList<QStringView> words(QStringView text)
     return result;
 }
 
-bool same(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // A line that ends in " _" goes on in the next one.
 bool continues(QStringView code)
 {
@@ -50,9 +36,9 @@ bool continues(QStringView code)
 HostBranch conditionHost(QStringView condition)
 {
     const QList<QStringView> w = words(condition);
-    if (w.size() == 1 && (same(w[0], u"VBA7") || same(w[0], u"Win64")))
+    if (w.size() == 1 && (sameWord(w[0], u"VBA7") || sameWord(w[0], u"Win64")))
         return HostBranch::Vba7;
-    if (w.size() == 2 && same(w[0], u"Not") && (same(w[1], u"VBA7") || same(w[1], u"Win64")))
+    if (w.size() == 2 && sameWord(w[0], u"Not") && (sameWord(w[1], u"VBA7") || sameWord(w[1], u"Win64")))
         return HostBranch::BeforeVba7;
     return HostBranch::Any;
 }
@@ -68,7 +54,7 @@ struct Frame {
 QStringView conditionOf(QStringView code, qsizetype keywordLength)
 {
     QStringView rest = code.trimmed().mid(keywordLength).trimmed();
-    if (rest.size() >= 4 && same(rest.right(4), u"Then") &&
+    if (rest.size() >= 4 && sameWord(rest.right(4), u"Then") &&
         (rest.size() == 4 || isBlank(rest[rest.size() - 5])))
         rest = rest.left(rest.size() - 4).trimmed();
     return rest;
@@ -92,7 +78,7 @@ qsizetype CommentStart(QStringView line)
     }
     // `Rem` as the first word of a line
     const QStringView rest = line.mid(leadingBlanks(line).size());
-    if (rest.size() >= 3 && same(rest.left(3), u"Rem") && (rest.size() == 3 || isBlank(rest[3])))
+    if (rest.size() >= 3 && sameWord(rest.left(3), u"Rem") && (rest.size() == 3 || isBlank(rest[3])))
         return 0;
     return -1;
 }
@@ -149,24 +135,24 @@ QList<ModuleStatement> ReadModuleStatements(const QStringList& lines)
         const QList<QStringView> w = words(s.code);
         if (!w.isEmpty() && w[0].startsWith(u'#')) {
             const QStringView first = w[0];
-            if (same(first, u"#If")) {
+            if (sameWord(first, u"#If")) {
                 Frame f;
                 f.current = conditionHost(conditionOf(s.code, 3));
                 f.sawVba7 = f.current == HostBranch::Vba7;
                 f.sawBefore = f.current == HostBranch::BeforeVba7;
                 frames.append(f);
-            } else if (same(first, u"#ElseIf") && !frames.isEmpty()) {
+            } else if (sameWord(first, u"#ElseIf") && !frames.isEmpty()) {
                 Frame& f = frames.last();
                 f.current = conditionHost(conditionOf(s.code, 7));
                 f.sawVba7 = f.sawVba7 || f.current == HostBranch::Vba7;
                 f.sawBefore = f.sawBefore || f.current == HostBranch::BeforeVba7;
-            } else if (same(first, u"#Else") && !frames.isEmpty()) {
+            } else if (sameWord(first, u"#Else") && !frames.isEmpty()) {
                 Frame& f = frames.last();
                 f.current = f.sawVba7     ? HostBranch::BeforeVba7
                             : f.sawBefore ? HostBranch::Vba7
                                           : HostBranch::Any;
-            } else if ((same(first, u"#End") && w.size() > 1 && same(w[1], u"If")) ||
-                       same(first, u"#EndIf")) {
+            } else if ((sameWord(first, u"#End") && w.size() > 1 && sameWord(w[1], u"If")) ||
+                       sameWord(first, u"#EndIf")) {
                 if (!frames.isEmpty())
                     frames.removeLast();
             }
@@ -175,16 +161,16 @@ QList<ModuleStatement> ReadModuleStatements(const QStringList& lines)
         }
 
         qsizetype at = 0;
-        if (!w.isEmpty() && (same(w[0], u"Public") || same(w[0], u"Private") || same(w[0], u"Global") ||
-                             same(w[0], u"Friend"))) {
+        if (!w.isEmpty() && (sameWord(w[0], u"Public") || sameWord(w[0], u"Private") ||
+                             sameWord(w[0], u"Global") || sameWord(w[0], u"Friend"))) {
             s.scope = w[0].toString();
             at = 1;
         }
         const QStringView keyword = at < w.size() ? w[at] : QStringView();
-        if (same(keyword, u"Declare")) {
+        if (sameWord(keyword, u"Declare")) {
             s.kind = ModuleStatement::Kind::Declare;
             s.declare = ReadDeclareStatement(s.code);
-        } else if (same(keyword, u"Type") && at + 1 < w.size()) {
+        } else if (sameWord(keyword, u"Type") && at + 1 < w.size()) {
             s.kind = ModuleStatement::Kind::Type;
             s.name = w[at + 1].toString();
             // The block's lines up to End Type.
@@ -194,7 +180,7 @@ QList<ModuleStatement> ReadModuleStatements(const QStringList& lines)
                 const QStringView memberCode =
                     (comment < 0 ? QStringView(lines[j]) : QStringView(lines[j]).left(comment)).trimmed();
                 const QList<QStringView> mw = words(memberCode);
-                if (mw.size() == 2 && same(mw[0], u"End") && same(mw[1], u"Type")) {
+                if (mw.size() == 2 && sameWord(mw[0], u"End") && sameWord(mw[1], u"Type")) {
                     s.closed = true;
                     break;
                 }
@@ -206,9 +192,9 @@ QList<ModuleStatement> ReadModuleStatements(const QStringList& lines)
             } else {
                 s.members.clear(); // an unclosed block: nothing to hold against anything
             }
-        } else if (same(keyword, u"Const")) {
+        } else if (sameWord(keyword, u"Const")) {
             s.kind = ModuleStatement::Kind::Const;
-        } else if (same(keyword, u"Enum") && at + 1 < w.size()) {
+        } else if (sameWord(keyword, u"Enum") && at + 1 < w.size()) {
             s.kind = ModuleStatement::Kind::Enum;
             s.name = w[at + 1].toString();
         } else if (!s.code.isEmpty()) {
@@ -217,10 +203,10 @@ QList<ModuleStatement> ReadModuleStatements(const QStringList& lines)
                 rest = rest.mid(s.scope.size()).trimmed();
             const QList<QStringView> pw = words(rest);
             qsizetype k = 0;
-            if (k < pw.size() && same(pw[k], u"Static"))
+            if (k < pw.size() && sameWord(pw[k], u"Static"))
                 ++k;
             if (k < pw.size() &&
-                (same(pw[k], u"Sub") || same(pw[k], u"Function") || same(pw[k], u"Property")))
+                (sameWord(pw[k], u"Sub") || sameWord(pw[k], u"Function") || sameWord(pw[k], u"Property")))
                 s.kind = ModuleStatement::Kind::Procedure;
         }
         result.append(s);

@@ -1,5 +1,6 @@
 #include "language/BasicLayout.h"
 
+#include "language/BasicLexis.h"
 #include "language/BasicNumber.h"
 #include "language/ItemRecord.h"
 #include "store/ItemStore.h"
@@ -11,21 +12,10 @@ namespace BasicLayout {
 
 namespace {
 
+using namespace BasicLexis;
+
 constexpr int MaxDepth = 64;
 constexpr qint64 MaxSize = qint64(1) << 40; // far beyond any real Type, and far from overflow
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
-bool isNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
 
 QStringView trimmed(QStringView text)
 {
@@ -37,28 +27,6 @@ QStringView withoutComment(QStringView text)
 {
     const qsizetype at = text.indexOf(u'\'');
     return at < 0 ? text : text.left(at);
-}
-
-QString typeForSuffix(QChar c)
-{
-    switch (c.unicode()) {
-    case u'%':
-        return QStringLiteral("Integer");
-    case u'&':
-        return QStringLiteral("Long");
-    case u'!':
-        return QStringLiteral("Single");
-    case u'#':
-        return QStringLiteral("Double");
-    case u'@':
-        return QStringLiteral("Currency");
-    case u'$':
-        return QStringLiteral("String");
-    case u'^':
-        return QStringLiteral("LongLong");
-    default:
-        return {};
-    }
 }
 
 qint64 alignUp(qint64 value, int alignment)

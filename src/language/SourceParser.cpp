@@ -1,10 +1,13 @@
 #include "language/SourceParser.h"
 
+#include "language/BasicLexis.h"
 #include "language/ItemRecord.h"
 
 #include <vector>
 
 namespace {
+
+using namespace BasicLexis;
 
 // Characters that separate the parts of a database file (0, 1, 2), the merge's key
 // separator (27) and the definition's field characters that can stand alone in a line
@@ -98,11 +101,6 @@ bool startsWithFolded(QStringView text, QLatin1StringView lowerWord)
 bool equalsFolded(QStringView text, QLatin1StringView lowerWord)
 {
     return text.size() == lowerWord.size() && startsWithFolded(text, lowerWord);
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
 }
 
 // The block's closing line: the words End and Type (any letter case), with any blanks

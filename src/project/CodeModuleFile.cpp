@@ -1,48 +1,28 @@
 #include "project/CodeModuleFile.h"
 
+#include "language/BasicLexis.h"
 #include "store/FileText.h"
 
 namespace {
 
+using namespace BasicLexis;
+
 const QString CrLf = QStringLiteral("\r\n");
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 // The line's first word after its leading blanks.
-QStringView firstWord(QStringView line)
-{
-    qsizetype start = 0;
-    while (start < line.size() && isBlank(line[start]))
-        ++start;
-    qsizetype end = start;
-    while (end < line.size() && !isBlank(line[end]))
-        ++end;
-    return line.mid(start, end - start);
-}
 
 bool firstWordIs(QStringView line, QStringView word)
 {
     return firstWord(line).compare(word, Qt::CaseInsensitive) == 0;
 }
 
-QStringView trimmedStart(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    return text.mid(i);
-}
-
 // `Object = ...`, with or without blanks around the sign.
 bool isObjectLine(QStringView line)
 {
-    const QStringView rest = trimmedStart(line);
+    const QStringView rest = withoutLeadingBlanks(line);
     if (!rest.startsWith(u"Object", Qt::CaseInsensitive))
         return false;
-    return trimmedStart(rest.mid(6)).startsWith(u'=');
+    return withoutLeadingBlanks(rest.mid(6)).startsWith(u'=');
 }
 
 // Skips one of the words at the start of `rest` when a blank follows it, and the run of
@@ -52,7 +32,7 @@ bool skipWord(QStringView& rest, std::initializer_list<QStringView> words)
     for (QStringView word : words) {
         if (rest.size() > word.size() && rest.startsWith(word, Qt::CaseInsensitive) &&
             isBlank(rest[word.size()])) {
-            rest = trimmedStart(rest.mid(word.size()));
+            rest = withoutLeadingBlanks(rest.mid(word.size()));
             return true;
         }
     }
@@ -135,10 +115,10 @@ QString CodeModuleFile::vbName() const
     for (const Line& line : lines_) {
         if (!line.hidden || !firstWordIs(line.content, u"Attribute"))
             continue;
-        QStringView rest = trimmedStart(trimmedStart(line.content).mid(9));
+        QStringView rest = withoutLeadingBlanks(withoutLeadingBlanks(line.content).mid(9));
         if (!rest.startsWith(u"VB_Name", Qt::CaseInsensitive))
             continue;
-        rest = trimmedStart(rest.mid(7));
+        rest = withoutLeadingBlanks(rest.mid(7));
         if (!rest.startsWith(u'='))
             continue;
         QString value = rest.mid(1).trimmed().toString();
@@ -178,7 +158,7 @@ int CodeModuleFile::CountOfLines() const
 
 bool CodeModuleFile::isProcedureLine(const QString& line)
 {
-    QStringView rest = trimmedStart(line);
+    QStringView rest = withoutLeadingBlanks(line);
     skipWord(rest, {u"Public", u"Private", u"Friend"});
     skipWord(rest, {u"Static"});
     if (skipWord(rest, {u"Property"}))
@@ -188,7 +168,7 @@ bool CodeModuleFile::isProcedureLine(const QString& line)
 
 bool CodeModuleFile::isBlankOrComment(const QString& line)
 {
-    const QStringView rest = trimmedStart(line);
+    const QStringView rest = withoutLeadingBlanks(line);
     return rest.trimmed().isEmpty() || rest.startsWith(u'\'') || firstWordIs(rest, u"Rem");
 }
 

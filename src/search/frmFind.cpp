@@ -318,7 +318,8 @@ void frmFind::closeEvent(QCloseEvent* event)
 
 void frmFind::Command2_Click()
 {
-    if (Busy)
+    // Enter in the result list can ask for a run while one goes: it waits for that one.
+    if (Busy || running_)
         return;
     SearchRequest request;
     request.name = Text1->text();

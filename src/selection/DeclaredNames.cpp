@@ -1,16 +1,10 @@
 #include "selection/DeclaredNames.h"
 
+#include "language/BasicLexis.h"
+
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
+using namespace BasicLexis;
 
 // The logical lines: a line that ends in a blank and "_" goes on in the next one.
 QStringList joinContinuations(const QStringList& lines)
@@ -82,7 +76,7 @@ public:
             return bracketed;
         }
         const qsizetype start = pos_;
-        while (pos_ < line_.size() && isNameChar(line_[pos_]))
+        while (pos_ < line_.size() && isNamePart(line_[pos_]))
             ++pos_;
         return line_.mid(start, pos_ - start).toString();
     }

@@ -262,6 +262,8 @@ private Q_SLOTS:
         for (QAction* command : {w.mnuNew, w.mnuOpen, w.mnuImport, w.mnuAdd, w.mnuDeleteDbItem, w.mnuRename})
             QVERIFY(!command->isEnabled());
         QVERIFY(!w.cmbDatabase->isEnabled());
+        dialog.Command2_Click(); // as Enter in the result list would: no second run
+        QVERIFY(dialog.Running());
         QPointer<frmFind> open(&dialog);
         if (closeWhileRunning) {
             dialog.close();

@@ -81,8 +81,9 @@ struct Compiled {
 };
 
 // Compiles `const long long quillory_values[] = {expressions}` after the headers.
-Compiled compileValues(int bits, const QStringList& headers, const QStringList& defines,
-                       const QStringList& expressions, const QStringList& undefines = {})
+Compiled compileValues(int bits, const QStringList& includes, const QStringList& headers,
+                       const QStringList& defines, const QStringList& expressions,
+                       const QStringList& undefines = {})
 {
     QByteArray source;
     for (const QString& h : headers)
@@ -96,6 +97,8 @@ Compiled compileValues(int bits, const QStringList& headers, const QStringList& 
     QStringList args{u"-S"_s, u"-w"_s, u"-o"_s, u"-"_s, u"-x"_s, u"c"_s, u"-"_s};
     for (const QString& d : defines)
         args.prepend(u"-D"_s + d);
+    for (const QString& dir : includes)
+        args.prepend(u"-I"_s + dir);
     QProcess gcc;
     gcc.start(compilerOf(bits), args);
     gcc.write(source);
@@ -164,6 +167,7 @@ int stackBytesOf(const QString& parameters)
 }
 
 struct Manifest {
+    QStringList includes; // folders of our own headers
     QStringList headers;
     QStringList defines;
     QStringList undefines; // member names that the headers define as macros too
@@ -187,6 +191,8 @@ Manifest readManifest(const QString& path)
             m.headers << fields[1];
         else if (fields.size() >= 2 && fields[0] == u"define"_s)
             m.defines << fields[1];
+        else if (fields.size() >= 2 && fields[0] == u"include"_s)
+            m.includes << fields[1];
         else if (fields.size() >= 2 && fields[0] == u"undef"_s)
             m.undefines << fields[1];
         else if (fields.size() >= 3 && fields[0] == u"type"_s)
@@ -310,8 +316,8 @@ private Q_SLOTS:
                 basic << layout.members[m].offset;
             }
         }
-        const Compiled c =
-            compileValues(bits, manifest.headers, manifest.defines, expressions, manifest.undefines);
+        const Compiled c = compileValues(bits, manifest.includes, manifest.headers, manifest.defines,
+                                         expressions, manifest.undefines);
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors));
         for (qsizetype i = 0; i < basic.size(); ++i)
             if (c.values[i] != basic[i])
@@ -345,7 +351,8 @@ private Q_SLOTS:
                 expressions.last() = u"(long long)(int)(%1)"_s.arg(expressions.last());
         }
         QVERIFY(expressions.size() > 1000);
-        const Compiled c = compileValues(bits, manifest.headers, manifest.defines, expressions);
+        const Compiled c =
+            compileValues(bits, manifest.includes, manifest.headers, manifest.defines, expressions);
         QVERIFY2(c.errors.isEmpty(), qPrintable(c.errors));
         for (qsizetype i = 0; i < basic.size(); ++i)
             if (c.values[i] != basic[i])

@@ -204,6 +204,9 @@ void writeLayout(const Options& o, const std::vector<BasicType>& types, const st
     }
     for (const std::string& name : undefine)
         out << "undef\t" << name << "\n";
+    // the first folder is the compiler's own (the MinGW-w64 headers), the others ours
+    for (size_t i = 1; i < o.includes.size(); ++i)
+        out << "include\t" << std::filesystem::weakly_canonical(o.includes[i]).string() << "\n";
     for (const std::string& header : o.headers)
         out << "header\t" << header << "\n";
     for (const std::string& d : {std::string("NONAMELESSUNION"), std::string("NONAMELESSSTRUCT")})
