@@ -23,6 +23,26 @@ const char* const Pixels[16] = {
     "................", //
 };
 
+// A green tick over a page of lines: the declarations check.
+const char* const CheckPixels[16] = {
+    "................", //
+    "..BBBBBBBBB.....", //
+    "..Bwwwwwwwwb....", //
+    "..Bwkkkkkwwwb...", //
+    "..Bwwwwwwwwwwb..", //
+    "..Bwkkkkkkkwwb.g", //
+    "..Bwwwwwwwwwwbgg", //
+    "..Bwkkkkkkwwwggb", //
+    "..Bwwwwwwwwwggwb", //
+    "..Bwkkgwwkwggwwb", //
+    "..Bwwwggwwggwwwb", //
+    "..Bwkkwggggkkwwb", //
+    "..Bwwwwwgggwwwwb", //
+    "..Bwwwwwwgwwwwwb", //
+    "..BBBBBBBBBBBBBB", //
+    "................", //
+};
+
 QRgb paletteColour(char letter)
 {
     switch (letter) {
@@ -38,6 +58,8 @@ QRgb paletteColour(char letter)
         return qRgb(255, 255, 192);
     case 'k':
         return qRgb(128, 128, 128);
+    case 'g':
+        return qRgb(0, 128, 0);
     default:
         return qRgb(192, 192, 192);
     }
@@ -45,7 +67,7 @@ QRgb paletteColour(char letter)
 
 } // namespace
 
-QImage AddInBitmap101()
+static QImage pictureOf(const char* const pixels[16])
 {
     // The sixteen colours of the standard palette; the picture uses a few of them.
     const QRgb standard[16] = {
@@ -60,7 +82,7 @@ QImage AddInBitmap101()
     image.setColor(11, qRgb(255, 255, 192)); // the pages' paper instead of plain yellow
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const QRgb colour = paletteColour(Pixels[y][x]);
+            const QRgb colour = paletteColour(pixels[y][x]);
             int index = 7;
             for (int i = 0; i < 16; ++i)
                 if (image.color(i) == colour)
@@ -68,4 +90,14 @@ QImage AddInBitmap101()
             image.setPixel(x, y, uint(index));
         }
     return image;
+}
+
+QImage AddInBitmap101()
+{
+    return pictureOf(Pixels);
+}
+
+QImage CheckBitmap()
+{
+    return pictureOf(CheckPixels);
 }

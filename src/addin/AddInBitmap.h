@@ -4,3 +4,6 @@
 #include <QImage>
 
 QImage AddInBitmap101();
+
+// The face of the declarations check's button, the same size and colours.
+QImage CheckBitmap();

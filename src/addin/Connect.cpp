@@ -23,12 +23,12 @@ template <typename T> IdeStatus statusOf(const IdeResult<T>& result)
 // which the environment refuses.
 // The button's face as the protocol carries it. It goes straight to the environment, so
 // the user's clipboard stays as it was.
-QByteArray facePicture()
+QByteArray facePicture(const QImage& picture)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    AddInBitmap101().save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     return png;
 }
 
@@ -65,8 +65,9 @@ Connect::Connect(QObject* parent) : QObject(parent) {}
 
 Connect::~Connect()
 {
-    dropClickSource(false);
-    dropClickSource(true);
+    dropClickSource(Control::Button);
+    dropClickSource(Control::Menu);
+    dropClickSource(Control::Check);
 }
 
 bool Connect::runStep(const QString& procedure, int step, const std::function<IdeStatus()>& action)
@@ -99,42 +100,74 @@ IdeResult<std::shared_ptr<CommandBarControl>> Connect::addControl(const QString&
     return commandBar.value()->ControlsAdd(type, position);
 }
 
+std::shared_ptr<CommandBarEvents>& Connect::handlerOf(Control which)
+{
+    switch (which) {
+    case Control::Menu:
+        return QuilloryMenuHandler;
+    case Control::Check:
+        return CheckButtonHandler;
+    case Control::Button:
+        break;
+    }
+    return QuilloryButtonHandler;
+}
+
+int& Connect::tokenOf(Control which)
+{
+    switch (which) {
+    case Control::Menu:
+        return menuClickToken_;
+    case Control::Check:
+        return checkClickToken_;
+    case Control::Button:
+        break;
+    }
+    return buttonClickToken_;
+}
+
 IdeResult<std::shared_ptr<CommandBarEvents>>
-Connect::clickSource(const std::shared_ptr<CommandBarControl>& control, bool menu)
+Connect::clickSource(const std::shared_ptr<CommandBarControl>& control, Control which)
 {
     if (!VBInstance)
         return IdeErrors::objectNotSet();
     IdeResult<std::shared_ptr<CommandBarEvents>> source = VBInstance->CommandBarEvents(control);
     if (!source || !*source)
         return source;
-    dropClickSource(menu);
+    dropClickSource(which);
     QPointer<Connect> self(this);
-    const int token =
-        source.value()->Click.subscribe([self, menu](std::shared_ptr<CommandBarControl> clicked) {
+    tokenOf(which) =
+        source.value()->Click.subscribe([self, which](std::shared_ptr<CommandBarControl> clicked) {
             if (!self)
                 return;
             bool handled = false;
             bool cancelDefault = false;
-            if (menu)
-                self->QuilloryMenuHandler_Click(clicked, handled, cancelDefault);
-            else
+            switch (which) {
+            case Control::Button:
                 self->QuilloryButtonHandler_Click(clicked, handled, cancelDefault);
+                break;
+            case Control::Menu:
+                self->QuilloryMenuHandler_Click(clicked, handled, cancelDefault);
+                break;
+            case Control::Check:
+                self->CheckButtonHandler_Click(clicked, handled, cancelDefault);
+                break;
+            }
         });
-    (menu ? menuClickToken_ : buttonClickToken_) = token;
     return source;
 }
 
-void Connect::dropClickSource(bool menu)
+void Connect::dropClickSource(Control which)
 {
-    std::shared_ptr<CommandBarEvents>& source = menu ? QuilloryMenuHandler : QuilloryButtonHandler;
-    if (source)
-        source->Click.unsubscribe(menu ? menuClickToken_ : buttonClickToken_);
+    if (const std::shared_ptr<CommandBarEvents>& source = handlerOf(which))
+        source->Click.unsubscribe(tokenOf(which));
 }
 
 void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, int, QObject*,
                                             const QVariantList&)
 {
     QByteArray face;
+    QByteArray checkFace;
     const auto need = [](const std::shared_ptr<CommandBarControl>& control) {
         return control ? IdeOk() : IdeStatus(IdeErrors::objectNotSet());
     };
@@ -151,7 +184,8 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
          }},
         {11,
          [&] {
-             face = facePicture();
+             face = facePicture(AddInBitmap101());
+             checkFace = facePicture(CheckBitmap());
              return IdeOk();
          }},
         {13,
@@ -168,7 +202,8 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
         {19, [&] { return ToolbarButton ? ToolbarButton->setCaption(Description) : need(ToolbarButton); }},
         {21,
          [&] {
-             const IdeResult<std::shared_ptr<CommandBarEvents>> source = clickSource(ToolbarButton, false);
+             const IdeResult<std::shared_ptr<CommandBarEvents>> source =
+                 clickSource(ToolbarButton, Control::Button);
              if (source)
                  QuilloryButtonHandler = *source;
              return statusOf(source);
@@ -185,9 +220,30 @@ void Connect::IDTExtensibility_OnConnection(std::shared_ptr<VBE> application, in
         {27, [&] { return MenuItem ? MenuItem->setCaption(QStringLiteral("Quill&ory")) : need(MenuItem); }},
         {29,
          [&] {
-             const IdeResult<std::shared_ptr<CommandBarEvents>> source = clickSource(MenuItem, true);
+             const IdeResult<std::shared_ptr<CommandBarEvents>> source = clickSource(MenuItem, Control::Menu);
              if (source)
                  QuilloryMenuHandler = *source;
+             return statusOf(source);
+         }},
+        // The declarations check beside our button: the main window's own toolbar has no
+        // room for it at its narrowest width.
+        {33,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarControl>> control =
+                 addControl(QStringLiteral("Standard"), 1, 21);
+             if (control)
+                 CheckButton = *control;
+             return statusOf(control);
+         }},
+        {35, [&] { return CheckButton ? CheckButton->PasteFace(checkFace) : need(CheckButton); }},
+        {37, [&] { return CheckButton ? CheckButton->setTooltipText(CheckCaption) : need(CheckButton); }},
+        {39, [&] { return CheckButton ? CheckButton->setCaption(CheckCaption) : need(CheckButton); }},
+        {41,
+         [&] {
+             const IdeResult<std::shared_ptr<CommandBarEvents>> source =
+                 clickSource(CheckButton, Control::Check);
+             if (source)
+                 CheckButtonHandler = *source;
              return statusOf(source);
          }},
     };
@@ -206,16 +262,23 @@ void Connect::IDTExtensibility_OnDisconnection(int, const QVariantList&)
     const std::pair<int, std::function<IdeStatus()>> steps[] = {
         {5, [&] { return deleteControl(ToolbarButton); }},
         {7, [&] { return deleteControl(MenuItem); }},
+        {8, [&] { return deleteControl(CheckButton); }},
         {9,
          [&] {
-             dropClickSource(false);
+             dropClickSource(Control::Button);
              ToolbarButton.reset();
              return IdeOk();
          }},
         {11,
          [&] {
-             dropClickSource(true);
+             dropClickSource(Control::Menu);
              MenuItem.reset();
+             return IdeOk();
+         }},
+        {12,
+         [&] {
+             dropClickSource(Control::Check);
+             CheckButton.reset();
              return IdeOk();
          }},
         {13,
@@ -254,4 +317,19 @@ void Connect::QuilloryMenuHandler_Click(const std::shared_ptr<CommandBarControl>
                                         bool& cancelDefault)
 {
     QuilloryButtonHandler_Click(control, handled, cancelDefault);
+}
+
+void Connect::CheckButtonHandler_Click(const std::shared_ptr<CommandBarControl>&, bool&, bool&)
+{
+    ShowMainWindowFromIde();
+    if (!VBInstance)
+        return;
+    // The module of the component selected in this environment; without one (nothing
+    // selected, or a component without code) the window alone is shown.
+    const IdeResult<std::shared_ptr<VBComponent>> selected = VBInstance->SelectedVBComponent();
+    if (!selected || !*selected)
+        return;
+    const IdeResult<std::shared_ptr<CodeModule>> module = selected.value()->CodeModule();
+    if (module && *module && MainWindowExists())
+        MainWindow().CheckDeclarationsIn(*module);
 }

@@ -5,6 +5,7 @@
 #include "addin/frmIdeContainer.h"
 #include "protocol/Fiber.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include <vector>
@@ -93,10 +94,19 @@ bool AnotherIdeAlive(const std::shared_ptr<VBE>& exclude)
             others.push_back(element->VBI());
     Fiber* waiting = Fiber::current();
     if (!waiting) {
-        for (const std::shared_ptr<VBE>& vbe : others)
-            if (IsIdeAlive(vbe))
-                return true;
-        return false;
+        // Asked from the thread's own stack (the main window's close): the same race on a
+        // fiber, waited for in one event loop.
+        bool alive = false;
+        bool done = false;
+        QEventLoop loop;
+        Fiber::start([&] {
+            alive = AnotherIdeAlive(exclude);
+            done = true;
+            loop.quit();
+        });
+        if (!done)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return alive;
     }
     // In their order, each on a fiber of its own, with more asked every few milliseconds
     // while none has answered: the first that answers decides, so one environment that

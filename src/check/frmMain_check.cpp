@@ -47,7 +47,8 @@ std::optional<ModuleText> readModule(CodeModule& module)
 void frmMain::setupCheckCommand()
 {
     // The toolbar has no room for one more button at the window's narrowest width, so
-    // the command has a menu of its own and a shortcut.
+    // the command has a menu of its own and a shortcut; its button is on the environment's
+    // toolbar (Connect).
     mnuProject = menuBar()->addMenu(QStringLiteral("&Projekt"));
     mnuProject->setObjectName(QStringLiteral("mnuProject"));
     mnuCheck = mnuProject->addAction(QStringLiteral("&Skontrolovať deklarácie"));
@@ -59,12 +60,20 @@ void frmMain::setupCheckCommand()
 
 void frmMain::CheckDeclarations()
 {
-    const std::shared_ptr<CodeModule> module = GetActiveCodeModule();
-    if (!module)
-        return;
+    if (const std::shared_ptr<CodeModule> module = GetActiveCodeModule())
+        CheckDeclarationsIn(module);
+}
+
+void frmMain::CheckDeclarationsIn(const std::shared_ptr<CodeModule>& module)
+{
+    // A call that fails means the module is gone; it stops being the active one.
+    const auto gone = [&module] {
+        if (GetActiveCodeModule() == module)
+            SetActiveCodeModule(nullptr);
+    };
     const std::optional<ModuleText> text = readModule(*module);
     if (!text) {
-        SetActiveCodeModule(nullptr);
+        gone();
         return;
     }
     const DeclarationCheck::DatabaseIndex database(Store());
@@ -91,7 +100,7 @@ void frmMain::CheckDeclarations()
     const DeclarationUpgrade::Plan plan = DeclarationUpgrade::PlanUpgrade(
         text->lines, statements, dialog.chosenFindings(), database, project, {PtrSafe, false});
     if (!DeclarationUpgrade::ApplyEditsTo(*module, plan.edits)) {
-        SetActiveCodeModule(nullptr);
+        gone();
         return;
     }
     // What is left is named by its line in the module as it is now.

@@ -28,6 +28,7 @@ class ItemListView;
 class SplitterBar;
 struct ControlEvents;
 struct WindowPlacement;
+class CodeModule;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -299,6 +300,8 @@ public:
     // and Types held against the database with the PtrSafe option, the findings in
     // frmCheck, and the chosen ones put right there. Enabled while a module is active.
     void CheckDeclarations();
+    // The same for a given module (the environment's own check button).
+    void CheckDeclarationsIn(const std::shared_ptr<CodeModule>& module);
     QMenu* mnuProject = nullptr;
     QAction* mnuCheck = nullptr;
 

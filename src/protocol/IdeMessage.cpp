@@ -1,5 +1,7 @@
 #include "protocol/IdeMessage.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <cmath>
 
@@ -166,23 +168,34 @@ std::optional<QByteArray> IdeLineReader::takeLine()
 {
     if (overflowed_)
         return std::nullopt;
-    const qsizetype end = buffer_.indexOf('\n', scanned_);
+    const qsizetype end = buffer_.indexOf('\n', std::max(start_, scanned_));
     if (end < 0) {
         scanned_ = buffer_.size();
-        if (buffer_.size() > MaxLineLength) {
+        if (buffer_.size() - start_ > MaxLineLength) {
             overflowed_ = true;
             buffer_.clear();
+            start_ = scanned_ = 0;
+        } else if (start_ > 0) {
+            // The lines taken leave the buffer once, not one by one.
+            buffer_.remove(0, start_);
+            scanned_ -= start_;
+            start_ = 0;
         }
         return std::nullopt;
     }
-    if (end > MaxLineLength) {
+    if (end - start_ > MaxLineLength) {
         overflowed_ = true;
         buffer_.clear();
+        start_ = scanned_ = 0;
         return std::nullopt;
     }
-    QByteArray line = buffer_.left(end);
-    buffer_.remove(0, end + 1);
-    scanned_ = 0;
+    QByteArray line = buffer_.mid(start_, end - start_);
+    start_ = end + 1;
+    scanned_ = start_;
+    if (start_ == buffer_.size()) {
+        buffer_.clear();
+        start_ = scanned_ = 0;
+    }
     if (line.endsWith('\r'))
         line.chop(1);
     return line;

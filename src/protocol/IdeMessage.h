@@ -50,6 +50,7 @@ public:
 
 private:
     QByteArray buffer_;
-    qsizetype scanned_ = 0; // bytes of buffer_ known to hold no line feed
+    qsizetype start_ = 0;   // bytes of buffer_ already taken as lines
+    qsizetype scanned_ = 0; // buffer_ up to here is known to hold no line feed after start_
     bool overflowed_ = false;
 };

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 LocalStream::LocalStream(int descriptor, QObject* parent) : QObject(parent), fd_(descriptor)
 {
     if (fd_ < 0)
@@ -33,13 +35,15 @@ LocalStream::~LocalStream()
 
 QByteArray LocalStream::read(qsizetype limit)
 {
-    QByteArray bytes;
     if (fd_ < 0 || atEnd_)
-        return bytes;
-    bytes.resize(limit);
+        return QByteArray();
+    // Read into one buffer for all streams; each keeps only what it got, so a thousand
+    // quiet connections do not hold a read buffer each.
+    static thread_local std::vector<char> scratch;
+    scratch.resize(size_t(limit));
     qsizetype got = 0;
     while (got < limit) {
-        const ssize_t n = ::recv(fd_, bytes.data() + got, size_t(limit - got), 0);
+        const ssize_t n = ::recv(fd_, scratch.data() + got, size_t(limit - got), 0);
         if (n > 0) {
             got += n;
             continue;
@@ -53,8 +57,7 @@ QByteArray LocalStream::read(qsizetype limit)
         if (errno != EINTR)
             break;
     }
-    bytes.truncate(got);
-    return bytes;
+    return QByteArray(scratch.data(), got);
 }
 
 void LocalStream::write(const QByteArray& bytes)
@@ -89,8 +92,12 @@ void LocalStream::sendSome()
     if (fd_ < 0)
         return;
     writeNotifier_->setEnabled(false);
-    // Written bytes leave the buffer now and then, not on every send.
-    if (sent_ > (qsizetype(1) << 16) || sent_ == out_.size()) {
+    // Written bytes leave the buffer now and then, not on every send; an empty buffer
+    // gives its memory back.
+    if (sent_ == out_.size()) {
+        out_.clear();
+        sent_ = 0;
+    } else if (sent_ > (qsizetype(1) << 16)) {
         out_.remove(0, sent_);
         sent_ = 0;
     }

@@ -70,13 +70,15 @@ private Q_SLOTS:
 
         const qsizetype first = ide->calls.indexOf(u"CommandBars.Item Standard"_s);
         QVERIFY(first > 0);
-        QCOMPARE(
-            ide->calls.mid(first),
-            QStringList({u"CommandBars.Item Standard"_s, u"Controls.Add Standard 1 20"_s,
-                         u"PasteFace Standard"_s, u"TooltipText "_s + ProductText,
-                         u"Caption "_s + ProductText, u"CommandBarEvents Standard"_s,
-                         u"CommandBars.Item Add-Ins"_s, u"Controls.Add Add-Ins 0 0"_s, u"PasteFace Add-Ins"_s,
-                         u"Caption Quill&ory"_s, u"CommandBarEvents Add-Ins"_s}));
+        QCOMPARE(ide->calls.mid(first),
+                 QStringList({u"CommandBars.Item Standard"_s, u"Controls.Add Standard 1 20"_s,
+                              u"PasteFace Standard"_s, u"TooltipText "_s + ProductText,
+                              u"Caption "_s + ProductText, u"CommandBarEvents Standard"_s,
+                              u"CommandBars.Item Add-Ins"_s, u"Controls.Add Add-Ins 0 0"_s,
+                              u"PasteFace Add-Ins"_s, u"Caption Quill&ory"_s, u"CommandBarEvents Add-Ins"_s,
+                              u"CommandBars.Item Standard"_s, u"Controls.Add Standard 1 21"_s,
+                              u"PasteFace Standard"_s, u"TooltipText Skontrolovať deklarácie"_s,
+                              u"Caption Skontrolovať deklarácie"_s, u"CommandBarEvents Standard"_s}));
         const auto button = ide->controls(u"Standard"_s).value(0);
         const auto item = ide->controls(u"Add-Ins"_s).value(0);
         QVERIFY(button && item);
@@ -84,6 +86,13 @@ private Q_SLOTS:
         QVERIFY(item->tooltip.isEmpty());
         QVERIFY(samePixels(QImage::fromData(button->face, "PNG"), AddInBitmap101()));
         QVERIFY(samePixels(QImage::fromData(item->face, "PNG"), AddInBitmap101()));
+        const auto check = ide->controls(u"Standard"_s).value(1);
+        QVERIFY(check);
+        QCOMPARE(check->caption, Connect::CheckCaption);
+        QCOMPARE(check->tooltip, Connect::CheckCaption);
+        QVERIFY(samePixels(QImage::fromData(check->face, "PNG"), CheckBitmap()));
+        QVERIFY(!samePixels(CheckBitmap(), AddInBitmap101()));
+        QVERIFY(CheckBitmap().colorCount() <= 16);
         QCOMPARE(AddInBitmap101().size(), QSize(16, 16));
         QVERIFY(AddInBitmap101().colorCount() <= 16);
         QVERIFY(samePixels(Clipboard::GetPicture(), solid(Qt::red, 3)));
@@ -129,6 +138,34 @@ private Q_SLOTS:
         w.hide();
         ide->click(u"Add-Ins"_s);
         QVERIFY(w.isVisible());
+    }
+
+    // The check's button reads the module selected in its own environment, whichever
+    // module another environment made the active one.
+    void theCheckButtonChecksItsEnvironmentsModule()
+    {
+        auto first = f->newIde();
+        auto second = f->newIde();
+        f->window.create();
+        auto one = connected(first);
+        auto two = connected(second);
+        auto a = first->addComponent(first->addProject(), u"ModuleA"_s);
+        auto b = second->addComponent(second->addProject(), u"ModuleB"_s);
+        b->module->lines = QStringList{u"Option Explicit"_s};
+        second->select(b);
+        first->select(a);
+        first->calls.clear();
+        second->calls.clear();
+        f->window.dialogs.expectMessage(u"Deklarácie v 'ModuleB' zodpovedajú databáze."_s,
+                                        Msg::OKOnly | Msg::Information);
+        second->click(u"Standard"_s, 1);
+        QVERIFY(MainWindowLoaded);
+        QVERIFY(second->calls.contains(u"CountOfLines"_s));
+        QVERIFY(!first->calls.contains(u"CountOfLines"_s));
+
+        // Nothing selected: the window alone.
+        second->select(nullptr);
+        second->click(u"Standard"_s, 1);
     }
 
     void eachEnvironmentGetsAWatcherOfItsOwn()
@@ -192,9 +229,10 @@ private Q_SLOTS:
             .expectMessage(failureOf(step), StepStyle, answer);
         auto connection = connected(ide);
         const auto buttons = ide->controls(u"Standard"_s);
-        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.size(), 2);
         QCOMPARE(buttons[0]->caption, caption);
         QCOMPARE(buttons[0]->tooltip, tooltip);
+        QCOMPARE(buttons[1]->caption, Connect::CheckCaption); // the check's button after it
         // The menu item is installed whatever happened to the button.
         QCOMPARE(ide->controls(u"Add-Ins"_s).value(0)->caption, u"Quill&ory"_s);
         QVERIFY(f->ends.isEmpty());
@@ -246,7 +284,9 @@ private Q_SLOTS:
         connection->IDTExtensibility_OnDisconnection(DisconnectMode::UserClosed, {});
         QCOMPARE(ide->controls(u"Standard"_s).value(0)->deleted, answer == Msg::AnswerRetry);
         QVERIFY(ide->controls(u"Add-Ins"_s).value(0)->deleted);
+        QVERIFY(ide->controls(u"Standard"_s).value(1)->deleted);
         QVERIFY(!connection->ToolbarButton && !connection->MenuItem && !connection->VBInstance);
+        QVERIFY(!connection->CheckButton);
         QVERIFY(f->ends.isEmpty());
     }
 

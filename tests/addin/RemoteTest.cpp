@@ -227,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(AnotherIdeAlive(nullptr));
         // A connection is connected once.
         QVERIFY(!one->connectAddIn());
-        QCOMPARE(one->ide->controls(u"Standard"_s).size(), 1);
+        QCOMPARE(one->ide->controls(u"Standard"_s).size(), 2); // our button and the check's
 
         QVERIFY(one->disconnectAddIn());
         QVERIFY(one->ide->controls(u"Standard"_s).value(0)->deleted);

@@ -292,14 +292,21 @@ void ScriptedIde::remove(const std::shared_ptr<ScriptedComponent>& component)
         selected.reset();
 }
 
-void ScriptedIde::click(const QString& bar)
+void ScriptedIde::click(const QString& bar, int index)
 {
     if (!alive)
         return;
+    std::shared_ptr<ScriptedControl> chosen;
+    int seen = 0;
+    for (const auto& control : controls_)
+        if (control->bar == bar && seen++ == index)
+            chosen = control;
+    if (!chosen || chosen->deleted)
+        return;
     const QList<std::shared_ptr<ScriptedEvents>> sources = events_;
     for (const auto& events : sources)
-        if (auto control = events->control.lock(); control && control->bar == bar && !control->deleted)
-            events->Click.raise(control);
+        if (events->control.lock() == chosen)
+            events->Click.raise(chosen);
 }
 
 void ScriptedIde::addControl(const std::shared_ptr<ScriptedControl>& control)

@@ -129,8 +129,8 @@ public:
     void activate(const std::shared_ptr<ScriptedProject>& project);
     void select(const std::shared_ptr<ScriptedComponent>& component);
     void remove(const std::shared_ptr<ScriptedComponent>& component);
-    // Clicks every control of the bar that has not been deleted.
-    void click(const QString& bar);
+    // Clicks the bar's control added `index`-th (0: the first), unless it was deleted.
+    void click(const QString& bar, int index = 0);
     // The environment ends: every call fails from now on, and no events come any more.
     void goAway() { alive = false; }
 

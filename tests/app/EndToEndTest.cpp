@@ -76,7 +76,7 @@ bool addinInstalled(const QJsonObject& ideState)
     const QJsonArray menu = ideState.value(u"Add-Ins"_s).toArray();
     return ideState.value(u"connection"_s) == u"Connected"_s && menu.size() == 1 &&
            menu[0].toObject().value(u"caption"_s) == u"Quill&ory"_s &&
-           ideState.value(u"Standard"_s).toArray().size() == 1;
+           ideState.value(u"Standard"_s).toArray().size() == 2; // our button and the check's
 }
 
 // Sets the soft limit of open files; false when the hard limit is below it.
@@ -216,6 +216,14 @@ private Q_SLOTS:
                             "Sub Pause()\r\n    Sleep 10\r\nEnd Sub\r\n"));
         // Checked again, the module matches the database.
         QVERIFY(s.addin.command(u"check fix"_s).value(u"ok"_s).toBool());
+        QCOMPARE(s.addin.state().value(u"prompts"_s).toArray().last().toString(),
+                 u"Deklarácie v 'Helpers' zodpovedajú databáze."_s);
+        // The environment's own check button does the same for its selected module.
+        const QJsonObject check = ide.state().value(u"Standard"_s).toArray().at(1).toObject();
+        QCOMPARE(check.value(u"caption"_s).toString(), u"Skontrolovať deklarácie"_s);
+        const qsizetype prompts = s.addin.state().value(u"prompts"_s).toArray().size();
+        QVERIFY(ide.command(u"click Standard 2"_s).value(u"ok"_s).toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(s.addin.state().value(u"prompts"_s).toArray().size(), prompts + 1, Limit);
         QCOMPARE(s.addin.state().value(u"prompts"_s).toArray().last().toString(),
                  u"Deklarácie v 'Helpers' zodpovedajú databáze."_s);
 

@@ -181,6 +181,8 @@ private Q_SLOTS:
         same(
             "a packed structure says so",
             u"Public Type SAMPLEPACKED 'packed in C: members Basic would align are split into smaller units"_s);
+        QTest::addRow("32/padding where C aligns further") << 32 << u"    pad1(0 To 3) As Byte"_s;
+        both("the 8-byte member after it", u"    llTime As Currency"_s, u"    llTime As LongLong"_s);
         same(
             "an unaligned member in halves",
             u"    dwSize(0 To 1) As Integer 'Long in C at byte 2, unaligned: read as 2 Integers, low first"_s);
@@ -238,7 +240,8 @@ private Q_SLOTS:
                  lines.filter(QRegularExpression(u"^Public Declare "_s)).size());
         QCOMPARE(items.Names[Types].size(), lines.filter(QRegularExpression(u"^Public Type "_s)).size());
         QCOMPARE(items.Names[Declares].size(), 11);
-        QCOMPARE(items.Names[Types], (QStringList{u"SAMPLEPACKED"_s, u"SAMPLEPOINT"_s, u"SAMPLESHAPE"_s}));
+        QCOMPARE(items.Names[Types],
+                 (QStringList{u"SAMPLEPACKED"_s, u"SAMPLEPOINT"_s, u"SAMPLEQUOTA"_s, u"SAMPLESHAPE"_s}));
         for (const QString& definition : items.Definitions[Types])
             QVERIFY(!definition.endsWith(QChar(12)));
     }

@@ -1,11 +1,23 @@
 #include "Basic.h"
 
+#include "Exceptions.h"
 #include "Text.h"
 
 #include <cstdio>
 #include <set>
 
 namespace headers {
+
+std::string UniqueBasicName(std::string name, std::set<std::string>& used)
+{
+    if (IsBasicKeyword(name))
+        name += KeywordNameSuffix;
+    std::string candidate = name;
+    for (int n = 2; used.count(Lower(candidate)); ++n)
+        candidate = name + std::to_string(n);
+    used.insert(Lower(candidate));
+    return candidate;
+}
 
 namespace {
 

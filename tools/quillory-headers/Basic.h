@@ -2,6 +2,7 @@
 // The Basic side: names as Basic accepts them, literals that keep their value, and the
 // statements the module is made of.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@ namespace headers {
 
 // True for a word that Basic reserves (letter case ignored), which no declared name may be.
 bool IsBasicKeyword(const std::string& word);
+
+// The name as one of a set that must differ to Basic: a keyword takes the suffix, a name
+// already used (letter case ignored) a number from 2 up; the result joins `used`.
+std::string UniqueBasicName(std::string name, std::set<std::string>& used);
 
 // A constant's value as a Basic literal: "&H..." when the source wrote it in hexadecimal,
 // with the "&" that keeps &H8000 to &HFFFF from reading as a negative Integer; "^" and

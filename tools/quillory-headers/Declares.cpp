@@ -161,13 +161,7 @@ std::string ParameterName(const std::string& spelled, const std::string& typeSpe
     name.erase(0, std::min(name.find_first_not_of('_'), name.size())); // Basic names begin with a letter
     if (name.empty())
         name = NameFromType(typeSpelling);
-    if (IsBasicKeyword(name))
-        name += KeywordNameSuffix;
-    std::string candidate = name;
-    for (int n = 2; used.count(Lower(candidate)); ++n)
-        candidate = name + std::to_string(n);
-    used.insert(Lower(candidate));
-    return candidate;
+    return UniqueBasicName(name, used);
 }
 
 std::vector<BasicParameter> ParseParameterList(const std::string& text)

@@ -116,13 +116,7 @@ std::string uniqueName(std::string name, std::set<std::string>& used)
         name = "u";
     if (!std::isalpha(static_cast<unsigned char>(name[0])))
         name = "x" + name;
-    if (IsBasicKeyword(name))
-        name += KeywordNameSuffix;
-    std::string candidate = name;
-    for (int n = 2; used.count(Lower(candidate)); ++n)
-        candidate = name + std::to_string(n);
-    used.insert(Lower(candidate));
-    return candidate;
+    return UniqueBasicName(name, used);
 }
 
 } // namespace

@@ -174,8 +174,12 @@ void Output::jsonString(QStringView text, LoneSurrogate lone)
         in += n;
         left -= n;
     }
-    out = room(1);
-    *out = '"';
+    endString();
+}
+
+void Output::endString()
+{
+    *room(1) = '"';
     ++used_;
     if (used_ >= FlushAt)
         flush();
@@ -240,11 +244,7 @@ void Output::jsonString(std::string_view bytes, const JsonBytes& table)
         in += n;
         left -= n;
     }
-    out = room(1);
-    *out = '"';
-    ++used_;
-    if (used_ >= FlushAt)
-        flush();
+    endString();
 }
 
 } // namespace cli

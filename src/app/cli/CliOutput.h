@@ -66,6 +66,8 @@ public:
 private:
     // Room for `bytes` more; the buffer goes out first when it is full enough.
     char* room(qsizetype bytes);
+    // The closing quote of a JSON string, and the buffer out when it is full enough.
+    void endString();
     static void utf8(const char16_t* in, qsizetype size, LoneSurrogate lone, char*& out);
 
     QByteArray buffer_;
