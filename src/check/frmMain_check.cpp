@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -66,6 +67,13 @@ void frmMain::CheckDeclarations()
 
 void frmMain::CheckDeclarationsIn(const std::shared_ptr<CodeModule>& module)
 {
+    // The environment's button still answers while the findings dialog is open: one
+    // check at a time, so that no fix is planned on lines another one is changing.
+    static bool checking = false;
+    if (checking)
+        return;
+    checking = true;
+    const auto done = qScopeGuard([] { checking = false; });
     // A call that fails means the module is gone; it stops being the active one.
     const auto gone = [&module] {
         if (GetActiveCodeModule() == module)
