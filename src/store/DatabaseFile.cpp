@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileGuard.h"
 #include "store/DatabaseSplit.h"
+#include "store/DatabaseView.h"
 #include "store/FileText.h"
 
 #include <QFile>
@@ -107,6 +108,90 @@ bool WriteDatabaseFile(const QString& path, const ItemStore& store)
                     writer.writeAscii(char(ItemSeparator));
                 if (i < parts.size())
                     writer.write(parts.at(i));
+            }
+        }
+    }
+    return writer.commit();
+}
+
+bool WriteMergedDatabaseFile(const QString& path, const DatabaseView& view, const NewItems& items,
+                             std::array<qsizetype, CategoryCount>& counts)
+{
+    // The names are split as a load splits them; the view opened, so the file holds
+    // two 0x02.
+    const std::string_view bytes = view.bytes();
+    const size_t first = bytes.find(char(SectionSeparator));
+    const size_t second =
+        first == std::string_view::npos ? first : bytes.find(char(SectionSeparator), first + 1);
+    if (second == std::string_view::npos)
+        return false;
+    std::optional<std::array<QStringList, CategoryCount>> oldNames;
+    {
+        DatabaseSplitter splitter;
+        splitter.feed(bytes.data(), qsizetype(second + 1), false);
+        oldNames = splitter.takeNames();
+    }
+    view.passedBytes(0, qsizetype(second + 1));
+    if (!oldNames)
+        return false;
+
+    // For each place in the result, the item it holds: new item i as i, present item j
+    // as n + j.
+    std::array<std::vector<qint32>, CategoryCount> from;
+    for (int k = 0; k < CategoryCount; ++k) {
+        const MergePlaces merged = PlaceMergedItems(items.Names[size_t(k)], (*oldNames)[size_t(k)]);
+        from[size_t(k)].assign(size_t(merged.count), -1);
+        for (size_t i = 0; i < merged.place.size(); ++i)
+            if (merged.place[i] >= 0)
+                from[size_t(k)][size_t(merged.place[i])] = qint32(i);
+        counts[size_t(k)] = merged.count;
+    }
+
+    FileTextWriter writer(path);
+    writer.write(view.databaseName());
+    writer.writeAscii(char(SectionSeparator));
+    for (int k = 0; k < CategoryCount; ++k) {
+        if (k > 0)
+            writer.writeAscii(char(CategorySeparator));
+        const qsizetype newCount = items.Names[size_t(k)].size();
+        const QStringList& present = (*oldNames)[size_t(k)];
+        const std::vector<qint32>& source = from[size_t(k)];
+        for (size_t at = 0; at < source.size(); ++at) {
+            if (at > 0)
+                writer.writeAscii(char(ItemSeparator));
+            const qsizetype i = source[at];
+            writer.write(i < newCount ? items.Names[size_t(k)].at(i) : present.at(i - newCount));
+        }
+    }
+    oldNames.reset();
+
+    writer.writeAscii(char(SectionSeparator));
+    QString buffer;
+    for (int k = 0; k < CategoryCount; ++k) {
+        if (k > 0)
+            writer.writeAscii(char(CategorySeparator));
+        const qsizetype newCount = items.Names[size_t(k)].size();
+        const QStringList& newDefinitions = items.Definitions[size_t(k)];
+        const std::vector<qint32>& source = from[size_t(k)];
+        // Present items keep their order, so the file is passed front to back; what was
+        // written need not stay in memory.
+        qsizetype released = 0;
+        qsizetype furthest = 0;
+        for (size_t at = 0; at < source.size(); ++at) {
+            if (at > 0)
+                writer.writeAscii(char(ItemSeparator));
+            const qsizetype i = source[at];
+            if (i < newCount) {
+                if (i < newDefinitions.size())
+                    writer.write(newDefinitions.at(i));
+                continue;
+            }
+            const qsizetype j = i - newCount;
+            writer.write(view.definitionView(k, j, buffer));
+            furthest = std::max(furthest, j + 1);
+            if (furthest - released >= 65536) {
+                view.passed(k, released, furthest);
+                released = furthest;
             }
         }
     }

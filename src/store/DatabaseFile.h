@@ -29,6 +29,13 @@ QString ComposeDatabaseText(const ItemStore& store);
 // one is then whole).
 bool WriteDatabaseFile(const QString& path, const ItemStore& store);
 
+// What loading the viewed file, merging `items` into it (the present items kept) and
+// saving to `path` writes, without loading its definitions: each present definition is
+// converted as it is written. The merged counts are given in `counts`.
+class DatabaseView;
+bool WriteMergedDatabaseFile(const QString& path, const DatabaseView& view, const NewItems& items,
+                             std::array<qsizetype, CategoryCount>& counts);
+
 // The text before the first 0x02, read in blocks of 32 bytes; "" when the file cannot
 // be opened. `found` (if given) tells whether a 0x02 was seen at all.
 QString ReadDatabaseName(const QString& path, bool* found = nullptr);

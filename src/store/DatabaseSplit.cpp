@@ -166,6 +166,13 @@ template <typename Unit> qsizetype DatabaseSplitter::split(const Unit* data, qsi
     return size;
 }
 
+std::optional<std::array<QStringList, CategoryCount>> DatabaseSplitter::takeNames()
+{
+    if (section_ < 2)
+        return std::nullopt;
+    return std::move(lists_[0]);
+}
+
 std::optional<ParsedDatabase> DatabaseSplitter::finish()
 {
     // Fewer than two 0x02: the definitions section never began.

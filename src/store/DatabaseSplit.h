@@ -46,6 +46,9 @@ public:
 
     // The database, once the end was fed; nullopt when it had fewer than two 0x02.
     std::optional<ParsedDatabase> finish();
+    // The names alone, once the second 0x02 was fed (nullopt before): the definitions
+    // can then be read from wherever the bytes are.
+    std::optional<std::array<QStringList, CategoryCount>> takeNames();
 
 private:
     template <typename Unit> qsizetype split(const Unit* data, qsizetype size, bool atEnd);

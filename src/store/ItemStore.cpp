@@ -25,20 +25,10 @@ std::function<void(const QString&)>& nameListener()
     return listener;
 }
 
-// Merges one category: the new items and then (when kept) the present ones. Of names
-// equal including case only the one whose key sorts last stays.
-void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const QStringList& newNames,
-                   const QStringList& newDefinitions, bool keepOld)
+} // namespace
+
+MergePlaces PlaceMergedItems(const QStringList& newNames, const QStringList& oldNames)
 {
-    // The present items are moved out, and later moved into place, not copied.
-    QStringList oldNames;
-    QStringList oldDefinitions;
-    if (keepOld) {
-        oldNames = std::move(storeNames);
-        oldDefinitions = std::move(storeDefinitions);
-    }
-    storeNames = QStringList();
-    storeDefinitions = QStringList();
     const qsizetype newCount = newNames.size();
     const qsizetype oldCount = oldNames.size();
     auto nameAt = [&](qsizetype i) -> const QString& {
@@ -84,13 +74,43 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         }
     }
 
+    // Each kept item's place in the result; the items are then visited in their own
+    // order, which is the order they lie in memory more often than the sorted one.
+    MergePlaces result;
+    result.place.assign(size_t(newCount + oldCount), -1);
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (keep[k])
+            result.place[size_t(keys[k])] = result.count++;
+    return result;
+}
+
+namespace {
+
+// Merges one category: the new items and then (when kept) the present ones.
+void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const QStringList& newNames,
+                   const QStringList& newDefinitions, bool keepOld)
+{
+    // The present items are moved out, and later moved into place, not copied.
+    QStringList oldNames;
+    QStringList oldDefinitions;
+    if (keepOld) {
+        oldNames = std::move(storeNames);
+        oldDefinitions = std::move(storeDefinitions);
+    }
+    storeNames = QStringList();
+    storeDefinitions = QStringList();
+    const qsizetype newCount = newNames.size();
+    const qsizetype oldCount = oldNames.size();
+    const MergePlaces merged = PlaceMergedItems(newNames, oldNames);
+    const std::vector<qint32>& place = merged.place;
+    const qint32 count = merged.count;
+
     // Nothing new, nothing dropped and nothing moved (a merge of an empty text into a
     // store in order): the present lists are the result as they stand.
-    if (newCount == 0 && qsizetype(keys.size()) == oldCount && oldDefinitions.size() == oldCount &&
-        std::all_of(keep.begin(), keep.end(), [](char k) { return k != 0; })) {
+    if (newCount == 0 && count == oldCount && oldDefinitions.size() == oldCount) {
         bool inPlace = true;
-        for (size_t k = 0; k < keys.size() && inPlace; ++k)
-            inPlace = keys[k] == qint32(k);
+        for (qsizetype j = 0; j < oldCount && inPlace; ++j)
+            inPlace = place[size_t(j)] == qint32(j);
         if (inPlace) {
             storeNames = std::move(oldNames);
             storeDefinitions = std::move(oldDefinitions);
@@ -98,34 +118,27 @@ void mergeCategory(QStringList& storeNames, QStringList& storeDefinitions, const
         }
     }
 
-    // Each kept item's place in the result; the items are then visited in their own
-    // order, which is the order they lie in memory more often than the sorted one.
-    std::vector<qint32> place(size_t(newCount + oldCount), -1);
-    qint32 count = 0;
-    for (size_t k = 0; k < keys.size(); ++k)
-        if (keep[k])
-            place[size_t(keys[k])] = count++;
+    // The names are placed first and the old names list let go before the definitions
+    // list is made: at most three of the four lists are alive at once.
     QStringList names(count);
-    QStringList definitions(count);
     QString* nameOut = names.data();
-    QString* definitionOut = definitions.data();
-    for (qsizetype i = 0; i < newCount; ++i) {
-        const qint32 at = place[size_t(i)];
-        if (at < 0)
-            continue;
-        nameOut[at] = newNames.at(i);
-        if (i < newDefinitions.size())
-            definitionOut[at] = newDefinitions.at(i);
-    }
-    for (qsizetype j = 0; j < oldCount; ++j) {
-        const qint32 at = place[size_t(newCount + j)];
-        if (at < 0)
-            continue;
-        nameOut[at] = std::move(oldNames[j]);
-        if (j < oldDefinitions.size())
-            definitionOut[at] = std::move(oldDefinitions[j]);
-    }
+    for (qsizetype i = 0; i < newCount; ++i)
+        if (const qint32 at = place[size_t(i)]; at >= 0)
+            nameOut[at] = newNames.at(i);
+    for (qsizetype j = 0; j < oldCount; ++j)
+        if (const qint32 at = place[size_t(newCount + j)]; at >= 0)
+            nameOut[at] = std::move(oldNames[j]);
     storeNames = std::move(names);
+    oldNames = QStringList();
+
+    QStringList definitions(count);
+    QString* definitionOut = definitions.data();
+    for (qsizetype i = 0; i < std::min(newCount, newDefinitions.size()); ++i)
+        if (const qint32 at = place[size_t(i)]; at >= 0)
+            definitionOut[at] = newDefinitions.at(i);
+    for (qsizetype j = 0; j < std::min(oldCount, oldDefinitions.size()); ++j)
+        if (const qint32 at = place[size_t(newCount + j)]; at >= 0)
+            definitionOut[at] = std::move(oldDefinitions[j]);
     storeDefinitions = std::move(definitions);
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 enum Category : int { Constants = 0, Declares = 1, Types = 2 };
 inline constexpr int CategoryCount = 3;
@@ -55,6 +56,15 @@ struct NewItems {
 // Sorts the new items (and the present ones when keepOld) into the store, one item per
 // exact name; the key rule decides which duplicate survives.
 void MergeItems(ItemStore& store, const NewItems& items, bool keepOld);
+
+// Where a merge of one category puts each item: place[i] for new item i, place[n + j]
+// for present item j (n new items), -1 for one dropped. Of names equal including case
+// only the one whose key sorts last stays.
+struct MergePlaces {
+    qint32 count = 0;
+    std::vector<qint32> place;
+};
+MergePlaces PlaceMergedItems(const QStringList& newNames, const QStringList& oldNames);
 
 void SetCurrentDatabaseName(ItemStore& store, const QString& name);
 QString GetCurrentDatabaseName(const ItemStore& store);

@@ -274,6 +274,97 @@ private Q_SLOTS:
         }
     }
 
+    // An import that adds items writes from the view what a load, a merge and a save
+    // write: new items among present ones, the duplicates the key rule drops, a file out
+    // of order, with fewer or more definitions than names, with what a save drops, and
+    // one well past the view's release window.
+    void mergedWriteSameAsStore_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("newNames"); // Constants; Types get "T" and "u"
+        const QStringList added{u"c"_s, u"B"_s, u"a"_s, u"zz"_s, u"\u010D"_s};
+        QTest::newRow("in order") << bytesOf("Db\x02"
+                                             "a\0b\0d\x01\x01T\x02"
+                                             "1\0"
+                                             "2\0"
+                                             "3\x01\x01t")
+                                  << added;
+        QTest::newRow("out of order, case variants") << bytesOf("Db\x02"
+                                                                "d\0A\0b\0a\0B\x01x\x01T\x02"
+                                                                "1\0"
+                                                                "2\0"
+                                                                "3\0"
+                                                                "4\0"
+                                                                "5\x01y\x01t")
+                                                     << added;
+        QTest::newRow("same name twice, code 27") << bytesOf("Db\x02"
+                                                             "a\0a\x1b"
+                                                             "1\0a\x01\x01T\x02"
+                                                             "1\0"
+                                                             "2\0"
+                                                             "3\x01\x01t")
+                                                  << added;
+        QTest::newRow("fewer definitions") << bytesOf("Db\x02"
+                                                      "a\0b\0c\x01\x01T\x02"
+                                                      "1\x01\x01")
+                                           << added;
+        QTest::newRow("more definitions, a fourth part and section") << bytesOf("Db\x02"
+                                                                                "a\x01\x01T\x01X\x02"
+                                                                                "1\0"
+                                                                                "2\x01\x01t\0u\x01v\x02w")
+                                                                     << added;
+        QTest::newRow("high bytes, empty parts") << bytesOf("D\xe8\x02\xc8"
+                                                            "a\0\0\xe8"
+                                                            "b\x01\x01\x02\x0e\xe8\0\0\xc8\x01\x01")
+                                                 << added;
+        QTest::newRow("nothing new") << bytesOf("Db\x02"
+                                                "b\0a\x01\x01T\x02"
+                                                "1\0"
+                                                "2\x01\x01t")
+                                     << QStringList();
+        QTest::newRow("big") << bigDatabase() << (added + QStringList{u"Name0_100007"_s, u"name1_100008"_s});
+    }
+    void mergedWriteSameAsStore()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, newNames);
+        QVERIFY(CodePage::setOverride(u"windows-1250"_s));
+        NewItems items;
+        items.Names[Constants] = newNames;
+        for (const QString& name : newNames)
+            items.Definitions[Constants] << u"\x0e"_s + name + u"\x0e = 1"_s;
+        items.Names[Types] = QStringList{u"T"_s, u"u"_s};
+        items.Definitions[Types] = QStringList{u"new T"_s}; // one short: the other is empty
+        ScratchDir dir;
+        const QString path = dir.write(u"db.api"_s, file);
+
+        ItemStore store;
+        ApplyParsedDatabase(store, std::move(*ReadDatabaseFile(path).database), path);
+        MergeItems(store, items, true);
+        const QString loadedPath = dir.file(u"loaded.api"_s);
+        QVERIFY(WriteDatabaseFile(loadedPath, store));
+
+        const std::unique_ptr<DatabaseView> view = std::move(DatabaseView::open(path).view);
+        QVERIFY(view);
+        const QString mergedPath = dir.file(u"merged.api"_s);
+        std::array<qsizetype, CategoryCount> counts{};
+        QVERIFY(WriteMergedDatabaseFile(mergedPath, *view, items, counts));
+        QFile loaded(loadedPath);
+        QFile merged(mergedPath);
+        QVERIFY(loaded.open(QIODevice::ReadOnly) && merged.open(QIODevice::ReadOnly));
+        const QByteArray got = merged.readAll();
+        const QByteArray want = loaded.readAll();
+        // Where they part, not the whole of a big file.
+        qsizetype at = 0;
+        while (at < got.size() && at < want.size() && got.at(at) == want.at(at))
+            ++at;
+        QCOMPARE(got.mid(std::max<qsizetype>(at - 16, 0), 48).toHex(' '),
+                 want.mid(std::max<qsizetype>(at - 16, 0), 48).toHex(' '));
+        QCOMPARE(got.size(), want.size());
+        for (int k = 0; k < CategoryCount; ++k)
+            QCOMPARE(counts[size_t(k)], store.count(k));
+    }
+
     // The lookups over the view and over the store of the same file: the probes, the
     // exact spelling among names equal ignoring case, a file whose names are not in
     // order (where the probes can miss a name that is there), and the needed items.

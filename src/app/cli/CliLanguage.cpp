@@ -87,18 +87,24 @@ int runParse(const Arguments& args)
     return Success;
 }
 
-void printCounts(const Arguments& args, const QString& databasePath, const ItemSource& items)
+std::array<qsizetype, CategoryCount> countsOf(const ItemSource& items)
+{
+    return {items.count(Constants), items.count(Declares), items.count(Types)};
+}
+
+void printCounts(const Arguments& args, const QString& databasePath,
+                 const std::array<qsizetype, CategoryCount>& count)
 {
     if (args.json) {
         QJsonObject counts;
         for (int category = 0; category < CategoryCount; ++category)
-            counts.insert(CategoryKeys[size_t(category)], qint64(items.count(category)));
+            counts.insert(CategoryKeys[size_t(category)], qint64(count[size_t(category)]));
         printJson(counts);
     } else {
         // One arg with every value: a path holding "%1" stays a path.
         out(QStringLiteral("%1: %2 constants, %3 declares, %4 types\n")
-                .arg(databasePath, QString::number(items.count(Constants)),
-                     QString::number(items.count(Declares)), QString::number(items.count(Types))));
+                .arg(databasePath, QString::number(count[Constants]), QString::number(count[Declares]),
+                     QString::number(count[Types])));
     }
 }
 
@@ -134,7 +140,16 @@ int runImport(const Arguments& args)
             }
             if (!writer.commit())
                 return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
-            printCounts(args, databasePath, *view);
+            printCounts(args, databasePath, countsOf(*view));
+            return Success;
+        }
+        if (file) {
+            // Only the names are loaded; each present definition goes from the file to
+            // the new file as it is written.
+            std::array<qsizetype, CategoryCount> counts{};
+            if (!WriteMergedDatabaseFile(databasePath, *file, *items, counts))
+                return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
+            printCounts(args, databasePath, counts);
             return Success;
         }
     }
@@ -161,7 +176,7 @@ int runImport(const Arguments& args)
 
     if (!WriteDatabaseFile(databasePath, store))
         return writeFailure(WriteErrorMessage + u' ' + databasePath, databasePath);
-    printCounts(args, databasePath, StoreItems(store));
+    printCounts(args, databasePath, countsOf(StoreItems(store)));
     return Success;
 }
 
