@@ -79,13 +79,13 @@ inline bool takesValue(const QByteArray& option)
 }
 
 // "out/results.xml,junitxml" for class Foo: "out/results-Foo.xml,junitxml".
-inline QByteArray outputOfClass(const QByteArray& spec, const QByteArray& className)
+inline QByteArray outputOfClass(const QByteArray& output, const QByteArray& className)
 {
-    const qsizetype comma = spec.lastIndexOf(',');
-    QByteArray file = comma < 0 ? spec : spec.left(comma);
-    const QByteArray format = comma < 0 ? QByteArray() : spec.mid(comma);
+    const qsizetype comma = output.lastIndexOf(',');
+    QByteArray file = comma < 0 ? output : output.left(comma);
+    const QByteArray format = comma < 0 ? QByteArray() : output.mid(comma);
     if (file == "-")
-        return spec;
+        return output;
     const qsizetype nameStart = file.lastIndexOf('/') + 1;
     const qsizetype dot = file.lastIndexOf('.');
     const qsizetype insertAt = dot > nameStart ? dot : file.size();
