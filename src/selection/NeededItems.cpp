@@ -28,19 +28,23 @@ void appendTypesAfterBounds(const QString& definition, QList<NeededName>& names)
     }
 }
 
-QString keyOf(int category, const QString& name)
+// The category's digit and the lower-cased name, written into `key` so that one buffer
+// serves every name.
+void keyOf(int category, const QString& name, QString& key)
 {
-    return QString(QChar(u'0' + category)) + name.toLower();
+    key.resize(0);
+    key += QChar(u'0' + category);
+    key += name.toLower();
 }
 
 } // namespace
 
 QList<NeededName> NeededNames(int category, const QString& definition)
 {
-    ItemList shared;
-    ResolveSharedItems(category, definition, shared);
+    const QList<ItemEntry> shared = SharedEntries(category, definition);
     QList<NeededName> names;
-    for (const ItemEntry& entry : shared.entries()) {
+    names.reserve(shared.size());
+    for (const ItemEntry& entry : shared) {
         if (entry.icon >= 1 && entry.icon <= 3 && !entry.text.isEmpty())
             names.append({entry.icon - 1, entry.text});
     }
@@ -73,13 +77,17 @@ QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, cons
             known = NamesInOrder(store, category);
         return known.value_or(false);
     };
-    QSet<QString> taken{keyOf(first->category, first->name)};
+    QString key;
+    keyOf(first->category, first->name, key);
+    QSet<QString> taken{key};
     items.append(*first);
     for (qsizetype next = 0; next < items.size(); ++next) {
         // Copied: the list grows below.
         const StoredItem item = items.at(next);
-        for (const NeededName& needed : NeededNames(item.category, item.definition)) {
-            const QString key = keyOf(needed.category, needed.name);
+        const QList<NeededName> names = NeededNames(item.category, item.definition);
+        taken.reserve(taken.size() + names.size());
+        for (const NeededName& needed : names) {
+            keyOf(needed.category, needed.name, key);
             if (taken.contains(key))
                 continue;
             taken.insert(key);

@@ -5,6 +5,8 @@
 #include "language/ItemRecord.h"
 #include "language/SyntaxColour.h"
 
+#include <optional>
+
 namespace {
 
 const QString TwoSpaces = QStringLiteral("  ");
@@ -50,9 +52,11 @@ void addSharedName(QList<ItemEntry>& found, const QString& name, int icon)
 
 } // namespace
 
-void CreateShared_Const(const QString& value, ItemList& shared)
+namespace {
+
+// The entries of each CreateShared_ call; none when the call leaves the list cleared.
+std::optional<QList<ItemEntry>> sharedOfConst(const QString& value)
 {
-    shared.clear();
     QString work = collapseSpaces(value);
     work.remove(u'(');
     work.remove(u')');
@@ -73,7 +77,7 @@ void CreateShared_Const(const QString& value, ItemList& shared)
     if (cleaned.contains(TwoSpaces))
         cleaned.replace(TwoSpaces, OneSpace);
     if (cleaned.isEmpty())
-        return;
+        return std::nullopt;
 
     QList<ItemEntry> found;
     for (const QString& token : cleaned.split(u' ')) {
@@ -81,13 +85,12 @@ void CreateShared_Const(const QString& value, ItemList& shared)
             continue;
         addSharedName(found, token, 1);
     }
-    shared.assign(GroupedEntries(found));
+    return GroupedEntries(found);
 }
 
-void CreateShared_Declare(const QString& definition, ItemList& shared)
+QList<ItemEntry> sharedOfDeclare(const QString& definition)
 {
     const QString work = collapseSpaces(definition);
-    shared.clear();
     QList<ItemEntry> found;
     QString word;
     bool afterAs = false;
@@ -111,15 +114,14 @@ void CreateShared_Declare(const QString& definition, ItemList& shared)
             afterAs = true;
         word.clear();
     }
-    shared.assign(GroupedEntries(found));
+    return GroupedEntries(found);
 }
 
-void CreateShared_Type(const QString& definition, ItemList& shared)
+std::optional<QList<ItemEntry>> sharedOfType(const QString& definition)
 {
-    shared.clear();
     const ItemRecord::Type type = ItemRecord::splitType(definition);
     if (!type.hasSeparator)
-        return; // a block that was never closed has no member part
+        return std::nullopt; // a block that was never closed has no member part
     const QString as = QStringLiteral("As");
     const QString to = QStringLiteral("To");
     QList<ItemEntry> found;
@@ -153,7 +155,29 @@ void CreateShared_Type(const QString& definition, ItemList& shared)
                 addSharedName(found, upper, 1);
         }
     }
-    shared.assign(GroupedEntries(found));
+    return GroupedEntries(found);
+}
+
+} // namespace
+
+void CreateShared_Const(const QString& value, ItemList& shared)
+{
+    shared.clear();
+    if (std::optional<QList<ItemEntry>> entries = sharedOfConst(value))
+        shared.assign(std::move(*entries));
+}
+
+void CreateShared_Declare(const QString& definition, ItemList& shared)
+{
+    shared.clear();
+    shared.assign(sharedOfDeclare(definition));
+}
+
+void CreateShared_Type(const QString& definition, ItemList& shared)
+{
+    shared.clear();
+    if (std::optional<QList<ItemEntry>> entries = sharedOfType(definition))
+        shared.assign(std::move(*entries));
 }
 
 bool IsNumber(const QString& text)
@@ -179,6 +203,20 @@ void ResolveSharedItems(int category, const QString& definition, ItemList& share
     default:
         shared.clear();
         break;
+    }
+}
+
+QList<ItemEntry> SharedEntries(int category, const QString& definition)
+{
+    switch (category) {
+    case 0:
+        return sharedOfConst(ItemRecord::splitConstant(definition).value).value_or(QList<ItemEntry>());
+    case 1:
+        return sharedOfDeclare(definition);
+    case 2:
+        return sharedOfType(definition).value_or(QList<ItemEntry>());
+    default:
+        return {};
     }
 }
 

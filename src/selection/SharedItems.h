@@ -24,6 +24,8 @@ bool IsNumber(const QString& text);
 // part of the stored definition it takes (a constant's value, the whole definition
 // otherwise). A category outside 0..2 only empties the list.
 void ResolveSharedItems(int category, const QString& definition, ItemList& shared);
+// The entries ResolveSharedItems puts in the list, without a list to hold them.
+QList<ItemEntry> SharedEntries(int category, const QString& definition);
 
 // The item's declaration text, after its shared items were resolved into `shared`.
 QString ShowItem(int category, const QString& name, const QString& definition, ItemList& shared);
