@@ -11,6 +11,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #if defined(__SSE2__)
@@ -79,7 +80,7 @@ void DatabaseView::Starts::grow()
     capacity_ = capacity;
 }
 
-DatabaseView::Opened DatabaseView::open(const QString& path)
+DatabaseView::Opened DatabaseView::open(const QString& path, const LookupIndexOptions* lookups)
 {
     Opened opened;
     std::unique_ptr<DatabaseView> view(new DatabaseView);
@@ -93,6 +94,11 @@ DatabaseView::Opened DatabaseView::open(const QString& path)
         opened.tooLarge = true;
         return opened;
     }
+    // Taken before the bytes are read: a change while they are read gives the file a
+    // later change time, and the index made from them never matches it.
+    std::optional<FileStamp> stamp;
+    if (lookups && size >= lookups->minimumSize)
+        stamp = FileStamp::of(view->file_.handle());
     uchar* mapped = size > 0 ? view->file_.map(0, size) : nullptr;
     if (mapped) {
         view->data_ = reinterpret_cast<const char*>(mapped);
@@ -112,12 +118,121 @@ DatabaseView::Opened DatabaseView::open(const QString& path)
         view->data_ = view->owned_.constData();
         view->size_ = view->owned_.size();
     }
+    if (!view->mapped_ || (stamp && stamp->size != quint64(view->size_)))
+        stamp.reset();
+    if (stamp && view->useIndex(*lookups, *stamp)) {
+        opened.view = std::move(view);
+        return opened;
+    }
     if (!view->scanNames()) {
         opened.errorMessage = InvalidFormatMessage;
         return opened;
     }
+    if (stamp)
+        view->makeIndex(*lookups, *stamp);
     opened.view = std::move(view);
     return opened;
+}
+
+std::array<char16_t, 256> DatabaseView::loweredUnits() const
+{
+    char16_t unit[256];
+    units(unit);
+    std::array<char16_t, 256> lowered;
+    for (int b = 0; b < 256; ++b)
+        lowered[size_t(b)] = TextCase::lower(unit[b]);
+    return lowered;
+}
+
+// NamesInOrder's answer from the bytes: each byte's lower-cased unit compared in turn.
+bool DatabaseView::namesAscend(int category, const std::array<char16_t, 256>& lowered) const
+{
+    const qsizetype count = this->count(category);
+    std::string_view previous;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::string_view name = nameBytes(category, i);
+        if (i > 0) {
+            const size_t common = std::min(previous.size(), name.size());
+            int order = 0;
+            for (size_t j = 0; j < common && order == 0; ++j) {
+                const char16_t a = lowered[static_cast<unsigned char>(previous[j])];
+                const char16_t b = lowered[static_cast<unsigned char>(name[j])];
+                order = a < b ? -1 : a > b ? 1 : 0;
+            }
+            if (order > 0 || (order == 0 && previous.size() > name.size()))
+                return false;
+        }
+        previous = name;
+        if (i % 4096 == 4095)
+            passed(category, i - 4095, i + 1);
+    }
+    return true;
+}
+
+bool DatabaseView::useIndex(const LookupIndexOptions& options, const FileStamp& stamp)
+{
+    std::optional<LookupIndex> index = ReadLookupIndex(options, stamp, loweredUnits());
+    if (!index || index->definitionsBegin - 1 <= index->nameEnd)
+        return false;
+    // The sections begin where the index says: the database name has no 0x02.
+    if (static_cast<unsigned char>(data_[index->nameEnd]) != SectionSeparator ||
+        static_cast<unsigned char>(data_[index->definitionsBegin - 1]) != SectionSeparator ||
+        std::memchr(data_, SectionSeparator, index->nameEnd) != nullptr)
+        return false;
+    nameEnd_ = index->nameEnd;
+    definitionsBegin_ = index->definitionsBegin;
+    for (int k = 0; k < CategoryCount; ++k)
+        order_[size_t(k)] = index->categories[size_t(k)].inOrder;
+    index_ = std::move(index);
+    return true;
+}
+
+void DatabaseView::makeIndex(const LookupIndexOptions& options, const FileStamp& stamp)
+{
+    LookupIndex index;
+    index.stamp = stamp;
+    index.lowered = loweredUnits();
+    index.nameEnd = quint32(nameEnd_);
+    index.definitionsBegin = quint32(definitionsBegin_);
+    scanDefinitions();
+    for (int k = 0; k < CategoryCount; ++k) {
+        LookupIndex::Category& c = index.categories[size_t(k)];
+        const Starts& names = names_[size_t(k)];
+        const Starts& definitions = definitions_[size_t(k)];
+        c.names = quint32(count(k));
+        c.definitions = definitions.empty() ? 0 : quint32(definitions.size() - 1);
+        c.inOrder = namesAscend(k, index.lowered);
+        order_[size_t(k)] = c.inOrder;
+        for (quint32 i = 0; i < c.names; i += LookupIndex::Interval)
+            c.nameMarks.push_back(names[i]);
+        for (quint32 i = 0; i < c.definitions; i += LookupIndex::Interval)
+            c.definitionMarks.push_back(definitions[i]);
+    }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (nowNs - stamp.changedNs >= options.settleNs && nowNs - stamp.modifiedNs >= options.settleNs)
+        WriteLookupIndex(options, index);
+}
+
+std::pair<qsizetype, qsizetype> DatabaseView::fromMark(const std::vector<quint32>& marks,
+                                                       qsizetype index) const
+{
+    qsizetype p = marks[size_t(index) / LookupIndex::Interval];
+    for (qsizetype skip = index % LookupIndex::Interval; skip > 0; --skip) {
+        const void* separator = std::memchr(data_ + p, ItemSeparator, size_t(size_ - p));
+        if (!separator)
+            return {-1, -1};
+        p = static_cast<const char*>(separator) - data_ + 1;
+    }
+    return {p, forEachSeparator(data_, p, size_, [](qsizetype) { return false; })};
+}
+
+std::optional<bool> DatabaseView::knownOrder(int category) const
+{
+    if (category < 0 || category >= CategoryCount)
+        return std::nullopt;
+    return order_[size_t(category)];
 }
 
 std::unique_ptr<DatabaseView> DatabaseView::fromBytes(QByteArray bytes)
@@ -258,12 +373,18 @@ qsizetype DatabaseView::count(int category) const
 {
     if (category < 0 || category >= CategoryCount)
         return 0;
+    if (index_)
+        return qsizetype(index_->categories[size_t(category)].names);
     const Starts& starts = names_[size_t(category)];
     return starts.empty() ? 0 : qsizetype(starts.size()) - 1;
 }
 
 QStringView DatabaseView::nameView(int category, qsizetype index, QString& buffer) const
 {
+    if (index_) {
+        const auto [begin, end] = fromMark(index_->categories[size_t(category)].nameMarks, index);
+        return begin < 0 ? QStringView() : decode(begin, end, buffer);
+    }
     const Starts& starts = names_[size_t(category)];
     return decode(starts[size_t(index)], starts[size_t(index) + 1] - 1, buffer);
 }
@@ -347,6 +468,13 @@ std::pair<qsizetype, qsizetype> DatabaseView::locateDefinition(int category, qsi
 
 QStringView DatabaseView::definitionView(int category, qsizetype index, QString& buffer) const
 {
+    if (index_) {
+        const LookupIndex::Category& c = index_->categories[size_t(category)];
+        if (index < 0 || index >= qsizetype(c.names) || index >= qsizetype(c.definitions))
+            return QStringView();
+        const auto [begin, end] = fromMark(c.definitionMarks, index);
+        return begin < 0 ? QStringView() : decode(begin, end, buffer);
+    }
     if (!definitionsReady_.load(std::memory_order_acquire) &&
         directDefinitions_.fetch_add(1, std::memory_order_relaxed) < DirectDefinitions) {
         // A definition without a name to belong to is none, as a load drops it.
@@ -364,7 +492,7 @@ QStringView DatabaseView::definitionView(int category, qsizetype index, QString&
 
 QStringView DatabaseView::probeName(int category, qsizetype index, QString& buffer) const
 {
-    if (!mapped_)
+    if (!mapped_ || index_)
         return nameView(category, index, buffer);
     const Starts& starts = names_[size_t(category)];
     const qsizetype begin = starts[size_t(index)];
@@ -405,7 +533,7 @@ QString DatabaseView::definition(int category, qsizetype index) const
 
 void DatabaseView::passed(int category, qsizetype begin, qsizetype end) const
 {
-    if (begin >= end)
+    if (begin >= end || index_)
         return;
     const Starts& names = names_[size_t(category)];
     release(names[size_t(begin)], names[size_t(end)]);
@@ -418,6 +546,10 @@ void DatabaseView::passed(int category, qsizetype begin, qsizetype end) const
 
 std::string_view DatabaseView::nameBytes(int category, qsizetype index) const
 {
+    if (index_) {
+        const auto [begin, end] = fromMark(index_->categories[size_t(category)].nameMarks, index);
+        return begin < 0 ? std::string_view() : std::string_view(data_ + begin, size_t(end - begin));
+    }
     const Starts& starts = names_[size_t(category)];
     const qsizetype begin = starts[size_t(index)];
     return std::string_view(data_ + begin, size_t(starts[size_t(index) + 1] - 1 - begin));
@@ -425,6 +557,13 @@ std::string_view DatabaseView::nameBytes(int category, qsizetype index) const
 
 std::string_view DatabaseView::definitionBytes(int category, qsizetype index) const
 {
+    if (index_) {
+        const LookupIndex::Category& c = index_->categories[size_t(category)];
+        if (index < 0 || index >= qsizetype(c.names) || index >= qsizetype(c.definitions))
+            return std::string_view();
+        const auto [begin, end] = fromMark(c.definitionMarks, index);
+        return begin < 0 ? std::string_view() : std::string_view(data_ + begin, size_t(end - begin));
+    }
     scanDefinitions();
     const Starts& starts = definitions_[size_t(category)];
     if (index < 0 || index >= count(category) || index + 1 >= qsizetype(starts.size()))
@@ -443,6 +582,8 @@ void DatabaseView::units(char16_t (&units)[256]) const
 
 bool DatabaseView::savesAsItIs() const
 {
+    if (index_)
+        return false; // opened for lookups: the parts after the third were never looked at
     scanDefinitions();
     if (nameParts_ != CategoryCount || definitionParts_ != CategoryCount || definitionsEnd_ != size_)
         return false;

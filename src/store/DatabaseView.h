@@ -3,8 +3,11 @@
 // for where each name begins, and a name or a definition is converted only when it is
 // asked for. The definitions section is scanned the first time a definition is wanted.
 // What it gives is what a load of the same file puts into the store.
+// Opened for lookups, a big file is read through its kept lookup index instead, which
+// the first lookup makes: then nothing is scanned at all.
 #include "platform/CodePage.h"
 #include "store/ItemSource.h"
+#include "store/LookupIndex.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,7 +32,9 @@ public:
         bool readFailed = false;
         bool tooLarge = false; // 4 GiB or more: the caller loads it into a store instead
     };
-    static Opened open(const QString& path);
+    // `lookups`: the file is opened for a few lookups, through its lookup index kept by
+    // these options (made when there is none yet).
+    static Opened open(const QString& path, const LookupIndexOptions* lookups = nullptr);
 
     // From bytes in memory (kept by the view).
     static std::unique_ptr<DatabaseView> fromBytes(QByteArray bytes);
@@ -46,6 +52,10 @@ public:
     QStringView definitionView(int category, qsizetype index, QString& buffer) const override;
     QStringView probeName(int category, qsizetype index, QString& buffer) const override;
     void passed(int category, qsizetype begin, qsizetype end) const override;
+    std::optional<bool> knownOrder(int category) const override;
+
+    // True when the items are found through a kept lookup index, not a scan.
+    bool indexed() const { return index_.has_value(); }
 
     // The bytes of a name or a definition as the file holds them, and the unit each byte
     // value converts to.
@@ -100,6 +110,12 @@ private:
     std::pair<qsizetype, qsizetype> locateDefinition(int category, qsizetype index) const;
     void populate(qsizetype begin, qsizetype end) const;
     void release(qsizetype begin, qsizetype end) const;
+    std::array<char16_t, 256> loweredUnits() const;
+    bool namesAscend(int category, const std::array<char16_t, 256>& lowered) const;
+    bool useIndex(const LookupIndexOptions& options, const FileStamp& stamp);
+    void makeIndex(const LookupIndexOptions& options, const FileStamp& stamp);
+    // Item `index` from the mark before it; begin and end (its separator), or -1, -1.
+    std::pair<qsizetype, qsizetype> fromMark(const std::vector<quint32>& marks, qsizetype index) const;
 
     QFile file_;
     QByteArray owned_; // the bytes when the file could not be mapped
@@ -119,4 +135,6 @@ private:
     // The first few definitions asked for are found by counting; then the section is scanned.
     static constexpr int DirectDefinitions = 4;
     mutable std::atomic<int> directDefinitions_{0};
+    std::optional<LookupIndex> index_;
+    std::array<std::optional<bool>, CategoryCount> order_;
 };

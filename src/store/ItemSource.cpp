@@ -7,6 +7,8 @@
 
 int FindItemIndex(const QString& name, const ItemSource& items, int category)
 {
+    if (items.knownOrder(category).value_or(false))
+        return FindItemIndexInOrder(name, items, category);
     const QString key = TextCase::lowered(name);
     const qsizetype lower = 0;
     const qsizetype upper = items.count(category) - 1;
@@ -33,6 +35,8 @@ int FindItemIndex(const QString& name, const ItemSource& items, int category)
 
 bool NamesInOrder(const ItemSource& items, int category)
 {
+    if (const std::optional<bool> known = items.knownOrder(category))
+        return *known;
     QString a;
     QString b;
     const qsizetype count = items.count(category);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 class ItemSource {
 public:
@@ -29,6 +30,10 @@ public:
 
     // Items begin to end of a category will not be read again soon (a scan passed them).
     virtual void passed(int /*category*/, qsizetype /*begin*/, qsizetype /*end*/) const {}
+
+    // Whether the category's names are in order, when the source knows it without
+    // reading them (NamesInOrder's answer); nullopt when it does not.
+    virtual std::optional<bool> knownOrder(int /*category*/) const { return std::nullopt; }
 };
 
 // The store's own lists.
@@ -60,7 +65,8 @@ private:
     const ItemStore& store_;
 };
 
-// FindItemIndex over any source: the same probes, the same result.
+// FindItemIndex over any source: the same probes, the same result (found by halving
+// when the source knows its names to be in order).
 int FindItemIndex(const QString& name, const ItemSource& items, int category);
 
 // True when the category's names ascend by lower-cased text (equal ones allowed).

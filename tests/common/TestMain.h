@@ -18,11 +18,13 @@
 namespace testing_support {
 
 // A fixed locale, so that number texts are the same on every machine, and a settings hive
-// of the run's own, so that no test touches the user's settings unless it names one.
+// and a cache folder of the run's own, so that no test touches the user's settings or the
+// lookup indexes of the user's databases unless it names them.
 inline void prepareTestProcess(QTemporaryDir& settingsDir)
 {
     QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia));
     qputenv("QUILLORY_HIVE", settingsDir.filePath(QStringLiteral("hive.reg")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", settingsDir.filePath(QStringLiteral("cache")).toLocal8Bit());
 }
 
 // What the command line adds to Qt Test's own, printed before Qt's -help.

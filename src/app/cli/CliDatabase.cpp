@@ -57,14 +57,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status)
+std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status, bool forLookups)
 {
     if (!QFileInfo::exists(path)) {
         err(QStringLiteral("no such file: ") + path + u'\n');
         status = NotFound;
         return nullptr;
     }
-    DatabaseView::Opened opened = DatabaseView::open(path);
+    const LookupIndexOptions lookups = LookupIndexOptions::standard();
+    DatabaseView::Opened opened = DatabaseView::open(path, forLookups ? &lookups : nullptr);
     if (opened.tooLarge) {
         std::optional<ParsedDatabase> database = readDatabase(path, status);
         if (!database)

@@ -16,7 +16,9 @@ std::optional<ParsedDatabase> readDatabase(const QString& path, int& status);
 
 // The file mapped for a lookup (a file too big to map is loaded whole), with the same
 // messages and statuses as readDatabase; nullptr after the message went to standard error.
-std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status);
+// `forLookups`: the command looks up a few items by name, through the file's lookup index
+// in the user's cache folder (made by the first such command).
+std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status, bool forLookups = false);
 
 // Reads the file into the store; nullopt when loaded, else the exit status.
 std::optional<int> loadDatabase(const QString& path, ItemStore& store);

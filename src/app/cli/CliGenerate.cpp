@@ -46,7 +46,7 @@ namespace {
 
 std::unique_ptr<Selection> selectionOf(const QString& database, const SelectionRequest& request, int& status)
 {
-    const std::unique_ptr<ItemSource> store = openDatabase(database, status);
+    const std::unique_ptr<ItemSource> store = openDatabase(database, status, true);
     if (!store)
         return nullptr;
     auto selection = std::make_unique<Selection>();

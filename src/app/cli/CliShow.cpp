@@ -68,7 +68,8 @@ int runShow(const cli::Arguments& args)
     if (category < 0)
         return cli::usageError(QStringLiteral("unknown category: ") + args.positional.at(1));
     int status = cli::Success;
-    const std::unique_ptr<ItemSource> items = cli::openDatabase(args.positional.at(0), status);
+    const std::unique_ptr<ItemSource> items =
+        cli::openDatabase(args.positional.at(0), status, args.positional.size() == 3);
     if (!items)
         return status;
 
