@@ -153,8 +153,18 @@ bool DatabaseView::namesAscend(int category, const std::array<char16_t, 256>& lo
         const std::string_view name = nameBytes(category, i);
         if (i > 0) {
             const size_t common = std::min(previous.size(), name.size());
+            // Equal bytes are equal units: the common beginning is passed eight at a time.
+            size_t same = 0;
+            for (quint64 a = 0, b = 0; same + 8 <= common; same += 8) {
+                std::memcpy(&a, previous.data() + same, 8);
+                std::memcpy(&b, name.data() + same, 8);
+                if (a != b) {
+                    same += size_t(__builtin_ctzll(a ^ b) / 8);
+                    break;
+                }
+            }
             int order = 0;
-            for (size_t j = 0; j < common && order == 0; ++j) {
+            for (size_t j = same; j < common && order == 0; ++j) {
                 const char16_t a = lowered[static_cast<unsigned char>(previous[j])];
                 const char16_t b = lowered[static_cast<unsigned char>(name[j])];
                 order = a < b ? -1 : a > b ? 1 : 0;
@@ -184,9 +194,12 @@ bool DatabaseView::useIndex(const LookupIndexOptions& options, const FileStamp& 
     for (int k = 0; k < CategoryCount; ++k)
         order_[size_t(k)] = index->categories[size_t(k)].inOrder;
     index_ = std::move(index);
+    openedByIndex_ = true;
     return true;
 }
 
+// Made from the scanned names and one pass over the definitions that counts them; the
+// view then reads through it, as a view opened with it does.
 void DatabaseView::makeIndex(const LookupIndexOptions& options, const FileStamp& stamp)
 {
     LookupIndex index;
@@ -194,25 +207,96 @@ void DatabaseView::makeIndex(const LookupIndexOptions& options, const FileStamp&
     index.lowered = loweredUnits();
     index.nameEnd = quint32(nameEnd_);
     index.definitionsBegin = quint32(definitionsBegin_);
-    scanDefinitions();
+    markSection(definitionsBegin_, index.categories);
     for (int k = 0; k < CategoryCount; ++k) {
         LookupIndex::Category& c = index.categories[size_t(k)];
         const Starts& names = names_[size_t(k)];
-        const Starts& definitions = definitions_[size_t(k)];
         c.names = quint32(count(k));
-        c.definitions = definitions.empty() ? 0 : quint32(definitions.size() - 1);
         c.inOrder = namesAscend(k, index.lowered);
         order_[size_t(k)] = c.inOrder;
         for (quint32 i = 0; i < c.names; i += LookupIndex::Interval)
             c.nameMarks.push_back(names[i]);
-        for (quint32 i = 0; i < c.definitions; i += LookupIndex::Interval)
-            c.definitionMarks.push_back(definitions[i]);
     }
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const qint64 nowNs = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     if (nowNs - stamp.changedNs >= options.settleNs && nowNs - stamp.modifiedNs >= options.settleNs)
         WriteLookupIndex(options, index);
+    index_ = std::move(index);
+    for (Starts& names : names_)
+        names.clear();
+}
+
+void DatabaseView::markSection(qsizetype from,
+                               std::array<LookupIndex::Category, CategoryCount>& categories) const
+{
+    int category = 0;
+    qsizetype partBegin = from;
+    quint64 zeros = 0;                                      // item separators so far in the part
+    categories[0].definitionMarks.push_back(quint32(from)); // dropped if the part is empty
+    auto endPart = [&](qsizetype at) {
+        if (category >= CategoryCount)
+            return;
+        LookupIndex::Category& c = categories[size_t(category)];
+        if (zeros > 0 || at > partBegin) {
+            c.definitions = quint32(zeros + 1);
+        } else {
+            c.definitions = 0;
+            c.definitionMarks.clear();
+        }
+    };
+    // False at the 0x02 that ends the section.
+    auto separator = [&](qsizetype at) {
+        const unsigned char c = static_cast<unsigned char>(data_[at]);
+        if (c == ItemSeparator) {
+            ++zeros;
+            if (category < CategoryCount && zeros % LookupIndex::Interval == 0)
+                categories[size_t(category)].definitionMarks.push_back(quint32(at + 1));
+            return true;
+        }
+        endPart(at);
+        ++category;
+        partBegin = at + 1;
+        zeros = 0;
+        if (c == SectionSeparator)
+            return false;
+        if (category < CategoryCount)
+            categories[size_t(category)].definitionMarks.push_back(quint32(at + 1));
+        return true;
+    };
+    for (qsizetype window = from; window < size_; window += ReleaseBytes) {
+        const qsizetype windowEnd = std::min(size_, window + ReleaseBytes);
+        populate(window, windowEnd);
+        qsizetype p = window;
+        bool going = true;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i two = _mm_set1_epi8(2);
+        while (going && windowEnd - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + p));
+            const unsigned separators = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, two), v)));
+            const unsigned items = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            const quint64 passing = quint64(__builtin_popcount(items));
+            // Item separators only, and no mark among them: counted at once.
+            if (separators == items &&
+                (zeros + passing) / LookupIndex::Interval == zeros / LookupIndex::Interval) {
+                zeros += passing;
+                p += 16;
+                continue;
+            }
+            for (const qsizetype end = p + 16; going && p < end; ++p)
+                if (static_cast<unsigned char>(data_[p]) <= SectionSeparator)
+                    going = separator(p);
+        }
+#endif
+        for (; going && p < windowEnd; ++p)
+            if (static_cast<unsigned char>(data_[p]) <= SectionSeparator)
+                going = separator(p);
+        release(window, windowEnd);
+        if (!going)
+            return;
+    }
+    endPart(size_);
 }
 
 std::pair<qsizetype, qsizetype> DatabaseView::fromMark(const std::vector<quint32>& marks,

@@ -54,8 +54,8 @@ public:
     void passed(int category, qsizetype begin, qsizetype end) const override;
     std::optional<bool> knownOrder(int category) const override;
 
-    // True when the items are found through a kept lookup index, not a scan.
-    bool indexed() const { return index_.has_value(); }
+    // True when the file was opened through the lookup index kept for it, without a scan.
+    bool openedByIndex() const { return openedByIndex_; }
 
     // The bytes of a name or a definition as the file holds them, and the unit each byte
     // value converts to.
@@ -92,6 +92,12 @@ private:
         quint32 operator[](size_t i) const { return data_[i]; }
         size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
+        void clear()
+        {
+            std::free(data_);
+            data_ = nullptr;
+            size_ = capacity_ = 0;
+        }
 
     private:
         void grow();
@@ -106,6 +112,8 @@ private:
     void scanDefinitions() const;
     // Returns the 0x02 that ends the section (or the size); `parts` the parts it had.
     qsizetype scanSection(qsizetype from, Section& section, int& parts) const;
+    // The same counts, with only where every LookupIndex::Interval-th item begins.
+    void markSection(qsizetype from, std::array<LookupIndex::Category, CategoryCount>& categories) const;
     QStringView decode(qsizetype begin, qsizetype end, QString& buffer) const;
     std::pair<qsizetype, qsizetype> locateDefinition(int category, qsizetype index) const;
     void populate(qsizetype begin, qsizetype end) const;
@@ -135,6 +143,7 @@ private:
     // The first few definitions asked for are found by counting; then the section is scanned.
     static constexpr int DirectDefinitions = 4;
     mutable std::atomic<int> directDefinitions_{0};
-    std::optional<LookupIndex> index_;
+    std::optional<LookupIndex> index_; // read or made when opened for lookups
+    bool openedByIndex_ = false;
     std::array<std::optional<bool>, CategoryCount> order_;
 };

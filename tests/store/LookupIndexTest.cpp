@@ -186,6 +186,7 @@ private Q_SLOTS:
                              int(LookupIndex::Interval) + 1, false)
             << u"windows-1250"_s;
         QTest::newRow("many, types shuffled") << sizedDatabase(3001, 1000, 2000, true) << u"windows-1251"_s;
+        QTest::newRow("past the scan's window") << sizedDatabase(90001, 7, 30000, false) << u"windows-1252"_s;
     }
     void sameAsLoad()
     {
@@ -197,12 +198,12 @@ private Q_SLOTS:
         const LookupIndexOptions options = optionsIn(dir.file(u"cache"_s));
         const std::unique_ptr<DatabaseView> scanned = std::move(DatabaseView::open(path, &options).view);
         QVERIFY(scanned);
-        QVERIFY(!scanned->indexed());
+        QVERIFY(!scanned->openedByIndex());
         compareWithLoad(*scanned, path);
         QCOMPARE(indexFiles(options.directory), 1);
         const std::unique_ptr<DatabaseView> indexed = std::move(DatabaseView::open(path, &options).view);
         QVERIFY(indexed);
-        QVERIFY(indexed->indexed());
+        QVERIFY(indexed->openedByIndex());
         compareWithLoad(*indexed, path);
     }
 
@@ -262,10 +263,10 @@ private Q_SLOTS:
         }
         const std::unique_ptr<DatabaseView> view = std::move(DatabaseView::open(path, &options).view);
         QVERIFY(view);
-        QVERIFY(!view->indexed());
+        QVERIFY(!view->openedByIndex());
         compareWithLoad(*view, path);
         const std::unique_ptr<DatabaseView> again = std::move(DatabaseView::open(path, &options).view);
-        QVERIFY(again && again->indexed());
+        QVERIFY(again && again->openedByIndex());
         compareWithLoad(*again, path);
     }
 
@@ -287,7 +288,7 @@ private Q_SLOTS:
         for (const LookupIndexOptions* options : {&recent, &small, &blocked, &none}) {
             for (int run = 0; run < 2; ++run) {
                 const std::unique_ptr<DatabaseView> view = std::move(DatabaseView::open(path, options).view);
-                QVERIFY(view && !view->indexed());
+                QVERIFY(view && !view->openedByIndex());
                 compareWithLoad(*view, path);
             }
         }
@@ -302,8 +303,8 @@ private Q_SLOTS:
             QThread::msleep(20); // the folder tells the newest by modification time
         }
         QCOMPARE(indexFiles(few.directory), 2);
-        QVERIFY(DatabaseView::open(dir.file(u"db2.api"_s), &few).view->indexed());
-        QVERIFY(!DatabaseView::open(dir.file(u"db0.api"_s), &few).view->indexed());
+        QVERIFY(DatabaseView::open(dir.file(u"db2.api"_s), &few).view->openedByIndex());
+        QVERIFY(!DatabaseView::open(dir.file(u"db0.api"_s), &few).view->openedByIndex());
         QCOMPARE(QFile(few.directory).permissions() & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
     }
