@@ -84,6 +84,35 @@ void BM_AddWithNeeded(benchmark::State& state)
 }
 BENCHMARK(BM_AddWithNeeded)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// The parts of that add: the closure alone, and the add of the closure's items.
+void BM_NeededClosure(benchmark::State& state)
+{
+    const ItemStore store = neededStore(int(state.range(0)));
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = NeededItemsClosure(store, Constants, QStringLiteral("ALL")).size();
+    state.counters["entries"] = double(found);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NeededClosure)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_AddClosureItems(benchmark::State& state)
+{
+    const ItemStore store = neededStore(int(state.range(0)));
+    const QList<StoredItem> items = NeededItemsClosure(store, Constants, QStringLiteral("ALL"));
+    QList<Selection::Item> adds;
+    for (const StoredItem& item : items)
+        adds.append({item.category, item.name, item.definition, AddVariant::SharedItems});
+    int added = 0;
+    for (auto _ : state) {
+        Selection selection;
+        added = selection.AddToSelection(adds);
+    }
+    state.counters["entries"] = added;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddClosureItems)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,5 +125,9 @@ int main(int argc, char** argv)
                        bench::Ratio("shared items of a Type, 40,000 / 4,000 members",
                                     "BM_SharedItemsOfAType/40000", "BM_SharedItemsOfAType/4000"),
                        bench::Ratio("needed items, 40,000 / 4,000 names", "BM_AddWithNeeded/40000",
-                                    "BM_AddWithNeeded/4000", 12)});
+                                    "BM_AddWithNeeded/4000", 12),
+                       bench::Ratio("needed items' closure, 40,000 / 4,000 names", "BM_NeededClosure/40000",
+                                    "BM_NeededClosure/4000"),
+                       bench::Ratio("adding the closure's items, 40,000 / 4,000 names",
+                                    "BM_AddClosureItems/40000", "BM_AddClosureItems/4000")});
 }

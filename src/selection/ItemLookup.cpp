@@ -4,14 +4,14 @@
 #include "platform/TextCase.h"
 #include "selection/SharedItems.h"
 
-std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name, bool inOrder)
+int LookUpItemIndex(const ItemSource& items, int category, const QString& name, bool inOrder)
 {
     if (category < 0 || category >= CategoryCount)
-        return std::nullopt;
+        return -1;
     int index = inOrder ? FindItemIndexInOrder(name, items, category) : FindItemIndex(name, items, category);
     const qsizetype count = items.count(category);
     if (index < 0 || index >= count)
-        return std::nullopt;
+        return -1;
     QString buffer;
     if (items.probeName(category, index, buffer) != name) {
         // Names equal ignoring case stand next to each other.
@@ -27,6 +27,14 @@ std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, cons
             }
         }
     }
+    return index;
+}
+
+std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name, bool inOrder)
+{
+    const int index = LookUpItemIndex(items, category, name, inOrder);
+    if (index < 0)
+        return std::nullopt;
     return StoredItem{category, index, items.name(category, index), items.definition(category, index)};
 }
 

@@ -23,6 +23,8 @@ struct StoredItem {
 // the same item is found in log n comparisons.
 std::optional<StoredItem> LookUpItem(const ItemSource& items, int category, const QString& name,
                                      bool inOrder = false);
+// The index LookUpItem takes, or -1.
+int LookUpItemIndex(const ItemSource& items, int category, const QString& name, bool inOrder = false);
 std::optional<StoredItem> LookUpItem(const ItemStore& store, int category, const QString& name);
 
 // The text of a stored item, after its shared items were resolved into `shared`;

@@ -1,11 +1,14 @@
 #include "selection/NeededItems.h"
 
 #include "language/ItemRecord.h"
+#include "platform/TextCase.h"
 #include "selection/SharedItems.h"
 
-#include <QSet>
+#include <QHash>
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,14 +31,69 @@ void appendTypesAfterBounds(const QString& definition, QList<NeededName>& names)
     }
 }
 
-// The category's digit and the lower-cased name, written into `key` so that one buffer
-// serves every name.
-void keyOf(int category, const QString& name, QString& key)
-{
-    key.resize(0);
-    key += QChar(u'0' + category);
-    key += name.toLower();
-}
+// The (category, name) pairs taken so far, names compared ignoring case: the keys are
+// kept back to back in one buffer and found through a table of their offsets, so that a
+// long closure does not allocate a text per name.
+class TakenNames {
+public:
+    // False when the pair was taken before; otherwise takes it.
+    bool take(int category, QStringView name)
+    {
+        m_key.resize(size_t(name.size()) + 1);
+        m_key[0] = char16_t(u'0' + category);
+        for (qsizetype i = 0; i < name.size(); ++i)
+            m_key[size_t(i) + 1] = TextCase::lower(name[i].unicode());
+        const QStringView key(m_key.data(), qsizetype(m_key.size()));
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const quint32 hash = quint32(qHash(key));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.offset == Empty) {
+                slot = Slot{hash, quint32(m_units.size())};
+                m_units.push_back(char16_t(key.size()));
+                m_units.insert(m_units.end(), m_key.begin(), m_key.end());
+                ++m_count;
+                return true;
+            }
+            if (slot.hash == hash && keyAt(slot.offset) == key)
+                return false;
+        }
+    }
+
+private:
+    static constexpr quint32 Empty = 0xFFFFFFFF;
+    struct Slot {
+        quint32 hash = 0;
+        quint32 offset = Empty; // of the key's length unit in m_units
+    };
+
+    QStringView keyAt(quint32 offset) const
+    {
+        return QStringView(m_units.data() + offset + 1, qsizetype(m_units[offset]));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> slots(std::max<size_t>(64, m_slots.size() * 2));
+        const size_t mask = slots.size() - 1;
+        for (const Slot& slot : m_slots) {
+            if (slot.offset == Empty)
+                continue;
+            size_t i = slot.hash & mask;
+            while (slots[i].offset != Empty)
+                i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+    std::vector<char16_t> m_units; // each key: its length, then its units
+    std::vector<char16_t> m_key;
+};
 
 } // namespace
 
@@ -77,23 +135,23 @@ QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, cons
             known = NamesInOrder(store, category);
         return known.value_or(false);
     };
-    QString key;
-    keyOf(first->category, first->name, key);
-    QSet<QString> taken{key};
+    TakenNames taken;
+    taken.take(first->category, first->name);
     items.append(*first);
     for (qsizetype next = 0; next < items.size(); ++next) {
-        // Copied: the list grows below.
-        const StoredItem item = items.at(next);
+        // An item's definition is read when its turn comes, not when it is found, so that
+        // a long closure reads each definition once while it is at hand.
+        StoredItem& item = items[next];
+        if (next > 0)
+            item.definition = store.definition(item.category, item.index);
         const QList<NeededName> names = NeededNames(item.category, item.definition);
-        taken.reserve(taken.size() + names.size());
         for (const NeededName& needed : names) {
-            keyOf(needed.category, needed.name, key);
-            if (taken.contains(key))
+            if (!taken.take(needed.category, needed.name))
                 continue;
-            taken.insert(key);
-            if (const std::optional<StoredItem> found =
-                    LookUpItem(store, needed.category, needed.name, inOrder(needed.category)))
-                items.append(*found);
+            const int index = LookUpItemIndex(store, needed.category, needed.name, inOrder(needed.category));
+            if (index >= 0)
+                items.append(
+                    StoredItem{needed.category, index, store.name(needed.category, index), QString()});
         }
     }
     return items;
@@ -108,12 +166,14 @@ int AddWithNeeded(Selection& selection, const ItemStore& store, int category, co
 int AddWithNeeded(Selection& selection, const ItemSource& store, int category, const QString& name,
                   AddVariant variant)
 {
-    const QList<StoredItem> items = NeededItemsClosure(store, category, name);
+    QList<StoredItem> items = NeededItemsClosure(store, category, name);
     QList<Selection::Item> adds;
     adds.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const StoredItem& item = items.at(i);
-        adds.append({item.category, item.name, item.definition, i == 0 ? variant : AddVariant::SharedItems});
+        StoredItem& item = items[i];
+        adds.append({item.category, std::move(item.name), std::move(item.definition),
+                     i == 0 ? variant : AddVariant::SharedItems});
     }
+    items.clear();
     return selection.AddToSelection(adds);
 }

@@ -3,7 +3,6 @@
 #include "platform/TextCase.h"
 #include "selection/SharedItems.h"
 
-#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -68,10 +67,7 @@ bool Selection::AddToSelection(int category, const QString& name, const QString&
     if (position == -1)
         return false;
 
-    const QString key = recordKey(category, name);
-    if (!m_firstRecord.contains(key))
-        m_firstRecord.insert(key, int(m_records.size()));
-    m_records.append(key + definition);
+    appendRecord(category, name, definition);
     m_list.insert(position, name, icon);
 
     if (variant != AddVariant::SharedItems || m_hideSelection) {
@@ -103,6 +99,29 @@ bool inGroupedOrder(const QList<ItemEntry>& entries)
     return true;
 }
 
+// A stable sort that takes the runs already in order as they are and merges them: the
+// items of a needed-items add come as a few long ascending runs.
+template <typename Less> void sortRuns(std::vector<qsizetype>& values, Less less)
+{
+    std::vector<size_t> bounds{0};
+    for (size_t i = 1; i < values.size(); ++i)
+        if (less(values[i], values[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(values.size());
+    while (bounds.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t r = 0; r + 2 < bounds.size(); r += 2) {
+            std::inplace_merge(values.begin() + qsizetype(bounds[r]),
+                               values.begin() + qsizetype(bounds[r + 1]),
+                               values.begin() + qsizetype(bounds[r + 2]), less);
+            merged.push_back(bounds[r + 2]);
+        }
+        if (merged.back() != values.size())
+            merged.push_back(values.size());
+        bounds = std::move(merged);
+    }
+}
+
 } // namespace
 
 int Selection::AddToSelection(const QList<Item>& items)
@@ -123,74 +142,83 @@ int Selection::AddToSelection(const QList<Item>& items)
         return added;
     }
 
-    // In grouped order an item is added exactly when its group holds no entry equal to
-    // it ignoring case, and it goes after every entry that sorts before it.
-    auto keyOf = [](int icon, const QString& text) {
-        return QString(QChar(u'0' + icon)) + TextCase::lowered(text);
+    // In grouped order an item is added exactly when no entry of its group and no
+    // earlier item of the run equals it ignoring case, and it goes after every entry that
+    // sorts before it. The items are ordered by group and text (stable, so that of equal
+    // ones the earliest leads), and that order is merged with the present entries.
+    const auto before = [](int iconA, const QString& a, int iconB, const QString& b) {
+        return iconA != iconB ? iconA < iconB : TextCase::compare(a, b) < 0;
     };
-    QSet<QString> present;
-    present.reserve(m_list.count() + items.size());
-    for (const ItemEntry& entry : m_list.entries())
-        present.insert(keyOf(entry.icon, entry.text));
-    struct Added {
-        ItemEntry entry;
-        QString key;
-    };
-    std::vector<Added> added;
-    qsizetype selectedAdded = -1; // the added entry that the last selecting add chose
-    bool hide = m_hideSelection;
-    for (const Item& item : items) {
-        if (item.category < 0 || item.category > 2)
-            continue;
-        const int icon = item.category + 1;
-        QString key = keyOf(icon, item.name);
-        if (present.contains(key))
-            continue;
-        present.insert(key);
-        const QString record = recordKey(item.category, item.name);
-        if (!m_firstRecord.contains(record))
-            m_firstRecord.insert(record, int(m_records.size()));
-        m_records.append(record + item.definition);
-        if (item.variant != AddVariant::SharedItems || hide) {
-            selectedAdded = qsizetype(added.size());
-            hide = false;
+    std::vector<qsizetype> order;
+    order.reserve(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i).category >= 0 && items.at(i).category <= 2)
+            order.push_back(i);
+    sortRuns(order, [&](qsizetype a, qsizetype b) {
+        const Item& x = items.at(a);
+        const Item& y = items.at(b);
+        return before(x.category, x.name, y.category, y.name);
+    });
+
+    const QList<ItemEntry>& presentEntries = m_list.entries();
+    std::vector<bool> isAdded(size_t(items.size()), false);
+    qsizetype count = 0;
+    {
+        qsizetype p = 0;
+        const Item* leader = nullptr; // the last item of the order that was taken or met
+        for (qsizetype a : order) {
+            const Item& item = items.at(a);
+            const int icon = item.category + 1;
+            if (leader && leader->category == item.category && TextCase::equal(leader->name, item.name))
+                continue;
+            leader = &item;
+            while (p < presentEntries.size() &&
+                   before(presentEntries.at(p).icon, presentEntries.at(p).text, icon, item.name))
+                ++p;
+            if (p < presentEntries.size() && presentEntries.at(p).icon == icon &&
+                TextCase::equal(presentEntries.at(p).text, item.name))
+                continue;
+            isAdded[size_t(a)] = true;
+            ++count;
         }
-        added.push_back(Added{ItemEntry{item.name, icon}, std::move(key)});
     }
-    if (added.empty())
+    if (count == 0)
         return 0;
 
-    // The added entries in order, merged with the present ones; the key's first unit is
-    // the icon, so one comparison of keys orders by group and then by text.
-    std::vector<qsizetype> order(added.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    const auto units = [](const QString& text) {
-        return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-    };
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return units(added[size_t(a)].key) < units(added[size_t(b)].key);
-    });
-    const QList<ItemEntry>& presentEntries = m_list.entries();
+    qsizetype selectedAdded = -1; // the item whose add was the last to select
+    bool hide = m_hideSelection;
+    m_records.reserve(m_records.size() + count);
+    m_firstRecord.reserve(m_firstRecord.size() + count);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!isAdded[size_t(i)])
+            continue;
+        const Item& item = items.at(i);
+        appendRecord(item.category, item.name, item.definition);
+        if (item.variant != AddVariant::SharedItems || hide) {
+            selectedAdded = i;
+            hide = false;
+        }
+    }
+
     const int previouslySelected = m_list.selected();
     QList<ItemEntry> merged;
-    merged.reserve(presentEntries.size() + qsizetype(added.size()));
+    merged.reserve(presentEntries.size() + count);
     int previousPosition = 0; // where the entry selected before ends up
     int addedPosition = 0;    // where the added entry to select ends up
     qsizetype p = 0;
     for (qsizetype a : order) {
-        const Added& next = added[size_t(a)];
-        while (p < presentEntries.size()) {
-            const ItemEntry& entry = presentEntries.at(p);
-            if (entry.icon > next.entry.icon ||
-                (entry.icon == next.entry.icon && TextCase::compare(next.entry.text, entry.text) < 0))
-                break;
-            merged.append(entry);
+        if (!isAdded[size_t(a)])
+            continue;
+        const Item& item = items.at(a);
+        const int icon = item.category + 1;
+        while (p < presentEntries.size() &&
+               before(presentEntries.at(p).icon, presentEntries.at(p).text, icon, item.name)) {
+            merged.append(presentEntries.at(p));
             if (p + 1 == previouslySelected)
                 previousPosition = int(merged.size());
             ++p;
         }
-        merged.append(next.entry);
+        merged.append(ItemEntry{item.name, icon});
         if (a == selectedAdded)
             addedPosition = int(merged.size());
     }
@@ -207,7 +235,7 @@ int Selection::AddToSelection(const QList<Item>& items)
         setHideSelection(false);
     }
     Q_EMIT commandStatesChanged();
-    return int(added.size());
+    return int(count);
 }
 
 bool Selection::AddSharedRecord(const QString& sharedRecord)
@@ -218,9 +246,25 @@ bool Selection::AddSharedRecord(const QString& sharedRecord)
     return AddToSelection(parts->category, parts->name, parts->definition, AddVariant::SharedItems);
 }
 
+void Selection::appendRecord(int category, const QString& name, const QString& definition)
+{
+    QString record;
+    record.reserve(name.size() + definition.size() + 3);
+    record += QChar(u'0' + category);
+    record += RecordSeparator;
+    record += name;
+    record += RecordSeparator;
+    record += definition;
+    m_records.append(std::move(record));
+    // The key is a view of the record's own text, which no later change moves.
+    const QStringView key = QStringView(m_records.constLast()).first(name.size() + 3);
+    if (!m_firstRecord.contains(key))
+        m_firstRecord.insert(key, int(m_records.size() - 1));
+}
+
 std::optional<QString> Selection::FindRecord(int category, const QString& name) const
 {
-    const auto it = m_firstRecord.constFind(recordKey(category, name));
+    const auto it = m_firstRecord.constFind(QStringView(recordKey(category, name)));
     if (it == m_firstRecord.constEnd())
         return std::nullopt;
     return m_records.at(it.value());
@@ -288,8 +332,8 @@ void Selection::RemoveGroup(int icon)
 
 void Selection::RemoveAll()
 {
-    m_records.clear();
     m_firstRecord.clear();
+    m_records.clear();
     m_list.clear();
     Q_EMIT commandStatesChanged();
 }

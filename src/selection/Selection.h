@@ -87,11 +87,14 @@ Q_SIGNALS:
     void hideSelectionChanged(bool hide);
 
 private:
+    void appendRecord(int category, const QString& name, const QString& definition);
+
     ItemList m_list;
     QStringList m_records;
     // Key (digit, code 0, name, code 0) -> index of the first record with it, so that a
-    // record is found in constant time however long the selection grows.
-    QHash<QString, int> m_firstRecord;
+    // record is found in constant time however long the selection grows. The keys view
+    // the records' texts.
+    QHash<QStringView, int> m_firstRecord;
     bool m_hideSelection = false;
 };
 
