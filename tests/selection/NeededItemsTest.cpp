@@ -71,6 +71,24 @@ private Q_SLOTS:
         QCOMPARE(describe(NeededItemsClosure(makeStore(), category, name)), expected);
     }
 
+    void closureOfManyNamesTakesEachOnce()
+    {
+        // Constant i needs 2i + 1 and 2i + 2 (the second in lower case), the first
+        // constant and its own parent again (in lower case) and a missing name: breadth
+        // first, the store's order, each once.
+        ItemStore store;
+        QStringList expected;
+        const auto nameOf = [](int i) { return u"C%1"_s.arg(i, 3, 10, QChar(u'0')); };
+        for (int i = 0; i < 300; ++i) {
+            store.Names[Constants] << nameOf(i);
+            store.Definitions[Constants] << constDef(
+                nameOf(2 * i + 1) + u" Or "_s + nameOf(2 * i + 2).toLower() + u" Or C000 Or MISSING_"_s +
+                QString::number(i) + u" Or "_s + nameOf((i - 1) / 2).toLower());
+            expected << u"0:"_s + nameOf(i);
+        }
+        QCOMPARE(describe(NeededItemsClosure(store, Constants, u"c000"_s)), expected.join(u' '));
+    }
+
     void addWithNeededGroupsEachOnceAndKeepsTheItemSelected()
     {
         const ItemStore store = makeStore();
