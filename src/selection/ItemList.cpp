@@ -173,6 +173,12 @@ QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found)
         qsizetype index;
     };
     std::array<std::vector<Keyed>, 3> groups;
+    std::array<size_t, 3> sizes{};
+    for (const ItemEntry& entry : found)
+        if (entry.icon >= 1 && entry.icon <= 3)
+            ++sizes[size_t(entry.icon - 1)];
+    for (size_t g = 0; g < groups.size(); ++g)
+        groups[g].reserve(sizes[g]);
     for (qsizetype i = 0; i < found.size(); ++i) {
         const int icon = found.at(i).icon;
         if (icon < 1 || icon > 3)
@@ -183,6 +189,7 @@ QList<ItemEntry> GroupedEntries(const QList<ItemEntry>& found)
         return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
     };
     QList<ItemEntry> entries;
+    entries.reserve(found.size());
     for (std::vector<Keyed>& group : groups) {
         // Stable, so that of equal texts the one found first leads and stays.
         std::stable_sort(group.begin(), group.end(),

@@ -62,6 +62,13 @@ public:
         }
     }
 
+    // Room for `count` more pairs without growing.
+    void reserve(size_t count)
+    {
+        while ((m_count + count) * 2 > m_slots.size())
+            grow();
+    }
+
 private:
     static constexpr quint32 Empty = 0xFFFFFFFF;
     struct Slot {
@@ -111,12 +118,11 @@ QList<NeededName> NeededNames(int category, const QString& definition)
     return names;
 }
 
-QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const QString& name)
-{
-    return NeededItemsClosure(StoreItems(store), category, name);
-}
+namespace {
 
-QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, const QString& name)
+// `kept`: the store whose lists `store` reads, when it is one; its definitions are then
+// asked for from memory a few items ahead of their turn.
+QList<StoredItem> closureOf(const ItemSource& store, const ItemStore* kept, int category, const QString& name)
 {
     QList<StoredItem> items;
     const std::optional<StoredItem> first = LookUpItem(store, category, name);
@@ -138,13 +144,24 @@ QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, cons
     TakenNames taken;
     taken.take(first->category, first->name);
     items.append(*first);
+    constexpr qsizetype Ahead = 4;
     for (qsizetype next = 0; next < items.size(); ++next) {
+        if (kept && next + Ahead < items.size()) {
+            const StoredItem& later = items.at(next + Ahead);
+            const QStringList& definitions = kept->Definitions[size_t(later.category)];
+            if (later.index < definitions.size())
+                __builtin_prefetch(definitions.at(later.index).constData());
+        }
         // An item's definition is read when its turn comes, not when it is found, so that
         // a long closure reads each definition once while it is at hand.
         StoredItem& item = items[next];
         if (next > 0)
             item.definition = store.definition(item.category, item.index);
         const QList<NeededName> names = NeededNames(item.category, item.definition);
+        if (next == 0) {
+            items.reserve(names.size() + 1);
+            taken.reserve(size_t(names.size()));
+        }
         for (const NeededName& needed : names) {
             if (!taken.take(needed.category, needed.name))
                 continue;
@@ -157,16 +174,10 @@ QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, cons
     return items;
 }
 
-int AddWithNeeded(Selection& selection, const ItemStore& store, int category, const QString& name,
-                  AddVariant variant)
+int addWithNeeded(Selection& selection, const ItemSource& store, const ItemStore* kept, int category,
+                  const QString& name, AddVariant variant)
 {
-    return AddWithNeeded(selection, StoreItems(store), category, name, variant);
-}
-
-int AddWithNeeded(Selection& selection, const ItemSource& store, int category, const QString& name,
-                  AddVariant variant)
-{
-    QList<StoredItem> items = NeededItemsClosure(store, category, name);
+    QList<StoredItem> items = closureOf(store, kept, category, name);
     QList<Selection::Item> adds;
     adds.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -176,4 +187,28 @@ int AddWithNeeded(Selection& selection, const ItemSource& store, int category, c
     }
     items.clear();
     return selection.AddToSelection(adds);
+}
+
+} // namespace
+
+QList<StoredItem> NeededItemsClosure(const ItemStore& store, int category, const QString& name)
+{
+    return closureOf(StoreItems(store), &store, category, name);
+}
+
+QList<StoredItem> NeededItemsClosure(const ItemSource& store, int category, const QString& name)
+{
+    return closureOf(store, nullptr, category, name);
+}
+
+int AddWithNeeded(Selection& selection, const ItemStore& store, int category, const QString& name,
+                  AddVariant variant)
+{
+    return addWithNeeded(selection, StoreItems(store), &store, category, name, variant);
+}
+
+int AddWithNeeded(Selection& selection, const ItemSource& store, int category, const QString& name,
+                  AddVariant variant)
+{
+    return addWithNeeded(selection, store, nullptr, category, name, variant);
 }
