@@ -52,7 +52,9 @@ public:
             Slot& slot = m_slots[i];
             if (slot.offset == Empty) {
                 slot = Slot{hash, quint32(m_units.size())};
-                m_units.push_back(char16_t(key.size()));
+                const auto size = quint32(key.size());
+                m_units.push_back(char16_t(size & 0xFFFF));
+                m_units.push_back(char16_t(size >> 16));
                 m_units.insert(m_units.end(), m_key.begin(), m_key.end());
                 ++m_count;
                 return true;
@@ -73,12 +75,13 @@ private:
     static constexpr quint32 Empty = 0xFFFFFFFF;
     struct Slot {
         quint32 hash = 0;
-        quint32 offset = Empty; // of the key's length unit in m_units
+        quint32 offset = Empty; // of the key's two length units in m_units
     };
 
     QStringView keyAt(quint32 offset) const
     {
-        return QStringView(m_units.data() + offset + 1, qsizetype(m_units[offset]));
+        const quint32 size = quint32(m_units[offset]) | quint32(m_units[offset + 1]) << 16;
+        return QStringView(m_units.data() + offset + 2, qsizetype(size));
     }
 
     void grow()
@@ -98,7 +101,7 @@ private:
 
     std::vector<Slot> m_slots;
     size_t m_count = 0;
-    std::vector<char16_t> m_units; // each key: its length, then its units
+    std::vector<char16_t> m_units; // each key: its length (low and high unit), then its units
     std::vector<char16_t> m_key;
 };
 

@@ -89,6 +89,16 @@ private Q_SLOTS:
         QCOMPARE(describe(NeededItemsClosure(store, Constants, u"c000"_s)), expected.join(u' '));
     }
 
+    void closureOfALongNameThatNamesItselfEnds()
+    {
+        // Longer than a 16-bit length could hold.
+        const QString name = u"N"_s + QString(70000, u'x');
+        ItemStore store;
+        store.Names[Constants] << name;
+        store.Definitions[Constants] << constDef(name.toUpper() + u" Or "_s + name);
+        QCOMPARE(describe(NeededItemsClosure(store, Constants, name)), u"0:"_s + name);
+    }
+
     void addWithNeededGroupsEachOnceAndKeepsTheItemSelected()
     {
         const ItemStore store = makeStore();
