@@ -32,6 +32,54 @@ inline QByteArray databaseBytes(const QByteArray& name, const Items& constants =
     return name + '\x02' + names + '\x02' + definitions;
 }
 
+// Files that load by the format's odd rules: empty parts and names, control bytes in the
+// database's name, parts and sections past the third, fewer or more definitions than
+// names, no separator after the definitions section; then bytes that differ by code page.
+inline QList<QPair<const char*, QByteArray>> oddDatabaseFiles()
+{
+    return {
+        {"example", QByteArrayLiteral("MyDb\x02"
+                                      "A\x01\x01T\x02x\x01\x01y")},
+        {"saved empty", QByteArrayLiteral("MyDb\x02\x01\x01\x02\x01\x01")},
+        {"new database", QByteArrayLiteral("\x02\x02")},
+        {"empty items", QByteArrayLiteral("N\x02\x00\x00"
+                                          "B\x01\x00\x02"
+                                          "a\x00\x00\x00")},
+        {"name with control bytes", QByteArrayLiteral("N\x00\x01x\x02"
+                                                      "A\x02"
+                                                      "d")},
+        {"extra section and parts", QByteArrayLiteral("N\x02"
+                                                      "A\x01"
+                                                      "D\x01"
+                                                      "T\x01"
+                                                      "X\x02"
+                                                      "a\x01"
+                                                      "d\x01"
+                                                      "t\x01"
+                                                      "x\x02"
+                                                      "more\x00z")},
+        {"fewer definitions", QByteArrayLiteral("N\x02"
+                                                "A\x00"
+                                                "B\x00"
+                                                "C\x02"
+                                                "a")},
+        {"more definitions", QByteArrayLiteral("N\x02"
+                                               "A\x02"
+                                               "a\x00"
+                                               "b\x00"
+                                               "c")},
+        {"no definitions section end", QByteArrayLiteral("N\x02"
+                                                         "A\x00"
+                                                         "B\x02")},
+    };
+}
+
+// Bytes past ASCII in names and definitions, read under another code page each.
+inline QByteArray highBytesDatabase()
+{
+    return QByteArrayLiteral("\xc8\x02\xe8o\x00\x9a\x02\xe8\x00\xe9");
+}
+
 // A constant: type (may be empty), 14, value.
 inline QByteArray ConstDef(const QByteArray& type, const QByteArray& value)
 {

@@ -1,6 +1,7 @@
 // The view of a database file that lookups read: it must give what a load gives, and the
 // lookups and searches over it what they give over the store.
 #include "store/DatabaseView.h"
+#include "common/DatabaseBytes.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "platform/CodePage.h"
@@ -107,57 +108,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("codePage");
-        QTest::newRow("example") << QByteArray("MyDb\x02"
-                                               "A\x01\x01T\x02x\x01\x01y",
-                                               15)
-                                 << u"windows-1252"_s;
-        QTest::newRow("saved empty") << QByteArray("MyDb\x02\x01\x01\x02\x01\x01") << u"windows-1252"_s;
-        QTest::newRow("new database") << QByteArray("\x02\x02") << u"windows-1252"_s;
-        QTest::newRow("empty items") << QByteArray("N\x02\x00\x00"
-                                                   "B\x01\x00\x02"
-                                                   "a\x00\x00\x00",
-                                                   12)
-                                     << u"windows-1252"_s;
-        QTest::newRow("name with control bytes") << QByteArray("N\x00\x01x\x02"
-                                                               "A\x02"
-                                                               "d",
-                                                               9)
-                                                 << u"windows-1252"_s;
-        QTest::newRow("extra section and parts") << QByteArray("N\x02"
-                                                               "A\x01"
-                                                               "D\x01"
-                                                               "T\x01"
-                                                               "X\x02"
-                                                               "a\x01"
-                                                               "d\x01"
-                                                               "t\x01"
-                                                               "x\x02"
-                                                               "more\x00z",
-                                                               24)
-                                                 << u"windows-1252"_s;
-        QTest::newRow("fewer definitions") << QByteArray("N\x02"
-                                                         "A\x00"
-                                                         "B\x00"
-                                                         "C\x02"
-                                                         "a",
-                                                         9)
-                                           << u"windows-1252"_s;
-        QTest::newRow("more definitions") << QByteArray("N\x02"
-                                                        "A\x02"
-                                                        "a\x00"
-                                                        "b\x00"
-                                                        "c",
-                                                        10)
-                                          << u"windows-1252"_s;
-        QTest::newRow("no definitions section end") << QByteArray("N\x02"
-                                                                  "A\x00"
-                                                                  "B\x02",
-                                                                  6)
-                                                    << u"windows-1252"_s;
-        QTest::newRow("code page 1250")
-            << QByteArray("\xc8\x02\xe8o\x00\x9a\x02\xe8\x00\xe9", 10) << u"windows-1250"_s;
-        QTest::newRow("code page 1251")
-            << QByteArray("\xc8\x02\xe8o\x00\x9a\x02\xe8\x00\xe9", 10) << u"windows-1251"_s;
+        for (const auto& [name, bytes] : oddDatabaseFiles())
+            QTest::newRow(name) << bytes << u"windows-1252"_s;
+        QTest::newRow("code page 1250") << highBytesDatabase() << u"windows-1250"_s;
+        QTest::newRow("code page 1251") << highBytesDatabase() << u"windows-1251"_s;
         QTest::newRow("big") << bigDatabase() << u"windows-1250"_s;
     }
     void sameAsLoad()

@@ -1,6 +1,7 @@
 // A database file opened for lookups through its kept index must give what a load of the
 // file gives, and an index that no longer fits its file must not be used.
 #include "store/LookupIndex.h"
+#include "common/DatabaseBytes.h"
 #include "common/ScratchDir.h"
 #include "common/TestRegistry.h"
 #include "platform/CodePage.h"
@@ -145,42 +146,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("codePage");
-        QTest::newRow("example") << "MyDb\x02"
-                                    "A\x01\x01T\x02x\x01\x01y"_ba
-                                 << u"windows-1252"_s;
-        QTest::newRow("saved empty") << "MyDb\x02\x01\x01\x02\x01\x01"_ba << u"windows-1252"_s;
-        QTest::newRow("new database") << "\x02\x02"_ba << u"windows-1252"_s;
-        QTest::newRow("empty items") << "N\x02\x00\x00"
-                                        "B\x01\x00\x02"
-                                        "a\x00\x00\x00"_ba
-                                     << u"windows-1252"_s;
-        QTest::newRow("extra section and parts") << "N\x02"
-                                                    "A\x01"
-                                                    "D\x01"
-                                                    "T\x01"
-                                                    "X\x02"
-                                                    "a\x01"
-                                                    "d\x01"
-                                                    "t\x01"
-                                                    "x\x02"
-                                                    "more\x00z"_ba
-                                                 << u"windows-1252"_s;
-        QTest::newRow("fewer definitions") << "N\x02"
-                                              "A\x00"
-                                              "B\x00"
-                                              "C\x02"
-                                              "a"_ba
-                                           << u"windows-1252"_s;
-        QTest::newRow("more definitions") << "N\x02"
-                                             "A\x02"
-                                             "a\x00"
-                                             "b\x00"
-                                             "c"_ba
-                                          << u"windows-1252"_s;
-        QTest::newRow("no definitions after the section") << "N\x02"
-                                                             "A\x00"
-                                                             "B\x02"_ba
-                                                          << u"windows-1252"_s;
+        for (const auto& [name, bytes] : oddDatabaseFiles())
+            QTest::newRow(name) << bytes << u"windows-1252"_s;
+        QTest::newRow("code page 1250") << highBytesDatabase() << u"windows-1250"_s;
         QTest::newRow("around the interval")
             << sizedDatabase(int(LookupIndex::Interval) - 1, int(LookupIndex::Interval),
                              int(LookupIndex::Interval) + 1, false)
