@@ -1,5 +1,6 @@
 #include "platform/FileGuard.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -140,6 +141,19 @@ bool openReplacement(QSaveFile& file, const QString& path, Refusal* why)
         return false;
     }
     return true;
+}
+
+bool makePrivateDirectory(const QString& path)
+{
+    // Made 0700 from the start: never open to others for a moment.
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    ::mkdir(name.constData(), 0700);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        return false;
+    return (status.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
 }
 
 } // namespace FileGuard

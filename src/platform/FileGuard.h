@@ -25,4 +25,8 @@ QString refusalText(Refusal refusal);
 // is written. False (with `file` closed) when the write is refused or cannot start.
 bool openReplacement(QSaveFile& file, const QString& path, Refusal* why = nullptr);
 
+// Makes the folder (and its parents) when missing and keeps it to the user alone: a
+// folder of the user's own, not a symlink, mode 0700. False when it cannot be had so.
+bool makePrivateDirectory(const QString& path);
+
 } // namespace FileGuard

@@ -1,5 +1,7 @@
 #include "protocol/AddInSocketName.h"
 
+#include "platform/FileGuard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <sys/socket.h>
@@ -17,17 +19,8 @@ QString privateStateDirectory()
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
-    if (!QDir().mkpath(base))
-        return QString();
     const QString directory = QDir(base).filePath(QStringLiteral("quillory"));
-    const QByteArray name = QFile::encodeName(directory);
-    ::mkdir(name.constData(), 0700);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
-        return QString();
-    if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
-        return QString();
-    return directory;
+    return FileGuard::makePrivateDirectory(directory) ? directory : QString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "store/LookupIndex.h"
 
+#include "platform/FileGuard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +29,7 @@ public:
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+    Reader(const QByteArray& bytes, qsizetype from) : bytes_(bytes), at_(from) {}
     template <typename T> bool get(T& value)
     {
         if (bytes_.size() - at_ < qsizetype(sizeof(T)))
@@ -40,7 +42,7 @@ public:
 
 private:
     const QByteArray& bytes_;
-    qsizetype at_ = 0;
+    qsizetype at_;
 };
 
 quint64 marksFor(quint32 items)
@@ -65,20 +67,6 @@ QString indexFileName(const FileStamp& stamp)
 {
     return QString::number(stamp.device, 16) + u'-' + QString::number(stamp.inode, 16) +
            QStringLiteral(".idx");
-}
-
-// The folder, made when missing and kept to the user alone; empty when it cannot be had so.
-QString privateDirectory(const QString& path)
-{
-    if (path.isEmpty() || !QDir().mkpath(path))
-        return QString();
-    const QByteArray name = QFile::encodeName(path);
-    struct stat status {};
-    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
-        return QString();
-    if ((status.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
-        return QString();
-    return path;
 }
 
 } // namespace
@@ -129,8 +117,7 @@ std::optional<LookupIndex> LookupIndex::fromBytes(const QByteArray& bytes, quint
 {
     if (bytes.size() < qsizetype(sizeof Magic) || std::memcmp(bytes.constData(), Magic, sizeof Magic) != 0)
         return std::nullopt;
-    const QByteArray body = bytes.mid(qsizetype(sizeof Magic));
-    Reader in(body);
+    Reader in(bytes, qsizetype(sizeof Magic));
     LookupIndex index;
     quint32 interval = 0;
     bool read = in.get(index.stamp.device) && in.get(index.stamp.inode) && in.get(index.stamp.size) &&
@@ -186,8 +173,8 @@ std::optional<LookupIndex> ReadLookupIndex(const LookupIndexOptions& options, co
 
 bool WriteLookupIndex(const LookupIndexOptions& options, const LookupIndex& index)
 {
-    const QString directory = privateDirectory(options.directory);
-    if (directory.isEmpty())
+    const QString& directory = options.directory;
+    if (!FileGuard::makePrivateDirectory(directory))
         return false;
     QSaveFile file(QDir(directory).filePath(indexFileName(index.stamp)));
     if (!file.open(QIODevice::WriteOnly))

@@ -64,8 +64,9 @@ std::unique_ptr<ItemSource> openDatabase(const QString& path, int& status, bool 
         status = NotFound;
         return nullptr;
     }
-    const LookupIndexOptions lookups = LookupIndexOptions::standard();
-    DatabaseView::Opened opened = DatabaseView::open(path, forLookups ? &lookups : nullptr);
+    const std::optional<LookupIndexOptions> lookups =
+        forLookups ? std::optional(LookupIndexOptions::standard()) : std::nullopt;
+    DatabaseView::Opened opened = DatabaseView::open(path, lookups ? &*lookups : nullptr);
     if (opened.tooLarge) {
         std::optional<ParsedDatabase> database = readDatabase(path, status);
         if (!database)
